@@ -1,0 +1,58 @@
+#include "errors/guarded_step.h"
+
+#include <new>
+#include <string>
+
+#include "errors/handle_file_error.h"
+#include "platform/file_error.h"
+#include "platform/program_info.h"
+
+namespace Errors {
+
+namespace {
+
+void Report(const char* words, const std::string& description, ReportVariant variant,
+            Platform::UserInterface& ui)
+{
+    std::string text = words;
+    if (variant == ReportVariant::Description)
+        text += "\r\n" + description;
+    ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                   Platform::Icon::None);
+}
+
+} // namespace
+
+bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
+                    Platform::UserInterface& ui)
+{
+    for (int retries = 0;; ++retries) {
+        int number = 0;
+        std::string description;
+        try {
+            step();
+            return true;
+        } catch (const Platform::FileError& failure) {
+            number = failure.Number();
+            description = failure.Description();
+        } catch (const std::bad_alloc&) {
+            number = Platform::DiskError::OutOfMemory;
+            description = "Out of memory";
+        }
+        ResumeCode code = HandleFileError(number, ui);
+        if (code == Retry && retries >= MaxRetriesOfOneStep)
+            code = GoOn;
+        if (code == Retry)
+            continue;
+        if (code == GoOn)
+            return false;
+        if (code == Unrecoverable) {
+            Report("Unrecoverable Error", description, variant, ui);
+            ui.EndProgramNow();
+        }
+        Report("Unknown Error", description, variant, ui);
+        return false;
+    }
+}
+
+} // namespace Errors

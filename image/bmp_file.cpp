@@ -1,0 +1,153 @@
+#include "image/bmp_file.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
+#include "errors/guarded_step.h"
+#include "image/bmp_layout.h"
+#include "image/byte_order.h"
+
+namespace modFileBMP {
+
+namespace {
+
+using Platform::Buttons;
+using Platform::Icon;
+
+constexpr std::uint32_t PelsPerMeter72Dpi = 2835;
+
+void ShowRefusal(const BmpCheck& check, const std::string& fileName, Platform::UserInterface& ui)
+{
+    if (check.Verdict == BmpVerdict::UnsupportedFormat) {
+        ui.ShowMessage("Image format unsupported", "Error", Buttons::Ok, Icon::Critical);
+        return;
+    }
+    ui.ShowMessage("The file " + fileName + " is damaged and cannot be read: " + check.Reason +
+                       ".",
+                   "Error", Buttons::Ok, Icon::Critical);
+}
+
+// Places the file's rows into the record's top-down order and takes its palette, leaving the
+// record's row padding and any palette entries the file lacks at 0.
+void FillRecord(ImageData& record, const BmpLayout& layout, const std::vector<std::uint8_t>& rows,
+                const std::vector<std::uint8_t>& palette)
+{
+    if (layout.BitCount == 8) {
+        record.Palette.assign(PaletteEntries, RGBQUAD{});
+        std::memcpy(record.Palette.data(), palette.data(),
+                    std::min(palette.size(), record.Palette.size() * sizeof(RGBQUAD)));
+    }
+    if (rows.size() < layout.PixelBytes)
+        return; // the pixel block was passed over: the picture stays 0
+    const std::size_t stride = static_cast<std::size_t>(layout.Stride);
+    const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
+    for (std::int32_t k = 0; k < layout.Height; ++k) {
+        const std::int32_t row = layout.TopDown ? k : layout.Height - 1 - k;
+        std::memcpy(record.Pixels.data() + row * stride, rows.data() + k * stride, used);
+    }
+}
+
+} // namespace
+
+std::int32_t RowStride(const ImageData& image, int bitCount)
+{
+    if (bitCount != 8 && bitCount != 24)
+        return 0;
+    const std::int64_t bytes = std::int64_t{image.Width} * (bitCount / 8);
+    return static_cast<std::int32_t>((bytes + 3) & ~std::int64_t{3});
+}
+
+void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
+                Platform::UserInterface& ui)
+{
+    auto guarded = [&ui](const std::function<void()>& step) {
+        return Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui);
+    };
+
+    std::unique_ptr<Platform::InputFile> file;
+    if (!guarded([&] { file = files.OpenForReading(fileName); }))
+        return;
+
+    // The file's size when opened tells a damaged file (refused) from one that shrinks while it
+    // is read (a disk failure, put to the user).
+    const std::uint64_t fileSize = file->Size();
+    std::array<std::uint8_t, HeadersSize> headers{};
+    const std::size_t fileHeaderBytes = std::min<std::uint64_t>(FileHeaderSize, fileSize);
+    const std::size_t infoHeaderBytes =
+        std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
+    guarded([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
+    guarded([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
+
+    const BmpCheck check = CheckBmpLayout(headers.data(), FileHeaderSize + infoHeaderBytes, fileSize);
+    if (check.Verdict != BmpVerdict::Readable) {
+        ShowRefusal(check, fileName, ui);
+        guarded([&] { file->Close(); });
+        return;
+    }
+    const BmpLayout& layout = check.Layout;
+
+    std::vector<std::uint8_t> palette(std::size_t{layout.PaletteEntries} * sizeof(RGBQUAD));
+    if (!palette.empty())
+        guarded([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
+
+    std::vector<std::uint8_t> rows;
+    guarded([&] {
+        rows.resize(layout.PixelBytes);
+        file->ReadExactly(layout.PixelOffset, rows.data(), rows.size());
+    });
+    guarded([&] { file->Close(); });
+
+    ImageData record;
+    record.Width = layout.Width;
+    record.Height = layout.Height;
+    record.BitCount = static_cast<std::uint8_t>(layout.BitCount);
+    // Without room for the picture there is nothing sound to put in `image`.
+    if (!guarded([&] { record.Pixels.assign(layout.PixelBytes, 0); }))
+        return;
+    FillRecord(record, layout, rows, palette);
+    image = std::move(record);
+}
+
+void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files)
+{
+    const std::int32_t stride = RowStride(image, image.BitCount);
+    const bool indexed = image.BitCount == 8;
+    if (stride == 0 || image.Height < 0 ||
+        image.Pixels.size() != std::uint64_t(stride) * std::uint64_t(image.Height) ||
+        (indexed && image.Palette.size() != PaletteEntries))
+        throw std::invalid_argument("WriteBitmap: the record does not hold a whole picture");
+    const std::uint32_t clrUsed = indexed ? PaletteEntries : 0;
+    const std::uint64_t offBits = HeadersSize + std::uint64_t{clrUsed} * 4;
+    if (offBits + image.Pixels.size() > std::numeric_limits<std::uint32_t>::max())
+        throw std::invalid_argument("WriteBitmap: the picture is too large for a BMP file");
+    const auto sizeImage = static_cast<std::uint32_t>(image.Pixels.size());
+
+    // Headers and palette go out in one write, the pixel block in another.
+    std::vector<std::uint8_t> head(offBits, 0);
+    using namespace ByteOrder;
+    PutU16(&head[Field::bfType], 0x4D42);
+    PutU32(&head[Field::bfSize], static_cast<std::uint32_t>(offBits + sizeImage));
+    PutU32(&head[Field::bfOffBits], static_cast<std::uint32_t>(offBits));
+    PutU32(&head[Field::biSize], InfoHeaderSize);
+    PutU32(&head[Field::biWidth], static_cast<std::uint32_t>(image.Width));
+    PutU32(&head[Field::biHeight], static_cast<std::uint32_t>(image.Height));
+    PutU16(&head[Field::biPlanes], 1);
+    PutU16(&head[Field::biBitCount], image.BitCount);
+    PutU32(&head[Field::biSizeImage], sizeImage);
+    PutU32(&head[Field::biXPelsPerMeter], PelsPerMeter72Dpi);
+    PutU32(&head[Field::biYPelsPerMeter], PelsPerMeter72Dpi);
+    PutU32(&head[Field::biClrUsed], clrUsed);
+    if (indexed)
+        std::memcpy(&head[HeadersSize], image.Palette.data(), PaletteEntries * sizeof(RGBQUAD));
+
+    auto out = files.CreateReplacing(fileName);
+    out->Write(head.data(), head.size());
+    out->Write(image.Pixels.data(), image.Pixels.size());
+    out->Commit();
+}
+
+} // namespace modFileBMP

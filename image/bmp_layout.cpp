@@ -1,0 +1,88 @@
+#include "image/bmp_layout.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "image/byte_order.h"
+
+namespace modFileBMP {
+
+namespace {
+
+using ByteOrder::GetI32;
+using ByteOrder::GetU16;
+using ByteOrder::GetU32;
+
+BmpCheck Refuse(BmpVerdict verdict, std::string reason)
+{
+    BmpCheck check;
+    check.Verdict = verdict;
+    check.Reason = std::move(reason);
+    return check;
+}
+
+} // namespace
+
+BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
+                        std::uint64_t fileSize)
+{
+    using enum BmpVerdict;
+    if (headerBytes < Field::biSize + 4)
+        return Refuse(Damaged, "the file is too short to hold a bitmap header");
+    const std::uint32_t infoSize = GetU32(headers + Field::biSize);
+    if (infoSize < InfoHeaderSize)
+        return Refuse(UnsupportedFormat, "an old-style bitmap header");
+    if (headerBytes < HeadersSize)
+        return Refuse(Damaged, "the file ends inside its header");
+    const int bitCount = GetU16(headers + Field::biBitCount);
+    if (bitCount != 8 && bitCount != 24)
+        return Refuse(UnsupportedFormat, std::to_string(bitCount) + " bits per pixel");
+    if (GetU32(headers + Field::biCompression) != 0)
+        return Refuse(UnsupportedFormat, "compressed pixel data");
+
+    const std::int64_t width = GetI32(headers + Field::biWidth);
+    const std::int64_t height = GetI32(headers + Field::biHeight);
+    if (width <= 0 || height == 0)
+        return Refuse(Damaged, "a width or height of zero or less");
+    if (width > MaxSide || std::abs(height) > MaxSide)
+        return Refuse(Damaged, "an impossible width or height");
+    if (FileHeaderSize + std::uint64_t{infoSize} > fileSize)
+        return Refuse(Damaged, "the header is longer than the file");
+
+    BmpLayout layout;
+    layout.Width = static_cast<std::int32_t>(width);
+    layout.Height = static_cast<std::int32_t>(std::abs(height));
+    layout.TopDown = height < 0;
+    layout.BitCount = bitCount;
+    layout.Stride = static_cast<std::int32_t>((width * bitCount / 8 + 3) & ~std::int64_t{3});
+    layout.PixelBytes = static_cast<std::uint64_t>(layout.Stride) * layout.Height;
+    layout.PaletteOffset = FileHeaderSize + infoSize;
+
+    // Entries the palette block holds by its header; a 24-bit file may carry an optional table.
+    const std::uint64_t clrUsed = GetU32(headers + Field::biClrUsed);
+    const std::uint64_t declared = (clrUsed == 0 && bitCount == 8) ? 256 : clrUsed;
+    if (bitCount == 8)
+        layout.PaletteEntries = static_cast<std::uint32_t>(std::min<std::uint64_t>(declared, 256));
+    const std::uint64_t paletteEnd = layout.PaletteOffset + 4ull * layout.PaletteEntries;
+    if (paletteEnd > fileSize)
+        return Refuse(Damaged, "the palette runs past the end of the file");
+
+    const std::uint64_t offBits = GetU32(headers + Field::bfOffBits);
+    const std::uint64_t afterPalette = layout.PaletteOffset + 4 * declared;
+    auto fits = [&](std::uint64_t offset) {
+        return offset <= fileSize && layout.PixelBytes <= fileSize - offset;
+    };
+    if (offBits >= paletteEnd && fits(offBits))
+        layout.PixelOffset = offBits;
+    else if (fits(afterPalette))
+        layout.PixelOffset = afterPalette;
+    else
+        return Refuse(Damaged, "the pixel data is larger than the file holds");
+
+    BmpCheck check;
+    check.Verdict = Readable;
+    check.Layout = layout;
+    return check;
+}
+
+} // namespace modFileBMP

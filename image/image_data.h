@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// A palette entry, in the byte order of BMP files.
+struct RGBQUAD
+{
+    std::uint8_t rgbBlue = 0;
+    std::uint8_t rgbGreen = 0;
+    std::uint8_t rgbRed = 0;
+    std::uint8_t rgbReserved = 0;
+
+    friend bool operator==(const RGBQUAD&, const RGBQUAD&) = default;
+};
+static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is four bytes, as in the file");
+
+// A picture in memory. Invariant kept by every producer: Pixels holds exactly
+// RowStride(*this, BitCount) * Height bytes, rows from top to bottom, and an 8-bit record has 256
+// palette entries. A fresh record holds no picture (all zero, empty).
+struct ImageData
+{
+    std::int32_t Width = 0;
+    std::int32_t Height = 0;
+    std::uint8_t BitCount = 0; // 8 (palette indices), 24 (blue, green, red) or 0 (no picture)
+    std::vector<RGBQUAD> Palette;
+    std::vector<std::uint8_t> Pixels;
+
+    friend bool operator==(const ImageData&, const ImageData&) = default;
+};
+
+// The size of a tile and of the assembler's grid, shared by every layer.
+inline constexpr int TileWidth = 96;
+inline constexpr int TileHeight = 72;
+inline constexpr int PaletteEntries = 256;

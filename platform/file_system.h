@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+// A file open for reading. Every failure is thrown as a Platform::FileError.
+class InputFile
+{
+public:
+    virtual ~InputFile() = default;
+
+    // The path the file was opened by, for messages.
+    virtual const std::string& Name() const = 0;
+
+    // The file's size in bytes when it was opened.
+    virtual std::uint64_t Size() const = 0;
+
+    // Reads up to `count` bytes from `offset` into `into`; returns how many were read (fewer only
+    // at the end of the file).
+    virtual std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) = 0;
+
+    // Closes the file; a second call does nothing.
+    virtual void Close() = 0;
+
+    // Reads exactly `count` bytes from `offset`; throws failure 62 when fewer are there.
+    void ReadExactly(std::uint64_t offset, void* into, std::size_t count);
+};
+
+// A new file that replaces the file at its path only when Commit() succeeds, so a failed write
+// never costs the user the file it was meant to replace. Dropping it uncommitted removes every
+// trace of it.
+class OutputFile
+{
+public:
+    virtual ~OutputFile() = default;
+
+    // Appends `count` bytes.
+    virtual void Write(const void* from, std::size_t count) = 0;
+
+    // Closes the file and puts it in place of any file of its name.
+    virtual void Commit() = 0;
+};
+
+struct FolderEntry
+{
+    std::string Name;
+    bool IsFolder = false;
+    bool IsHidden = false;
+};
+
+// The files and folders of the platform. Paths are program paths: a drive letter and colon, then
+// names joined by "\" (C:\Games\a.bmp); host paths pass too. Every failure is thrown as a
+// Platform::FileError that carries its number of the disk-error table.
+class FileSystem
+{
+public:
+    virtual ~FileSystem() = default;
+
+    virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
+    virtual std::unique_ptr<OutputFile> CreateReplacing(const std::string& path) = 0;
+    virtual bool Exists(const std::string& path) = 0;
+    virtual void Delete(const std::string& path) = 0;
+
+    // The entries of a folder, unsorted, without "." and "..".
+    virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,272 @@
+#include "platform/posix_file_system.h"
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/file_error.h"
+#include "platform/host_path.h"
+
+namespace Platform {
+
+namespace {
+
+std::string FolderOf(const std::string& hostPath)
+{
+    std::size_t slash = hostPath.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : hostPath.substr(0, slash);
+}
+
+bool IsFolder(const std::string& hostPath)
+{
+    struct stat st;
+    return ::stat(hostPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// A missing entry is "file not found" when its folder is there and "path not found" otherwise.
+FileError Failure(int hostError, const std::string& hostPath, const std::string& shownPath)
+{
+    if (hostError == ENOENT && !IsFolder(FolderOf(hostPath)))
+        return FileError(DiskError::PathNotFound, "Path not found", shownPath);
+    return FileErrorFromHost(hostError, shownPath);
+}
+
+// Opens `mapped` as it stands and, when that finds nothing, with its names matched without regard
+// to case; `used` receives the host path that was opened.
+int OpenMatching(const std::string& mapped, int flags, std::string& used)
+{
+    used = mapped;
+    int fd = ::open(mapped.c_str(), flags | O_CLOEXEC);
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        int firstError = errno;
+        std::string matched = MatchNameCase(mapped);
+        if (matched == mapped) {
+            errno = firstError;
+            return -1;
+        }
+        used = matched;
+        fd = ::open(matched.c_str(), flags | O_CLOEXEC);
+    }
+    return fd;
+}
+
+class PosixInputFile : public InputFile
+{
+public:
+    PosixInputFile(int fd, std::uint64_t size, std::string name)
+        : fd_(fd), size_(size), name_(std::move(name))
+    {
+    }
+    ~PosixInputFile() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    const std::string& Name() const override { return name_; }
+    std::uint64_t Size() const override { return size_; }
+
+    std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
+    {
+        if (fd_ < 0)
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        auto* out = static_cast<unsigned char*>(into);
+        std::size_t done = 0;
+        while (done < count) {
+            ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw FileErrorFromHost(errno, name_);
+            if (got == 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        return done;
+    }
+
+    void Close() override
+    {
+        if (fd_ < 0)
+            return;
+        int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            throw FileErrorFromHost(errno, name_);
+    }
+
+private:
+    int fd_;
+    std::uint64_t size_;
+    std::string name_;
+};
+
+// Writes into a hidden temporary file in the target's folder and renames it over the target on
+// Commit, so the target is either the old file or the whole new one.
+class PosixOutputFile : public OutputFile
+{
+public:
+    PosixOutputFile(int fd, std::string tempPath, std::string targetPath, std::string name)
+        : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)),
+          name_(std::move(name))
+    {
+    }
+    ~PosixOutputFile() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        if (!committed_)
+            ::unlink(tempPath_.c_str());
+    }
+
+    void Write(const void* from, std::size_t count) override
+    {
+        if (fd_ < 0)
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        const auto* in = static_cast<const unsigned char*>(from);
+        while (count > 0) {
+            ssize_t put = ::write(fd_, in, count);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put < 0)
+                throw FileErrorFromHost(errno, name_);
+            in += put;
+            count -= static_cast<std::size_t>(put);
+        }
+    }
+
+    void Commit() override
+    {
+        if (fd_ < 0)
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        int fd = fd_;
+        fd_ = -1;
+        // A failed close can mean data that never reached the disk (NFS, quotas).
+        if (::close(fd) != 0 && errno != EINTR)
+            throw FileErrorFromHost(errno, name_);
+        if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
+            throw FileErrorFromHost(errno, name_);
+        committed_ = true;
+    }
+
+private:
+    int fd_;
+    std::string tempPath_;
+    std::string targetPath_;
+    std::string name_;
+    bool committed_ = false;
+};
+
+mode_t NewFileMode(const std::string& target)
+{
+    struct stat st;
+    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return st.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+PosixFileSystem::PosixFileSystem(const DriveMap& drives) : drives_(drives) {}
+
+std::string PosixFileSystem::MappedPath(const std::string& path) const
+{
+    std::optional<std::string> mapped = MapProgramPath(path, drives_);
+    if (!mapped)
+        throw FileError(DiskError::DeviceUnavailable, "No such drive", path);
+    return *mapped;
+}
+
+std::string PosixFileSystem::HostPath(const std::string& path) const
+{
+    return MatchNameCase(MappedPath(path));
+}
+
+std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& path)
+{
+    std::string host;
+    int fd = OpenMatching(MappedPath(path), O_RDONLY, host);
+    if (fd < 0)
+        throw Failure(errno, host, path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        int error = errno;
+        ::close(fd);
+        throw FileErrorFromHost(error, path);
+    }
+    if (S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        throw FileErrorFromHost(EISDIR, path);
+    }
+    return std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(st.st_size), path);
+}
+
+std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path)
+{
+    std::string target = HostPath(path);
+    std::string folder = FolderOf(target);
+    if (!IsFolder(folder))
+        throw FileError(DiskError::PathNotFound, "Path not found", path);
+    std::string temp = (folder == "/" ? "" : folder) + "/.quorvant-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        throw FileErrorFromHost(errno, path);
+    if (::fchmod(fd, NewFileMode(target)) != 0) {
+        int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw FileErrorFromHost(error, path);
+    }
+    return std::make_unique<PosixOutputFile>(fd, temp, target, path);
+}
+
+bool PosixFileSystem::Exists(const std::string& path)
+{
+    std::optional<std::string> mapped = MapProgramPath(path, drives_);
+    if (!mapped)
+        return false;
+    struct stat st;
+    return ::stat(mapped->c_str(), &st) == 0 || ::stat(MatchNameCase(*mapped).c_str(), &st) == 0;
+}
+
+void PosixFileSystem::Delete(const std::string& path)
+{
+    std::string host = HostPath(path);
+    if (::unlink(host.c_str()) != 0)
+        throw Failure(errno, host, path);
+}
+
+std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
+{
+    std::string host = HostPath(path);
+    DIR* dir = ::opendir(host.c_str());
+    if (!dir && errno == ENOENT)
+        throw FileError(DiskError::PathNotFound, "Path not found", path);
+    if (!dir)
+        throw FileErrorFromHost(errno, path);
+    std::vector<FolderEntry> entries;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        bool folder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
+            folder = IsFolder(host + "/" + name);
+        entries.push_back({name, folder, name.starts_with('.')});
+        errno = 0;
+    }
+    int error = errno;
+    ::closedir(dir);
+    if (error != 0)
+        throw FileErrorFromHost(error, path);
+    return entries;
+}
+
+} // namespace Platform

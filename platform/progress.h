@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+// A progress display of a long operation (a progress bar, the progress window); the core reports
+// through it and never waits on the window system itself.
+class Progress
+{
+public:
+    virtual ~Progress() = default;
+
+    virtual void SetStage(const std::string& text) = 0;
+    virtual void SetMaximum(double maximum) = 0;
+    virtual void SetValue(double value) = 0;
+    virtual void SetVisible(bool visible) = 0;
+
+    // Repaints the display at once, without running other pending events.
+    virtual void Refresh() = 0;
+
+    // Lets the window system run the events that are waiting.
+    virtual void PumpEvents() = 0;
+};
+
+} // namespace Platform

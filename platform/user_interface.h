@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+
+namespace Platform {
+
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore };
+enum class Icon { None, Exclamation, Critical };
+enum class Answer { Ok, Cancel, Abort, Retry, Ignore, None };
+
+// The services of the user's desktop that the core asks for: modal message boxes, the save
+// dialog and ending the program at once.
+class UserInterface
+{
+public:
+    virtual ~UserInterface() = default;
+
+    // Shows a modal message box and returns the button pressed (None when the box was closed
+    // without one).
+    virtual Answer ShowMessage(const std::string& text, const std::string& title, Buttons buttons,
+                               Icon icon) = 0;
+
+    // Asks for the name of a file to save, the dialog opening in `initialFolder`; an empty text
+    // when the user chose nothing.
+    virtual std::string AskSaveFileName(const std::string& initialFolder) = 0;
+
+    // Ends the program at once: nothing of the caller, and no window's closing routine, runs
+    // afterwards.
+    [[noreturn]] virtual void EndProgramNow() = 0;
+};
+
+} // namespace Platform

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "image/image_data.h"
+#include "platform/file_system.h"
+#include "platform/progress.h"
+#include "platform/user_interface.h"
+
+namespace Ripper {
+
+// The name of tile `n`: the chosen name without its last four characters, then n in decimal,
+// then those four characters (C:\maps\grass.bmp, 10 gives C:\maps\grass10.bmp). A name of fewer
+// than four characters is kept whole after the number.
+std::string TileFileName(const std::string& chosenName, int n);
+
+// Empty when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and 72,
+// no more tiles than the 16-bit tile count reaches); otherwise why it cannot.
+std::string RipRefusal(const ImageData& source);
+
+// A tile file that could not be written; the rip stopped there.
+class TileWriteError : public std::runtime_error
+{
+public:
+    TileWriteError(std::string fileName, std::string reason, int tilesWritten, int tileCount);
+
+    const std::string& FileName() const noexcept { return fileName_; }
+    const std::string& Reason() const noexcept { return reason_; }
+    int TilesWritten() const noexcept { return tilesWritten_; }
+    int TileCount() const noexcept { return tileCount_; }
+
+private:
+    std::string fileName_;
+    std::string reason_;
+    int tilesWritten_;
+    int tileCount_;
+};
+
+// Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
+// numbered down each column of tiles, then the next column. Every tile carries the source's
+// palette and pixel indices unchanged. `progress` is told the count of tiles written after each.
+// Throws std::invalid_argument when RipRefusal names a reason, and TileWriteError at the first
+// tile that cannot be written. `source` is not changed.
+void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
+              const std::function<void(std::int16_t)>& progress);
+
+// The rip command: asks for the name of the first tile (the dialog opening in `currentFolder`),
+// rips `ripSource` with `bar` showing the tiles written, and reports the outcome. Does nothing
+// while no rip source is loaded.
+void RipTileset(const ImageData& ripSource, const std::string& currentFolder,
+                Platform::FileSystem& files, Platform::UserInterface& ui, Platform::Progress& bar);
+
+} // namespace Ripper

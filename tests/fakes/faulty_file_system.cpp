@@ -1,0 +1,92 @@
+#include "tests/fakes/faulty_file_system.h"
+
+#include "platform/file_error.h"
+
+namespace Fakes {
+
+namespace {
+
+const char* const kCallNames[] = {"Open", "Read", "Close", "Create", "Write", "Commit"};
+
+class FaultyInputFile : public Platform::InputFile
+{
+public:
+    FaultyInputFile(FaultyFileSystem& owner, std::unique_ptr<Platform::InputFile> inner)
+        : owner_(owner), inner_(std::move(inner))
+    {
+    }
+    const std::string& Name() const override { return inner_->Name(); }
+    std::uint64_t Size() const override { return inner_->Size(); }
+    std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Read);
+        return inner_->ReadUpTo(offset, into, count);
+    }
+    void Close() override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Close);
+        inner_->Close();
+    }
+
+private:
+    FaultyFileSystem& owner_;
+    std::unique_ptr<Platform::InputFile> inner_;
+};
+
+class FaultyOutputFile : public Platform::OutputFile
+{
+public:
+    FaultyOutputFile(FaultyFileSystem& owner, std::unique_ptr<Platform::OutputFile> inner)
+        : owner_(owner), inner_(std::move(inner))
+    {
+    }
+    void Write(const void* from, std::size_t count) override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Write);
+        inner_->Write(from, count);
+    }
+    void Commit() override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Commit);
+        inner_->Commit();
+    }
+
+private:
+    FaultyFileSystem& owner_;
+    std::unique_ptr<Platform::OutputFile> inner_;
+};
+
+} // namespace
+
+void FaultyFileSystem::Fail(Call call, int first, int number, int times)
+{
+    rules_.push_back({call, first, first + times - 1, number});
+}
+
+void FaultyFileSystem::Pass(Call call)
+{
+    const int index = static_cast<int>(call);
+    const int count = ++counts_[index];
+    std::string entry = std::string(kCallNames[index]) + " " + std::to_string(count);
+    for (const Rule& rule : rules_) {
+        if (rule.call == call && count >= rule.first && count <= rule.last) {
+            log_.push_back(entry + " failed " + std::to_string(rule.number));
+            throw Platform::FileError(rule.number, "Scripted failure " + std::to_string(rule.number));
+        }
+    }
+    log_.push_back(entry);
+}
+
+std::unique_ptr<Platform::InputFile> FaultyFileSystem::OpenForReading(const std::string& path)
+{
+    Pass(Call::Open);
+    return std::make_unique<FaultyInputFile>(*this, inner_.OpenForReading(path));
+}
+
+std::unique_ptr<Platform::OutputFile> FaultyFileSystem::CreateReplacing(const std::string& path)
+{
+    Pass(Call::Create);
+    return std::make_unique<FaultyOutputFile>(*this, inner_.CreateReplacing(path));
+}
+
+} // namespace Fakes

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace Fakes {
+
+// Wraps a file system and makes chosen calls fail with chosen numbers of the disk-error table,
+// counting each kind of call from 1 across all files; it logs every call it passes or fails.
+class FaultyFileSystem : public Platform::FileSystem
+{
+public:
+    enum class Call { Open, Read, Close, Create, Write, Commit };
+
+    explicit FaultyFileSystem(Platform::FileSystem& inner) : inner_(inner) {}
+
+    // Calls number `first` to `first + times - 1` of kind `call` fail with `number`.
+    void Fail(Call call, int first, int number, int times = 1);
+
+    // "Open 1", "Read 2 failed 62", ... in the order the calls came.
+    const std::vector<std::string>& Log() const { return log_; }
+
+    // Throws the scripted failure when this call is one; logs it either way.
+    void Pass(Call call);
+
+    std::unique_ptr<Platform::InputFile> OpenForReading(const std::string& path) override;
+    std::unique_ptr<Platform::OutputFile> CreateReplacing(const std::string& path) override;
+    bool Exists(const std::string& path) override { return inner_.Exists(path); }
+    void Delete(const std::string& path) override { inner_.Delete(path); }
+    std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override
+    {
+        return inner_.ListFolder(path);
+    }
+
+private:
+    struct Rule
+    {
+        Call call;
+        int first;
+        int last;
+        int number;
+    };
+
+    Platform::FileSystem& inner_;
+    std::vector<Rule> rules_;
+    int counts_[6] = {};
+    std::vector<std::string> log_;
+};
+
+} // namespace Fakes

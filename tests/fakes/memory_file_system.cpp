@@ -1,0 +1,113 @@
+#include "tests/fakes/memory_file_system.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/file_error.h"
+
+namespace Fakes {
+
+namespace {
+
+using Platform::DiskError::FileNotFound;
+using Platform::FileError;
+
+class MemoryInputFile : public Platform::InputFile
+{
+public:
+    MemoryInputFile(std::string name, const std::vector<std::uint8_t>& bytes, std::uint64_t size)
+        : name_(std::move(name)), bytes_(bytes), size_(size)
+    {
+    }
+    const std::string& Name() const override { return name_; }
+    std::uint64_t Size() const override { return size_; }
+    std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
+    {
+        if (offset >= bytes_.size())
+            return 0;
+        const std::size_t n = std::min<std::uint64_t>(count, bytes_.size() - offset);
+        std::memcpy(into, bytes_.data() + offset, n);
+        return n;
+    }
+    void Close() override {}
+
+private:
+    std::string name_;
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t size_;
+};
+
+class MemoryOutputFile : public Platform::OutputFile
+{
+public:
+    MemoryOutputFile(MemoryFileSystem& owner, std::string path) : owner_(owner), path_(path) {}
+    void Write(const void* from, std::size_t count) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(from);
+        data_.insert(data_.end(), bytes, bytes + count);
+    }
+    void Commit() override { owner_.Put(path_, std::move(data_)); }
+
+private:
+    MemoryFileSystem& owner_;
+    std::string path_;
+    std::vector<std::uint8_t> data_;
+};
+
+} // namespace
+
+void MemoryFileSystem::Put(const std::string& path, std::vector<std::uint8_t> bytes)
+{
+    files_[path] = std::move(bytes);
+    claimedSizes_.erase(path);
+}
+
+const std::vector<std::uint8_t>& MemoryFileSystem::Bytes(const std::string& path) const
+{
+    auto it = files_.find(path);
+    if (it == files_.end())
+        throw FileError(FileNotFound, "File not found", path);
+    return it->second;
+}
+
+void MemoryFileSystem::ClaimSize(const std::string& path, std::uint64_t size)
+{
+    claimedSizes_[path] = size;
+}
+
+std::unique_ptr<Platform::InputFile> MemoryFileSystem::OpenForReading(const std::string& path)
+{
+    const auto& bytes = Bytes(path);
+    auto claimed = claimedSizes_.find(path);
+    std::uint64_t size = claimed == claimedSizes_.end() ? bytes.size() : claimed->second;
+    return std::make_unique<MemoryInputFile>(path, bytes, size);
+}
+
+std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& path)
+{
+    return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+bool MemoryFileSystem::Exists(const std::string& path)
+{
+    return files_.contains(path);
+}
+
+void MemoryFileSystem::Delete(const std::string& path)
+{
+    if (files_.erase(path) == 0)
+        throw FileError(FileNotFound, "File not found", path);
+}
+
+std::vector<Platform::FolderEntry> MemoryFileSystem::ListFolder(const std::string& path)
+{
+    std::vector<Platform::FolderEntry> entries;
+    const std::string prefix = path + "\\";
+    for (const auto& [name, bytes] : files_) {
+        if (name.starts_with(prefix) && name.find('\\', prefix.size()) == std::string::npos)
+            entries.push_back({name.substr(prefix.size()), false, false});
+    }
+    return entries;
+}
+
+} // namespace Fakes

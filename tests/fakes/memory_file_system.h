@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace Fakes {
+
+// Files held in memory under their paths as given, for crafted bytes and the fuzzer. A file can
+// claim a size other than its bytes, to play a file that shrinks after it was opened.
+class MemoryFileSystem : public Platform::FileSystem
+{
+public:
+    void Put(const std::string& path, std::vector<std::uint8_t> bytes);
+    const std::vector<std::uint8_t>& Bytes(const std::string& path) const;
+    void ClaimSize(const std::string& path, std::uint64_t size);
+
+    std::unique_ptr<Platform::InputFile> OpenForReading(const std::string& path) override;
+    std::unique_ptr<Platform::OutputFile> CreateReplacing(const std::string& path) override;
+    bool Exists(const std::string& path) override;
+    void Delete(const std::string& path) override;
+    std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override;
+
+private:
+    std::map<std::string, std::vector<std::uint8_t>> files_;
+    std::map<std::string, std::uint64_t> claimedSizes_;
+};
+
+} // namespace Fakes

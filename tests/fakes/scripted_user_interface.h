@@ -1,0 +1,64 @@
+#pragma once
+
+#include <deque>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/progress.h"
+#include "platform/user_interface.h"
+
+namespace Fakes {
+
+// One message box as the user saw it.
+struct ShownMessage
+{
+    std::string Text;
+    std::string Title;
+    Platform::Buttons Buttons = Platform::Buttons::Ok;
+    Platform::Icon Icon = Platform::Icon::None;
+
+    friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const ShownMessage& m);
+};
+
+// Thrown where the real program would end at once.
+struct ProgramEnded : std::runtime_error
+{
+    ProgramEnded() : std::runtime_error("the program ended") {}
+};
+
+// The user, scripted: a test queues the answers to message boxes and the names to give the save
+// dialog, then checks every box that was shown, in order. With no answer queued a box is
+// answered with its first button.
+class ScriptedUserInterface : public Platform::UserInterface
+{
+public:
+    std::deque<Platform::Answer> Answers;
+    std::deque<std::string> SaveNames;
+    std::vector<ShownMessage> Shown;
+    std::vector<std::string> SaveDialogFolders;
+
+    Platform::Answer ShowMessage(const std::string& text, const std::string& title,
+                                 Platform::Buttons buttons, Platform::Icon icon) override;
+    std::string AskSaveFileName(const std::string& initialFolder) override;
+    [[noreturn]] void EndProgramNow() override;
+};
+
+// A progress display that writes down what it was told: "stage ...", "max 6", "value 2",
+// "visible 1", "refresh", "pump".
+class RecordingProgress : public Platform::Progress
+{
+public:
+    std::vector<std::string> Calls;
+
+    void SetStage(const std::string& text) override;
+    void SetMaximum(double maximum) override;
+    void SetValue(double value) override;
+    void SetVisible(bool visible) override;
+    void Refresh() override;
+    void PumpEvents() override;
+};
+
+} // namespace Fakes

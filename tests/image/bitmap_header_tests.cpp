@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "image/bitmap_header.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/support/bmp_builder.h"
+
+namespace {
+
+using TileModule::BitmapHeaderInfo;
+using TileModule::ReadBitmapHeader;
+using TileModule::SuitsTab;
+
+TEST(ReadBitmapHeader, ReturnsTheHeadersSizeAndDepthAsTheFileHoldsThem)
+{
+    Fakes::MemoryFileSystem files;
+    files.Put("tile.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 24)));
+    files.Put("top.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 144, 8), {.TopDown = true}));
+    files.Put("rle.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8), {.BitCount = 4}));
+    files.Put("short.bmp", std::vector<std::uint8_t>(24, 1));
+    EXPECT_EQ(ReadBitmapHeader("tile.bmp", files), (BitmapHeaderInfo{96, 72, 24}));
+    EXPECT_EQ(ReadBitmapHeader("top.bmp", files), (BitmapHeaderInfo{96, -144, 8}));
+    EXPECT_EQ(ReadBitmapHeader("rle.bmp", files), (BitmapHeaderInfo{96, 72, 4}));
+    // What the file does not hold reads as 0.
+    EXPECT_EQ(ReadBitmapHeader("short.bmp", files), (BitmapHeaderInfo{0x01010101, 0, 0}));
+    EXPECT_EQ(ReadBitmapHeader("missing.bmp", files), (BitmapHeaderInfo{0, 0, 0}));
+}
+
+TEST(SuitsTab, ListsTilesOnTheAssemblerAndLargeTilesetsOnTheOtherTabs)
+{
+    const struct
+    {
+        const char* name;
+        BitmapHeaderInfo header;
+        bool assembler, ripperAndViewer;
+    } cases[] = {
+        {"a: 8-bit tile", {96, 72, 8}, true, false},
+        {"b: 24-bit tile", {96, 72, 24}, true, false},
+        {"c: 4-bit tile", {96, 72, 4}, false, false},
+        {"d: full tileset", {1056, 864, 8}, false, true},
+        {"e: 2 x 2 tiles", {192, 144, 8}, false, false},
+        {"f: 3 x 1 tiles", {288, 72, 8}, false, true},
+        {"g: 1 x 3 tiles", {96, 216, 8}, false, true},
+        {"h: 100 x 72", {100, 72, 8}, false, false},
+        {"24-bit tileset", {288, 216, 24}, false, false},
+        {"unreadable", {0, 0, 0}, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SuitsTab(TileModule::AssemblerTab, c.header), c.assembler) << c.name;
+        EXPECT_EQ(SuitsTab(TileModule::RipperTab, c.header), c.ripperAndViewer) << c.name;
+        EXPECT_EQ(SuitsTab(TileModule::ViewerTab, c.header), c.ripperAndViewer) << c.name;
+        EXPECT_FALSE(SuitsTab(4, c.header)) << c.name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,173 @@
+#include <fstream>
+#include <gtest/gtest.h>
+
+#include "image/bmp_file.h"
+#include "image/byte_order.h"
+#include "image/image_effects.h"
+#include "platform/file_error.h"
+#include "platform/posix_file_system.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using modFileBMP::ReadBitmap;
+using modFileBMP::RowStride;
+using modFileBMP::WriteBitmap;
+using modImageEffects::FlipVertical;
+using TestSupport::TestPicture;
+
+TEST(RowStride, RoundsTheRowUpToFourBytes)
+{
+    const struct
+    {
+        int width, bitCount, stride;
+    } cases[] = {
+        {96, 8, 96}, {96, 24, 288}, {1, 8, 4},  {1, 24, 4},  {5, 24, 16},
+        {97, 8, 100}, {96, 0, 0},   {96, 16, 0}, {1, 32, 0}, {1056, 8, 1056},
+    };
+    for (const auto& c : cases) {
+        ImageData image;
+        image.Width = c.width;
+        EXPECT_EQ(RowStride(image, c.bitCount), c.stride) << c.width << " at " << c.bitCount;
+    }
+}
+
+std::uint32_t U32(const std::vector<std::uint8_t>& file, std::size_t at)
+{
+    return ByteOrder::GetU32(&file[at]);
+}
+
+TEST(WriteBitmap, WritesTheHeadersOfAn8BitTile)
+{
+    Fakes::MemoryFileSystem files;
+    WriteBitmap("t.bmp", TestPicture(96, 72, 8), files);
+    const auto& file = files.Bytes("t.bmp");
+    ASSERT_EQ(file.size(), 54u + 1024 + 6912);
+    EXPECT_EQ(file[0], 'B');
+    EXPECT_EQ(file[1], 'M');
+    EXPECT_EQ(U32(file, 2), file.size());  // bfSize
+    EXPECT_EQ(U32(file, 10), 1078u);       // bfOffBits
+    EXPECT_EQ(U32(file, 14), 40u);         // biSize
+    EXPECT_EQ(ByteOrder::GetU16(&file[26]), 1); // biPlanes
+    EXPECT_EQ(ByteOrder::GetU16(&file[28]), 8); // biBitCount
+    EXPECT_EQ(U32(file, 30), 0u);          // biCompression
+    EXPECT_EQ(U32(file, 34), 6912u);       // biSizeImage
+    EXPECT_EQ(U32(file, 38), 2835u);
+    EXPECT_EQ(U32(file, 42), 2835u);
+    EXPECT_EQ(U32(file, 46), 256u);        // biClrUsed
+    EXPECT_EQ(U32(file, 50), 0u);
+}
+
+TEST(WriteBitmap, WritesA24BitTileWithoutPalette)
+{
+    Fakes::MemoryFileSystem files;
+    WriteBitmap("t.bmp", TestPicture(96, 72, 24), files);
+    const auto& file = files.Bytes("t.bmp");
+    ASSERT_EQ(file.size(), 54u + 72 * 288);
+    EXPECT_EQ(U32(file, 10), 54u);
+    EXPECT_EQ(U32(file, 46), 0u);
+    EXPECT_EQ(U32(file, 34), 72u * 288);
+}
+
+TEST(WriteBitmap, RefusesARecordThatBreaksTheInvariant)
+{
+    Fakes::MemoryFileSystem files;
+    ImageData image = TestPicture(5, 3, 8);
+    image.Pixels.pop_back();
+    EXPECT_THROW(WriteBitmap("t.bmp", image, files), std::invalid_argument);
+    EXPECT_THROW(WriteBitmap("t.bmp", ImageData{}, files), std::invalid_argument);
+    EXPECT_FALSE(files.Exists("t.bmp"));
+}
+
+class OnDisk : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder dir;
+    Platform::FixedDriveMap drives{{{'C', dir.Path().string()}}};
+    Platform::PosixFileSystem files{drives};
+    Fakes::ScriptedUserInterface ui;
+
+    std::uintmax_t SizeOf(const std::string& name) { return std::filesystem::file_size(dir / name); }
+};
+
+TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
+{
+    for (int bits : {8, 24}) {
+        for (int width : {96, 1, 2, 3, 5, 97}) {
+            const ImageData picture = TestPicture(width, 7, bits);
+            ImageData flipped = picture;
+            FlipVertical(flipped);
+            WriteBitmap("C:\\pic.bmp", flipped, files);
+            ImageData back;
+            ReadBitmap("C:\\pic.bmp", back, files, ui);
+            EXPECT_EQ(back, picture) << width << " at " << bits;
+        }
+    }
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
+{
+    ImageData picture = TestPicture(96, 72, 8);
+    const std::vector<std::uint8_t> bottom(picture.Pixels.end() - 96, picture.Pixels.end());
+    FlipVertical(picture);
+    WriteBitmap("C:\\pic.bmp", picture, files);
+    std::ifstream in(dir / "pic.bmp", std::ios::binary);
+    in.seekg(1078);
+    std::vector<std::uint8_t> first(96);
+    in.read(reinterpret_cast<char*>(first.data()), 96);
+    EXPECT_EQ(first, bottom);
+}
+
+TEST_F(OnDisk, WritingOverALongerFileLeavesExactlyTheNewLength)
+{
+    WriteBitmap("C:\\pic.bmp", TestPicture(960, 720, 24), files);
+    WriteBitmap("C:\\pic.bmp", TestPicture(96, 72, 8), files);
+    EXPECT_EQ(SizeOf("pic.bmp"), 54u + 1024 + 6912);
+}
+
+TEST_F(OnDisk, AFailedWriteKeepsTheFileItWouldHaveReplaced)
+{
+    WriteBitmap("C:\\pic.bmp", TestPicture(96, 72, 8), files);
+    const auto before = SizeOf("pic.bmp");
+    for (auto call : {Fakes::FaultyFileSystem::Call::Write, Fakes::FaultyFileSystem::Call::Commit}) {
+        Fakes::FaultyFileSystem faulty(files);
+        faulty.Fail(call, 1, Platform::DiskError::DiskFull);
+        try {
+            WriteBitmap("C:\\pic.bmp", TestPicture(10, 10, 24), faulty);
+            ADD_FAILURE() << "the failure did not reach the caller";
+        } catch (const Platform::FileError& failure) {
+            EXPECT_EQ(failure.Number(), Platform::DiskError::DiskFull);
+        }
+        EXPECT_EQ(SizeOf("pic.bmp"), before);
+    }
+    // Nothing but the one file: no temporary file was left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(FlipVertical, ReversesRowsWithTheirPaddingAndTwiceRestores)
+{
+    ImageData image = TestPicture(5, 3, 24);
+    for (std::uint8_t& byte : image.Pixels)
+        byte = static_cast<std::uint8_t>(&byte - image.Pixels.data());
+    const ImageData original = image;
+    FlipVertical(image);
+    const std::size_t stride = 16;
+    for (int row = 0; row < 3; ++row)
+        EXPECT_TRUE(std::equal(image.Pixels.begin() + row * stride,
+                               image.Pixels.begin() + (row + 1) * stride,
+                               original.Pixels.begin() + (2 - row) * stride));
+    FlipVertical(image);
+    EXPECT_EQ(image, original);
+
+    ImageData oneRow = TestPicture(7, 1, 8);
+    const ImageData oneRowBefore = oneRow;
+    FlipVertical(oneRow);
+    EXPECT_EQ(oneRow, oneRowBefore);
+}
+
+} // namespace

@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include "image/bmp_file.h"
+#include "platform/file_error.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+
+namespace {
+
+using Fakes::FaultyFileSystem;
+using Fakes::ShownMessage;
+using modFileBMP::ReadBitmap;
+using Platform::Answer;
+using Platform::Buttons;
+using Platform::Icon;
+using TestSupport::BmpOptions;
+using TestSupport::MakeBmp;
+using TestSupport::TestPicture;
+using TestSupport::WithPaletteCut;
+using Call = FaultyFileSystem::Call;
+
+class Reader : public ::testing::Test
+{
+protected:
+    Fakes::MemoryFileSystem files;
+    Fakes::ScriptedUserInterface ui;
+
+    ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
+    {
+        files.Put("f.bmp", bytes);
+        ReadBitmap("f.bmp", into, files, ui);
+        return into;
+    }
+};
+
+TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
+{
+    const ImageData odd8 = TestPicture(97, 5, 8);
+    const ImageData odd24 = TestPicture(5, 3, 24);
+    const struct
+    {
+        const char* name;
+        const ImageData& picture;
+        BmpOptions options;
+        ImageData expected;
+    } cases[] = {
+        {"own layout, padding not copied", odd8, {.PaddingFill = 0xEE}, odd8},
+        {"24-bit, padding not copied", odd24, {.PaddingFill = 0xEE}, odd24},
+        {"V4 header", odd8, {.InfoSize = 108}, odd8},
+        {"V5 header", odd24, {.InfoSize = 124}, odd24},
+        {"16-entry palette", odd8, {.ClrUsed = 16}, WithPaletteCut(odd8, 16)},
+        {"1-entry palette", odd8, {.ClrUsed = 1}, WithPaletteCut(odd8, 1)},
+        {"255-entry palette", odd8, {.ClrUsed = 255}, WithPaletteCut(odd8, 255)},
+        {"gap before 8-bit rows", odd8, {.GapBeforePixels = 6}, odd8},
+        {"gap before 24-bit rows", odd24, {.GapBeforePixels = 10}, odd24},
+        {"biSizeImage 0", odd24, {.SizeImageZero = true}, odd24},
+        {"top-down 8-bit", odd8, {.TopDown = true}, odd8},
+        {"top-down 24-bit", odd24, {.TopDown = true}, odd24},
+        {"bfOffBits 0", odd8, {.OffBits = 0}, odd8},
+        {"everything at once", odd8,
+         {.InfoSize = 124, .ClrUsed = 20, .GapBeforePixels = 3, .TopDown = true,
+          .SizeImageZero = true, .PaddingFill = 0x55},
+         WithPaletteCut(odd8, 20)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(MakeBmp(c.picture, c.options)), c.expected) << c.name;
+        EXPECT_TRUE(ui.Shown.empty()) << c.name;
+        ui.Shown.clear();
+    }
+}
+
+TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
+{
+    const ImageData odd8 = TestPicture(97, 5, 8);
+    const ShownMessage unsupported{"Image format unsupported", "Error", Buttons::Ok, Icon::Critical};
+    const struct
+    {
+        const char* name;
+        BmpOptions options;
+        bool formatUnsupported; // else damaged
+    } cases[] = {
+        {"1 bit", {.BitCount = 1}, true},
+        {"4 bits", {.BitCount = 4}, true},
+        {"16 bits", {.BitCount = 16}, true},
+        {"32 bits", {.BitCount = 32}, true},
+        {"RLE8", {.Compression = 1}, true},
+        {"bit fields", {.Compression = 3}, true},
+        {"12-byte header", {.InfoSize = 12}, true},
+        {"zero width", {.Width = 0}, false},
+        {"negative width", {.Width = -97}, false},
+        {"zero height", {.Height = 0}, false},
+        {"absurd width", {.Width = 0x7FFFFFFF}, false},
+        {"absurd height", {.Height = INT32_MIN}, false},
+        {"rows past the file", {.Height = 5000}, false},
+        {"header past the file", {.InfoSize = 100000, .TruncateTo = 2000}, false},
+        {"palette past the file", {.TruncateTo = 600}, false},
+        {"pixel block cut short", {.TruncateTo = 1078 + 300}, false},
+        {"ends inside the header", {.TruncateTo = 30}, false},
+        {"ends inside the file header", {.TruncateTo = 10}, false},
+        {"empty file", {.TruncateTo = 0}, false},
+    };
+    const ImageData before = TestPicture(3, 2, 24, 9);
+    for (const auto& c : cases) {
+        ui.Shown.clear();
+        EXPECT_EQ(Read(MakeBmp(odd8, c.options), before), before) << c.name;
+        ASSERT_EQ(ui.Shown.size(), 1u) << c.name;
+        if (c.formatUnsupported) {
+            EXPECT_EQ(ui.Shown[0], unsupported) << c.name;
+        } else {
+            EXPECT_EQ(ui.Shown[0].Title, "Error") << c.name;
+            EXPECT_EQ(ui.Shown[0].Icon, Icon::Critical) << c.name;
+            EXPECT_TRUE(ui.Shown[0].Text.starts_with("The file f.bmp is damaged")) << c.name;
+        }
+    }
+    // A refusal leaves nothing behind: the next good file reads as usual.
+    ui.Shown.clear();
+    EXPECT_EQ(Read(MakeBmp(odd8)), odd8);
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+class FailingDisk : public Reader
+{
+protected:
+    FaultyFileSystem faulty{files};
+    const ImageData picture = TestPicture(97, 5, 8);
+
+    ImageData ReadFaulty(ImageData into = {})
+    {
+        files.Put("f.bmp", MakeBmp(picture));
+        ReadBitmap("f.bmp", into, faulty, ui);
+        return into;
+    }
+};
+
+TEST_F(FailingDisk, EachStepIsGuardedInOrder)
+{
+    EXPECT_EQ(ReadFaulty(), picture);
+    // Open, file header, info header, palette, pixel block, close.
+    EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1", "Read 1", "Read 2", "Read 3",
+                                                      "Read 4", "Close 1"}));
+}
+
+TEST_F(FailingDisk, RetryRunsTheFailedStepAgain)
+{
+    faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo);
+    ui.Answers = {Answer::Ok};
+    EXPECT_EQ(ReadFaulty(), picture);
+    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{{"Internal disk error.", "Disk Error", Buttons::Ok,
+                                                    Icon::Exclamation}}));
+    EXPECT_EQ(faulty.Log()[4], "Read 4 failed 57");
+    EXPECT_EQ(faulty.Log()[5], "Read 5");
+}
+
+TEST_F(FailingDisk, GoingOnBuildsThePictureFromWhatWasRead)
+{
+    faulty.Fail(Call::Read, 3, Platform::DiskError::InputPastEnd); // the palette
+    ui.Answers = {Answer::Ignore};
+    EXPECT_EQ(ReadFaulty(), WithPaletteCut(picture, 0));
+
+    ui.Answers = {Answer::Ignore};
+    Fakes::FaultyFileSystem pixelsFail(files);
+    pixelsFail.Fail(Call::Read, 4, Platform::DiskError::DiskFull);
+    ImageData read;
+    ReadBitmap("f.bmp", read, pixelsFail, ui);
+    ImageData blank = picture;
+    std::fill(blank.Pixels.begin(), blank.Pixels.end(), 0);
+    EXPECT_EQ(read, blank);
+}
+
+TEST_F(FailingDisk, AFileThatCannotBeOpenedLeavesTheRecordAlone)
+{
+    faulty.Fail(Call::Open, 1, Platform::DiskError::PathNotFound);
+    ui.Answers = {Answer::Cancel};
+    const ImageData before = TestPicture(3, 2, 24, 9);
+    EXPECT_EQ(ReadFaulty(before), before);
+    EXPECT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1 failed 76"}));
+}
+
+TEST_F(FailingDisk, AnUnknownFailureIsReportedInBareWordsAndTheReadGoesOn)
+{
+    faulty.Fail(Call::Close, 1, Platform::DiskError::FileNotFound);
+    EXPECT_EQ(ReadFaulty(), picture);
+    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{
+                            {"Unknown Error", "Quorvant", Buttons::Ok, Icon::None}}));
+}
+
+TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
+{
+    faulty.Fail(Call::Read, 4, Platform::DiskError::InputPastEnd);
+    ui.Answers = {Answer::Abort};
+    ImageData record = TestPicture(3, 2, 24, 9);
+    const ImageData before = record;
+    files.Put("f.bmp", MakeBmp(picture));
+    EXPECT_THROW(ReadBitmap("f.bmp", record, faulty, ui), Fakes::ProgramEnded);
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error");
+}
+
+TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
+{
+    const ImageData picture = TestPicture(97, 5, 8);
+    auto bytes = MakeBmp(picture);
+    const auto fullSize = bytes.size();
+    bytes.resize(1078 + 100);
+    files.Put("f.bmp", bytes);
+    files.ClaimSize("f.bmp", fullSize); // the size it had when it was opened
+    ui.Answers = {Answer::Ignore};
+    ImageData read;
+    ReadBitmap("f.bmp", read, files, ui);
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Title, "Disk Error");
+    EXPECT_EQ(ui.Shown[0].Buttons, Buttons::AbortRetryIgnore);
+    EXPECT_EQ(read.Width, 97);
+    EXPECT_EQ(read.Pixels.size(), picture.Pixels.size());
+    EXPECT_EQ(read.Palette, picture.Palette);
+}
+
+} // namespace

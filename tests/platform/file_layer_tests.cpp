@@ -1,0 +1,135 @@
+#include <cerrno>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/file_error.h"
+#include "platform/posix_file_system.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using Platform::FileError;
+using namespace Platform::DiskError;
+
+class FileLayer : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder dir;
+    Platform::FixedDriveMap drives{{{'C', dir.Path().string()}}};
+    Platform::PosixFileSystem files{drives};
+
+    void Write(const std::string& name, const std::string& text)
+    {
+        std::filesystem::create_directories((dir.Path() / name).parent_path());
+        std::ofstream(dir.Path() / name, std::ios::binary) << text;
+    }
+    std::string Text(const std::string& name)
+    {
+        std::ifstream in(dir.Path() / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    int FailureNumber(const std::function<void()>& call)
+    {
+        try {
+            call();
+        } catch (const FileError& failure) {
+            return failure.Number();
+        }
+        return 0;
+    }
+};
+
+TEST_F(FileLayer, ReadsFilesByProgramPathWithoutRegardToCase)
+{
+    Write("Games/Tiles/Grass.bmp", "tile bytes");
+    auto file = files.OpenForReading("C:\\games\\TILES\\grass.BMP");
+    EXPECT_EQ(file->Size(), 10u);
+    char buffer[16] = {};
+    EXPECT_EQ(file->ReadUpTo(5, buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "bytes");
+    file->Close();
+    EXPECT_TRUE(files.Exists("C:\\GAMES\\tiles\\Grass.bmp"));
+    EXPECT_FALSE(files.Exists("C:\\Games\\Tiles\\none.bmp"));
+}
+
+TEST_F(FileLayer, ShortReadIsFailure62)
+{
+    Write("a.bmp", "abc");
+    auto file = files.OpenForReading("C:\\a.bmp");
+    char buffer[8];
+    EXPECT_EQ(FailureNumber([&] { file->ReadExactly(0, buffer, 8); }), InputPastEnd);
+}
+
+TEST_F(FileLayer, FailuresCarryTheirDiskErrorNumbers)
+{
+    Write("Games/a.bmp", "x");
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading("C:\\Games\\none.bmp"); }), FileNotFound);
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading("C:\\None\\a.bmp"); }), PathNotFound);
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading("C:\\Games"); }), AccessError);
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading("Q:\\a.bmp"); }), DeviceUnavailable);
+    EXPECT_EQ(FailureNumber([&] { files.CreateReplacing("C:\\None\\a.bmp"); }), PathNotFound);
+    EXPECT_EQ(FailureNumber([&] { files.ListFolder("C:\\None"); }), PathNotFound);
+    EXPECT_EQ(FailureNumber([&] { files.Delete("C:\\Games\\none.bmp"); }), FileNotFound);
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading("C:\\" + std::string(300, 'n')); }),
+              BadFileName);
+}
+
+TEST(FileErrorTable, MapsHostErrorsOntoTheDiskErrorTable)
+{
+    const std::pair<int, int> cases[] = {
+        {ENOSPC, DiskFull},      {EDQUOT, DiskFull},         {EIO, DeviceIo},
+        {ENAMETOOLONG, BadFileName}, {ENOTDIR, PathNotFound}, {ENOMEDIUM, DiskNotReady},
+        {ENODEV, DeviceUnavailable}, {ENOENT, FileNotFound},  {EACCES, AccessError},
+        {ENOMEM, OutOfMemory},   {EBADF, BadFileNumber},     {EOWNERDEAD, InternalError},
+    };
+    for (auto [host, number] : cases)
+        EXPECT_EQ(Platform::FileErrorFromHost(host, "x").Number(), number) << host;
+}
+
+TEST_F(FileLayer, ReplacesATargetOnlyWhenTheNewFileIsCommitted)
+{
+    Write("a.bmp", "old contents");
+    {
+        auto out = files.CreateReplacing("C:\\A.BMP");
+        out->Write("new", 3);
+        EXPECT_EQ(Text("a.bmp"), "old contents");
+        // Dropped without Commit: as if a later write had failed.
+    }
+    EXPECT_EQ(Text("a.bmp"), "old contents");
+    auto out = files.CreateReplacing("C:\\A.BMP");
+    out->Write("new", 3);
+    out->Commit();
+    EXPECT_EQ(Text("a.bmp"), "new");
+    // No temporary file stays behind either way.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST_F(FileLayer, NewFilesTakeTheUsualPermissions)
+{
+    auto out = files.CreateReplacing("C:\\new.bmp");
+    out->Commit();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto perms = std::filesystem::status(dir.Path() / "new.bmp").permissions();
+    EXPECT_EQ(static_cast<mode_t>(perms), 0666 & ~mask);
+}
+
+TEST_F(FileLayer, ListsAFolderWithFolderAndHiddenFlags)
+{
+    Write("Maps/a.bmp", "x");
+    Write("Maps/.hidden.bmp", "x");
+    std::filesystem::create_directories(dir.Path() / "Maps" / "Sub");
+    auto entries = files.ListFolder("C:\\maps");
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, ".hidden.bmp");
+    EXPECT_TRUE(entries[0].IsHidden);
+    EXPECT_EQ(entries[1].Name, "Sub");
+    EXPECT_TRUE(entries[1].IsFolder);
+    EXPECT_EQ(entries[2].Name, "a.bmp");
+    EXPECT_FALSE(entries[2].IsFolder || entries[2].IsHidden);
+}
+
+} // namespace

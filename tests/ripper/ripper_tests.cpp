@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "image/bmp_file.h"
+#include "platform/file_error.h"
+#include "ripper/rip_tiles.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+
+namespace {
+
+using Fakes::ShownMessage;
+using Platform::Buttons;
+using Platform::Icon;
+using Ripper::RipTiles;
+using Ripper::RipTileset;
+using Ripper::TileFileName;
+using TestSupport::TestPicture;
+
+const std::string kAskText = "Please select the folder where you would like your tiles stored and "
+                             "give the name of the first tile in the sequence...";
+const std::string kDoneText = "Tiles Ripped.  You may want to inspect them to delete empties.";
+
+TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharacters)
+{
+    const struct
+    {
+        const char* chosen;
+        int n;
+        const char* name;
+    } cases[] = {
+        {"C:\\maps\\grass.bmp", 1, "C:\\maps\\grass1.bmp"},
+        {"C:\\maps\\grass.bmp", 10, "C:\\maps\\grass10.bmp"},
+        {"C:\\maps\\grass", 1, "C:\\maps\\g1rass"},
+        {"a.bm", 3, "3a.bm"},
+        {"ab", 2, "2ab"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TileFileName(c.chosen, c.n), c.name);
+}
+
+class Ripping : public ::testing::Test
+{
+protected:
+    Fakes::MemoryFileSystem files;
+    Fakes::ScriptedUserInterface ui;
+    Fakes::RecordingProgress bar;
+
+    ImageData ReadTile(const std::string& name)
+    {
+        ImageData tile;
+        modFileBMP::ReadBitmap(name, tile, files, ui);
+        return tile;
+    }
+};
+
+TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
+{
+    const ImageData source = TestPicture(288, 144, 8);
+    const ImageData before = source;
+    std::vector<int> counts;
+    RipTiles(source, "C:\\maps\\grass.bmp", files, [&](std::int16_t n) { counts.push_back(n); });
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(source, before);
+    EXPECT_FALSE(files.Exists("C:\\maps\\grass.bmp"));
+    EXPECT_FALSE(files.Exists("C:\\maps\\grass7.bmp"));
+    for (int n = 1; n <= 6; ++n) {
+        const int column = (n - 1) / 2;
+        const int row = (n - 1) % 2;
+        const std::string name = TileFileName("C:\\maps\\grass.bmp", n);
+        EXPECT_EQ(files.Bytes(name).size(), 54u + 1024 + 6912);
+        const ImageData tile = ReadTile(name);
+        EXPECT_EQ(tile.Palette, source.Palette);
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 96; ++x)
+                ASSERT_EQ(tile.Pixels[y * 96 + x],
+                          source.Pixels[(row * 72 + y) * 288 + column * 96 + x])
+                    << "tile " << n << " at " << x << ", " << y;
+    }
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(Ripping, RefusesSourcesItCannotCut)
+{
+    for (const ImageData& source :
+         {TestPicture(288, 144, 24), TestPicture(100, 72, 8), TestPicture(96, 70, 8), ImageData{}}) {
+        EXPECT_FALSE(Ripper::RipRefusal(source).empty());
+        EXPECT_THROW(RipTiles(source, "t.bmp", files, [](std::int16_t) {}), std::invalid_argument);
+    }
+    EXPECT_TRUE(Ripper::RipRefusal(TestPicture(96, 72, 8)).empty());
+}
+
+TEST_F(Ripping, TheCommandAsksForANameShowsProgressAndReports)
+{
+    ui.SaveNames = {"C:\\maps\\grass.bmp"};
+    RipTileset(TestPicture(288, 72, 8), "C:\\maps", files, ui, bar);
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"C:\\maps"}));
+    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{{kAskText, "Quorvant", Buttons::Ok, Icon::None},
+                                                    {kDoneText, "Quorvant", Buttons::Ok, Icon::None}}));
+    EXPECT_EQ(bar.Calls, (std::vector<std::string>{"value 0", "max 3", "visible 1", "value 1",
+                                                   "refresh", "value 2", "refresh", "value 3",
+                                                   "refresh", "visible 0"}));
+    EXPECT_TRUE(files.Exists("C:\\maps\\grass3.bmp"));
+}
+
+TEST_F(Ripping, NothingHappensWithoutASourceOrAName)
+{
+    RipTileset(ImageData{}, "C:\\maps", files, ui, bar);
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_TRUE(ui.SaveDialogFolders.empty());
+
+    RipTileset(TestPicture(288, 72, 8), "C:\\maps", files, ui, bar); // the dialog is cancelled
+    EXPECT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(bar.Calls, (std::vector<std::string>{"visible 0"}));
+    EXPECT_TRUE(files.ListFolder("C:\\maps").empty());
+}
+
+TEST_F(Ripping, ATileThatCannotBeWrittenStopsTheRipAndSaysWhy)
+{
+    Fakes::FaultyFileSystem faulty(files);
+    faulty.Fail(Fakes::FaultyFileSystem::Call::Create, 3, Platform::DiskError::DiskFull);
+    ui.SaveNames = {"C:\\maps\\grass.bmp"};
+    RipTileset(TestPicture(288, 144, 8), "C:\\maps", faulty, ui, bar);
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown[1].Text, "Ripping stopped: the tile file C:\\maps\\grass3.bmp could not be "
+                                "written (Scripted failure 61). 2 of 6 tiles were written.");
+    EXPECT_EQ(ui.Shown[1].Icon, Icon::Exclamation);
+    EXPECT_EQ(bar.Calls.back(), "visible 0");
+    EXPECT_TRUE(files.Exists("C:\\maps\\grass2.bmp"));
+    EXPECT_FALSE(files.Exists("C:\\maps\\grass4.bmp"));
+}
+
+TEST_F(Ripping, ASourceThatIsNoLongerATilesetIsRefusedWithAMessage)
+{
+    RipTileset(TestPicture(100, 72, 24), "C:\\maps", files, ui, bar);
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_TRUE(ui.Shown[0].Text.starts_with("This tileset cannot be ripped"));
+    EXPECT_TRUE(ui.SaveDialogFolders.empty());
+}
+
+} // namespace

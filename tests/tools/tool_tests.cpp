@@ -1,0 +1,139 @@
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "image/bmp_file.h"
+#include "image/image_effects.h"
+#include "platform/posix_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_folder.h"
+#include "tools/tool_commands.h"
+
+namespace {
+
+using TestSupport::MakeBmp;
+using TestSupport::TestPicture;
+
+class ToolCommand : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder dir;
+    Platform::FixedDriveMap drives;
+    Platform::PosixFileSystem files{drives};
+    std::ostringstream out, err;
+
+    int Run(std::vector<std::string> args)
+    {
+        out.str({});
+        err.str({});
+        return Tool::RunTool(args, out, err, files);
+    }
+    std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        return dir / name;
+    }
+    ImageData Read(const std::string& path)
+    {
+        Fakes::ScriptedUserInterface ui;
+        ImageData image;
+        modFileBMP::ReadBitmap(path, image, files, ui);
+        EXPECT_TRUE(ui.Shown.empty());
+        return image;
+    }
+    // A failure is exactly one line on standard error.
+    void ExpectOneErrorLine(const std::string& part)
+    {
+        const std::string text = err.str();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+        EXPECT_NE(text.find(part), std::string::npos) << text;
+    }
+};
+
+TEST_F(ToolCommand, ProbeSaysSizeDepthAndTabs)
+{
+    const auto tile = Put("tile.bmp", MakeBmp(TestPicture(96, 72, 24)));
+    const auto set = Put("set.bmp", MakeBmp(TestPicture(288, 72, 8)));
+    EXPECT_EQ(Run({"probe", tile, set}), Tool::Success);
+    EXPECT_EQ(out.str(), tile + ": 96 x 72, 24 bits per pixel; listed on: Assembler\n" + set +
+                             ": 288 x 72, 8 bits per pixel; listed on: Ripper, Viewer\n");
+    EXPECT_EQ(Run({"probe", dir / "missing.bmp", tile}), Tool::Failure);
+    ExpectOneErrorLine("missing.bmp: File not found");
+    EXPECT_NE(out.str().find("tile.bmp"), std::string::npos);
+}
+
+TEST_F(ToolCommand, ConvertWritesThePictureInTheProgramsLayout)
+{
+    for (int bits : {8, 24}) {
+        const ImageData picture = TestPicture(97, 5, bits);
+        const auto in = Put("in.bmp", MakeBmp(picture, {.InfoSize = 124, .TopDown = true,
+                                                        .SizeImageZero = true}));
+        const std::string outName = dir / "out.bmp";
+        ASSERT_EQ(Run({"convert", in, outName}), Tool::Success) << err.str();
+        EXPECT_EQ(Read(outName), picture);
+        std::ifstream written(outName, std::ios::binary);
+        const std::vector<std::uint8_t> bytes(std::istreambuf_iterator<char>(written), {});
+        EXPECT_EQ(bytes, MakeBmp(picture)) << bits;
+    }
+}
+
+TEST_F(ToolCommand, ConvertFailsWithOneLineOnBadInput)
+{
+    EXPECT_EQ(Run({"convert", dir / "none.bmp", dir / "out.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("none.bmp: File not found");
+    const auto fourBit = Put("four.bmp", MakeBmp(TestPicture(8, 8, 8), {.BitCount = 4}));
+    EXPECT_EQ(Run({"convert", fourBit, dir / "out.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("Image format unsupported");
+    const auto cut = Put("cut.bmp", MakeBmp(TestPicture(96, 72, 8), {.TruncateTo = 2000}));
+    EXPECT_EQ(Run({"convert", cut, dir / "out.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("damaged");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+}
+
+TEST_F(ToolCommand, RipWritesNumberedTilesInColumnOrder)
+{
+    const ImageData source = TestPicture(288, 144, 8);
+    const auto set = Put("set.bmp", MakeBmp(source));
+    ASSERT_EQ(Run({"rip", set, dir / "t.bmp"}), Tool::Success) << err.str();
+    for (int n = 1; n <= 6; ++n) {
+        const ImageData tile = Read(dir / ("t" + std::to_string(n) + ".bmp"));
+        const int column = (n - 1) / 2, row = (n - 1) % 2;
+        EXPECT_EQ(tile.Palette, source.Palette);
+        EXPECT_EQ(tile.Pixels[0], source.Pixels[row * 72 * 288 + column * 96]) << n;
+        EXPECT_EQ(tile.Pixels[71 * 96 + 95], source.Pixels[(row * 72 + 71) * 288 + column * 96 + 95]);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "t7.bmp"));
+}
+
+TEST_F(ToolCommand, RipRefusesWhatCannotBeCut)
+{
+    const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
+    EXPECT_EQ(Run({"rip", wide, dir / "t.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("multiple of 96");
+    const auto deep = Put("deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
+    EXPECT_EQ(Run({"rip", deep, dir / "t.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("only 8-bit");
+    EXPECT_EQ(Run({"rip", Put("set.bmp", MakeBmp(TestPicture(96, 72, 8))), dir / "no/t.bmp"}),
+              Tool::Failure);
+    ExpectOneErrorLine("Path not found");
+}
+
+TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
+{
+    EXPECT_EQ(Run({"--help"}), Tool::Success);
+    const std::string help = out.str();
+    for (const char* command : {"probe", "convert", "rip"}) {
+        EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
+        EXPECT_EQ(Run({command, "--help"}), Tool::Success);
+        EXPECT_TRUE(out.str().starts_with(std::string("Usage: quorvant-tool ") + command));
+    }
+    EXPECT_EQ(Run({}), Tool::UsageError);
+    EXPECT_EQ(Run({"convert", "only-one"}), Tool::UsageError);
+    ExpectOneErrorLine("usage: quorvant-tool convert IN OUT");
+    EXPECT_EQ(Run({"frobnicate"}), Tool::UsageError);
+    ExpectOneErrorLine("unknown command");
+}
+
+} // namespace

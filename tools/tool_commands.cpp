@@ -1,0 +1,215 @@
+#include "tools/tool_commands.h"
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+
+#include "image/bitmap_header.h"
+#include "image/bmp_file.h"
+#include "image/image_effects.h"
+#include "platform/file_error.h"
+#include "platform/user_interface.h"
+#include "ripper/rip_tiles.h"
+
+namespace Tool {
+
+namespace {
+
+// Whatever stops a command; its text is the one line the user sees.
+struct CommandFailure : std::runtime_error
+{
+    using std::runtime_error::runtime_error;
+};
+
+// The tool has no one to answer a dialog: every message box the core shows (a disk error, an
+// unsupported or damaged file) ends the command as a failure instead of going on with a damaged
+// picture.
+class ToolUserInterface : public Platform::UserInterface
+{
+public:
+    Platform::Answer ShowMessage(const std::string& text, const std::string&, Platform::Buttons,
+                                 Platform::Icon) override
+    {
+        throw CommandFailure(text);
+    }
+    std::string AskSaveFileName(const std::string&) override { return {}; }
+    [[noreturn]] void EndProgramNow() override { throw CommandFailure("Unrecoverable Error"); }
+};
+
+struct Context
+{
+    const std::vector<std::string>& args; // the command's own arguments
+    std::ostream& out;
+    std::ostream& err;
+    Platform::FileSystem& files;
+};
+
+struct Command
+{
+    const char* name;
+    const char* usage;
+    const char* help;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    std::function<int(Context&)> run;
+};
+
+// Opening the file first gives the real reason (no such file, access denied) in one line.
+void CheckReadable(const std::string& path, Platform::FileSystem& files)
+{
+    try {
+        files.OpenForReading(path)->Close();
+    } catch (const Platform::FileError& failure) {
+        throw CommandFailure(path + ": " + failure.Description());
+    }
+}
+
+ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
+{
+    CheckReadable(path, files);
+    ToolUserInterface ui;
+    ImageData image;
+    try {
+        modFileBMP::ReadBitmap(path, image, files, ui);
+    } catch (const CommandFailure& failure) {
+        throw CommandFailure(path + ": " + failure.what());
+    }
+    return image;
+}
+
+std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
+{
+    return std::to_string(width) + " x " + std::to_string(height) + ", " +
+           std::to_string(bitCount) + " bits per pixel";
+}
+
+int Probe(Context& c)
+{
+    int status = Success;
+    for (const std::string& path : c.args) {
+        try {
+            CheckReadable(path, c.files);
+        } catch (const CommandFailure& failure) {
+            c.err << "quorvant-tool: probe: " << failure.what() << '\n';
+            status = Failure;
+            continue;
+        }
+        const auto header = TileModule::ReadBitmapHeader(path, c.files);
+        std::string tabs;
+        for (auto [tab, name] : {std::pair{TileModule::AssemblerTab, "Assembler"},
+                                 {TileModule::RipperTab, "Ripper"},
+                                 {TileModule::ViewerTab, "Viewer"}}) {
+            if (TileModule::SuitsTab(tab, header))
+                tabs += (tabs.empty() ? "" : ", ") + std::string(name);
+        }
+        c.out << path << ": " << Describe(header.Width, header.Height, header.BitCount)
+              << "; listed on: " << (tabs.empty() ? "no tab" : tabs) << '\n';
+    }
+    return status;
+}
+
+int Convert(Context& c)
+{
+    ImageData image = ReadPicture(c.args[0], c.files);
+    modImageEffects::FlipVertical(image); // the file's rows run bottom-up
+    try {
+        modFileBMP::WriteBitmap(c.args[1], image, c.files);
+    } catch (const Platform::FileError& failure) {
+        throw CommandFailure(c.args[1] + ": " + failure.Description());
+    }
+    c.out << "wrote " << c.args[1] << " (" << Describe(image.Width, image.Height, image.BitCount)
+          << ")\n";
+    return Success;
+}
+
+int Rip(Context& c)
+{
+    const std::string& tileset = c.args[0];
+    const std::string& chosen = c.args[1];
+    const ImageData source = ReadPicture(tileset, c.files);
+    if (std::string refusal = Ripper::RipRefusal(source); !refusal.empty())
+        throw CommandFailure(tileset + " cannot be ripped: " + refusal + " (it is " +
+                             Describe(source.Width, source.Height, source.BitCount) + ")");
+    int written = 0;
+    try {
+        Ripper::RipTiles(source, chosen, c.files, [&written](std::int16_t n) { written = n; });
+    } catch (const Ripper::TileWriteError& failure) {
+        throw CommandFailure(failure.FileName() + ": " + failure.Reason() + " (" +
+                             std::to_string(failure.TilesWritten()) + " of " +
+                             std::to_string(failure.TileCount()) + " tiles written)");
+    }
+    c.out << "wrote " << written << " tiles: " << Ripper::TileFileName(chosen, 1) << " to "
+          << Ripper::TileFileName(chosen, written) << '\n';
+    return Success;
+}
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        {"probe", "probe FILE...",
+         "Prints each file's width, height and bits per pixel as its header gives them, and "
+         "which tabs of Quorvant would list it.",
+         1, SIZE_MAX, Probe},
+        {"convert", "convert IN OUT",
+         "Reads the BMP file IN (8 or 24 bits per pixel, uncompressed) and writes the same "
+         "picture to OUT in Quorvant's own layout: 8-bit stays 8-bit with its palette, 24-bit "
+         "stays 24-bit.",
+         2, 2, Convert},
+        {"rip", "rip TILESET CHOSEN-NAME",
+         "Cuts the 8-bit TILESET (sides multiples of 96 and 72) into 96 x 72 tile files named "
+         "after CHOSEN-NAME with the tile number before its last four characters "
+         "(grass.bmp gives grass1.bmp, grass2.bmp, ...), numbered down each column of tiles.",
+         2, 2, Rip},
+    };
+    return commands;
+}
+
+void PrintHelp(std::ostream& out)
+{
+    out << "Usage: quorvant-tool COMMAND [ARGUMENTS]\n"
+           "The jobs of Quorvant without a window, for batch work and scripts. A failure is one\n"
+           "line on standard error and a non-zero exit status.\n\nCommands:\n";
+    for (const Command& command : Commands())
+        out << "  " << command.usage << "\n      " << command.help << "\n";
+    out << "\n'quorvant-tool COMMAND --help' describes one command.\n";
+}
+
+bool IsHelp(const std::string& arg)
+{
+    return arg == "--help" || arg == "-h" || arg == "help";
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            Platform::FileSystem& files)
+{
+    if (args.empty() || IsHelp(args[0])) {
+        PrintHelp(args.empty() ? err : out);
+        return args.empty() ? UsageError : Success;
+    }
+    for (const Command& command : Commands()) {
+        if (args[0] != command.name)
+            continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        if (!rest.empty() && IsHelp(rest[0])) {
+            out << "Usage: quorvant-tool " << command.usage << "\n" << command.help << "\n";
+            return Success;
+        }
+        if (rest.size() < command.minArgs || rest.size() > command.maxArgs) {
+            err << "quorvant-tool: usage: quorvant-tool " << command.usage << '\n';
+            return UsageError;
+        }
+        Context context{rest, out, err, files};
+        try {
+            return command.run(context);
+        } catch (const std::exception& failure) {
+            err << "quorvant-tool: " << command.name << ": " << failure.what() << '\n';
+        }
+        return Failure;
+    }
+    err << "quorvant-tool: unknown command '" << args[0] << "' (try quorvant-tool --help)\n";
+    return UsageError;
+}
+
+} // namespace Tool
