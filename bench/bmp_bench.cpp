@@ -1,1 +1,149 @@
-int main() {}
+// Reading, writing and ripping a full 1056 x 864 8-bit tileset, each against the plain POSIX
+// calls that move the same bytes.
+#include <fcntl.h>
+#include <filesystem>
+#include <unistd.h>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "image/bmp_file.h"
+#include "image/image_effects.h"
+#include "platform/posix_file_system.h"
+#include "ripper/rip_tiles.h"
+
+namespace {
+
+// A tileset on disk in a folder of its own, removed at exit.
+struct Workspace
+{
+    std::filesystem::path folder;
+    Platform::FixedDriveMap drives;
+    Platform::PosixFileSystem files{drives};
+    ImageData tileset;
+    std::string tilesetPath;
+    std::vector<std::uint8_t> tilesetBytes;
+    std::vector<std::uint8_t> tileBytes; // one ripped tile's file
+
+    Workspace()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorvant-bench-XXXXXX");
+        folder = ::mkdtemp(pattern.data());
+        tileset.Width = 1056;
+        tileset.Height = 864;
+        tileset.BitCount = 8;
+        tileset.Palette.resize(256);
+        for (int i = 0; i < 256; ++i)
+            tileset.Palette[i] = {std::uint8_t(i), std::uint8_t(i / 2), std::uint8_t(255 - i), 0};
+        tileset.Pixels.resize(1056 * 864);
+        for (std::size_t i = 0; i < tileset.Pixels.size(); ++i)
+            tileset.Pixels[i] = std::uint8_t(i * 2654435761u >> 24);
+        tilesetPath = (folder / "tileset.bmp").string();
+        modFileBMP::WriteBitmap(tilesetPath, tileset, files);
+        tilesetBytes = ReadWhole(tilesetPath);
+        Ripper::RipTiles(tileset, (folder / "probe.bmp").string(), files, [](std::int16_t) {});
+        tileBytes = ReadWhole((folder / "probe1.bmp").string());
+    }
+    ~Workspace() { std::filesystem::remove_all(folder); }
+
+    static std::vector<std::uint8_t> ReadWhole(const std::string& path)
+    {
+        std::vector<std::uint8_t> bytes(std::filesystem::file_size(path));
+        int fd = ::open(path.c_str(), O_RDONLY);
+        if (::read(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+            std::abort();
+        ::close(fd);
+        return bytes;
+    }
+    static void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+            std::abort();
+        ::close(fd);
+    }
+};
+
+Workspace& Space()
+{
+    static Workspace space;
+    return space;
+}
+
+class NoDialogs : public Platform::UserInterface
+{
+public:
+    Platform::Answer ShowMessage(const std::string&, const std::string&, Platform::Buttons,
+                                 Platform::Icon) override
+    {
+        std::abort();
+    }
+    std::string AskSaveFileName(const std::string&) override { return {}; }
+    void EndProgramNow() override { std::abort(); }
+};
+
+void ReadTileset(benchmark::State& state)
+{
+    NoDialogs ui;
+    for (auto _ : state) {
+        ImageData image;
+        modFileBMP::ReadBitmap(Space().tilesetPath, image, Space().files, ui);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+
+void ReadTilesetReference(benchmark::State& state)
+{
+    for (auto _ : state) {
+        std::vector<std::uint8_t> bytes(Space().tilesetBytes.size());
+        int fd = ::open(Space().tilesetPath.c_str(), O_RDONLY);
+        benchmark::DoNotOptimize(::read(fd, bytes.data(), bytes.size()));
+        ::close(fd);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+
+void WriteTileset(benchmark::State& state)
+{
+    const std::string path = (Space().folder / "written.bmp").string();
+    for (auto _ : state)
+        modFileBMP::WriteBitmap(path, Space().tileset, Space().files);
+}
+
+void WriteTilesetReference(benchmark::State& state)
+{
+    const std::string path = (Space().folder / "written.bmp").string();
+    for (auto _ : state)
+        Workspace::WriteWhole(path, Space().tilesetBytes);
+}
+
+void RipTileset(benchmark::State& state)
+{
+    const std::string chosen = (Space().folder / "rip.bmp").string();
+    for (auto _ : state)
+        Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {});
+}
+
+void RipTilesetReference(benchmark::State& state)
+{
+    const std::string chosen = (Space().folder / "rip.bmp").string();
+    for (auto _ : state)
+        for (int n = 1; n <= 132; ++n)
+            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
+}
+
+BENCHMARK(ReadTileset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ReadTilesetReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteTileset)->Unit(benchmark::kMicrosecond);
+BENCHMARK(WriteTilesetReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RipTileset)->Unit(benchmark::kMillisecond);
+BENCHMARK(RipTilesetReference)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithBudgets(argc, argv,
+                          {{"ReadTileset", "ReadTilesetReference", 2.0},
+                           {"WriteTileset", "WriteTilesetReference", 2.0},
+                           {"RipTileset", "RipTilesetReference", 2.0}});
+}

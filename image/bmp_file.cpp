@@ -31,24 +31,23 @@ void ShowRefusal(const BmpCheck& check, const std::string& fileName, Platform::U
                    "Error", Buttons::Ok, Icon::Critical);
 }
 
-// Places the file's rows into the record's top-down order and takes its palette, leaving the
-// record's row padding and any palette entries the file lacks at 0.
-void FillRecord(ImageData& record, const BmpLayout& layout, const std::vector<std::uint8_t>& rows,
-                const std::vector<std::uint8_t>& palette)
+// Where each row of the file goes in the record: bottom-up files fill the record from its last
+// row. Only the picture's bytes are read into place; the file's row padding goes to `padding`.
+std::vector<Platform::InputFile::Block> RowPlaces(ImageData& record, const BmpLayout& layout,
+                                                  std::vector<std::uint8_t>& padding)
 {
-    if (layout.BitCount == 8) {
-        record.Palette.assign(PaletteEntries, RGBQUAD{});
-        std::memcpy(record.Palette.data(), palette.data(),
-                    std::min(palette.size(), record.Palette.size() * sizeof(RGBQUAD)));
-    }
-    if (rows.size() < layout.PixelBytes)
-        return; // the pixel block was passed over: the picture stays 0
     const std::size_t stride = static_cast<std::size_t>(layout.Stride);
     const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
+    padding.resize(stride - used);
+    std::vector<Platform::InputFile::Block> places;
+    places.reserve(padding.empty() ? layout.Height : 2 * std::size_t(layout.Height));
     for (std::int32_t k = 0; k < layout.Height; ++k) {
         const std::int32_t row = layout.TopDown ? k : layout.Height - 1 - k;
-        std::memcpy(record.Pixels.data() + row * stride, rows.data() + k * stride, used);
+        places.push_back({record.Pixels.data() + row * stride, used});
+        if (!padding.empty())
+            places.push_back({padding.data(), padding.size()});
     }
+    return places;
 }
 
 } // namespace
@@ -94,21 +93,25 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
     if (!palette.empty())
         guarded([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
 
-    std::vector<std::uint8_t> rows;
-    guarded([&] {
-        rows.resize(layout.PixelBytes);
-        file->ReadExactly(layout.PixelOffset, rows.data(), rows.size());
-    });
-    guarded([&] { file->Close(); });
-
     ImageData record;
     record.Width = layout.Width;
     record.Height = layout.Height;
     record.BitCount = static_cast<std::uint8_t>(layout.BitCount);
     // Without room for the picture there is nothing sound to put in `image`.
-    if (!guarded([&] { record.Pixels.assign(layout.PixelBytes, 0); }))
+    if (!guarded([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
+        guarded([&] { file->Close(); });
         return;
-    FillRecord(record, layout, rows, palette);
+    }
+    // The rows land straight in their places in the record, in one read.
+    std::vector<std::uint8_t> padding;
+    const auto places = RowPlaces(record, layout, padding);
+    guarded([&] { file->ReadBlocksExactly(layout.PixelOffset, places); });
+    guarded([&] { file->Close(); });
+
+    if (layout.BitCount == 8) {
+        record.Palette.assign(PaletteEntries, RGBQUAD{});
+        std::memcpy(record.Palette.data(), palette.data(), palette.size());
+    }
     image = std::move(record);
 }
 

@@ -24,11 +24,25 @@ public:
     // at the end of the file).
     virtual std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) = 0;
 
+    // A place in memory to read into.
+    struct Block
+    {
+        void* Data;
+        std::size_t Size;
+    };
+
+    // Reads consecutive bytes from `offset` into `blocks`, filling each in turn; returns how many
+    // bytes were read in all. Lets a reader scatter rows to their places in one call.
+    virtual std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks);
+
     // Closes the file; a second call does nothing.
     virtual void Close() = 0;
 
     // Reads exactly `count` bytes from `offset`; throws failure 62 when fewer are there.
     void ReadExactly(std::uint64_t offset, void* into, std::size_t count);
+
+    // Fills every block from `offset` on; throws failure 62 when the file ends first.
+    void ReadBlocksExactly(std::uint64_t offset, const std::vector<Block>& blocks);
 };
 
 // A new file that replaces the file at its path only when Commit() succeeds, so a failed write

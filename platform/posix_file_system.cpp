@@ -1,9 +1,12 @@
 #include "platform/posix_file_system.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <climits>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/file_error.h"
@@ -87,6 +90,40 @@ public:
             done += static_cast<std::size_t>(got);
         }
         return done;
+    }
+
+    // One preadv per IOV_MAX blocks: the kernel places each block, with no copy of ours.
+    std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks) override
+    {
+        if (fd_ < 0)
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        std::vector<iovec> pending;
+        pending.reserve(blocks.size());
+        for (const Block& block : blocks)
+            if (block.Size > 0)
+                pending.push_back({block.Data, block.Size});
+        std::size_t total = 0;
+        std::size_t first = 0;
+        while (first < pending.size()) {
+            const int count = static_cast<int>(std::min<std::size_t>(pending.size() - first, IOV_MAX));
+            ssize_t got = ::preadv(fd_, &pending[first], count, static_cast<off_t>(offset + total));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw FileErrorFromHost(errno, name_);
+            if (got == 0)
+                break;
+            total += static_cast<std::size_t>(got);
+            // Step past the blocks filled; a block filled in part continues where it stopped.
+            auto left = static_cast<std::size_t>(got);
+            while (first < pending.size() && left >= pending[first].iov_len)
+                left -= pending[first++].iov_len;
+            if (left > 0) {
+                pending[first].iov_base = static_cast<char*>(pending[first].iov_base) + left;
+                pending[first].iov_len -= left;
+            }
+        }
+        return total;
     }
 
     void Close() override

@@ -22,6 +22,11 @@ public:
         owner_.Pass(FaultyFileSystem::Call::Read);
         return inner_->ReadUpTo(offset, into, count);
     }
+    std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks) override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Read);
+        return inner_->ReadBlocksUpTo(offset, blocks);
+    }
     void Close() override
     {
         owner_.Pass(FaultyFileSystem::Call::Close);

@@ -97,8 +97,9 @@ protected:
 TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
 {
     for (int bits : {8, 24}) {
-        for (int width : {96, 1, 2, 3, 5, 97}) {
-            const ImageData picture = TestPicture(width, 7, bits);
+        // 1500 rows with padding make more blocks than one scattered read takes.
+        for (auto [width, height] : {std::pair{96, 7}, {1, 7}, {2, 7}, {3, 7}, {5, 1500}, {97, 7}}) {
+            const ImageData picture = TestPicture(width, height, bits);
             ImageData flipped = picture;
             FlipVertical(flipped);
             WriteBitmap("C:\\pic.bmp", flipped, files);

@@ -61,6 +61,20 @@ TEST_F(FileLayer, ShortReadIsFailure62)
     EXPECT_EQ(FailureNumber([&] { file->ReadExactly(0, buffer, 8); }), InputPastEnd);
 }
 
+TEST_F(FileLayer, ScatteredReadsFillBlocksInTurnUntilTheFileEnds)
+{
+    Write("a.bin", "abcdefghij");
+    auto file = files.OpenForReading("C:\\a.bin");
+    char one[3] = {}, two[4] = {}, three[8] = {};
+    using Block = Platform::InputFile::Block;
+    EXPECT_EQ(file->ReadBlocksUpTo(1, {Block{one, 2}, Block{two, 3}, Block{three, 8}}), 9u);
+    EXPECT_STREQ(one, "bc");
+    EXPECT_STREQ(two, "def");
+    EXPECT_STREQ(three, "ghij");
+    EXPECT_EQ(FailureNumber([&] { file->ReadBlocksExactly(8, {Block{one, 2}, Block{two, 1}}); }),
+              InputPastEnd);
+}
+
 TEST_F(FileLayer, FailuresCarryTheirDiskErrorNumbers)
 {
     Write("Games/a.bmp", "x");
