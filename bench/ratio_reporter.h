@@ -14,7 +14,7 @@ public:
     {
         std::string Measured;
         std::string Reference;
-        double Limit; // the ratio must not exceed this ...
+        double Limit;         // the ratio must not exceed this ...
         bool AtLeast = false; // ... or, for speed-ups, must reach it (reference / measured)
     };
 
@@ -25,7 +25,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median || (run.run_type == Run::RT_Iteration && !medians_.contains(run.run_name.str())))
+            if (median ||
+                (run.run_type == Run::RT_Iteration && !medians_.contains(run.run_name.str())))
                 medians_[run.run_name.str()] = run.GetAdjustedRealTime();
         }
     }
@@ -43,8 +44,8 @@ public:
             const double ratio = b.AtLeast ? reference / measured : measured / reference;
             const bool met = b.AtLeast ? ratio >= b.Limit : ratio <= b.Limit;
             out << "  " << b.Measured << " vs " << b.Reference << ": " << ratio << "x "
-                << (b.AtLeast ? "faster, budget >= " : "the time, budget <= ") << b.Limit << "x: "
-                << (met ? "met" : "NOT MET") << '\n';
+                << (b.AtLeast ? "faster, budget >= " : "the time, budget <= ") << b.Limit
+                << "x: " << (met ? "met" : "NOT MET") << '\n';
         }
     }
 

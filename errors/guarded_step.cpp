@@ -17,8 +17,7 @@ void Report(const char* words, const std::string& description, ReportVariant var
     std::string text = words;
     if (variant == ReportVariant::Description)
         text += "\r\n" + description;
-    ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
-                   Platform::Icon::None);
+    ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
 } // namespace

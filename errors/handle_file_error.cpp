@@ -41,8 +41,8 @@ ResumeCode HandleFileError(int number, Platform::UserInterface& ui)
     for (const DialogEntry& entry : kDialogTable) {
         if (entry.number != number)
             continue;
-        switch (ui.ShowMessage(entry.text, "Disk Error", entry.buttons,
-                               Platform::Icon::Exclamation)) {
+        switch (
+            ui.ShowMessage(entry.text, "Disk Error", entry.buttons, Platform::Icon::Exclamation)) {
         case Answer::Ok:
         case Answer::Retry:
             return Retry;

@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "image/bmp_layout.h"
-#include "image/image_data.h"
 #include "image/byte_order.h"
+#include "image/image_data.h"
 
 namespace TileModule {
 

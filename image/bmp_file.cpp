@@ -26,8 +26,7 @@ void ShowRefusal(const BmpCheck& check, const std::string& fileName, Platform::U
         ui.ShowMessage("Image format unsupported", "Error", Buttons::Ok, Icon::Critical);
         return;
     }
-    ui.ShowMessage("The file " + fileName + " is damaged and cannot be read: " + check.Reason +
-                       ".",
+    ui.ShowMessage("The file " + fileName + " is damaged and cannot be read: " + check.Reason + ".",
                    "Error", Buttons::Ok, Icon::Critical);
 }
 
@@ -81,7 +80,8 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
     guarded([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
     guarded([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
 
-    const BmpCheck check = CheckBmpLayout(headers.data(), FileHeaderSize + infoHeaderBytes, fileSize);
+    const BmpCheck check =
+        CheckBmpLayout(headers.data(), FileHeaderSize + infoHeaderBytes, fileSize);
     if (check.Verdict != BmpVerdict::Readable) {
         ShowRefusal(check, fileName, ui);
         guarded([&] { file->Close(); });

@@ -47,8 +47,7 @@ constexpr HostMapping kHostMappings[] = {
 FileError::FileError(int number, std::string description, std::string path)
     : std::runtime_error(path.empty() ? description : path + ": " + description), number_(number),
       description_(std::move(description)), path_(std::move(path))
-{
-}
+{}
 
 FileError FileErrorFromHost(int hostError, const std::string& path)
 {

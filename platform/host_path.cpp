@@ -37,8 +37,7 @@ std::optional<std::string> FindIgnoringCase(const std::string& folder, const std
 
 bool HasDriveLetter(const std::string& path)
 {
-    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) &&
-           path[1] == ':';
+    return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <dirent.h>
 #include <fcntl.h>
-#include <climits>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -62,8 +62,7 @@ class PosixInputFile : public InputFile
 public:
     PosixInputFile(int fd, std::uint64_t size, std::string name)
         : fd_(fd), size_(size), name_(std::move(name))
-    {
-    }
+    {}
     ~PosixInputFile() override
     {
         if (fd_ >= 0)
@@ -105,7 +104,8 @@ public:
         std::size_t total = 0;
         std::size_t first = 0;
         while (first < pending.size()) {
-            const int count = static_cast<int>(std::min<std::size_t>(pending.size() - first, IOV_MAX));
+            const int count =
+                static_cast<int>(std::min<std::size_t>(pending.size() - first, IOV_MAX));
             ssize_t got = ::preadv(fd_, &pending[first], count, static_cast<off_t>(offset + total));
             if (got < 0 && errno == EINTR)
                 continue;
@@ -150,8 +150,7 @@ public:
     PosixOutputFile(int fd, std::string tempPath, std::string targetPath, std::string name)
         : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)),
           name_(std::move(name))
-    {
-    }
+    {}
     ~PosixOutputFile() override
     {
         if (fd_ >= 0)

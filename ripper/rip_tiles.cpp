@@ -48,8 +48,7 @@ TileWriteError::TileWriteError(std::string fileName, std::string reason, int til
                                int tileCount)
     : std::runtime_error(fileName + ": " + reason), fileName_(std::move(fileName)),
       reason_(std::move(reason)), tilesWritten_(tilesWritten), tileCount_(tileCount)
-{
-}
+{}
 
 void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
               const std::function<void(std::int16_t)>& progress)

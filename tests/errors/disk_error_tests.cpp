@@ -51,7 +51,7 @@ TEST(HandleFileError, ShowsEachKnownNumbersTextAndButtons)
 TEST(HandleFileError, MapsAnswersOntoResumeCodes)
 {
     const std::pair<Answer, Errors::ResumeCode> cases[] = {
-        {Answer::Ok, 0},    {Answer::Retry, 0},  {Answer::Cancel, 1},
+        {Answer::Ok, 0},     {Answer::Retry, 0}, {Answer::Cancel, 1},
         {Answer::Ignore, 1}, {Answer::Abort, 2}, {Answer::None, 3},
     };
     for (auto [answer, code] : cases) {
@@ -131,7 +131,8 @@ TEST(GuardedStep, UnknownNumbersReportAndGoOnInEitherVariant)
         ScriptedUserInterface ui;
         FlakyStep step{53, 1};
         EXPECT_FALSE(RunGuardedStep(std::ref(step), variant, ui));
-        EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{{report, "Quorvant", Buttons::Ok, Icon::None}}));
+        EXPECT_EQ(ui.Shown,
+                  (std::vector<ShownMessage>{{report, "Quorvant", Buttons::Ok, Icon::None}}));
     }
 }
 
@@ -155,8 +156,9 @@ TEST(GuardedStep, RunningOutOfMemoryIsAnUnknownFailure)
 TEST(GuardedStep, OtherExceptionsPassThrough)
 {
     ScriptedUserInterface ui;
-    EXPECT_THROW(RunGuardedStep([] { throw std::logic_error("bug"); }, ReportVariant::BareWords, ui),
-                 std::logic_error);
+    EXPECT_THROW(
+        RunGuardedStep([] { throw std::logic_error("bug"); }, ReportVariant::BareWords, ui),
+        std::logic_error);
     EXPECT_TRUE(ui.Shown.empty());
 }
 

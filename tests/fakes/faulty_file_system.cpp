@@ -13,8 +13,7 @@ class FaultyInputFile : public Platform::InputFile
 public:
     FaultyInputFile(FaultyFileSystem& owner, std::unique_ptr<Platform::InputFile> inner)
         : owner_(owner), inner_(std::move(inner))
-    {
-    }
+    {}
     const std::string& Name() const override { return inner_->Name(); }
     std::uint64_t Size() const override { return inner_->Size(); }
     std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
@@ -43,8 +42,7 @@ class FaultyOutputFile : public Platform::OutputFile
 public:
     FaultyOutputFile(FaultyFileSystem& owner, std::unique_ptr<Platform::OutputFile> inner)
         : owner_(owner), inner_(std::move(inner))
-    {
-    }
+    {}
     void Write(const void* from, std::size_t count) override
     {
         owner_.Pass(FaultyFileSystem::Call::Write);
@@ -76,7 +74,8 @@ void FaultyFileSystem::Pass(Call call)
     for (const Rule& rule : rules_) {
         if (rule.call == call && count >= rule.first && count <= rule.last) {
             log_.push_back(entry + " failed " + std::to_string(rule.number));
-            throw Platform::FileError(rule.number, "Scripted failure " + std::to_string(rule.number));
+            throw Platform::FileError(rule.number,
+                                      "Scripted failure " + std::to_string(rule.number));
         }
     }
     log_.push_back(entry);

@@ -9,16 +9,15 @@ namespace Fakes {
 
 namespace {
 
-using Platform::DiskError::FileNotFound;
 using Platform::FileError;
+using Platform::DiskError::FileNotFound;
 
 class MemoryInputFile : public Platform::InputFile
 {
 public:
     MemoryInputFile(std::string name, const std::vector<std::uint8_t>& bytes, std::uint64_t size)
         : name_(std::move(name)), bytes_(bytes), size_(size)
-    {
-    }
+    {}
     const std::string& Name() const override { return name_; }
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override

@@ -43,8 +43,8 @@ std::string Number(double value)
 
 std::ostream& operator<<(std::ostream& out, const ShownMessage& m)
 {
-    return out << "{\"" << m.Text << "\", \"" << m.Title << "\", " << ButtonsName(m.Buttons)
-               << ", " << IconName(m.Icon) << "}";
+    return out << "{\"" << m.Text << "\", \"" << m.Title << "\", " << ButtonsName(m.Buttons) << ", "
+               << IconName(m.Icon) << "}";
 }
 
 Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,

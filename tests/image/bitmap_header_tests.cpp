@@ -14,8 +14,10 @@ TEST(ReadBitmapHeader, ReturnsTheHeadersSizeAndDepthAsTheFileHoldsThem)
 {
     Fakes::MemoryFileSystem files;
     files.Put("tile.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 24)));
-    files.Put("top.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 144, 8), {.TopDown = true}));
-    files.Put("rle.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8), {.BitCount = 4}));
+    files.Put("top.bmp",
+              TestSupport::MakeBmp(TestSupport::TestPicture(96, 144, 8), {.TopDown = true}));
+    files.Put("rle.bmp",
+              TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8), {.BitCount = 4}));
     files.Put("short.bmp", std::vector<std::uint8_t>(24, 1));
     EXPECT_EQ(ReadBitmapHeader("tile.bmp", files), (BitmapHeaderInfo{96, 72, 24}));
     EXPECT_EQ(ReadBitmapHeader("top.bmp", files), (BitmapHeaderInfo{96, -144, 8}));

@@ -26,8 +26,8 @@ TEST(RowStride, RoundsTheRowUpToFourBytes)
     {
         int width, bitCount, stride;
     } cases[] = {
-        {96, 8, 96}, {96, 24, 288}, {1, 8, 4},  {1, 24, 4},  {5, 24, 16},
-        {97, 8, 100}, {96, 0, 0},   {96, 16, 0}, {1, 32, 0}, {1056, 8, 1056},
+        {96, 8, 96},  {96, 24, 288}, {1, 8, 4},   {1, 24, 4}, {5, 24, 16},
+        {97, 8, 100}, {96, 0, 0},    {96, 16, 0}, {1, 32, 0}, {1056, 8, 1056},
     };
     for (const auto& c : cases) {
         ImageData image;
@@ -49,16 +49,16 @@ TEST(WriteBitmap, WritesTheHeadersOfAn8BitTile)
     ASSERT_EQ(file.size(), 54u + 1024 + 6912);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
-    EXPECT_EQ(U32(file, 2), file.size());  // bfSize
-    EXPECT_EQ(U32(file, 10), 1078u);       // bfOffBits
-    EXPECT_EQ(U32(file, 14), 40u);         // biSize
+    EXPECT_EQ(U32(file, 2), file.size());       // bfSize
+    EXPECT_EQ(U32(file, 10), 1078u);            // bfOffBits
+    EXPECT_EQ(U32(file, 14), 40u);              // biSize
     EXPECT_EQ(ByteOrder::GetU16(&file[26]), 1); // biPlanes
     EXPECT_EQ(ByteOrder::GetU16(&file[28]), 8); // biBitCount
-    EXPECT_EQ(U32(file, 30), 0u);          // biCompression
-    EXPECT_EQ(U32(file, 34), 6912u);       // biSizeImage
+    EXPECT_EQ(U32(file, 30), 0u);               // biCompression
+    EXPECT_EQ(U32(file, 34), 6912u);            // biSizeImage
     EXPECT_EQ(U32(file, 38), 2835u);
     EXPECT_EQ(U32(file, 42), 2835u);
-    EXPECT_EQ(U32(file, 46), 256u);        // biClrUsed
+    EXPECT_EQ(U32(file, 46), 256u); // biClrUsed
     EXPECT_EQ(U32(file, 50), 0u);
 }
 
@@ -91,14 +91,18 @@ protected:
     Platform::PosixFileSystem files{drives};
     Fakes::ScriptedUserInterface ui;
 
-    std::uintmax_t SizeOf(const std::string& name) { return std::filesystem::file_size(dir / name); }
+    std::uintmax_t SizeOf(const std::string& name)
+    {
+        return std::filesystem::file_size(dir / name);
+    }
 };
 
 TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
 {
     for (int bits : {8, 24}) {
         // 1500 rows with padding make more blocks than one scattered read takes.
-        for (auto [width, height] : {std::pair{96, 7}, {1, 7}, {2, 7}, {3, 7}, {5, 1500}, {97, 7}}) {
+        for (auto [width, height] :
+             {std::pair{96, 7}, {1, 7}, {2, 7}, {3, 7}, {5, 1500}, {97, 7}}) {
             const ImageData picture = TestPicture(width, height, bits);
             ImageData flipped = picture;
             FlipVertical(flipped);
@@ -135,7 +139,8 @@ TEST_F(OnDisk, AFailedWriteKeepsTheFileItWouldHaveReplaced)
 {
     WriteBitmap("C:\\pic.bmp", TestPicture(96, 72, 8), files);
     const auto before = SizeOf("pic.bmp");
-    for (auto call : {Fakes::FaultyFileSystem::Call::Write, Fakes::FaultyFileSystem::Call::Commit}) {
+    for (auto call :
+         {Fakes::FaultyFileSystem::Call::Write, Fakes::FaultyFileSystem::Call::Commit}) {
         Fakes::FaultyFileSystem faulty(files);
         faulty.Fail(call, 1, Platform::DiskError::DiskFull);
         try {

@@ -59,9 +59,14 @@ TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
         {"top-down 8-bit", odd8, {.TopDown = true}, odd8},
         {"top-down 24-bit", odd24, {.TopDown = true}, odd24},
         {"bfOffBits 0", odd8, {.OffBits = 0}, odd8},
-        {"everything at once", odd8,
-         {.InfoSize = 124, .ClrUsed = 20, .GapBeforePixels = 3, .TopDown = true,
-          .SizeImageZero = true, .PaddingFill = 0x55},
+        {"everything at once",
+         odd8,
+         {.InfoSize = 124,
+          .ClrUsed = 20,
+          .GapBeforePixels = 3,
+          .TopDown = true,
+          .SizeImageZero = true,
+          .PaddingFill = 0x55},
          WithPaletteCut(odd8, 20)},
     };
     for (const auto& c : cases) {
@@ -74,7 +79,8 @@ TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
 TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
 {
     const ImageData odd8 = TestPicture(97, 5, 8);
-    const ShownMessage unsupported{"Image format unsupported", "Error", Buttons::Ok, Icon::Critical};
+    const ShownMessage unsupported{"Image format unsupported", "Error", Buttons::Ok,
+                                   Icon::Critical};
     const struct
     {
         const char* name;
@@ -147,8 +153,8 @@ TEST_F(FailingDisk, RetryRunsTheFailedStepAgain)
     faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo);
     ui.Answers = {Answer::Ok};
     EXPECT_EQ(ReadFaulty(), picture);
-    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{{"Internal disk error.", "Disk Error", Buttons::Ok,
-                                                    Icon::Exclamation}}));
+    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{{"Internal disk error.", "Disk Error",
+                                                    Buttons::Ok, Icon::Exclamation}}));
     EXPECT_EQ(faulty.Log()[4], "Read 4 failed 57");
     EXPECT_EQ(faulty.Log()[5], "Read 5");
 }
@@ -183,8 +189,8 @@ TEST_F(FailingDisk, AnUnknownFailureIsReportedInBareWordsAndTheReadGoesOn)
 {
     faulty.Fail(Call::Close, 1, Platform::DiskError::FileNotFound);
     EXPECT_EQ(ReadFaulty(), picture);
-    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{
-                            {"Unknown Error", "Quorvant", Buttons::Ok, Icon::None}}));
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{{"Unknown Error", "Quorvant", Buttons::Ok, Icon::None}}));
 }
 
 TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)

@@ -71,7 +71,9 @@ TEST_F(FileLayer, ScatteredReadsFillBlocksInTurnUntilTheFileEnds)
     EXPECT_STREQ(one, "bc");
     EXPECT_STREQ(two, "def");
     EXPECT_STREQ(three, "ghij");
-    EXPECT_EQ(FailureNumber([&] { file->ReadBlocksExactly(8, {Block{one, 2}, Block{two, 1}}); }),
+    EXPECT_EQ(FailureNumber([&] {
+                  file->ReadBlocksExactly(8, {Block{one, 2}, Block{two, 1}});
+              }),
               InputPastEnd);
 }
 
@@ -92,10 +94,10 @@ TEST_F(FileLayer, FailuresCarryTheirDiskErrorNumbers)
 TEST(FileErrorTable, MapsHostErrorsOntoTheDiskErrorTable)
 {
     const std::pair<int, int> cases[] = {
-        {ENOSPC, DiskFull},      {EDQUOT, DiskFull},         {EIO, DeviceIo},
+        {ENOSPC, DiskFull},          {EDQUOT, DiskFull},      {EIO, DeviceIo},
         {ENAMETOOLONG, BadFileName}, {ENOTDIR, PathNotFound}, {ENOMEDIUM, DiskNotReady},
         {ENODEV, DeviceUnavailable}, {ENOENT, FileNotFound},  {EACCES, AccessError},
-        {ENOMEM, OutOfMemory},   {EBADF, BadFileNumber},     {EOWNERDEAD, InternalError},
+        {ENOMEM, OutOfMemory},       {EBADF, BadFileNumber},  {EOWNERDEAD, InternalError},
     };
     for (auto [host, number] : cases)
         EXPECT_EQ(Platform::FileErrorFromHost(host, "x").Number(), number) << host;

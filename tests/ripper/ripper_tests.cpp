@@ -83,8 +83,8 @@ TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
 
 TEST_F(Ripping, RefusesSourcesItCannotCut)
 {
-    for (const ImageData& source :
-         {TestPicture(288, 144, 24), TestPicture(100, 72, 8), TestPicture(96, 70, 8), ImageData{}}) {
+    for (const ImageData& source : {TestPicture(288, 144, 24), TestPicture(100, 72, 8),
+                                    TestPicture(96, 70, 8), ImageData{}}) {
         EXPECT_FALSE(Ripper::RipRefusal(source).empty());
         EXPECT_THROW(RipTiles(source, "t.bmp", files, [](std::int16_t) {}), std::invalid_argument);
     }
@@ -96,11 +96,12 @@ TEST_F(Ripping, TheCommandAsksForANameShowsProgressAndReports)
     ui.SaveNames = {"C:\\maps\\grass.bmp"};
     RipTileset(TestPicture(288, 72, 8), "C:\\maps", files, ui, bar);
     EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"C:\\maps"}));
-    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{{kAskText, "Quorvant", Buttons::Ok, Icon::None},
-                                                    {kDoneText, "Quorvant", Buttons::Ok, Icon::None}}));
-    EXPECT_EQ(bar.Calls, (std::vector<std::string>{"value 0", "max 3", "visible 1", "value 1",
-                                                   "refresh", "value 2", "refresh", "value 3",
-                                                   "refresh", "visible 0"}));
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{{kAskText, "Quorvant", Buttons::Ok, Icon::None},
+                                         {kDoneText, "Quorvant", Buttons::Ok, Icon::None}}));
+    EXPECT_EQ(bar.Calls,
+              (std::vector<std::string>{"value 0", "max 3", "visible 1", "value 1", "refresh",
+                                        "value 2", "refresh", "value 3", "refresh", "visible 0"}));
     EXPECT_TRUE(files.Exists("C:\\maps\\grass3.bmp"));
 }
 

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "image/bmp_file.h"
-#include "image/byte_order.h"
 #include "image/bmp_layout.h"
+#include "image/byte_order.h"
 
 void PrintTo(const ImageData& image, std::ostream* out)
 {
@@ -34,9 +34,9 @@ ImageData TestPicture(int width, int height, int bitCount, int seed)
             image.Pixels[y * stride + x] = static_cast<std::uint8_t>(x * 7 + y * 13 + seed);
     if (bitCount == 8) {
         for (int i = 0; i < PaletteEntries; ++i)
-            image.Palette.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
-                                     static_cast<std::uint8_t>(i * 3 + seed),
-                                     static_cast<std::uint8_t>(i % 5)});
+            image.Palette.push_back(
+                {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i),
+                 static_cast<std::uint8_t>(i * 3 + seed), static_cast<std::uint8_t>(i % 5)});
     }
     return image;
 }

@@ -21,17 +21,17 @@ ImageData TestPicture(int width, int height, int bitCount, int seed = 1);
 // How MakeBmp lays out a file. The defaults give the program's own layout.
 struct BmpOptions
 {
-    std::uint32_t InfoSize = 40;                // 108 for a V4 header, 124 for V5
-    std::optional<std::uint32_t> ClrUsed = {};       // palette entries written (default 256 / 0)
-    std::uint32_t GapBeforePixels = 0;          // bytes between palette and rows, with bfOffBits
-    bool TopDown = false;                       // negative biHeight, rows from the top
-    bool SizeImageZero = false;                 // biSizeImage 0
-    std::uint8_t PaddingFill = 0;               // what the file holds in row padding
-    std::optional<std::uint16_t> BitCount = {};      // overrides biBitCount
-    std::optional<std::uint32_t> Compression = {};   // overrides biCompression
-    std::optional<std::int32_t> Width = {}, Height = {};  // override biWidth / biHeight
-    std::optional<std::uint32_t> OffBits = {};       // overrides bfOffBits
-    std::optional<std::size_t> TruncateTo = {};      // cut the file to this many bytes
+    std::uint32_t InfoSize = 40;                   // 108 for a V4 header, 124 for V5
+    std::optional<std::uint32_t> ClrUsed = {};     // palette entries written (default 256 / 0)
+    std::uint32_t GapBeforePixels = 0;             // bytes between palette and rows, with bfOffBits
+    bool TopDown = false;                          // negative biHeight, rows from the top
+    bool SizeImageZero = false;                    // biSizeImage 0
+    std::uint8_t PaddingFill = 0;                  // what the file holds in row padding
+    std::optional<std::uint16_t> BitCount = {};    // overrides biBitCount
+    std::optional<std::uint32_t> Compression = {}; // overrides biCompression
+    std::optional<std::int32_t> Width = {}, Height = {}; // override biWidth / biHeight
+    std::optional<std::uint32_t> OffBits = {};           // overrides bfOffBits
+    std::optional<std::size_t> TruncateTo = {};          // cut the file to this many bytes
 };
 
 // The bytes of a BMP file holding `picture`, laid out as `options` say.

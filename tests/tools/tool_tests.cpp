@@ -68,8 +68,8 @@ TEST_F(ToolCommand, ConvertWritesThePictureInTheProgramsLayout)
 {
     for (int bits : {8, 24}) {
         const ImageData picture = TestPicture(97, 5, bits);
-        const auto in = Put("in.bmp", MakeBmp(picture, {.InfoSize = 124, .TopDown = true,
-                                                        .SizeImageZero = true}));
+        const auto in = Put(
+            "in.bmp", MakeBmp(picture, {.InfoSize = 124, .TopDown = true, .SizeImageZero = true}));
         const std::string outName = dir / "out.bmp";
         ASSERT_EQ(Run({"convert", in, outName}), Tool::Success) << err.str();
         EXPECT_EQ(Read(outName), picture);
@@ -102,7 +102,8 @@ TEST_F(ToolCommand, RipWritesNumberedTilesInColumnOrder)
         const int column = (n - 1) / 2, row = (n - 1) % 2;
         EXPECT_EQ(tile.Palette, source.Palette);
         EXPECT_EQ(tile.Pixels[0], source.Pixels[row * 72 * 288 + column * 96]) << n;
-        EXPECT_EQ(tile.Pixels[71 * 96 + 95], source.Pixels[(row * 72 + 71) * 288 + column * 96 + 95]);
+        EXPECT_EQ(tile.Pixels[71 * 96 + 95],
+                  source.Pixels[(row * 72 + 71) * 288 + column * 96 + 95]);
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "t7.bmp"));
 }
