@@ -6,6 +6,7 @@
 
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
+#include "image/bmp_layout.h"
 #include "image/image_effects.h"
 #include "platform/file_error.h"
 #include "platform/user_interface.h"
@@ -64,9 +65,21 @@ void CheckReadable(const std::string& path, Platform::FileSystem& files)
     }
 }
 
+// The reader's message box says only "Image format unsupported"; a script's user wants the why.
+void CheckLayout(const std::string& path, Platform::FileSystem& files)
+{
+    std::uint8_t headers[modFileBMP::HeadersSize] = {};
+    auto file = files.OpenForReading(path);
+    const std::size_t got = file->ReadUpTo(0, headers, sizeof headers);
+    const auto check = modFileBMP::CheckBmpLayout(headers, got, file->Size());
+    if (check.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat)
+        throw CommandFailure(path + ": Image format unsupported (" + check.Reason + ")");
+}
+
 ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
 {
     CheckReadable(path, files);
+    CheckLayout(path, files);
     ToolUserInterface ui;
     ImageData image;
     try {
@@ -164,13 +177,33 @@ const std::vector<Command>& Commands()
     return commands;
 }
 
+// `text` broken into lines of at most 80 characters, each after `indent`.
+std::string Wrapped(const std::string& text, const std::string& indent)
+{
+    std::string result, line;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(' ', pos);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string word = text.substr(pos, end - pos);
+        if (!line.empty() && indent.size() + line.size() + 1 + word.size() > 80) {
+            result += indent + line + "\n";
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + word;
+        pos = end + 1;
+    }
+    return result + indent + line;
+}
+
 void PrintHelp(std::ostream& out)
 {
     out << "Usage: quorvant-tool COMMAND [ARGUMENTS]\n"
            "The jobs of Quorvant without a window, for batch work and scripts. A failure is one\n"
            "line on standard error and a non-zero exit status.\n\nCommands:\n";
     for (const Command& command : Commands())
-        out << "  " << command.usage << "\n      " << command.help << "\n";
+        out << "  " << command.usage << "\n" << Wrapped(command.help, "      ") << "\n";
     out << "\n'quorvant-tool COMMAND --help' describes one command.\n";
 }
 
@@ -193,7 +226,8 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             continue;
         const std::vector<std::string> rest(args.begin() + 1, args.end());
         if (!rest.empty() && IsHelp(rest[0])) {
-            out << "Usage: quorvant-tool " << command.usage << "\n" << command.help << "\n";
+            out << "Usage: quorvant-tool " << command.usage << "\n"
+                << Wrapped(command.help, "") << "\n";
             return Success;
         }
         if (rest.size() < command.minArgs || rest.size() > command.maxArgs) {
