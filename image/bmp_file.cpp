@@ -30,23 +30,29 @@ void ShowRefusal(const BmpCheck& check, const std::string& fileName, Platform::U
                    "Error", Buttons::Ok, Icon::Critical);
 }
 
-// Where each row of the file goes in the record: bottom-up files fill the record from its last
-// row. Only the picture's bytes are read into place; the file's row padding goes to `padding`.
-std::vector<Platform::InputFile::Block> RowPlaces(ImageData& record, const BmpLayout& layout,
-                                                  std::vector<std::uint8_t>& padding)
+// Rows placed per scattered read: bounds the list of places whatever the picture's height.
+constexpr std::int32_t RowsPerRead = 512;
+
+// Reads the file's rows straight into their places in the record: bottom-up files fill it from
+// its last row. Only the picture's bytes land in the record; the file's row padding is read into
+// a scratch row, so the record's padding stays 0.
+void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& record)
 {
     const std::size_t stride = static_cast<std::size_t>(layout.Stride);
     const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
-    padding.resize(stride - used);
+    std::vector<std::uint8_t> padding(stride - used);
     std::vector<Platform::InputFile::Block> places;
-    places.reserve(padding.empty() ? layout.Height : 2 * std::size_t(layout.Height));
-    for (std::int32_t k = 0; k < layout.Height; ++k) {
-        const std::int32_t row = layout.TopDown ? k : layout.Height - 1 - k;
-        places.push_back({record.Pixels.data() + row * stride, used});
-        if (!padding.empty())
-            places.push_back({padding.data(), padding.size()});
+    for (std::int32_t first = 0; first < layout.Height; first += RowsPerRead) {
+        const std::int32_t last = std::min(layout.Height, first + RowsPerRead);
+        places.clear();
+        for (std::int32_t k = first; k < last; ++k) {
+            const std::int32_t row = layout.TopDown ? k : layout.Height - 1 - k;
+            places.push_back({record.Pixels.data() + row * stride, used});
+            if (!padding.empty())
+                places.push_back({padding.data(), padding.size()});
+        }
+        file.ReadBlocksExactly(layout.PixelOffset + first * stride, places);
     }
-    return places;
 }
 
 } // namespace
@@ -102,10 +108,7 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
         guarded([&] { file->Close(); });
         return;
     }
-    // The rows land straight in their places in the record, in one read.
-    std::vector<std::uint8_t> padding;
-    const auto places = RowPlaces(record, layout, padding);
-    guarded([&] { file->ReadBlocksExactly(layout.PixelOffset, places); });
+    guarded([&] { ReadRows(*file, layout, record); });
     guarded([&] { file->Close(); });
 
     if (layout.BitCount == 8) {
