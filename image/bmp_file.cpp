@@ -10,6 +10,7 @@
 #include "errors/guarded_step.h"
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
+#include "image/image_effects.h"
 
 namespace modFileBMP {
 
@@ -40,6 +41,21 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
 {
     const std::size_t stride = static_cast<std::size_t>(layout.Stride);
     const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
+    if (used == stride) {
+        // Rows without padding lie back to back in the file as in the record: one read, then
+        // the rows are turned over in place (also after a read cut short, so that what was read
+        // sits where it belongs).
+        try {
+            file.ReadExactly(layout.PixelOffset, record.Pixels.data(), record.Pixels.size());
+        } catch (...) {
+            if (!layout.TopDown)
+                modImageEffects::FlipVertical(record);
+            throw;
+        }
+        if (!layout.TopDown)
+            modImageEffects::FlipVertical(record);
+        return;
+    }
     std::vector<std::uint8_t> padding(stride - used);
     std::vector<Platform::InputFile::Block> places;
     for (std::int32_t first = 0; first < layout.Height; first += RowsPerRead) {
@@ -87,7 +103,7 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
     guarded([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
 
     const BmpCheck check =
-        CheckBmpLayout(headers.data(), FileHeaderSize + infoHeaderBytes, fileSize);
+        CheckBmpLayout(headers.data(), fileHeaderBytes + infoHeaderBytes, fileSize);
     if (check.Verdict != BmpVerdict::Readable) {
         ShowRefusal(check, fileName, ui);
         guarded([&] { file->Close(); });

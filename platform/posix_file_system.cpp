@@ -5,6 +5,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -197,14 +198,22 @@ private:
     bool committed_ = false;
 };
 
-mode_t NewFileMode(const std::string& target)
+// Creates a new hidden file in `folder` with mode 0666 less the umask, as any new file gets;
+// `path` receives its name.
+int CreateTemporary(const std::string& folder, std::string& path)
 {
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode))
-        return st.st_mode & 07777;
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    static thread_local std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path = (folder == "/" ? "" : folder) + "/.quorvant-";
+        for (int i = 0; i < 8; ++i)
+            path += kLetters[random() % (sizeof kLetters - 1)];
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -227,7 +236,8 @@ std::string PosixFileSystem::HostPath(const std::string& path) const
 std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& path)
 {
     std::string host;
-    int fd = OpenMatching(MappedPath(path), O_RDONLY, host);
+    // Non-blocking, so that a named pipe cannot hold the program; it is refused below.
+    int fd = OpenMatching(MappedPath(path), O_RDONLY | O_NONBLOCK, host);
     if (fd < 0)
         throw Failure(errno, host, path);
     struct stat st;
@@ -240,6 +250,10 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& pa
         ::close(fd);
         throw FileErrorFromHost(EISDIR, path);
     }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw FileError(DiskError::AccessError, "Not a file", path);
+    }
     return std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(st.st_size), path);
 }
 
@@ -249,11 +263,14 @@ std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& 
     std::string folder = FolderOf(target);
     if (!IsFolder(folder))
         throw FileError(DiskError::PathNotFound, "Path not found", path);
-    std::string temp = (folder == "/" ? "" : folder) + "/.quorvant-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    std::string temp;
+    int fd = CreateTemporary(folder, temp);
     if (fd < 0)
         throw FileErrorFromHost(errno, path);
-    if (::fchmod(fd, NewFileMode(target)) != 0) {
+    // A replaced file keeps its permissions.
+    struct stat old;
+    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
         int error = errno;
         ::close(fd);
         ::unlink(temp.c_str());

@@ -123,6 +123,9 @@ void RipTileset(const ImageData& ripSource, const std::string& currentFolder,
                  std::to_string(failure.TileCount()) + " tiles were written.",
              Icon::Exclamation);
         return;
+    } catch (...) {
+        bar.SetVisible(false);
+        throw;
     }
     bar.SetVisible(false);
     Tell(ui, "Tiles Ripped.  You may want to inspect them to delete empties.");

@@ -4,6 +4,8 @@
 #include "errors/guarded_step.h"
 #include "errors/handle_file_error.h"
 #include "platform/file_error.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 
 namespace {
@@ -70,24 +72,33 @@ TEST(HandleFileError, UnknownNumbersShowNoDialog)
     }
 }
 
-// A step that fails with `number` the first `failures` times it runs.
-struct FlakyStep
+// A step that opens a file through a file layer failing with `number` the first `failures`
+// times; `runs` counts the attempts.
+class FlakyStep
 {
-    int number;
-    int failures;
-    int runs = 0;
+public:
+    FlakyStep(int number, int failures)
+    {
+        memory_.Put("f.bmp", {});
+        files_.Fail(Fakes::FaultyFileSystem::Call::Open, 1, number, failures);
+    }
     void operator()()
     {
-        if (++runs <= failures)
-            throw Platform::FileError(number, "what went wrong");
+        ++runs;
+        files_.OpenForReading("f.bmp");
     }
+    int runs = 0;
+
+private:
+    Fakes::MemoryFileSystem memory_;
+    Fakes::FaultyFileSystem files_{memory_};
 };
 
 TEST(GuardedStep, RetryRunsTheStepAgainUntilItWorks)
 {
     ScriptedUserInterface ui;
     ui.Answers = {Answer::Retry, Answer::Retry};
-    FlakyStep step{61, 2};
+    FlakyStep step(61, 2);
     EXPECT_TRUE(RunGuardedStep(std::ref(step), ReportVariant::BareWords, ui));
     EXPECT_EQ(step.runs, 3);
     EXPECT_EQ(ui.Shown.size(), 2u);
@@ -98,7 +109,7 @@ TEST(GuardedStep, GoOnPassesTheStepOverSilently)
     for (auto [number, answer] : {std::pair{61, Answer::Ignore}, {76, Answer::Cancel}}) {
         ScriptedUserInterface ui;
         ui.Answers = {answer};
-        FlakyStep step{number, 5};
+        FlakyStep step(number, 5);
         EXPECT_FALSE(RunGuardedStep(std::ref(step), ReportVariant::Description, ui));
         EXPECT_EQ(step.runs, 1);
         EXPECT_EQ(ui.Shown.size(), 1u);
@@ -109,12 +120,12 @@ TEST(GuardedStep, AbortReportsAndEndsTheProgramInEitherVariant)
 {
     const std::pair<ReportVariant, std::string> cases[] = {
         {ReportVariant::BareWords, "Unrecoverable Error"},
-        {ReportVariant::Description, "Unrecoverable Error\r\nwhat went wrong"},
+        {ReportVariant::Description, "Unrecoverable Error\r\nScripted failure 62"},
     };
     for (const auto& [variant, report] : cases) {
         ScriptedUserInterface ui;
         ui.Answers = {Answer::Abort};
-        FlakyStep step{62, 1};
+        FlakyStep step(62, 1);
         EXPECT_THROW(RunGuardedStep(std::ref(step), variant, ui), ProgramEnded);
         ASSERT_EQ(ui.Shown.size(), 2u);
         EXPECT_EQ(ui.Shown[1], (ShownMessage{report, "Quorvant", Buttons::Ok, Icon::None}));
@@ -125,11 +136,11 @@ TEST(GuardedStep, UnknownNumbersReportAndGoOnInEitherVariant)
 {
     const std::pair<ReportVariant, std::string> cases[] = {
         {ReportVariant::BareWords, "Unknown Error"},
-        {ReportVariant::Description, "Unknown Error\r\nwhat went wrong"},
+        {ReportVariant::Description, "Unknown Error\r\nScripted failure 53"},
     };
     for (const auto& [variant, report] : cases) {
         ScriptedUserInterface ui;
-        FlakyStep step{53, 1};
+        FlakyStep step(53, 1);
         EXPECT_FALSE(RunGuardedStep(std::ref(step), variant, ui));
         EXPECT_EQ(ui.Shown,
                   (std::vector<ShownMessage>{{report, "Quorvant", Buttons::Ok, Icon::None}}));
@@ -139,7 +150,7 @@ TEST(GuardedStep, UnknownNumbersReportAndGoOnInEitherVariant)
 TEST(GuardedStep, APersistentFailureIsRetriedThreeTimesThenPassedOver)
 {
     ScriptedUserInterface ui; // every OK-only box is answered OK, which means retry
-    FlakyStep step{57, 1000};
+    FlakyStep step(57, 1000);
     EXPECT_FALSE(RunGuardedStep(std::ref(step), ReportVariant::BareWords, ui));
     EXPECT_EQ(step.runs, 1 + Errors::MaxRetriesOfOneStep);
     EXPECT_EQ(ui.Shown.size(), 1u + Errors::MaxRetriesOfOneStep);

@@ -148,6 +148,14 @@ TEST_F(FailingDisk, EachStepIsGuardedInOrder)
                                                       "Read 4", "Close 1"}));
 }
 
+TEST_F(FailingDisk, ARefusedFileIsClosed)
+{
+    files.Put("f.bmp", MakeBmp(picture, {.BitCount = 4}));
+    ImageData read;
+    ReadBitmap("f.bmp", read, faulty, ui);
+    EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1", "Read 1", "Read 2", "Close 1"}));
+}
+
 TEST_F(FailingDisk, RetryRunsTheFailedStepAgain)
 {
     faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo);
@@ -207,21 +215,31 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
 
 TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
 {
-    const ImageData picture = TestPicture(97, 5, 8);
-    auto bytes = MakeBmp(picture);
-    const auto fullSize = bytes.size();
-    bytes.resize(1078 + 100);
-    files.Put("f.bmp", bytes);
-    files.ClaimSize("f.bmp", fullSize); // the size it had when it was opened
-    ui.Answers = {Answer::Ignore};
-    ImageData read;
-    ReadBitmap("f.bmp", read, files, ui);
-    ASSERT_EQ(ui.Shown.size(), 1u);
-    EXPECT_EQ(ui.Shown[0].Title, "Disk Error");
-    EXPECT_EQ(ui.Shown[0].Buttons, Buttons::AbortRetryIgnore);
-    EXPECT_EQ(read.Width, 97);
-    EXPECT_EQ(read.Pixels.size(), picture.Pixels.size());
-    EXPECT_EQ(read.Palette, picture.Palette);
+    for (int width : {97, 96}) { // rows with padding and rows without
+        const ImageData picture = TestPicture(width, 5, 8);
+        auto bytes = MakeBmp(picture);
+        const auto fullSize = bytes.size();
+        bytes.resize(1078 + 100); // the first row of the file (the bottom row) and a little
+        files.Put("f.bmp", bytes);
+        files.ClaimSize("f.bmp", fullSize); // the size it had when it was opened
+        ui.Shown.clear();
+        ui.Answers = {Answer::Ignore};
+        ImageData read;
+        ReadBitmap("f.bmp", read, files, ui);
+        ASSERT_EQ(ui.Shown.size(), 1u);
+        EXPECT_EQ(ui.Shown[0].Title, "Disk Error");
+        EXPECT_EQ(ui.Shown[0].Buttons, Buttons::AbortRetryIgnore);
+        ASSERT_EQ(read.Pixels.size(), picture.Pixels.size());
+        EXPECT_EQ(read.Palette, picture.Palette);
+        // What was read sits where it belongs: the bottom row; the top row was never read.
+        const std::size_t stride = picture.Pixels.size() / 5;
+        EXPECT_TRUE(std::equal(read.Pixels.end() - stride, read.Pixels.end(),
+                               picture.Pixels.end() - stride))
+            << width;
+        EXPECT_TRUE(std::all_of(read.Pixels.begin(), read.Pixels.begin() + stride,
+                                [](std::uint8_t b) { return b == 0; }))
+            << width;
+    }
 }
 
 } // namespace

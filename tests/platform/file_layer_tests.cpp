@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/file_error.h"
@@ -77,6 +78,23 @@ TEST_F(FileLayer, ScatteredReadsFillBlocksInTurnUntilTheFileEnds)
               InputPastEnd);
 }
 
+TEST_F(FileLayer, ScatteredReadsOfManyBlocksPlaceEveryByte)
+{
+    // More blocks than one system call takes, of mixed sizes.
+    std::string text;
+    for (int i = 0; i < 20000; ++i)
+        text += static_cast<char>('a' + i % 23);
+    Write("big.bin", text);
+    std::string read(text.size(), '\0');
+    std::vector<Platform::InputFile::Block> blocks;
+    for (std::size_t at = 0, size = 1; at < text.size(); at += size, size = size % 7 + 1)
+        blocks.push_back({&read[at], std::min(size, text.size() - at)});
+    ASSERT_GT(blocks.size(), 3000u);
+    auto file = files.OpenForReading("C:\\big.bin");
+    EXPECT_EQ(file->ReadBlocksUpTo(0, blocks), text.size());
+    EXPECT_EQ(read, text);
+}
+
 TEST_F(FileLayer, FailuresCarryTheirDiskErrorNumbers)
 {
     Write("Games/a.bmp", "x");
@@ -89,6 +107,9 @@ TEST_F(FileLayer, FailuresCarryTheirDiskErrorNumbers)
     EXPECT_EQ(FailureNumber([&] { files.Delete("C:\\Games\\none.bmp"); }), FileNotFound);
     EXPECT_EQ(FailureNumber([&] { files.OpenForReading("C:\\" + std::string(300, 'n')); }),
               BadFileName);
+    // A named pipe would block the reader until someone wrote to it.
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading("C:\\pipe.bmp"); }), AccessError);
 }
 
 TEST(FileErrorTable, MapsHostErrorsOntoTheDiskErrorTable)
@@ -129,6 +150,25 @@ TEST_F(FileLayer, NewFilesTakeTheUsualPermissions)
     ::umask(mask);
     const auto perms = std::filesystem::status(dir.Path() / "new.bmp").permissions();
     EXPECT_EQ(static_cast<mode_t>(perms), 0666 & ~mask);
+
+    // A replaced file keeps its own.
+    std::filesystem::permissions(dir.Path() / "new.bmp", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+    auto again = files.CreateReplacing("C:\\new.bmp");
+    again->Commit();
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.Path() / "new.bmp").permissions()),
+              0600u);
+}
+
+TEST_F(FileLayer, AFailedRenameReachesTheCallerAndLeavesNoTemporaryFile)
+{
+    std::filesystem::create_directories(dir.Path() / "pic.bmp" / "inside");
+    auto out = files.CreateReplacing("C:\\pic.bmp");
+    out->Write("new", 3);
+    EXPECT_EQ(FailureNumber([&] { out->Commit(); }), AccessError);
+    out.reset();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "pic.bmp" / "inside"));
 }
 
 TEST_F(FileLayer, ListsAFolderWithFolderAndHiddenFlags)
