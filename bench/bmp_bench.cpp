@@ -78,6 +78,7 @@ public:
         std::abort();
     }
     std::string AskSaveFileName(const std::string&) override { return {}; }
+    void SetWaitPointer(bool) override {}
     void EndProgramNow() override { std::abort(); }
 };
 

@@ -23,7 +23,7 @@ void Report(const char* words, const std::string& description, ReportVariant var
 } // namespace
 
 bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
-                    Platform::UserInterface& ui)
+                    Platform::UserInterface& ui, std::string* failure)
 {
     for (int retries = 0;; ++retries) {
         int number = 0;
@@ -31,13 +31,15 @@ bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
         try {
             step();
             return true;
-        } catch (const Platform::FileError& failure) {
-            number = failure.Number();
-            description = failure.Description();
+        } catch (const Platform::FileError& error) {
+            number = error.Number();
+            description = error.Description();
         } catch (const std::bad_alloc&) {
             number = Platform::DiskError::OutOfMemory;
             description = "Out of memory";
         }
+        if (failure)
+            *failure = description;
         ResumeCode code = HandleFileError(number, ui);
         if (code == Retry && retries >= MaxRetriesOfOneStep)
             code = GoOn;

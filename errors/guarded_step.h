@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "platform/user_interface.h"
 
@@ -20,8 +21,9 @@ inline constexpr int MaxRetriesOfOneStep = 3;
 // memory, failure 7) thrown by `step` goes to HandleFileError, and its answer decides: run the
 // step again, go on silently, report "Unknown Error" and go on, or report "Unrecoverable Error"
 // and end the program through `ui`. Returns true when the step ran to its end, false when it was
-// passed over. Other exceptions pass through untouched.
+// passed over; `failure`, when given, then receives the description of the last failure. Other
+// exceptions pass through untouched.
 bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
-                    Platform::UserInterface& ui);
+                    Platform::UserInterface& ui, std::string* failure = nullptr);
 
 } // namespace Errors

@@ -1,5 +1,6 @@
 #include "image/image_effects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <vector>
@@ -23,6 +24,38 @@ void FlipVertical(ImageData& image)
         std::memcpy(top, bottom, stride);
         std::memcpy(bottom, scratch.data(), stride);
         top += stride;
+    }
+}
+
+void MirrorImage(ImageData& image)
+{
+    if (image.BitCount != 8 && image.BitCount != 24)
+        return;
+    const std::size_t bytes = image.BitCount / 8;
+    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t width = static_cast<std::size_t>(std::max(image.Width, 0));
+    const std::size_t height = image.Pixels.size() / std::max<std::size_t>(stride, 1);
+    std::vector<std::uint8_t> scratch(image.Pixels.size(), 0);
+    for (std::size_t y = 0; y < height; ++y) {
+        const std::uint8_t* from = &image.Pixels[y * stride];
+        std::uint8_t* to = &scratch[y * stride];
+        for (std::size_t x = 0; x < width; ++x)
+            std::memcpy(to + x * bytes, from + (width - 1 - x) * bytes, bytes);
+    }
+    image.Pixels = std::move(scratch);
+}
+
+void NegativeImage(ImageData& image)
+{
+    if (image.BitCount == 24) {
+        for (std::uint8_t& byte : image.Pixels)
+            byte = static_cast<std::uint8_t>(255 - byte);
+    } else if (image.BitCount == 8) {
+        for (RGBQUAD& entry : image.Palette) {
+            entry.rgbBlue = static_cast<std::uint8_t>(255 - entry.rgbBlue);
+            entry.rgbGreen = static_cast<std::uint8_t>(255 - entry.rgbGreen);
+            entry.rgbRed = static_cast<std::uint8_t>(255 - entry.rgbRed);
+        }
     }
 }
 

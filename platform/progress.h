@@ -21,6 +21,10 @@ public:
 
     // Lets the window system run the events that are waiting.
     virtual void PumpEvents() = 0;
+
+    // A long operation begins (true) or has ended (false). While it runs, the window shows its
+    // progress and takes no command that could change what the operation reads.
+    virtual void SetBusy(bool busy) = 0;
 };
 
 } // namespace Platform

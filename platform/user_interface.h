@@ -24,6 +24,9 @@ public:
     // when the user chose nothing.
     virtual std::string AskSaveFileName(const std::string& initialFolder) = 0;
 
+    // Shows the wait (hourglass) pointer over the main window, or the default pointer again.
+    virtual void SetWaitPointer(bool waiting) = 0;
+
     // Ends the program at once: nothing of the caller, and no window's closing routine, runs
     // afterwards.
     [[noreturn]] virtual void EndProgramNow() = 0;

@@ -4,11 +4,16 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "assembler/composition.h"
+#include "assembler/tile_grid.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
 #include "image/image_effects.h"
+#include "image/tile_image.h"
 #include "platform/file_error.h"
+#include "platform/memory_surface.h"
+#include "platform/progress.h"
 #include "platform/user_interface.h"
 #include "ripper/rip_tiles.h"
 
@@ -34,6 +39,7 @@ public:
         throw CommandFailure(text);
     }
     std::string AskSaveFileName(const std::string&) override { return {}; }
+    void SetWaitPointer(bool) override {}
     [[noreturn]] void EndProgramNow() override { throw CommandFailure("Unrecoverable Error"); }
 };
 
@@ -156,6 +162,63 @@ int Rip(Context& c)
     return Success;
 }
 
+// A progress display nobody watches.
+class NoProgress : public Platform::Progress
+{
+public:
+    void SetStage(const std::string&) override {}
+    void SetMaximum(double) override {}
+    void SetValue(double) override {}
+    void SetVisible(bool) override {}
+    void Refresh() override {}
+    void PumpEvents() override {}
+    void SetBusy(bool) override {}
+};
+
+int Assemble(Context& c)
+{
+    if (c.args[0] != "-o")
+        throw CommandFailure("the output file comes first: assemble -o OUT.bmp TILE.bmp...");
+    const std::string& output = c.args[1];
+    const std::vector<std::string> tiles(c.args.begin() + 2, c.args.end());
+    const int room = TileModule::GridColumns * TileModule::GridRows;
+    if (int(tiles.size()) > room)
+        throw CommandFailure(std::to_string(tiles.size()) + " tiles given, but a tileset holds " +
+                             std::to_string(room));
+    // Every tile is checked, as the Assembler's file list would, before anything is written.
+    for (const std::string& path : tiles) {
+        CheckReadable(path, c.files);
+        const auto header = TileModule::ReadBitmapHeader(path, c.files);
+        if (!TileModule::SuitsTab(TileModule::AssemblerTab, header))
+            throw CommandFailure(path + " is not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
+                                 Describe(header.Width, header.Height, header.BitCount) + ")");
+    }
+    TileModule::AssemblerState state;
+    ToolUserInterface ui;
+    Platform::MemorySurface preview(TileWidth, TileHeight);
+    Platform::MemorySurface zoom(3 * TileWidth, 3 * TileHeight);
+    for (const std::string& path : tiles) {
+        // As the "Add to tileset" command: the tile as the file list loads it, shown in the
+        // preview, then the key-colour rule and the grid.
+        ImageData tile = ReadPicture(path, c.files);
+        preview.Clear();
+        TileModule::DrawImage(preview, tile);
+        TileModule::ApplyKeyColour(state, tile);
+        TileModule::AddTile(state, tile, preview, zoom, ui);
+    }
+    ImageData tileset;
+    NoProgress progress;
+    TileModule::ComposeTileset(state, tileset, progress);
+    try {
+        modFileBMP::WriteBitmap(output, tileset, c.files);
+    } catch (const Platform::FileError& failure) {
+        throw CommandFailure(output + ": " + failure.Description());
+    }
+    c.out << "wrote " << output << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
+          << tiles.size() << " tiles)\n";
+    return Success;
+}
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
@@ -173,6 +236,11 @@ const std::vector<Command>& Commands()
          "after CHOSEN-NAME with the tile number before its last four characters "
          "(grass.bmp gives grass1.bmp, grass2.bmp, ...), numbered down each column of tiles.",
          2, 2, Rip},
+        {"assemble", "assemble -o OUT.bmp TILE.bmp...",
+         "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
+         "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
+         "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles.",
+         3, SIZE_MAX, Assemble},
     };
     return commands;
 }

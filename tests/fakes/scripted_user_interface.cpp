@@ -52,6 +52,8 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
                                                     Platform::Buttons buttons, Platform::Icon icon)
 {
     Shown.push_back({text, title, buttons, icon});
+    if (Journal)
+        Journal->push_back("message " + text);
     if (!Answers.empty()) {
         Platform::Answer answer = Answers.front();
         Answers.pop_front();
@@ -64,6 +66,8 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
     SaveDialogFolders.push_back(initialFolder);
+    if (Journal)
+        Journal->push_back("save dialog " + initialFolder);
     if (SaveNames.empty())
         return {};
     std::string name = SaveNames.front();
@@ -71,34 +75,51 @@ std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFol
     return name;
 }
 
+void ScriptedUserInterface::SetWaitPointer(bool waiting)
+{
+    Waiting = waiting;
+    if (Journal)
+        Journal->push_back(waiting ? "wait 1" : "wait 0");
+}
+
 void ScriptedUserInterface::EndProgramNow()
 {
     throw ProgramEnded();
 }
 
+void RecordingProgress::Note(std::string call)
+{
+    if (Journal)
+        Journal->push_back(call);
+    Calls.push_back(std::move(call));
+}
+void RecordingProgress::SetBusy(bool busy)
+{
+    Note(busy ? "busy 1" : "busy 0");
+}
 void RecordingProgress::SetStage(const std::string& text)
 {
-    Calls.push_back("stage " + text);
+    Note("stage " + text);
 }
 void RecordingProgress::SetMaximum(double maximum)
 {
-    Calls.push_back("max " + Number(maximum));
+    Note("max " + Number(maximum));
 }
 void RecordingProgress::SetValue(double value)
 {
-    Calls.push_back("value " + Number(value));
+    Note("value " + Number(value));
 }
 void RecordingProgress::SetVisible(bool visible)
 {
-    Calls.push_back(visible ? "visible 1" : "visible 0");
+    Note(visible ? "visible 1" : "visible 0");
 }
 void RecordingProgress::Refresh()
 {
-    Calls.push_back("refresh");
+    Note("refresh");
 }
 void RecordingProgress::PumpEvents()
 {
-    Calls.push_back("pump");
+    Note("pump");
 }
 
 } // namespace Fakes

@@ -39,10 +39,15 @@ public:
     std::deque<std::string> SaveNames;
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
+    bool Waiting = false;
+    // When set, every call is written here too ("message TEXT", "save dialog FOLDER",
+    // "wait 1"), so a test can check the order of steps across fakes.
+    std::vector<std::string>* Journal = nullptr;
 
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
     std::string AskSaveFileName(const std::string& initialFolder) override;
+    void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 };
 
@@ -52,6 +57,7 @@ class RecordingProgress : public Platform::Progress
 {
 public:
     std::vector<std::string> Calls;
+    std::vector<std::string>* Journal = nullptr; // as ScriptedUserInterface::Journal
 
     void SetStage(const std::string& text) override;
     void SetMaximum(double maximum) override;
@@ -59,6 +65,10 @@ public:
     void SetVisible(bool visible) override;
     void Refresh() override;
     void PumpEvents() override;
+    void SetBusy(bool busy) override;
+
+private:
+    void Note(std::string call);
 };
 
 } // namespace Fakes

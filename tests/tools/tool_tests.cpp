@@ -7,6 +7,7 @@
 #include "platform/posix_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/composition_oracle.h"
 #include "tests/support/temp_folder.h"
 #include "tools/tool_commands.h"
 
@@ -121,11 +122,45 @@ TEST_F(ToolCommand, RipRefusesWhatCannotBeCut)
     ExpectOneErrorLine("Path not found");
 }
 
+TEST_F(ToolCommand, AssembleWritesTheTilesetTheAssemblerWould)
+{
+    std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
+    std::vector<ImageData> tiles;
+    for (int n = 0; n < 13; ++n) {
+        tiles.push_back(TestPicture(96, 72, n % 4 == 3 ? 24 : 8, n));
+        args.push_back(Put("t" + std::to_string(n) + ".bmp", MakeBmp(tiles.back())));
+    }
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    std::ifstream in(dir / "set.bmp", std::ios::binary);
+    const std::vector<std::uint8_t> file(std::istreambuf_iterator<char>(in), {});
+    ASSERT_EQ(file.size(), 54u + 1024 + 192 * 864);
+    EXPECT_EQ(file[28], 8);
+    // The file's rows are the composition, bottom row first; the empty cells of column 1 (rows
+    // 1 to 11, the first 792 rows of the file) hold the first tile's top-left index.
+    ImageData expected = TestSupport::ComposeExhaustively(TestSupport::GridOf(tiles));
+    EXPECT_TRUE(std::equal(expected.Pixels.begin(), expected.Pixels.end(), file.begin() + 1078));
+    for (int y = 0; y < 792; ++y)
+        ASSERT_EQ(file[1078 + y * 192 + 100], tiles[0].Pixels[0]) << y;
+}
+
+TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
+{
+    const auto tile = Put("tile.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
+    EXPECT_EQ(Run({"assemble", "-o", dir / "set.bmp", tile, wide}), Tool::Failure);
+    ExpectOneErrorLine("wide.bmp is not a 96 x 72 tile");
+    std::vector<std::string> tooMany = {"assemble", "-o", dir / "set.bmp"};
+    tooMany.insert(tooMany.end(), 133, tile);
+    EXPECT_EQ(Run(tooMany), Tool::Failure);
+    ExpectOneErrorLine("133 tiles given, but a tileset holds 132");
+    EXPECT_FALSE(std::filesystem::exists(dir / "set.bmp"));
+}
+
 TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
 {
     EXPECT_EQ(Run({"--help"}), Tool::Success);
     const std::string help = out.str();
-    for (const char* command : {"probe", "convert", "rip"}) {
+    for (const char* command : {"probe", "convert", "rip", "assemble"}) {
         EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
         EXPECT_TRUE(out.str().starts_with(std::string("Usage: quorvant-tool ") + command));

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "assembler/assembler_state.h"
+#include "platform/progress.h"
+
+namespace TileModule {
+
+// The index of the palette entry nearest to `colour`, by the difference of packed colour values
+// (red + 256 * green + 65536 * blue), the lowest index among equals: the exhaustive search in
+// index order, kept as the rule's definition.
+int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette);
+
+// Gives, for any colour, the index NearestPaletteIndex gives, by a binary search in the
+// palette's distinct colour values (each with its lowest index).
+class PaletteMatcher
+{
+public:
+    explicit PaletteMatcher(const std::vector<RGBQUAD>& palette);
+    std::uint8_t Nearest(std::int32_t colour) const;
+
+private:
+    std::vector<std::pair<std::int32_t, std::uint8_t>> sorted_;
+};
+
+// The tileset's palette and the index that fills cells without a tile, both from the tile in
+// cell (0, 0): an 8-bit tile gives its own palette and its top-left index. A 24-bit tile gives its
+// distinct colours in order of first appearance (unused entries repeat the first colour), or a
+// 256-colour median cut when it has more, and the entry nearest its top-left colour.
+struct TilesetPalette
+{
+    std::vector<RGBQUAD> Palette;
+    std::uint8_t FillIndex = 0;
+};
+TilesetPalette PaletteOfFirstTile(const ImageData& firstTile);
+
+// Composes the grid into one 8-bit image on the first tile's palette, rows bottom-up as a BMP
+// file stores them; every tile's colours are mapped by the NearestPaletteIndex rule. Reports
+// through `status`: busy, the three stages, the maximum Width * Height, the running count and one
+// event pump per pixel row. An empty grid leaves `image` and `status` untouched.
+void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status);
+
+} // namespace TileModule

@@ -1,0 +1,54 @@
+#include "assembler/save_tileset.h"
+
+#include "assembler/composition.h"
+#include "assembler/zoom_view.h"
+#include "errors/guarded_step.h"
+#include "image/bmp_file.h"
+#include "platform/program_info.h"
+
+namespace TileModule {
+
+bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, bool& tilesetDirty,
+                 const SaveServices& services)
+{
+    auto& ui = services.Ui;
+    std::string failure;
+    auto guarded = [&](const std::function<void()>& step) {
+        return Errors::RunGuardedStep(step, Errors::ReportVariant::Description, ui, &failure);
+    };
+
+    bool written = false;
+    bool asked = false;
+    std::string fileName;
+    if (!state.Empty()) {
+        asked = true;
+        guarded([&] { fileName = ui.AskSaveFileName(currentFolder); });
+    }
+    if (!fileName.empty()) {
+        guarded([&] { ui.SetWaitPointer(true); });
+        guarded([&] { services.ZoomPicture.SetVisible(false); });
+        ImageData tileset;
+        const bool composed = guarded([&] { ComposeTileset(state, tileset, services.Status); });
+        // A tileset that could not be composed is not written over the user's file.
+        written = composed &&
+                  guarded([&] { modFileBMP::WriteBitmap(fileName, tileset, services.Files); });
+        guarded([&] {
+            services.ZoomPicture.SetVisible(true);
+            UpdateViewPBX(state, services.ZoomPicture, 3, 3);
+        });
+        guarded([&] { ui.SetWaitPointer(false); });
+        guarded([&] {
+            ui.ShowMessage(written ? "File saved."
+                                   : "The tileset was not saved to " + fileName + ":\r\n" +
+                                         (failure.empty() ? "it could not be composed" : failure),
+                           Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                           written ? Platform::Icon::None : Platform::Icon::Exclamation);
+        });
+    }
+    if (written || !asked)
+        tilesetDirty = false;
+    UpdateViewPBX(state, services.ZoomPicture, 3, 3);
+    return written;
+}
+
+} // namespace TileModule

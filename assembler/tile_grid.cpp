@@ -1,0 +1,107 @@
+#include "assembler/tile_grid.h"
+
+#include "image/bmp_file.h"
+#include "image/tile_image.h"
+#include "platform/program_info.h"
+
+namespace TileModule {
+
+namespace {
+
+bool IsTile(const ImageData& tile)
+{
+    return tile.Width == TileWidth && tile.Height == TileHeight &&
+           (tile.BitCount == 8 || tile.BitCount == 24) &&
+           tile.Pixels.size() ==
+               std::size_t(modFileBMP::RowStride(tile, tile.BitCount)) * TileHeight &&
+           (tile.BitCount == 24 || tile.Palette.size() == PaletteEntries);
+}
+
+} // namespace
+
+bool AddTile(AssemblerState& state, const ImageData& tile,
+             const Platform::DrawingSurface& tilePreview, Platform::DrawingSurface& zoomPicture,
+             Platform::UserInterface& ui)
+{
+    if (tile.BitCount == 0 && tile.Pixels.empty())
+        return false;
+    if (!IsTile(tile)) {
+        ui.ShowMessage("Only tiles of 96 x 72 pixels can be added to a tileset.",
+                       Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                       Platform::Icon::Exclamation);
+        return false;
+    }
+    ImageData copy;
+    CopyImage(tile, copy);
+    if (state.Empty()) {
+        state.TileGrid.assign(1, TileColumn{});
+        state.TileGrid[0].Tiles.push_back(std::move(copy));
+        state.LastColumn = 0;
+        state.RowsInLastColumn = 1;
+        zoomPicture.SetBackColour(tilePreview.GetPixel(0, 0));
+    } else if (state.RowsInLastColumn < GridRows) {
+        state.TileGrid[state.LastColumn].Tiles.push_back(std::move(copy));
+        ++state.RowsInLastColumn;
+    } else if (state.LastColumn < GridColumns - 1) {
+        ++state.LastColumn;
+        state.TileGrid.resize(state.LastColumn + 1);
+        state.TileGrid[state.LastColumn].Tiles.assign(1, std::move(copy));
+        state.RowsInLastColumn = 1;
+    } else {
+        ui.ShowMessage("No more room in this tileset!.  Better save and start a new one!",
+                       "Capt'n, she can't take no more...", Platform::Buttons::Ok,
+                       Platform::Icon::None);
+        return false;
+    }
+    return true;
+}
+
+void EmptyTileGrid(AssemblerState& state)
+{
+    state.TileGrid.assign(1, TileColumn{});
+    state.TileGrid[0].Tiles.assign(1, ImageData{});
+    state.LastColumn = -1;
+    state.RowsInLastColumn = -1;
+}
+
+void ApplyKeyColour(AssemblerState& state, ImageData& image)
+{
+    if (image.Pixels.empty() || (image.BitCount != 8 && image.BitCount != 24))
+        return;
+    const std::int32_t colour = PixelColour(image, 0);
+    if (state.Empty()) {
+        state.KeyColour = colour;
+        return;
+    }
+    if (colour == state.KeyColour)
+        return;
+    if (image.BitCount == 8) {
+        if (image.Pixels[0] < image.Palette.size())
+            image.Palette[image.Pixels[0]] = ColourToQuad(state.KeyColour);
+        return;
+    }
+    // A 24-bit tile has no palette entry to rewrite: its pixels of that colour change instead.
+    const RGBQUAD key = ColourToQuad(state.KeyColour);
+    const std::size_t stride = modFileBMP::RowStride(image, 24);
+    const std::size_t used = std::size_t(std::max(image.Width, 0)) * 3;
+    for (std::size_t row = 0; row + stride <= image.Pixels.size(); row += stride) {
+        for (std::size_t p = row; p < row + used; p += 3) {
+            if (PixelColour(image, p) == colour) {
+                image.Pixels[p] = key.rgbBlue;
+                image.Pixels[p + 1] = key.rgbGreen;
+                image.Pixels[p + 2] = key.rgbRed;
+            }
+        }
+    }
+}
+
+RGBQUAD ColourToQuad(std::int32_t colour)
+{
+    const std::int32_t blue = colour / 65536;
+    const std::int32_t green = (colour - 65536 * blue) / 256;
+    const std::int32_t red = colour - 65536 * blue - 256 * green;
+    return RGBQUAD{static_cast<std::uint8_t>(blue), static_cast<std::uint8_t>(green),
+                   static_cast<std::uint8_t>(red), 0};
+}
+
+} // namespace TileModule

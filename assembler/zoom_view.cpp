@@ -1,0 +1,73 @@
+#include "assembler/zoom_view.h"
+
+#include <algorithm>
+
+#include "image/tile_image.h"
+
+namespace TileModule {
+
+namespace {
+
+// Draws `tile` at (left, top), a row of pixels at a time, leaving out the rows below the picture.
+void DrawTile(Platform::DrawingSurface& picture, const ImageData& tile, int left, int top)
+{
+    const int rows = std::min(TileHeight, picture.Height() - top);
+    std::int32_t colours[TileWidth];
+    if (tile.BitCount == 8) {
+        const auto table = PaletteColours(tile);
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* pixel = &tile.Pixels[std::size_t(y) * TileWidth];
+            for (int x = 0; x < TileWidth; ++x)
+                colours[x] = table[pixel[x]];
+            picture.SetRow(left, top + y, colours, TileWidth);
+        }
+    } else {
+        for (int y = 0; y < rows; ++y) {
+            const std::uint8_t* pixel = &tile.Pixels[std::size_t(y) * TileWidth * 3];
+            for (int x = 0; x < TileWidth; ++x, pixel += 3)
+                colours[x] = pixel[2] + 256 * pixel[1] + 65536 * pixel[0];
+            picture.SetRow(left, top + y, colours, TileWidth);
+        }
+    }
+}
+
+} // namespace
+
+void UpdateViewPBX(const AssemblerState& state, Platform::DrawingSurface& picture, int nx, int ny)
+{
+    picture.Clear();
+    if (!state.Empty()) {
+        for (int i = 0; i <= nx; ++i) {
+            const int c = state.ViewColumn + i;
+            // Cells wholly beyond the picture would be clipped pixel by pixel; skip them.
+            if (c > state.LastColumn || TileWidth * i >= picture.Width())
+                continue;
+            const auto& tiles = state.TileGrid[c].Tiles;
+            for (int r = 0; r <= ny; ++r) {
+                const int t = state.ViewRow + r;
+                if (t < 0 || t >= int(tiles.size()) || TileHeight * r >= picture.Height())
+                    continue;
+                DrawTile(picture, tiles[t], TileWidth * i, TileHeight * r);
+            }
+        }
+    }
+    picture.Refresh();
+}
+
+void HScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture)
+{
+    if (state.LastColumn < 0 || value < 0 || value > state.LastColumn)
+        return;
+    state.ViewColumn = value;
+    UpdateViewPBX(state, picture, 3, 3);
+}
+
+void VScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture)
+{
+    if (state.LastColumn < 0 || value - 1 > int(state.TileGrid[0].Tiles.size()) - 1)
+        return;
+    state.ViewRow = std::max(value - 2, 0);
+    UpdateViewPBX(state, picture, 3, 3);
+}
+
+} // namespace TileModule

@@ -1,0 +1,69 @@
+#include "image/tile_image.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace TileModule {
+
+namespace {
+
+std::int32_t Colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
+{
+    return red + 256 * green + 65536 * blue;
+}
+
+} // namespace
+
+std::int32_t PixelColour(const ImageData& image, std::size_t p)
+{
+    if (image.BitCount == 24) {
+        if (p + 2 >= image.Pixels.size())
+            return 0;
+        return Colour(image.Pixels[p + 2], image.Pixels[p + 1], image.Pixels[p]);
+    }
+    if (p >= image.Pixels.size() || image.Pixels[p] >= image.Palette.size())
+        return 0;
+    const RGBQUAD& entry = image.Palette[image.Pixels[p]];
+    return Colour(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+}
+
+std::array<std::int32_t, 256> PaletteColours(const ImageData& image)
+{
+    std::array<std::int32_t, 256> colours{};
+    for (std::size_t i = 0; i < colours.size() && i < image.Palette.size(); ++i)
+        colours[i] =
+            Colour(image.Palette[i].rgbRed, image.Palette[i].rgbGreen, image.Palette[i].rgbBlue);
+    return colours;
+}
+
+void CopyImage(const ImageData& source, ImageData& destination)
+{
+    destination.Width = source.Width;
+    destination.Height = source.Height;
+    destination.BitCount = source.BitCount;
+    destination.Palette.assign(PaletteEntries, RGBQUAD{});
+    if (source.BitCount == 8)
+        std::copy_n(source.Palette.begin(), std::min<std::size_t>(source.Palette.size(), 256),
+                    destination.Palette.begin());
+    destination.Pixels = source.Pixels;
+}
+
+void DrawImage(Platform::DrawingSurface& surface, const ImageData& image)
+{
+    if (image.Width <= 0 || image.Height <= 0 || (image.BitCount != 8 && image.BitCount != 24))
+        return;
+    const std::size_t bytes = image.BitCount == 24 ? 3 : 1;
+    const auto table = PaletteColours(image);
+    std::vector<std::int32_t> row(static_cast<std::size_t>(image.Width));
+    std::size_t p = 0;
+    for (int y = 0; y < image.Height; ++y) {
+        if (p + row.size() * bytes > image.Pixels.size())
+            return; // the record holds no more whole rows
+        for (std::size_t x = 0; x < row.size(); ++x, p += bytes)
+            row[x] = bytes == 3 ? Colour(image.Pixels[p + 2], image.Pixels[p + 1], image.Pixels[p])
+                                : table[image.Pixels[p]];
+        surface.SetRow(0, y, row.data(), image.Width);
+    }
+}
+
+} // namespace TileModule

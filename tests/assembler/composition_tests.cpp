@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+
+#include "assembler/composition.h"
+#include "image/tile_image.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/composition_oracle.h"
+
+namespace {
+
+using namespace TileModule;
+using TestSupport::ComposeExhaustively;
+using TestSupport::GridOf;
+using TestSupport::TestPicture;
+
+RGBQUAD Quad(std::int32_t colour)
+{
+    return {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour), 0};
+}
+
+TEST(NearestPaletteIndex, TakesThePackedDistanceAndTheLowestIndexAmongEquals)
+{
+    std::vector<RGBQUAD> palette(256, Quad(0xFFFFFF));
+    palette[3] = Quad(110);
+    palette[5] = Quad(90);
+    EXPECT_EQ(NearestPaletteIndex(100, palette), 3);
+    palette[7] = Quad(90);
+    EXPECT_EQ(NearestPaletteIndex(91, palette), 5);
+
+    std::vector<RGBQUAD> redOrBlack(256, Quad(0xFFFFFF));
+    redOrBlack[0] = Quad(0);
+    redOrBlack[1] = Quad(255);
+    EXPECT_EQ(NearestPaletteIndex(256, redOrBlack), 1); // green 1 is nearer to red than black
+    for (const auto& p : {palette, redOrBlack}) {
+        PaletteMatcher matcher(p);
+        for (std::int32_t c : {0, 90, 91, 100, 101, 255, 256, 0x800000, 0xFFFFFF})
+            EXPECT_EQ(matcher.Nearest(c), NearestPaletteIndex(c, p)) << c;
+    }
+}
+
+// Palettes drawn from few values, so colours repeat and many colours lie halfway between two.
+std::vector<RGBQUAD> CrowdedPalette(std::mt19937& random)
+{
+    std::vector<RGBQUAD> palette;
+    std::uniform_int_distribution<int> pick(0, 40);
+    for (int i = 0; i < 256; ++i)
+        palette.push_back(Quad(pick(random) * 0x020202 + (i % 3 == 0 ? 0 : 0x010000)));
+    return palette;
+}
+
+TEST(PaletteMatcher, AgreesWithTheExhaustiveSearchEverywhere)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::int32_t> colour(0, 0xFFFFFF);
+    for (int round = 0; round < 20; ++round) {
+        const auto palette = CrowdedPalette(random);
+        const PaletteMatcher matcher(palette);
+        for (int i = 0; i < 2000; ++i) {
+            const std::int32_t c = i % 2 ? colour(random) : (colour(random) & 0x5F5F5F);
+            ASSERT_EQ(matcher.Nearest(c), NearestPaletteIndex(c, palette)) << c;
+        }
+    }
+}
+
+ImageData RandomTile(std::mt19937& random, int bits)
+{
+    ImageData tile = TestPicture(96, 72, bits);
+    std::uniform_int_distribution<int> byte(0, 255), small(0, 90);
+    for (auto& b : tile.Pixels)
+        b = std::uint8_t(bits == 8 ? byte(random) : small(random));
+    if (bits == 8)
+        tile.Palette = CrowdedPalette(random);
+    return tile;
+}
+
+TEST(ComposeTileset, GivesExactlyTheExhaustiveSearchesBytes)
+{
+    std::mt19937 random(11);
+    for (int count : {1, 12, 13, 132}) {
+        for (int firstBits : {8, 24}) {
+            std::vector<ImageData> tiles;
+            for (int n = 0; n < count; ++n)
+                tiles.push_back(RandomTile(random, n == 0 ? firstBits : (n % 3 ? 8 : 24)));
+            const AssemblerState state = GridOf(tiles);
+            ImageData composed;
+            Fakes::RecordingProgress status;
+            ComposeTileset(state, composed, status);
+            const ImageData expected = ComposeExhaustively(state);
+            ASSERT_EQ(composed, expected) << count << " tiles, first " << firstBits << "-bit";
+        }
+    }
+}
+
+TEST(ComposeTileset, SizesTheImageAndFillsEmptyCellsWithTheFirstTilesCornerIndex)
+{
+    const struct
+    {
+        int tiles, width, height;
+    } cases[] = {{1, 96, 72}, {5, 96, 360}, {12, 96, 864}, {13, 192, 864}, {132, 1056, 864}};
+    for (const auto& c : cases) {
+        std::vector<ImageData> tiles;
+        for (int n = 0; n < c.tiles; ++n)
+            tiles.push_back(TestPicture(96, 72, 8, n));
+        const AssemblerState state = GridOf(tiles);
+        ImageData composed;
+        Fakes::RecordingProgress status;
+        ComposeTileset(state, composed, status);
+        EXPECT_EQ(composed.Width, c.width);
+        EXPECT_EQ(composed.Height, c.height);
+        EXPECT_EQ(composed.BitCount, 8);
+        EXPECT_EQ(composed.Palette, state.TileGrid[0].Tiles[0].Palette);
+        if (c.tiles == 13) {
+            // Column 1, rows 1 to 11, bottom-up in the image: its first 11 * 72 rows.
+            const std::uint8_t fill = state.TileGrid[0].Tiles[0].Pixels[0];
+            for (int y = 0; y < 11 * 72; ++y)
+                for (int x = 96; x < 192; ++x)
+                    ASSERT_EQ(composed.Pixels[y * 192 + x], fill) << x << ", " << y;
+        }
+    }
+}
+
+TEST(ComposeTileset, ReportsItsStagesAndOneValueAndPumpPerPixelRow)
+{
+    std::vector<ImageData> tiles(13, TestPicture(96, 72, 8));
+    ImageData composed;
+    Fakes::RecordingProgress status;
+    ComposeTileset(GridOf(tiles), composed, status);
+    std::vector<std::string> expected = {"busy 1",
+                                         "visible 0",
+                                         "stage Initializing Tileset",
+                                         "refresh",
+                                         "stage Initialization complete.  Assembling Tileset.",
+                                         "refresh",
+                                         "max 165888",
+                                         "visible 1"};
+    for (int row = 1; row <= 864; ++row) {
+        expected.push_back("value " + std::to_string(row * 192));
+        expected.push_back("pump");
+    }
+    for (const char* last : {"stage Final processing...", "refresh", "busy 0"})
+        expected.push_back(last);
+    EXPECT_EQ(status.Calls, expected);
+
+    AssemblerState empty;
+    Fakes::RecordingProgress untouched;
+    ImageData image = TestPicture(3, 3, 8);
+    ComposeTileset(empty, image, untouched);
+    EXPECT_EQ(image, TestPicture(3, 3, 8));
+    EXPECT_TRUE(untouched.Calls.empty());
+}
+
+TEST(PaletteOfFirstTile, BuildsA24BitTilesPaletteFromItsColours)
+{
+    ImageData few = TestPicture(96, 72, 24);
+    for (std::size_t p = 0; p < few.Pixels.size(); p += 3) {
+        const std::uint8_t v = std::uint8_t((p / 3) % 5 * 40 + 3);
+        few.Pixels[p] = v;
+        few.Pixels[p + 1] = std::uint8_t(v / 2);
+        few.Pixels[p + 2] = 9;
+    }
+    const TilesetPalette byOrder = PaletteOfFirstTile(few);
+    ASSERT_EQ(byOrder.Palette.size(), 256u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(byOrder.Palette[i], Quad(PixelColour(few, 3 * i))) << i;
+    EXPECT_EQ(byOrder.Palette[200], byOrder.Palette[0]);
+    EXPECT_EQ(byOrder.FillIndex, 0);
+
+    const ImageData many = TestPicture(96, 72, 24, 5); // thousands of colours
+    const TilesetPalette cut = PaletteOfFirstTile(many);
+    ASSERT_EQ(cut.Palette.size(), 256u);
+    std::set<std::int32_t> distinct;
+    for (const auto& e : cut.Palette)
+        distinct.insert(e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue);
+    EXPECT_GT(distinct.size(), 200u);
+    EXPECT_EQ(cut.FillIndex, NearestPaletteIndex(PixelColour(many, 0), cut.Palette));
+}
+
+} // namespace

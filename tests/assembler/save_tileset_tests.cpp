@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include "assembler/save_tileset.h"
+#include "image/bmp_file.h"
+#include "image/image_effects.h"
+#include "platform/file_error.h"
+#include "platform/memory_surface.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/composition_oracle.h"
+
+namespace {
+
+using namespace TileModule;
+using Fakes::FaultyFileSystem;
+using Platform::Answer;
+
+// The zoom picture, noting when it is hidden, shown and drawn.
+class JournalSurface : public Platform::MemorySurface
+{
+public:
+    explicit JournalSurface(std::vector<std::string>& journal)
+        : MemorySurface(288, 216), journal_(journal)
+    {}
+    void SetVisible(bool visible) override
+    {
+        journal_.push_back(visible ? "show zoom" : "hide zoom");
+    }
+    void Refresh() override { journal_.push_back("draw zoom"); }
+
+private:
+    std::vector<std::string>& journal_;
+};
+
+class Saving : public ::testing::Test
+{
+protected:
+    std::vector<std::string> journal;
+    Fakes::MemoryFileSystem memory;
+    FaultyFileSystem files{memory};
+    Fakes::ScriptedUserInterface ui;
+    Fakes::RecordingProgress status;
+    JournalSurface zoom{journal};
+    SaveServices services{files, ui, status, zoom};
+    AssemblerState state = TestSupport::GridOf(
+        {TestSupport::TestPicture(96, 72, 8, 1), TestSupport::TestPicture(96, 72, 24, 2)});
+    bool dirty = true;
+
+    void SetUp() override
+    {
+        ui.Journal = &journal;
+        status.Journal = nullptr;
+    }
+    // The journal without the zoom view's redraws, for the order of the steps.
+    std::vector<std::string> Steps() const
+    {
+        std::vector<std::string> steps;
+        for (const auto& s : journal)
+            if (s != "draw zoom")
+                steps.push_back(s);
+        return steps;
+    }
+};
+
+TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
+{
+    ui.SaveNames = {"C:\\maps\\set.bmp"};
+    EXPECT_TRUE(SaveTileset(state, "C:\\maps", dirty, services));
+    EXPECT_EQ(Steps(), (std::vector<std::string>{"save dialog C:\\maps", "wait 1", "hide zoom",
+                                                 "show zoom", "wait 0", "message File saved."}));
+    EXPECT_EQ(journal.back(), "draw zoom");
+    EXPECT_FALSE(dirty);
+    EXPECT_EQ(ui.Shown.back(), (Fakes::ShownMessage{"File saved.", "Quorvant",
+                                                    Platform::Buttons::Ok, Platform::Icon::None}));
+    // The file holds the composed tileset, bottom row first.
+    ImageData written;
+    modFileBMP::ReadBitmap("C:\\maps\\set.bmp", written, memory, ui);
+    ImageData expected = TestSupport::ComposeExhaustively(state);
+    modImageEffects::FlipVertical(expected);
+    EXPECT_EQ(written, expected);
+}
+
+TEST_F(Saving, AnEmptyGridAsksNothingWritesNothingAndIsNoLongerDirty)
+{
+    AssemblerState empty;
+    EXPECT_FALSE(SaveTileset(empty, "C:\\maps", dirty, services));
+    EXPECT_TRUE(ui.SaveDialogFolders.empty());
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_FALSE(dirty);
+    EXPECT_EQ(journal, (std::vector<std::string>{"draw zoom"}));
+}
+
+TEST_F(Saving, ACancelledDialogWritesNothingAndKeepsTheTilesUnsaved)
+{
+    EXPECT_FALSE(SaveTileset(state, "C:\\maps", dirty, services));
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_TRUE(dirty);
+    EXPECT_FALSE(memory.Exists("C:\\maps\\set.bmp"));
+    EXPECT_EQ(journal.back(), "draw zoom");
+}
+
+TEST_F(Saving, AFailedWriteAnsweredRetryTriesAgain)
+{
+    ui.SaveNames = {"C:\\set.bmp"};
+    files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
+    ui.Answers = {Answer::Retry};
+    EXPECT_TRUE(SaveTileset(state, "C:", dirty, services));
+    EXPECT_EQ(ui.Shown.front().Title, "Disk Error");
+    EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+    EXPECT_FALSE(dirty);
+}
+
+TEST_F(Saving, AFailedWriteAnsweredGoOnSaysTheFileWasNotSaved)
+{
+    memory.Put("C:\\set.bmp", {1, 2, 3});
+    ui.SaveNames = {"C:\\set.bmp"};
+    files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
+    ui.Answers = {Answer::Ignore};
+    EXPECT_FALSE(SaveTileset(state, "C:", dirty, services));
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown[1].Text, "The tileset was not saved to C:\\set.bmp:\r\nScripted failure 61");
+    EXPECT_TRUE(dirty);
+    EXPECT_EQ(memory.Bytes("C:\\set.bmp"), (std::vector<std::uint8_t>{1, 2, 3}));
+}
+
+TEST_F(Saving, AnUnknownFailureIsReportedWithItsDescription)
+{
+    ui.SaveNames = {"C:\\set.bmp"};
+    files.Fail(FaultyFileSystem::Call::Commit, 1, Platform::DiskError::AccessError);
+    EXPECT_FALSE(SaveTileset(state, "C:", dirty, services));
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nScripted failure 75");
+    EXPECT_TRUE(ui.Shown[1].Text.starts_with("The tileset was not saved"));
+}
+
+TEST_F(Saving, AbortEndsTheProgramWithTheDescription)
+{
+    ui.SaveNames = {"C:\\set.bmp"};
+    files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::InputPastEnd);
+    ui.Answers = {Answer::Abort};
+    EXPECT_THROW(SaveTileset(state, "C:", dirty, services), Fakes::ProgramEnded);
+    EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error\r\nScripted failure 62");
+}
+
+} // namespace

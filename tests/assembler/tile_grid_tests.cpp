@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "assembler/tile_grid.h"
+#include "image/tile_image.h"
+#include "platform/memory_surface.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+
+namespace {
+
+using namespace TileModule;
+using TestSupport::TestPicture;
+
+class Grid : public ::testing::Test
+{
+protected:
+    AssemblerState state;
+    Platform::MemorySurface preview{96, 72};
+    Platform::MemorySurface zoom{288, 216, 0x123456};
+    Fakes::ScriptedUserInterface ui;
+
+    // Loads `tile` into the preview and adds it, as the "Add to tileset" command does.
+    bool Add(ImageData tile)
+    {
+        preview.Clear();
+        DrawImage(preview, tile);
+        ApplyKeyColour(state, tile);
+        return AddTile(state, tile, preview, zoom, ui);
+    }
+};
+
+TEST_F(Grid, FillsDownEachColumnThenTheNext)
+{
+    const struct
+    {
+        int tiles, lastColumn, rowsInLastColumn;
+    } checkpoints[] = {{1, 0, 1}, {12, 0, 12}, {13, 1, 1}, {132, 10, 12}};
+    int added = 0;
+    for (const auto& point : checkpoints) {
+        for (; added < point.tiles; ++added)
+            ASSERT_TRUE(Add(TestPicture(96, 72, 8, added)));
+        EXPECT_EQ(state.LastColumn, point.lastColumn) << point.tiles;
+        EXPECT_EQ(state.RowsInLastColumn, point.rowsInLastColumn) << point.tiles;
+        const int n = point.tiles - 1;
+        EXPECT_EQ(state.TileGrid[n / 12].Tiles[n % 12].Pixels, TestPicture(96, 72, 8, n).Pixels);
+    }
+    EXPECT_TRUE(ui.Shown.empty());
+
+    const AssemblerState full = state;
+    EXPECT_FALSE(Add(TestPicture(96, 72, 8, 200)));
+    EXPECT_EQ(ui.Shown, (std::vector<Fakes::ShownMessage>{
+                            {"No more room in this tileset!.  Better save and start a new one!",
+                             "Capt'n, she can't take no more...", Platform::Buttons::Ok,
+                             Platform::Icon::None}}));
+    EXPECT_EQ(state.TileCount(), 132);
+    EXPECT_EQ(state.TileGrid[10].Tiles.size(), full.TileGrid[10].Tiles.size());
+}
+
+TEST_F(Grid, TheFirstTileSetsTheZoomBackgroundAndEmptyingStartsAfresh)
+{
+    ImageData first = TestPicture(96, 72, 24, 3);
+    Add(first);
+    EXPECT_EQ(zoom.BackColour(), PixelColour(first, 0));
+    EXPECT_EQ(state.KeyColour, PixelColour(first, 0));
+
+    state.ViewColumn = 4;
+    state.ViewRow = 2;
+    EmptyTileGrid(state);
+    EXPECT_TRUE(state.Empty());
+    EXPECT_EQ(state.RowsInLastColumn, -1);
+    EXPECT_EQ(state.KeyColour, PixelColour(first, 0));
+    EXPECT_EQ(state.ViewColumn, 4);
+    EXPECT_EQ(state.ViewRow, 2);
+
+    const ImageData next = TestPicture(96, 72, 8, 9);
+    Add(next);
+    EXPECT_EQ(state.LastColumn, 0);
+    EXPECT_EQ(state.TileGrid[0].Tiles.size(), 1u);
+    EXPECT_EQ(zoom.BackColour(), PixelColour(next, 0));
+}
+
+TEST_F(Grid, HoldsIndependentCopiesOfMixedDepths)
+{
+    ImageData tile = TestPicture(96, 72, 8, 1);
+    Add(tile);
+    Add(tile);
+    Add(TestPicture(96, 72, 24, 1));
+    tile.Pixels.assign(tile.Pixels.size(), 0);
+    const auto& column = state.TileGrid[0].Tiles;
+    EXPECT_EQ(column[0], column[1]);
+    EXPECT_EQ(column[0].Pixels, TestPicture(96, 72, 8, 1).Pixels);
+    EXPECT_EQ(column[2].BitCount, 24);
+    EXPECT_EQ(column[2].Palette.size(), 256u);
+}
+
+TEST_F(Grid, AnEmptyCurrentTileChangesNothingAndANonTileIsRefused)
+{
+    EXPECT_FALSE(Add(ImageData{}));
+    EXPECT_TRUE(state.Empty());
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_FALSE(Add(TestPicture(100, 72, 8)));
+    EXPECT_TRUE(state.Empty());
+    EXPECT_EQ(ui.Shown.size(), 1u);
+}
+
+TEST(ColourToQuad, SplitsAColourValueIntoBlueGreenRed)
+{
+    EXPECT_EQ(ColourToQuad(86 + 256 * 52 + 65536 * 18), (RGBQUAD{18, 52, 86, 0}));
+    EXPECT_EQ(ColourToQuad(255), (RGBQUAD{0, 0, 255, 0}));
+    EXPECT_EQ(ColourToQuad(16777215), (RGBQUAD{255, 255, 255, 0}));
+}
+
+TEST(ApplyKeyColour, RecordsOnAnEmptyGridAndRecoloursLaterTiles)
+{
+    AssemblerState state;
+    ImageData first = TestPicture(96, 72, 8, 1);
+    const ImageData firstBefore = first;
+    ApplyKeyColour(state, first);
+    EXPECT_EQ(first, firstBefore);
+    EXPECT_EQ(state.KeyColour, PixelColour(first, 0));
+    state.LastColumn = 0; // the grid now holds a tile
+    state.RowsInLastColumn = 1;
+
+    ImageData same = TestPicture(96, 72, 8, 1);
+    ApplyKeyColour(state, same);
+    EXPECT_EQ(same, firstBefore);
+
+    ImageData other = TestPicture(96, 72, 8, 2);
+    const ImageData otherBefore = other;
+    ApplyKeyColour(state, other);
+    int changed = 0;
+    for (int i = 0; i < 256; ++i)
+        changed += other.Palette[i] != otherBefore.Palette[i];
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(other.Palette[other.Pixels[0]], ColourToQuad(state.KeyColour));
+    EXPECT_EQ(other.Pixels, otherBefore.Pixels);
+
+    // A 24-bit tile: its pixels of the top-left colour take the key colour, no others change.
+    ImageData deep = TestPicture(96, 72, 24, 2);
+    const std::int32_t corner = PixelColour(deep, 0);
+    const ImageData deepBefore = deep;
+    ApplyKeyColour(state, deep);
+    for (std::size_t p = 0; p < deep.Pixels.size(); p += 3)
+        ASSERT_EQ(PixelColour(deep, p), PixelColour(deepBefore, p) == corner
+                                            ? state.KeyColour
+                                            : PixelColour(deepBefore, p));
+}
+
+} // namespace

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "assembler/zoom_view.h"
+#include "image/tile_image.h"
+#include "platform/memory_surface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/composition_oracle.h"
+
+namespace {
+
+using namespace TileModule;
+using TestSupport::GridOf;
+using TestSupport::TestPicture;
+
+std::vector<ImageData> Tiles(int count)
+{
+    std::vector<ImageData> tiles;
+    for (int n = 0; n < count; ++n)
+        tiles.push_back(TestPicture(96, 72, n % 2 ? 24 : 8, n));
+    return tiles;
+}
+
+// Checks every pixel of the picture: position (i, r) shows the tile `cell(i, r)` returns, or the
+// background where it returns none.
+void ExpectView(const Platform::MemorySurface& picture, const AssemblerState& state,
+                const std::function<const ImageData*(int i, int r)>& cell)
+{
+    for (int y = 0; y < picture.Height(); ++y)
+        for (int x = 0; x < picture.Width(); ++x) {
+            const ImageData* tile = cell(x / 96, y / 72);
+            const std::int32_t expected =
+                tile ? PixelColour(*tile, ((y % 72) * 96 + x % 96) * (tile->BitCount / 8))
+                     : picture.BackColour();
+            ASSERT_EQ(picture.GetPixel(x, y), expected) << x << ", " << y;
+        }
+    (void)state;
+}
+
+TEST(ZoomView, AnEmptyGridShowsOnlyTheBackground)
+{
+    AssemblerState state;
+    Platform::MemorySurface picture(288, 216, 77);
+    picture.SetPixelV(5, 5, 1);
+    UpdateViewPBX(state, picture, 3, 3);
+    EXPECT_EQ(picture.Pixels(), std::vector<std::int32_t>(288 * 216, 77));
+    EXPECT_EQ(picture.Refreshes(), 1);
+}
+
+TEST(ZoomView, OneTileSitsTopLeftOnItsOwnCornerColour)
+{
+    AssemblerState state = GridOf(Tiles(1));
+    Platform::MemorySurface picture(288, 216);
+    picture.SetBackColour(PixelColour(state.TileGrid[0].Tiles[0], 0));
+    UpdateViewPBX(state, picture, 3, 3);
+    ExpectView(picture, state, [&](int i, int r) {
+        return i == 0 && r == 0 ? &state.TileGrid[0].Tiles[0] : nullptr;
+    });
+}
+
+TEST(ZoomView, TheHorizontalBarChoosesTheLeftmostColumn)
+{
+    AssemblerState state = GridOf(Tiles(14)); // column 1 holds two tiles
+    Platform::MemorySurface picture(288, 216, 5);
+    HScrollChanged(state, 1, picture);
+    EXPECT_EQ(state.ViewColumn, 1);
+    ExpectView(picture, state, [&](int i, int r) {
+        return i == 0 && r < 2 ? &state.TileGrid[1].Tiles[r] : nullptr;
+    });
+    HScrollChanged(state, 2, picture); // there is no column 2
+    EXPECT_EQ(state.ViewColumn, 1);
+}
+
+TEST(ZoomView, TheVerticalValueNamesTheBottomRowShown)
+{
+    AssemblerState state = GridOf(Tiles(24));
+    Platform::MemorySurface picture(288, 216, 5);
+    VScrollChanged(state, 12, picture);
+    EXPECT_EQ(state.ViewRow, 10);
+    ExpectView(picture, state, [&](int i, int r) {
+        return i < 2 && r < 2 ? &state.TileGrid[i].Tiles[10 + r] : nullptr;
+    });
+    for (auto [value, row] : {std::pair{2, 0}, {1, 0}, {0, 0}, {5, 3}}) {
+        VScrollChanged(state, value, picture);
+        EXPECT_EQ(state.ViewRow, row) << value;
+    }
+    VScrollChanged(state, 13, picture); // column 0 holds 12 tiles
+    EXPECT_EQ(state.ViewRow, 3);
+}
+
+TEST(ZoomView, ScrollingAnEmptyGridChangesNothing)
+{
+    AssemblerState state;
+    Platform::MemorySurface picture(288, 216, 5);
+    HScrollChanged(state, 0, picture);
+    VScrollChanged(state, 3, picture);
+    EXPECT_EQ(state.ViewColumn, 0);
+    EXPECT_EQ(state.ViewRow, 0);
+    EXPECT_EQ(picture.Refreshes(), 0);
+}
+
+TEST(ZoomView, An8BitAnd24BitTileOfOnePictureLookAlike)
+{
+    const ImageData indexed = TestPicture(96, 72, 8, 4);
+    ImageData deep = TestPicture(96, 72, 24);
+    for (std::size_t p = 0; p < indexed.Pixels.size(); ++p) {
+        const RGBQUAD& e = indexed.Palette[indexed.Pixels[p]];
+        deep.Pixels[3 * p] = e.rgbBlue;
+        deep.Pixels[3 * p + 1] = e.rgbGreen;
+        deep.Pixels[3 * p + 2] = e.rgbRed;
+    }
+    AssemblerState state = GridOf({indexed, deep});
+    Platform::MemorySurface picture(288, 216);
+    UpdateViewPBX(state, picture, 3, 3);
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 96; ++x)
+            ASSERT_EQ(picture.GetPixel(x, y), picture.GetPixel(x, y + 72));
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+#include "tests/support/composition_oracle.h"
+
+#include "assembler/composition.h"
+#include "assembler/tile_grid.h"
+#include "image/image_effects.h"
+#include "image/tile_image.h"
+#include "platform/memory_surface.h"
+#include "tests/fakes/scripted_user_interface.h"
+
+namespace TestSupport {
+
+ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
+{
+    using namespace TileModule;
+    ImageData image;
+    const int tileRows = state.LastColumn > 0 ? GridRows : state.RowsInLastColumn;
+    image.Width = TileWidth * (state.LastColumn + 1);
+    image.Height = TileHeight * tileRows;
+    image.BitCount = 8;
+    const TilesetPalette tileset = PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    image.Palette = tileset.Palette;
+    for (int r = 0; r < tileRows; ++r)
+        for (int y = 0; y < TileHeight; ++y)
+            for (int c = 0; c <= state.LastColumn; ++c)
+                for (int x = 0; x < TileWidth; ++x) {
+                    const auto& tiles = state.TileGrid[c].Tiles;
+                    if (r >= int(tiles.size())) {
+                        image.Pixels.push_back(tileset.FillIndex);
+                        continue;
+                    }
+                    const ImageData& tile = tiles[r];
+                    const std::size_t p = tile.BitCount == 24 ? y * 288 + 3 * x : y * 96 + x;
+                    image.Pixels.push_back(
+                        std::uint8_t(NearestPaletteIndex(PixelColour(tile, p), image.Palette)));
+                }
+    modImageEffects::FlipVertical(image);
+    return image;
+}
+
+TileModule::AssemblerState GridOf(const std::vector<ImageData>& tiles)
+{
+    TileModule::AssemblerState state;
+    Fakes::ScriptedUserInterface ui;
+    Platform::MemorySurface preview(96, 72), zoom(288, 216);
+    for (ImageData tile : tiles) {
+        TileModule::DrawImage(preview, tile);
+        TileModule::ApplyKeyColour(state, tile);
+        TileModule::AddTile(state, tile, preview, zoom, ui);
+    }
+    return state;
+}
+
+} // namespace TestSupport
