@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <unordered_set>
 
 #include "image/image_effects.h"
@@ -16,58 +17,59 @@ std::int32_t EntryColour(const RGBQUAD& e)
     return e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
 }
 
-// A box of colours for the median cut, by their red, green and blue parts.
+// A box of colours for the median cut, by their red, green and blue parts, with the channel
+// along which they spread furthest.
 struct Box
 {
     std::vector<std::array<int, 3>> colours;
+    int range = -1;
+    int channel = 0;
 
-    int LongestChannel(int& range) const
+    explicit Box(std::vector<std::array<int, 3>> c) : colours(std::move(c))
     {
-        int best = 0;
-        range = -1;
         for (int ch = 0; ch < 3; ++ch) {
             auto [lo, hi] = std::minmax_element(colours.begin(), colours.end(),
                                                 [ch](auto& a, auto& b) { return a[ch] < b[ch]; });
-            if ((*hi)[ch] - (*lo)[ch] > range) {
+            if (lo != colours.end() && (*hi)[ch] - (*lo)[ch] > range) {
                 range = (*hi)[ch] - (*lo)[ch];
-                best = ch;
+                channel = ch;
             }
         }
-        return best;
     }
 };
 
 std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels)
 {
-    std::vector<Box> boxes(1);
+    std::vector<std::array<int, 3>> all;
     for (std::int32_t c : pixels)
-        boxes[0].colours.push_back({c & 255, (c >> 8) & 255, (c >> 16) & 255});
+        all.push_back({c & 255, (c >> 8) & 255, (c >> 16) & 255});
+    std::vector<Box> boxes;
+    boxes.emplace_back(std::move(all));
     while (boxes.size() < PaletteEntries) {
         // Split the box whose colours spread furthest along one channel, at its median.
-        int widest = -1, widestRange = 0, channel = 0;
-        for (std::size_t b = 0; b < boxes.size(); ++b) {
-            int range = 0;
-            const int ch = boxes[b].LongestChannel(range);
-            if (range > widestRange) {
-                widest = int(b);
-                widestRange = range;
-                channel = ch;
-            }
-        }
-        if (widest < 0)
+        auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+            return a.range < b.range;
+        });
+        if (widest->range <= 0)
             break;
-        auto& colours = boxes[widest].colours;
+        std::vector<std::array<int, 3>> colours = std::move(widest->colours);
+        const int channel = widest->channel;
         std::sort(colours.begin(), colours.end(),
                   [channel](auto& a, auto& b) { return a[channel] < b[channel]; });
         std::size_t half = colours.size() / 2;
-        // Keep equal values together so both halves are non-empty and distinct.
+        // Keep equal values together; the range is positive, so some split point exists.
         while (half > 0 && colours[half][channel] == colours[half - 1][channel])
             --half;
-        if (half == 0)
+        if (half == 0) {
             half = colours.size() / 2;
-        Box upper{{colours.begin() + std::ptrdiff_t(half), colours.end()}};
+            while (colours[half][channel] == colours[half - 1][channel])
+                ++half;
+        }
+        std::vector<std::array<int, 3>> upper(colours.begin() + std::ptrdiff_t(half),
+                                              colours.end());
         colours.resize(half);
-        boxes.push_back(std::move(upper));
+        *widest = Box(std::move(colours));
+        boxes.emplace_back(std::move(upper));
     }
     std::vector<RGBQUAD> palette;
     for (const Box& box : boxes) {
@@ -100,30 +102,54 @@ int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette
 
 PaletteMatcher::PaletteMatcher(const std::vector<RGBQUAD>& palette)
 {
+    std::vector<std::pair<std::int32_t, std::uint8_t>> sorted;
     for (std::size_t k = 0; k < palette.size() && k < 256; ++k)
-        sorted_.push_back({EntryColour(palette[k]), std::uint8_t(k)});
+        sorted.push_back({EntryColour(palette[k]), std::uint8_t(k)});
     // Sorted by value, then index, so the first of equal values carries the lowest index.
-    std::sort(sorted_.begin(), sorted_.end());
-    sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
-                              [](auto& a, auto& b) { return a.first == b.first; }),
-                  sorted_.end());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end(),
+                             [](auto& a, auto& b) { return a.first == b.first; }),
+                 sorted.end());
+    if (sorted.empty())
+        sorted.push_back({0, 0});
+
+    auto addSegment = [this](std::int32_t start, std::uint8_t index) {
+        segmentStarts_.push_back(start);
+        segmentIndices_.push_back(index);
+    };
+    addSegment(std::numeric_limits<std::int32_t>::min(), sorted[0].second);
+    for (std::size_t i = 0; i + 1 < sorted.size(); ++i) {
+        const std::int64_t sum = std::int64_t{sorted[i].first} + sorted[i + 1].first;
+        if (sum % 2 == 0) {
+            const auto middle = std::int32_t(sum / 2);
+            addSegment(middle, std::min(sorted[i].second, sorted[i + 1].second));
+            addSegment(middle + 1, sorted[i + 1].second);
+        } else {
+            addSegment(std::int32_t((sum - 1) / 2 + 1), sorted[i + 1].second);
+        }
+    }
+
+    byTopBits_.resize(65536);
+    std::size_t segment = 0;
+    for (std::size_t top = 0; top < byTopBits_.size(); ++top) {
+        const auto first = std::int32_t(top << 8);
+        while (segment + 1 < segmentStarts_.size() && segmentStarts_[segment + 1] <= first)
+            ++segment;
+        const bool split =
+            segment + 1 < segmentStarts_.size() && segmentStarts_[segment + 1] <= first + 255;
+        byTopBits_[top] = split ? Mixed : segmentIndices_[segment];
+    }
 }
 
 std::uint8_t PaletteMatcher::Nearest(std::int32_t colour) const
 {
-    // With distinct values only the neighbours either side of `colour` can be nearest.
-    auto above = std::lower_bound(sorted_.begin(), sorted_.end(),
-                                  std::pair<std::int32_t, std::uint8_t>{colour, 0});
-    if (above == sorted_.begin())
-        return above->second;
-    auto below = above - 1;
-    if (above == sorted_.end())
-        return below->second;
-    const std::int64_t up = std::int64_t{above->first} - colour;
-    const std::int64_t down = std::int64_t{colour} - below->first;
-    if (up != down)
-        return up < down ? above->second : below->second;
-    return std::min(above->second, below->second);
+    if (colour >= 0 && colour <= 0xFFFFFF) {
+        const std::uint16_t answer = byTopBits_[std::size_t(colour) >> 8];
+        if (answer != Mixed)
+            return std::uint8_t(answer);
+    }
+    const auto after = std::upper_bound(segmentStarts_.begin(), segmentStarts_.end(), colour);
+    return segmentIndices_[std::size_t(after - segmentStarts_.begin()) - 1];
 }
 
 TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)

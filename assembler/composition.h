@@ -15,8 +15,12 @@ namespace TileModule {
 // index order, kept as the rule's definition.
 int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette);
 
-// Gives, for any colour, the index NearestPaletteIndex gives, by a binary search in the
-// palette's distinct colour values (each with its lowest index).
+// Gives, for any colour, the index NearestPaletteIndex gives. Along the packed colour values the
+// answer changes only at the midpoints between neighbouring distinct palette values (a midpoint
+// itself, a tie, takes the lower index of the two), so the colour axis splits into at most 511
+// segments of one answer each. A table by the colour's top 16 bits holds the answer wherever
+// those 256 colours share one, which is nearly everywhere; elsewhere a binary search in the
+// segments gives it.
 class PaletteMatcher
 {
 public:
@@ -24,7 +28,10 @@ public:
     std::uint8_t Nearest(std::int32_t colour) const;
 
 private:
-    std::vector<std::pair<std::int32_t, std::uint8_t>> sorted_;
+    static constexpr std::uint16_t Mixed = 0xFFFF;
+    std::vector<std::int32_t> segmentStarts_; // the first colour of each segment, ascending
+    std::vector<std::uint8_t> segmentIndices_;
+    std::vector<std::uint16_t> byTopBits_; // the answer for colours c with c >> 8 == i, or Mixed
 };
 
 // The tileset's palette and the index that fills cells without a tile, both from the tile in

@@ -2,6 +2,7 @@
 
 #include <benchmark/benchmark.h>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 

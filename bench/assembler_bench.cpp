@@ -1,0 +1,117 @@
+// Composing a full grid of 132 tiles against the exhaustive search, and redrawing the zoom view
+// against writing the same pixels straight into an image's rows.
+#include <random>
+
+#include "assembler/composition.h"
+#include "assembler/zoom_view.h"
+#include "bench/ratio_reporter.h"
+#include "image/tile_image.h"
+#include "platform/memory_surface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/composition_oracle.h"
+
+namespace {
+
+class NoProgress : public Platform::Progress
+{
+public:
+    void SetStage(const std::string&) override {}
+    void SetMaximum(double) override {}
+    void SetValue(double) override {}
+    void SetVisible(bool) override {}
+    void Refresh() override {}
+    void PumpEvents() override {}
+    void SetBusy(bool) override {}
+};
+
+// 132 tiles of one depth, each 8-bit tile with a palette of its own.
+TileModule::AssemblerState FullGrid(int bits)
+{
+    std::mt19937 random(bits);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::vector<ImageData> tiles;
+    for (int n = 0; n < 132; ++n) {
+        ImageData tile = TestSupport::TestPicture(96, 72, bits, n);
+        for (auto& b : tile.Pixels)
+            b = std::uint8_t(byte(random));
+        for (auto& e : tile.Palette)
+            e = {std::uint8_t(byte(random)), std::uint8_t(byte(random)), std::uint8_t(byte(random)),
+                 0};
+        tiles.push_back(tile);
+    }
+    return TestSupport::GridOf(tiles);
+}
+
+const TileModule::AssemblerState& Grid(int bits)
+{
+    static const TileModule::AssemblerState indexed = FullGrid(8), deep = FullGrid(24);
+    return bits == 8 ? indexed : deep;
+}
+
+void Compose(benchmark::State& st)
+{
+    NoProgress progress;
+    for (auto _ : st) {
+        ImageData image;
+        TileModule::ComposeTileset(Grid(int(st.range(0))), image, progress);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+
+void ComposeExhaustive(benchmark::State& st)
+{
+    for (auto _ : st) {
+        ImageData image = TestSupport::ComposeExhaustively(Grid(int(st.range(0))));
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+
+void RedrawZoomView(benchmark::State& st)
+{
+    TileModule::AssemblerState state = Grid(8);
+    state.ViewColumn = 4;
+    state.ViewRow = 5;
+    Platform::MemorySurface picture(288, 216);
+    for (auto _ : st)
+        TileModule::UpdateViewPBX(state, picture, 3, 3);
+}
+
+void RedrawZoomViewReference(benchmark::State& st)
+{
+    const TileModule::AssemblerState& state = Grid(8);
+    std::vector<std::int32_t> image(288 * 216);
+    for (auto _ : st) {
+        for (int i = 0; i < 3; ++i)
+            for (int r = 0; r < 3; ++r) {
+                const ImageData& tile = state.TileGrid[4 + i].Tiles[5 + r];
+                const auto colours = TileModule::PaletteColours(tile);
+                for (int y = 0; y < 72; ++y) {
+                    std::int32_t* row = &image[(72 * r + y) * 288 + 96 * i];
+                    const std::uint8_t* pixel = &tile.Pixels[y * 96];
+                    for (int x = 0; x < 96; ++x)
+                        row[x] = colours[pixel[x]];
+                }
+            }
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+
+BENCHMARK(Compose)->Name("Compose8Bit")->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposeExhaustive)->Name("Compose8BitExhaustive")->Arg(8)->Unit(benchmark::kMillisecond);
+BENCHMARK(Compose)->Name("Compose24Bit")->Arg(24)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposeExhaustive)
+    ->Name("Compose24BitExhaustive")
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(RedrawZoomView)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawZoomViewReference)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunWithBudgets(argc, argv,
+                          {{"Compose8Bit/8", "Compose8BitExhaustive/8", 100.0, true},
+                           {"Compose24Bit/24", "Compose24BitExhaustive/24", 20.0, true},
+                           {"RedrawZoomView", "RedrawZoomViewReference", 3.0}});
+}
