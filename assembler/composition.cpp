@@ -192,7 +192,14 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
     const int lastColumn = state.LastColumn;
     const int tileRows = lastColumn > 0 ? GridRows : state.RowsInLastColumn;
 
-    status.SetBusy(true);
+    // However composition ends, the progress window goes and the window takes commands again.
+    struct BusyScope
+    {
+        Platform::Progress& status;
+        explicit BusyScope(Platform::Progress& s) : status(s) { status.SetBusy(true); }
+        ~BusyScope() { status.SetBusy(false); }
+    } busy(status);
+    status.SetValue(0);
     status.SetVisible(false);
     status.SetStage("Initializing Tileset");
     status.Refresh();
@@ -267,7 +274,6 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
     status.SetStage("Final processing...");
     status.Refresh();
     modImageEffects::FlipVertical(image);
-    status.SetBusy(false);
 }
 
 } // namespace TileModule

@@ -1,5 +1,6 @@
 // Composing a full grid of 132 tiles against the exhaustive search, and redrawing the zoom view
 // against writing the same pixels straight into an image's rows.
+#include <cstdio>
 #include <random>
 
 #include "assembler/composition.h"
@@ -110,6 +111,17 @@ BENCHMARK(RedrawZoomViewReference)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // The speed counts only with the same bytes.
+    for (int bits : {8, 24}) {
+        NoProgress progress;
+        ImageData fast;
+        TileModule::ComposeTileset(Grid(bits), fast, progress);
+        if (!(fast == TestSupport::ComposeExhaustively(Grid(bits)))) {
+            std::fprintf(stderr, "composition of %d-bit tiles differs from the exhaustive search\n",
+                         bits);
+            return 1;
+        }
+    }
     return RunWithBudgets(argc, argv,
                           {{"Compose8Bit/8", "Compose8BitExhaustive/8", 100.0, true},
                            {"Compose24Bit/24", "Compose24BitExhaustive/24", 20.0, true},

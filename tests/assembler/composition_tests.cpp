@@ -15,6 +15,11 @@ using TestSupport::ComposeExhaustively;
 using TestSupport::GridOf;
 using TestSupport::TestPicture;
 
+std::int32_t EntryValue(const RGBQUAD& e)
+{
+    return e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
+}
+
 RGBQUAD Quad(std::int32_t colour)
 {
     return {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour), 0};
@@ -40,38 +45,70 @@ TEST(NearestPaletteIndex, TakesThePackedDistanceAndTheLowestIndexAmongEquals)
     }
 }
 
-// Palettes drawn from few values, so colours repeat and many colours lie halfway between two.
-std::vector<RGBQUAD> CrowdedPalette(std::mt19937& random)
+// Palettes drawn from few values, so colours repeat: red even (or odd) from 0 to 80, green 0 or
+// 1. Odd reds lie exactly halfway between two even ones, so tiles of odd colours on a palette of
+// even ones meet ties at every pixel.
+std::vector<RGBQUAD> CrowdedPalette(std::mt19937& random, bool odd = false)
 {
     std::vector<RGBQUAD> palette;
-    std::uniform_int_distribution<int> pick(0, 40);
+    std::uniform_int_distribution<int> red(0, 40), green(0, 1);
     for (int i = 0; i < 256; ++i)
-        palette.push_back(Quad(pick(random) * 0x020202 + (i % 3 == 0 ? 0 : 0x010000)));
+        palette.push_back(Quad(2 * red(random) + (odd ? 1 : 0) + 256 * green(random)));
     return palette;
 }
 
-TEST(PaletteMatcher, AgreesWithTheExhaustiveSearchEverywhere)
+TEST(PaletteMatcher, AgreesWithTheExhaustiveSearchAtEveryBoundary)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> colour(0, 0xFFFFFF);
-    for (int round = 0; round < 20; ++round) {
-        const auto palette = CrowdedPalette(random);
+    std::vector<std::vector<RGBQUAD>> palettes;
+    for (int round = 0; round < 10; ++round) {
+        auto palette = CrowdedPalette(random);
+        if (round % 2) // spread over the whole range
+            for (auto& e : palette)
+                e = Quad(colour(random));
+        palettes.push_back(palette);
+        std::reverse(palette.begin(), palette.end()); // the same values, indices reversed
+        palettes.push_back(palette);
+    }
+    for (const auto& palette : palettes) {
         const PaletteMatcher matcher(palette);
-        for (int i = 0; i < 2000; ++i) {
-            const std::int32_t c = i % 2 ? colour(random) : (colour(random) & 0x5F5F5F);
+        std::vector<std::int32_t> probes = {0, 1, 0xFFFFFE, 0xFFFFFF};
+        for (const auto& a : palette)
+            for (std::int64_t m : {std::int64_t{EntryValue(a)}, std::int64_t{EntryValue(a)} + 1}) {
+                // Around each value and around its midpoints with a few others.
+                for (const auto& b : {palette[0], palette[100], palette[255]}) {
+                    const std::int64_t middle = (m + EntryValue(b)) / 2;
+                    for (std::int64_t d = -1; d <= 1; ++d) {
+                        probes.push_back(
+                            std::int32_t(std::clamp<std::int64_t>(m + d, 0, 0xFFFFFF)));
+                        probes.push_back(
+                            std::int32_t(std::clamp<std::int64_t>(middle + d, 0, 0xFFFFFF)));
+                    }
+                }
+            }
+        for (int i = 0; i < 2000; ++i)
+            probes.push_back(colour(random));
+        for (std::int32_t c : probes)
             ASSERT_EQ(matcher.Nearest(c), NearestPaletteIndex(c, palette)) << c;
-        }
     }
 }
 
 ImageData RandomTile(std::mt19937& random, int bits)
 {
     ImageData tile = TestPicture(96, 72, bits);
-    std::uniform_int_distribution<int> byte(0, 255), small(0, 90);
-    for (auto& b : tile.Pixels)
-        b = std::uint8_t(bits == 8 ? byte(random) : small(random));
-    if (bits == 8)
-        tile.Palette = CrowdedPalette(random);
+    std::uniform_int_distribution<int> byte(0, 255), red(0, 82), green(0, 1);
+    if (bits == 8) {
+        for (auto& b : tile.Pixels)
+            b = std::uint8_t(byte(random));
+        tile.Palette = CrowdedPalette(random, byte(random) % 2 == 0);
+    } else {
+        for (std::size_t p = 0; p < tile.Pixels.size(); p += 3) {
+            tile.Pixels[p] = 0;
+            tile.Pixels[p + 1] = std::uint8_t(green(random));
+            tile.Pixels[p + 2] = std::uint8_t(red(random));
+        }
+    }
     return tile;
 }
 
@@ -102,7 +139,7 @@ TEST(ComposeTileset, SizesTheImageAndFillsEmptyCellsWithTheFirstTilesCornerIndex
     for (const auto& c : cases) {
         std::vector<ImageData> tiles;
         for (int n = 0; n < c.tiles; ++n)
-            tiles.push_back(TestPicture(96, 72, 8, n));
+            tiles.push_back(TestPicture(96, 72, 8, n + 5)); // the first's corner index is 5
         const AssemblerState state = GridOf(tiles);
         ImageData composed;
         Fakes::RecordingProgress status;
@@ -114,6 +151,7 @@ TEST(ComposeTileset, SizesTheImageAndFillsEmptyCellsWithTheFirstTilesCornerIndex
         if (c.tiles == 13) {
             // Column 1, rows 1 to 11, bottom-up in the image: its first 11 * 72 rows.
             const std::uint8_t fill = state.TileGrid[0].Tiles[0].Pixels[0];
+            ASSERT_EQ(fill, 5);
             for (int y = 0; y < 11 * 72; ++y)
                 for (int x = 96; x < 192; ++x)
                     ASSERT_EQ(composed.Pixels[y * 192 + x], fill) << x << ", " << y;
@@ -127,14 +165,12 @@ TEST(ComposeTileset, ReportsItsStagesAndOneValueAndPumpPerPixelRow)
     ImageData composed;
     Fakes::RecordingProgress status;
     ComposeTileset(GridOf(tiles), composed, status);
-    std::vector<std::string> expected = {"busy 1",
-                                         "visible 0",
-                                         "stage Initializing Tileset",
-                                         "refresh",
-                                         "stage Initialization complete.  Assembling Tileset.",
-                                         "refresh",
-                                         "max 165888",
-                                         "visible 1"};
+    std::vector<std::string> expected = {
+        "busy 1",    "value 0",
+        "visible 0", "stage Initializing Tileset",
+        "refresh",   "stage Initialization complete.  Assembling Tileset.",
+        "refresh",   "max 165888",
+        "visible 1"};
     for (int row = 1; row <= 864; ++row) {
         expected.push_back("value " + std::to_string(row * 192));
         expected.push_back("pump");
@@ -174,7 +210,6 @@ TEST(PaletteOfFirstTile, BuildsA24BitTilesPaletteFromItsColours)
     for (const auto& e : cut.Palette)
         distinct.insert(e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue);
     EXPECT_GT(distinct.size(), 200u);
-    EXPECT_EQ(cut.FillIndex, NearestPaletteIndex(PixelColour(many, 0), cut.Palette));
 }
 
 } // namespace

@@ -51,14 +51,16 @@ protected:
     void SetUp() override
     {
         ui.Journal = &journal;
-        status.Journal = nullptr;
+        status.Journal = &journal;
+        files.Journal = &journal;
     }
-    // The journal without the zoom view's redraws, for the order of the steps.
+    // The journal without the progress window's stages and values, for the order of the steps.
     std::vector<std::string> Steps() const
     {
         std::vector<std::string> steps;
         for (const auto& s : journal)
-            if (s != "draw zoom")
+            if (!s.starts_with("value") && !s.starts_with("pump") && !s.starts_with("stage") &&
+                !s.starts_with("max") && !s.starts_with("visible") && s != "refresh")
                 steps.push_back(s);
         return steps;
     }
@@ -69,8 +71,9 @@ TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
     ui.SaveNames = {"C:\\maps\\set.bmp"};
     EXPECT_TRUE(SaveTileset(state, "C:\\maps", dirty, services));
     EXPECT_EQ(Steps(), (std::vector<std::string>{"save dialog C:\\maps", "wait 1", "hide zoom",
-                                                 "show zoom", "wait 0", "message File saved."}));
-    EXPECT_EQ(journal.back(), "draw zoom");
+                                                 "busy 1", "busy 0", "Create 1", "Write 1",
+                                                 "Write 2", "Commit 1", "show zoom", "draw zoom",
+                                                 "wait 0", "message File saved.", "draw zoom"}));
     EXPECT_FALSE(dirty);
     EXPECT_EQ(ui.Shown.back(), (Fakes::ShownMessage{"File saved.", "Quorvant",
                                                     Platform::Buttons::Ok, Platform::Icon::None}));
@@ -90,6 +93,24 @@ TEST_F(Saving, AnEmptyGridAsksNothingWritesNothingAndIsNoLongerDirty)
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_FALSE(dirty);
     EXPECT_EQ(journal, (std::vector<std::string>{"draw zoom"}));
+}
+
+TEST_F(Saving, ACompositionThatFailsIsNotWrittenAndTheWindowIsFreedAgain)
+{
+    // Composition runs out of memory: the progress display throws where an allocation would.
+    struct FailingStatus : Fakes::RecordingProgress
+    {
+        void SetMaximum(double) override { throw std::bad_alloc(); }
+    } failing;
+    SaveServices withFailure{files, ui, failing, zoom};
+    ui.SaveNames = {"C:\\set.bmp"};
+    EXPECT_FALSE(SaveTileset(state, "C:", dirty, withFailure));
+    EXPECT_EQ(failing.Calls.back(), "busy 0");
+    EXPECT_FALSE(memory.Exists("C:\\set.bmp"));
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nOut of memory");
+    EXPECT_TRUE(ui.Shown[1].Text.starts_with("The tileset was not saved"));
+    EXPECT_TRUE(dirty);
 }
 
 TEST_F(Saving, ACancelledDialogWritesNothingAndKeepsTheTilesUnsaved)

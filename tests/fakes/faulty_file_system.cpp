@@ -74,11 +74,15 @@ void FaultyFileSystem::Pass(Call call)
     for (const Rule& rule : rules_) {
         if (rule.call == call && count >= rule.first && count <= rule.last) {
             log_.push_back(entry + " failed " + std::to_string(rule.number));
+            if (Journal)
+                Journal->push_back(log_.back());
             throw Platform::FileError(rule.number,
                                       "Scripted failure " + std::to_string(rule.number));
         }
     }
     log_.push_back(entry);
+    if (Journal)
+        Journal->push_back(entry);
 }
 
 std::unique_ptr<Platform::InputFile> FaultyFileSystem::OpenForReading(const std::string& path)

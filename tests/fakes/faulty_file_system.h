@@ -22,6 +22,9 @@ public:
     // "Open 1", "Read 2 failed 62", ... in the order the calls came.
     const std::vector<std::string>& Log() const { return log_; }
 
+    // When set, every call is written here too, to check the order of steps across fakes.
+    std::vector<std::string>* Journal = nullptr;
+
     // Throws the scripted failure when this call is one; logs it either way.
     void Pass(Call call);
 

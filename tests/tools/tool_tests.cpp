@@ -102,9 +102,10 @@ TEST_F(ToolCommand, RipWritesNumberedTilesInColumnOrder)
         const ImageData tile = Read(dir / ("t" + std::to_string(n) + ".bmp"));
         const int column = (n - 1) / 2, row = (n - 1) % 2;
         EXPECT_EQ(tile.Palette, source.Palette);
-        EXPECT_EQ(tile.Pixels[0], source.Pixels[row * 72 * 288 + column * 96]) << n;
-        EXPECT_EQ(tile.Pixels[71 * 96 + 95],
-                  source.Pixels[(row * 72 + 71) * 288 + column * 96 + 95]);
+        for (int y = 0; y < 72; ++y)
+            EXPECT_TRUE(std::equal(&tile.Pixels[y * 96], &tile.Pixels[y * 96 + 96],
+                                   &source.Pixels[(row * 72 + y) * 288 + column * 96]))
+                << "tile " << n << " row " << y;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "t7.bmp"));
 }
@@ -127,7 +128,7 @@ TEST_F(ToolCommand, AssembleWritesTheTilesetTheAssemblerWould)
     std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
     std::vector<ImageData> tiles;
     for (int n = 0; n < 13; ++n) {
-        tiles.push_back(TestPicture(96, 72, n % 4 == 3 ? 24 : 8, n));
+        tiles.push_back(TestPicture(96, 72, n % 4 == 3 ? 24 : 8, n + 3)); // corner index 3
         args.push_back(Put("t" + std::to_string(n) + ".bmp", MakeBmp(tiles.back())));
     }
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
@@ -140,7 +141,7 @@ TEST_F(ToolCommand, AssembleWritesTheTilesetTheAssemblerWould)
     ImageData expected = TestSupport::ComposeExhaustively(TestSupport::GridOf(tiles));
     EXPECT_TRUE(std::equal(expected.Pixels.begin(), expected.Pixels.end(), file.begin() + 1078));
     for (int y = 0; y < 792; ++y)
-        ASSERT_EQ(file[1078 + y * 192 + 100], tiles[0].Pixels[0]) << y;
+        ASSERT_EQ(file[1078 + y * 192 + 100], 3) << y;
 }
 
 TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
