@@ -4,9 +4,9 @@
 
 namespace Platform {
 
-enum class Buttons { Ok, OkCancel, AbortRetryIgnore };
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo };
 enum class Icon { None, Exclamation, Critical };
-enum class Answer { Ok, Cancel, Abort, Retry, Ignore, None };
+enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, None };
 
 // The services of the user's desktop that the core asks for: modal message boxes, the save
 // dialog and ending the program at once.

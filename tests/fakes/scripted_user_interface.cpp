@@ -15,6 +15,8 @@ const char* ButtonsName(Platform::Buttons buttons)
         return "OK/Cancel";
     case Platform::Buttons::AbortRetryIgnore:
         return "Abort/Retry/Ignore";
+    case Platform::Buttons::YesNo:
+        return "Yes/No";
     }
     return "?";
 }
@@ -59,8 +61,14 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
         Answers.pop_front();
         return answer;
     }
-    return buttons == Platform::Buttons::AbortRetryIgnore ? Platform::Answer::Abort
-                                                          : Platform::Answer::Ok;
+    switch (buttons) {
+    case Platform::Buttons::AbortRetryIgnore:
+        return Platform::Answer::Abort;
+    case Platform::Buttons::YesNo:
+        return Platform::Answer::No;
+    default:
+        return Platform::Answer::Ok;
+    }
 }
 
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder)

@@ -31,7 +31,7 @@ struct ProgramEnded : std::runtime_error
 
 // The user, scripted: a test queues the answers to message boxes and the names to give the save
 // dialog, then checks every box that was shown, in order. With no answer queued a box is
-// answered with its first button.
+// answered with OK, Abort or No.
 class ScriptedUserInterface : public Platform::UserInterface
 {
 public:

@@ -1,0 +1,91 @@
+#include "app/frm_status.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace {
+
+int Px(int twips, double twipsPerPixel)
+{
+    return int(std::nearbyint(twips / twipsPerPixel));
+}
+
+} // namespace
+
+FrmStatus::FrmStatus(QWidget* blocked, double tpp)
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      blocked_(blocked)
+{
+    setWindowTitle("Processing");
+    setFixedSize(Px(6495, tpp), Px(2130, tpp));
+    setCursor(Qt::WaitCursor);
+    pbProgress = new QProgressBar(this);
+    pbProgress->setGeometry(Px(120, tpp), Px(240, tpp), Px(6255, tpp), Px(615, tpp));
+    pbProgress->setMinimum(0);
+    lblLabel = new QLabel("Processing...", this);
+    lblLabel->setGeometry(Px(120, tpp), Px(1320, tpp), Px(6180, tpp), Px(360, tpp));
+    lblLabel->setAlignment(Qt::AlignCenter);
+    lblLabel->setWordWrap(true);
+    lblLabel->setAttribute(Qt::WA_TranslucentBackground);
+    QFont font("MS Sans Serif", 12);
+    font.setBold(true);
+    lblLabel->setFont(font);
+    lblLabel->setCursor(Qt::WaitCursor);
+}
+
+void FrmStatus::SetStage(const std::string& text)
+{
+    lblLabel->setText(QString::fromStdString(text));
+    emit stageChanged(lblLabel->text());
+}
+
+void FrmStatus::SetMaximum(double maximum)
+{
+    pbProgress->setMaximum(int(maximum));
+}
+
+void FrmStatus::SetValue(double value)
+{
+    pbProgress->setValue(int(value));
+}
+
+void FrmStatus::SetVisible(bool visible)
+{
+    pbProgress->setVisible(visible);
+}
+
+void FrmStatus::Refresh()
+{
+    lblLabel->repaint();
+    pbProgress->repaint();
+}
+
+void FrmStatus::PumpEvents()
+{
+    QApplication::processEvents();
+}
+
+void FrmStatus::SetBusy(bool busy)
+{
+    if (blocked_)
+        blocked_->setEnabled(!busy);
+    if (busy) {
+        lblLabel->setText("Processing...");
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+        show();
+    } else {
+        hide();
+    }
+}
+
+void ProgressBarDisplay::SetMaximum(double maximum)
+{
+    bar_.setMaximum(int(maximum));
+}
+
+void ProgressBarDisplay::SetValue(double value)
+{
+    bar_.setValue(int(value));
+}

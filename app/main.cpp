@@ -1,0 +1,25 @@
+#include <QApplication>
+
+#include "app/form1.h"
+#include "app/qt_user_interface.h"
+#include "platform/drive_map.h"
+#include "platform/posix_file_system.h"
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Platform::FixedDriveMap drives;
+    Platform::PosixFileSystem files(drives);
+    QtUserInterface ui([&files](const std::string& folder) {
+        if (folder.empty())
+            return QString(); // the working folder
+        try {
+            return QString::fromStdString(files.HostPath(folder));
+        } catch (const std::exception&) {
+            return QString();
+        }
+    });
+    Form1 form(files, ui, ScreenTwipsPerPixel());
+    form.show();
+    return app.exec();
+}

@@ -1,0 +1,85 @@
+#include "app/picture_box.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <algorithm>
+
+std::int32_t ColourValue(QRgb rgb)
+{
+    return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);
+}
+
+QRgb ToRgb(std::int32_t colour)
+{
+    return qRgb(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
+}
+
+std::int32_t ButtonFaceColour()
+{
+    return ColourValue(QApplication::palette().color(QPalette::Button).rgb());
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    backColour_ = ButtonFaceColour();
+}
+
+void PictureBox::SetPictureSize(int width, int height)
+{
+    image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    Clear();
+}
+
+void PictureBox::SetPixelV(int x, int y, std::int32_t colour)
+{
+    if (x >= 0 && y >= 0 && x < image_.width() && y < image_.height())
+        reinterpret_cast<QRgb*>(image_.scanLine(y))[x] = ToRgb(colour);
+}
+
+std::int32_t PictureBox::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
+        return -1;
+    return ColourValue(reinterpret_cast<const QRgb*>(image_.constScanLine(y))[x]);
+}
+
+void PictureBox::SetRow(int x, int y, const std::int32_t* colours, int count)
+{
+    if (y < 0 || y >= image_.height())
+        return;
+    const int first = std::max(x, 0);
+    const int last = std::min(x + count, image_.width());
+    auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+    for (int i = first; i < last; ++i)
+        row[i] = ToRgb(colours[i - x]);
+}
+
+void PictureBox::SetBackColour(std::int32_t colour)
+{
+    backColour_ = colour;
+}
+
+void PictureBox::Clear()
+{
+    image_.fill(ToRgb(backColour_));
+}
+
+void PictureBox::Refresh()
+{
+    repaint();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), ToRgb(backColour_));
+    painter.drawImage(0, 0, image_);
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QWidget::mouseDoubleClickEvent(event);
+    emit doubleClicked();
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include "platform/drawing_surface.h"
+
+// A picture box with a persistent image: everything drawn on it goes into an off-screen image of
+// the box's size, which a refresh puts on the screen and which survives being covered.
+class PictureBox : public QWidget, public Platform::DrawingSurface
+{
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The drawing area in screen pixels; the image is cleared to the background.
+    void SetPictureSize(int width, int height);
+
+    int Width() const override { return image_.width(); }
+    int Height() const override { return image_.height(); }
+    void SetPixelV(int x, int y, std::int32_t colour) override;
+    std::int32_t GetPixel(int x, int y) const override;
+    void SetRow(int x, int y, const std::int32_t* colours, int count) override;
+    void SetBackColour(std::int32_t colour) override;
+    std::int32_t BackColour() const override { return backColour_; }
+    void Clear() override;
+    void Refresh() override;
+    void SetVisible(bool visible) override { setVisible(visible); }
+
+    const QImage& Image() const { return image_; }
+
+signals:
+    void doubleClicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    QImage image_;
+    std::int32_t backColour_ = 0;
+};
+
+// The colour value (red + 256 * green + 65536 * blue) of a Qt colour, and back.
+std::int32_t ColourValue(QRgb rgb);
+QRgb ToRgb(std::int32_t colour);
+
+// The system's button-face colour as a colour value.
+std::int32_t ButtonFaceColour();

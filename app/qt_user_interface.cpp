@@ -1,0 +1,111 @@
+#include "app/qt_user_interface.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <cstdlib>
+
+namespace {
+
+using Platform::Answer;
+using Platform::Buttons;
+
+QMessageBox::StandardButtons ButtonSet(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+Answer AnswerOf(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Abort:
+        return Answer::Abort;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    case QMessageBox::Ignore:
+        return Answer::Ignore;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::None;
+    }
+}
+
+} // namespace
+
+QtUserInterface::QtUserInterface(std::function<QString(const std::string&)> hostFolder)
+    : hostFolder_(std::move(hostFolder))
+{
+    cdDialog_.setWindowTitle("Tileset File...");
+    cdDialog_.setDefaultSuffix("bmp");
+    cdDialog_.setNameFilter("*.bmp");
+    cdDialog_.setAcceptMode(QFileDialog::AcceptSave);
+    cdDialog_.setFileMode(QFileDialog::AnyFile);
+    cdDialog_.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing
+}
+
+Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& title,
+                                    Buttons buttons, Platform::Icon icon)
+{
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QString::fromStdString(title));
+    box.setText(QString::fromStdString(text));
+    box.setStandardButtons(ButtonSet(buttons));
+    box.setIcon(icon == Platform::Icon::Exclamation ? QMessageBox::Warning
+                : icon == Platform::Icon::Critical  ? QMessageBox::Critical
+                                                    : QMessageBox::NoIcon);
+    return AnswerOf(box.exec());
+}
+
+std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
+{
+    // The dialog keeps the name last chosen in it, by either command.
+    const QStringList last = cdDialog_.selectedFiles();
+    cdDialog_.setDirectory(hostFolder_(initialFolder));
+    if (!last.isEmpty())
+        cdDialog_.selectFile(QFileInfo(last.first()).fileName());
+    if (cdDialog_.exec() != QDialog::Accepted || cdDialog_.selectedFiles().isEmpty())
+        return {};
+    return cdDialog_.selectedFiles().first().toStdString();
+}
+
+void QtUserInterface::SetWaitPointer(bool waiting)
+{
+    if (waiting == waiting_)
+        return;
+    waiting_ = waiting;
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtUserInterface::EndProgramNow()
+{
+    // At once: no window's closing routine, and so no offer to save, runs afterwards.
+    std::_Exit(0);
+}
+
+double ScreenTwipsPerPixel()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return 1440.0 / (dpi > 0 ? dpi : 96.0);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QFileDialog>
+#include <functional>
+
+#include "platform/user_interface.h"
+
+// The desktop's services for the core: Qt message boxes, the save dialog `cdDialog`, the wait
+// pointer and ending the program.
+class QtUserInterface : public Platform::UserInterface
+{
+public:
+    // `hostFolder` turns the file list's folder (a program path) into a folder on this machine.
+    explicit QtUserInterface(std::function<QString(const std::string&)> hostFolder);
+
+    Platform::Answer ShowMessage(const std::string& text, const std::string& title,
+                                 Platform::Buttons buttons, Platform::Icon icon) override;
+    std::string AskSaveFileName(const std::string& initialFolder) override;
+    void SetWaitPointer(bool waiting) override;
+    [[noreturn]] void EndProgramNow() override;
+
+private:
+    std::function<QString(const std::string&)> hostFolder_;
+    QFileDialog cdDialog_;
+    bool waiting_ = false;
+};
+
+// Twips per screen pixel: 1440 / the screen's logical dots per inch (15 at 96).
+double ScreenTwipsPerPixel();
