@@ -15,7 +15,7 @@ public:
     {
         std::string Measured;
         std::string Reference;
-        double Limit;         // the ratio must not exceed this ...
+        double Limit;         // the ratio must not exceed this (0: none, it is shown) ...
         bool AtLeast = false; // ... or, for speed-ups, must reach it (reference / measured)
     };
 
@@ -43,10 +43,14 @@ public:
             const double measured = medians_[b.Measured];
             const double reference = medians_[b.Reference];
             const double ratio = b.AtLeast ? reference / measured : measured / reference;
-            const bool met = b.AtLeast ? ratio >= b.Limit : ratio <= b.Limit;
             out << "  " << b.Measured << " vs " << b.Reference << ": " << ratio << "x "
-                << (b.AtLeast ? "faster, budget >= " : "the time, budget <= ") << b.Limit
-                << "x: " << (met ? "met" : "NOT MET") << '\n';
+                << (b.AtLeast ? "faster" : "the time");
+            if (b.Limit > 0) {
+                const bool met = b.AtLeast ? ratio >= b.Limit : ratio <= b.Limit;
+                out << (b.AtLeast ? ", budget >= " : ", budget <= ") << b.Limit
+                    << "x: " << (met ? "met" : "NOT MET");
+            }
+            out << '\n';
         }
     }
 
