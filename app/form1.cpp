@@ -3,11 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
-#include <QSessionManager>
 #include <cmath>
 
 #include "assembler/tile_grid.h"
 #include "assembler/zoom_view.h"
+#include "platform/program_info.h"
 
 namespace {
 
@@ -165,29 +165,49 @@ void Form1::BuildMenus()
 
 void Form1::Connect()
 {
-    connect(tsTabStrip, &QTabBar::tabBarClicked, this, &Form1::OnTabClicked);
+    // A click, the wheel or the arrow keys may change the tab; a click on the selected tab runs
+    // the selection again.
+    connect(tsTabStrip, &QTabBar::currentChanged, this, [this](int) {
+        if (!selecting_)
+            RunTabSelection();
+    });
+    connect(tsTabStrip, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == tsTabStrip->currentIndex())
+            RunTabSelection();
+    });
     connect(HScroll1, &QScrollBar::valueChanged, this,
             [this](int value) { TileModule::HScrollChanged(assembler_, value, *Picture2); });
     connect(VScroll1, &QScrollBar::valueChanged, this,
             [this](int value) { TileModule::VScrollChanged(assembler_, value, *Picture2); });
-    connect(cmdAdd, &QPushButton::clicked, this, &Form1::AddToTileset);
-    connect(pbxTilePreview, &PictureBox::doubleClicked, this, &Form1::AddToTileset);
-    connect(cmdSave, &QPushButton::clicked, this, &Form1::SaveTilesetCommand);
-    connect(cmdDone, &QPushButton::clicked, this, &Form1::ExitProgram);
-    connect(cmdRip, &QPushButton::clicked, this, &Form1::RipTilesetCommand);
-    connect(cmdDoneRip, &QPushButton::clicked, this, &Form1::ExitProgram);
-    connect(mnuSetClear, &QAction::triggered, this, &Form1::ClearTileset);
-    connect(mnuSave, &QAction::triggered, this, &Form1::SaveTilesetCommand);
-    connect(mnuExit, &QAction::triggered, this, &Form1::ExitProgram);
-    connect(mnuFlip, &QAction::triggered, this, &Form1::FlipTile);
-    connect(mnuMirror, &QAction::triggered, this, &Form1::MirrorTile);
-    connect(mnuNegative, &QAction::triggered, this, &Form1::NegativeTile);
-    connect(mnuRip, &QAction::triggered, this, &Form1::RipTilesetCommand);
+    auto run = [this](void (Form1::*command)()) { return [this, command] { Guarded(command); }; };
+    connect(cmdAdd, &QPushButton::clicked, this, run(&Form1::AddToTileset));
+    connect(pbxTilePreview, &PictureBox::doubleClicked, this, run(&Form1::AddToTileset));
+    connect(cmdSave, &QPushButton::clicked, this, run(&Form1::SaveTilesetCommand));
+    connect(cmdDone, &QPushButton::clicked, this, run(&Form1::ExitProgram));
+    connect(cmdRip, &QPushButton::clicked, this, run(&Form1::RipTilesetCommand));
+    connect(cmdDoneRip, &QPushButton::clicked, this, run(&Form1::ExitProgram));
+    connect(mnuSetClear, &QAction::triggered, this, run(&Form1::ClearTileset));
+    connect(mnuSave, &QAction::triggered, this, run(&Form1::SaveTilesetCommand));
+    connect(mnuExit, &QAction::triggered, this, run(&Form1::ExitProgram));
+    connect(mnuFlip, &QAction::triggered, this, run(&Form1::FlipTile));
+    connect(mnuMirror, &QAction::triggered, this, run(&Form1::MirrorTile));
+    connect(mnuNegative, &QAction::triggered, this, run(&Form1::NegativeTile));
+    connect(mnuRip, &QAction::triggered, this, run(&Form1::RipTilesetCommand));
     connect(mnuAbout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(mnuNotes, &QAction::triggered, this, &Form1::notesRequested);
-    // A session that ends closes the window without the offer to save.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { sessionEnding_ = true; });
+}
+
+void Form1::Guarded(void (Form1::*command)())
+{
+    try {
+        (this->*command)();
+    } catch (const std::exception& failure) {
+        ui_.SetWaitPointer(false);
+        Picture2->show();
+        ui_.ShowMessage(std::string("That did not work: ") + failure.what(),
+                        Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                        Platform::Icon::Exclamation);
+    }
 }
 
 void Form1::Load()
@@ -206,7 +226,7 @@ void Form1::Load()
     VScroll1->setGeometry(VScroll1->x(), Picture2->y(), VScroll1->width(), Picture2->height());
     VScroll1->setRange(0, 0);
 
-    imgViewer->resize(Px(1165 - 50), Px(685 - 50));
+    imgViewer->resize(Px(1165), Px(685)); // the Viewer frame's design size less 50 twips
 
     assembler_.ViewColumn = 0;
     assembler_.ViewRow = 0;
@@ -221,16 +241,16 @@ void Form1::Load()
     imgViewer->hide();
 }
 
-void Form1::OnTabClicked(int index)
-{
-    if (index < 0)
-        return;
-    SelectTab(index + 1);
-}
-
 void Form1::SelectTab(int tab)
 {
+    selecting_ = true;
     tsTabStrip->setCurrentIndex(tab - 1);
+    selecting_ = false;
+    RunTabSelection();
+}
+
+void Form1::RunTabSelection()
+{
     for (int i = 1; i <= 3; ++i) {
         if (i == SelectedTab()) {
             FrFrame[i]->setGeometry(Px(3000), Px(840), Px(7095), Px(7695));
@@ -292,7 +312,9 @@ void Form1::closeEvent(QCloseEvent* event)
         event->ignore(); // composition is reading the grid
         return;
     }
-    if (sessionEnding_ || !event->spontaneous()) {
+    // Only the user's own close (the close box, the system menu) runs the exit routine; a close
+    // for any other reason, such as the session ending, just closes.
+    if (!event->spontaneous()) {
         event->accept();
         return;
     }

@@ -109,7 +109,10 @@ private:
     void BuildMenus();
     void Connect();
     void Load();
-    void OnTabClicked(int index);
+    void RunTabSelection();
+    // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
+    // window system.
+    void Guarded(void (Form1::*command)());
     bool Busy() const { return !isEnabled(); }
 
     Platform::FileSystem& files_;
@@ -117,5 +120,5 @@ private:
     double twipsPerPixel_;
     TileModule::AssemblerState assembler_;
     std::unique_ptr<ProgressBarDisplay> ripBar_;
-    bool sessionEnding_ = false;
+    bool selecting_ = false;
 };

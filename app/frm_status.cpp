@@ -1,6 +1,7 @@
 #include "app/frm_status.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QScreen>
 #include <cmath>
 
@@ -14,8 +15,8 @@ int Px(int twips, double twipsPerPixel)
 } // namespace
 
 FrmStatus::FrmStatus(QWidget* blocked, double tpp)
-    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      blocked_(blocked)
+    // A tool window: no task-bar entry, no minimise or maximise button.
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), blocked_(blocked)
 {
     setWindowTitle("Processing");
     setFixedSize(Px(6495, tpp), Px(2130, tpp));
@@ -32,6 +33,11 @@ FrmStatus::FrmStatus(QWidget* blocked, double tpp)
     font.setBold(true);
     lblLabel->setFont(font);
     lblLabel->setCursor(Qt::WaitCursor);
+}
+
+void FrmStatus::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
 }
 
 void FrmStatus::SetStage(const std::string& text)

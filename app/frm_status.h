@@ -30,6 +30,11 @@ public:
 signals:
     void stageChanged(const QString& text);
 
+protected:
+    // The window goes when the work is done, not before: Escape and the close box do nothing.
+    void reject() override {}
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     QWidget* blocked_;
 };

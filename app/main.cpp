@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QScreen>
 
 #include "app/form1.h"
 #include "app/qt_user_interface.h"
@@ -20,6 +21,8 @@ int main(int argc, char** argv)
         }
     });
     Form1 form(files, ui, ScreenTwipsPerPixel());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();
     return app.exec();
 }

@@ -1,6 +1,8 @@
 #include "app/qt_user_interface.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -76,14 +78,14 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
 
 std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
-    // The dialog keeps the name last chosen in it, by either command.
-    const QStringList last = cdDialog_.selectedFiles();
-    cdDialog_.setDirectory(hostFolder_(initialFolder));
-    if (!last.isEmpty())
-        cdDialog_.selectFile(QFileInfo(last.first()).fileName());
+    const QString folder = hostFolder_(initialFolder);
+    cdDialog_.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
+    cdDialog_.selectFile(lastChosen_);
     if (cdDialog_.exec() != QDialog::Accepted || cdDialog_.selectedFiles().isEmpty())
         return {};
-    return cdDialog_.selectedFiles().first().toStdString();
+    const QString chosen = cdDialog_.selectedFiles().first();
+    lastChosen_ = QFileInfo(chosen).fileName();
+    return chosen.toStdString();
 }
 
 void QtUserInterface::SetWaitPointer(bool waiting)

@@ -22,6 +22,7 @@ public:
 private:
     std::function<QString(const std::string&)> hostFolder_;
     QFileDialog cdDialog_;
+    QString lastChosen_; // the dialog offers the name last chosen in it, by either command
     bool waiting_ = false;
 };
 

@@ -1,12 +1,15 @@
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "app/form1.h"
 #include "assembler/composition.h"
+#include "assembler/tile_grid.h"
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
+#include "ripper/rip_tiles.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
@@ -60,7 +63,32 @@ TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
     EXPECT_EQ(form.cmdRip->text(), "\"Rip that sucker to pieces!\"");
     EXPECT_EQ(form.tsTabStrip->count(), 3);
     EXPECT_EQ(form.tsTabStrip->tabToolTip(1), "Rip individual tiles from an existing tileset");
-    EXPECT_EQ(form.mnuSave->shortcut(), QKeySequence("Ctrl+S"));
+    const struct
+    {
+        QAction* entry;
+        const char* caption;
+        const char* shortcut;
+    } entries[] = {
+        {form.mnuSetClear, "Clear &Tileset", "Ctrl+T"},
+        {form.mnuSave, "S&ave Tileset", "Ctrl+S"},
+        {form.mnuExit, "&Exit", "Ctrl+E"},
+        {form.mnuFlip, "Flip Tile", ""},
+        {form.mnuMirror, "Mirror Image", ""},
+        {form.mnuNegative, "Negative", ""},
+        {form.mnuRip, "Rip tiles", ""},
+        {form.mnuAbout, "A&bout", "Ctrl+B"},
+        {form.mnuNotes, "&Notes", "Ctrl+N"},
+    };
+    for (const auto& e : entries) {
+        EXPECT_EQ(e.entry->text(), e.caption);
+        EXPECT_EQ(e.entry->shortcut(), QKeySequence(e.shortcut)) << e.caption;
+    }
+    const std::pair<QMenu*, const char*> menus[] = {{form.mnuFile, "File"},
+                                                    {form.mnuTile, "Tile Effects"},
+                                                    {form.mnuTileset, "Tileset"},
+                                                    {form.mnuHelp, "Help"}};
+    for (auto [menu, title] : menus)
+        EXPECT_EQ(menu->title(), title);
     EXPECT_FALSE(form.mnuSetClear->isEnabled());
     EXPECT_FALSE(form.mnuSave->isEnabled());
     EXPECT_FALSE(form.mnuFlip->isEnabled());
@@ -135,21 +163,40 @@ TEST_F(MainWindow, AddingBeforeAnyTileIsLoadedChangesNothingInTheGrid)
 
 TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
 {
-    AddTiles(5);
+    AddTiles(13);
+    form.RipSource = TestPicture(288, 144, 8);
+    form.SelectTab(2); // the rip commands on
+    form.SelectTab(1);
     form.mnuSetClear->trigger();
     EXPECT_TRUE(form.Assembler().Empty());
     EXPECT_FALSE(form.TilesetDirty);
-    EXPECT_EQ(form.VScroll1->maximum(), 0);
-    EXPECT_EQ(form.VScroll1->value(), 0);
-    EXPECT_FALSE(form.mnuSave->isEnabled());
-    EXPECT_FALSE(form.mnuFlip->isEnabled());
+    for (QScrollBar* bar : {form.HScroll1, form.VScroll1}) {
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+    }
+    for (QAction* entry : {form.mnuSave, form.mnuSetClear, form.mnuRip, form.mnuFlip,
+                           form.mnuMirror, form.mnuNegative})
+        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
     EXPECT_FALSE(form.cmdRip->isEnabled());
     EXPECT_EQ(form.Picture2->GetPixel(10, 10), ButtonFaceColour());
-    EXPECT_EQ(form.CurrentTile.Pixels, TestPicture(96, 72, 8, 5).Pixels); // the tile stays
+    EXPECT_EQ(form.CurrentTile.Pixels, TestPicture(96, 72, 8, 13).Pixels); // the tile stays
 
     form.SelectTab(1); // a tile is still loaded: the effects come back, Save does not
     EXPECT_TRUE(form.mnuFlip->isEnabled());
     EXPECT_FALSE(form.mnuSave->isEnabled());
+}
+
+TEST_F(MainWindow, ClicksWheelAndKeysOnTheTabStripAllRunTheTabSelection)
+{
+    form.show();
+    QTest::mouseClick(form.tsTabStrip, Qt::LeftButton, {}, form.tsTabStrip->tabRect(1).center());
+    EXPECT_EQ(form.SelectedTab(), 2);
+    EXPECT_TRUE(form.FrFrame[2]->isVisible());
+    EXPECT_TRUE(Shown(form.mnuTileset));
+    form.tsTabStrip->setCurrentIndex(2); // as the wheel or an arrow key does
+    EXPECT_TRUE(form.FrFrame[3]->isVisible());
+    EXPECT_FALSE(form.FrFrame[2]->isVisible());
+    EXPECT_FALSE(Shown(form.mnuTileset));
 }
 
 TEST_F(MainWindow, EachTabShowsItsFrameAndMenus)
@@ -179,29 +226,41 @@ TEST_F(MainWindow, EachTabShowsItsFrameAndMenus)
     EXPECT_TRUE(form.FrFrame[3]->isVisibleTo(&form));
 }
 
-TEST_F(MainWindow, TheEffectsChangeTheTileAndRepaintThePreview)
+TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
 {
-    Load(TestPicture(96, 72, 8, 3));
-    form.mnuFlip->trigger();
-    form.mnuMirror->trigger();
-    ImageData expected = TestPicture(96, 72, 8, 3);
-    modImageEffects::FlipVertical(expected);
-    modImageEffects::MirrorImage(expected);
-    EXPECT_EQ(form.CurrentTile, expected);
-    form.mnuNegative->trigger();
-    modImageEffects::NegativeImage(expected);
-    EXPECT_EQ(form.CurrentTile, expected); // an empty grid only records the key colour
-    Platform::MemorySurface drawn(96, 72);
-    TileModule::DrawImage(drawn, expected);
-    for (int y = 0; y < 72; ++y)
-        for (int x = 0; x < 96; ++x)
-            ASSERT_EQ(form.pbxTilePreview->GetPixel(x, y), drawn.GetPixel(x, y));
+    AddTiles(1); // a grid with a key colour, so the negative's key-colour rule has work to do
+    const struct
+    {
+        QAction* entry;
+        std::function<void(ImageData&)> effect;
+    } effects[] = {
+        {form.mnuFlip, modImageEffects::FlipVertical},
+        {form.mnuMirror, modImageEffects::MirrorImage},
+        {form.mnuNegative,
+         [&](ImageData& tile) {
+             modImageEffects::NegativeImage(tile);
+             tile.Palette[tile.Pixels[0]] = TileModule::ColourToQuad(form.Assembler().KeyColour);
+         }},
+    };
+    for (const auto& e : effects) {
+        const ImageData tile = TestPicture(96, 72, 8, 7);
+        Load(tile);
+        e.entry->trigger();
+        ImageData expected = tile;
+        e.effect(expected);
+        EXPECT_EQ(form.CurrentTile, expected) << e.entry->text().toStdString();
+        Platform::MemorySurface drawn(96, 72);
+        TileModule::DrawImage(drawn, expected);
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 96; ++x)
+                ASSERT_EQ(form.pbxTilePreview->GetPixel(x, y), drawn.GetPixel(x, y));
+    }
 
     form.CurrentTile = ImageData{}; // effects on an empty tile do nothing, and do not fail
-    form.mnuFlip->trigger();
-    form.mnuMirror->trigger();
-    form.mnuNegative->trigger();
+    for (const auto& e : effects)
+        e.entry->trigger();
     EXPECT_EQ(form.CurrentTile, ImageData{});
+    EXPECT_TRUE(ui.Shown.empty());
 }
 
 TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
@@ -209,9 +268,11 @@ TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
     AddTiles(13);
     std::vector<QString> stages;
     bool disabledWhileComposing = true;
+    bool progressShownMeanwhile = true;
     QObject::connect(form.frmStatus, &FrmStatus::stageChanged, [&](const QString& stage) {
         stages.push_back(stage);
         disabledWhileComposing &= !form.isEnabled();
+        progressShownMeanwhile &= form.frmStatus->isVisible();
     });
     ui.SaveNames = {"C:\\set.bmp"};
     form.CurrentFolder = "C:\\maps";
@@ -220,12 +281,14 @@ TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
                                             "Initialization complete.  Assembling Tileset.",
                                             "Final processing..."}));
     EXPECT_TRUE(disabledWhileComposing);
+    EXPECT_TRUE(progressShownMeanwhile);
     EXPECT_TRUE(form.isEnabled());
     EXPECT_FALSE(form.frmStatus->isVisible());
     EXPECT_EQ(form.frmStatus->pbProgress->maximum(), 192 * 864);
     EXPECT_EQ(form.frmStatus->pbProgress->value(), 192 * 864);
     EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"C:\\maps"}));
-    EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
     EXPECT_FALSE(form.TilesetDirty);
     ImageData written;
     modFileBMP::ReadBitmap("C:\\set.bmp", written, files, ui);
@@ -239,11 +302,22 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
     form.RipSource = TestPicture(288, 144, 8);
     form.SelectTab(2);
     ui.SaveNames = {"C:\\t.bmp"};
+    bool shownMeanwhile = true;
+    QObject::connect(form.pbProgress, &QProgressBar::valueChanged, [&](int tiles) {
+        if (tiles > 0) // the bar is set to 0 before it is shown
+            shownMeanwhile &= form.pbProgress->isVisible();
+    });
+    form.show();
     form.cmdRip->click();
-    for (int n = 1; n <= 6; ++n)
-        EXPECT_TRUE(files.Exists("C:\\t" + std::to_string(n) + ".bmp")) << n;
+    EXPECT_TRUE(shownMeanwhile);
+    Fakes::MemoryFileSystem core;
+    Ripper::RipTiles(form.RipSource, "C:\\t.bmp", core, [](std::int16_t) {});
+    for (int n = 1; n <= 6; ++n) {
+        const std::string name = "C:\\t" + std::to_string(n) + ".bmp";
+        EXPECT_EQ(files.Bytes(name), core.Bytes(name)) << n;
+    }
     EXPECT_EQ(form.pbProgress->maximum(), 6);
-    EXPECT_FALSE(form.pbProgress->isVisibleTo(&form));
+    EXPECT_FALSE(form.pbProgress->isVisible());
     EXPECT_EQ(ui.Shown.back().Text,
               "Tiles Ripped.  You may want to inspect them to delete empties.");
     form.mnuRip->trigger(); // the menu entry runs the same command
@@ -272,7 +346,13 @@ TEST_F(MainWindow, ExitOffersToSaveOnlyOnTheAssemblerTabWithUnsavedTiles)
         window.SelectTab(c.tab);
         window.TilesetDirty = c.dirty;
         user.Answers = {c.answer};
-        EXPECT_THROW(window.ExitProgram(), Fakes::ProgramEnded);
+        // Through the control the user would use on that tab.
+        if (c.tab == 1)
+            EXPECT_THROW(window.cmdDone->click(), Fakes::ProgramEnded);
+        else if (c.tab == 2)
+            EXPECT_THROW(window.cmdDoneRip->click(), Fakes::ProgramEnded);
+        else
+            EXPECT_THROW(window.mnuExit->trigger(), Fakes::ProgramEnded);
         const std::vector<ShownMessage> offer = {
             {kExitOffer, "Quorvant", Buttons::YesNo, Icon::None}};
         EXPECT_EQ(user.Shown, c.offered ? offer : std::vector<ShownMessage>{}) << c.tab;

@@ -23,11 +23,10 @@ struct ShownMessage
     friend std::ostream& operator<<(std::ostream& out, const ShownMessage& m);
 };
 
-// Thrown where the real program would end at once.
-struct ProgramEnded : std::runtime_error
-{
-    ProgramEnded() : std::runtime_error("the program ended") {}
-};
+// Thrown where the real program would end at once. Not a std::exception, so that nothing that
+// reports failures catches it on its way to the test.
+struct ProgramEnded
+{};
 
 // The user, scripted: a test queues the answers to message boxes and the names to give the save
 // dialog, then checks every box that was shown, in order. With no answer queued a box is
