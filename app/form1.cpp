@@ -16,7 +16,8 @@ constexpr int WindowHeightTwips = 8670;
 
 } // namespace
 
-Form1::Form1(Platform::FileSystem& files, Platform::UserInterface& ui, double twipsPerPixel)
+Form1::Form1(Platform::FileSystem& files, const Platform::Drives& drives,
+             Platform::UserInterface& ui, double twipsPerPixel)
     : files_(files), ui_(ui), twipsPerPixel_(twipsPerPixel)
 {
     setWindowTitle("Quorvant - eat 'em up, yum!");
@@ -25,6 +26,17 @@ Form1::Form1(Platform::FileSystem& files, Platform::UserInterface& ui, double tw
     BuildMenus();
     frmStatus = new FrmStatus(this, twipsPerPixel_);
     ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
+    tree_ = std::make_unique<DriveTree>(
+        *DirTree, drives, files_, ui_,
+        DriveTree::Host{[this] { lstFiles->clear(); },
+                        [this] {
+                            if (SelectedTab() == 1) {
+                                pbxTilePreview->Clear();
+                                pbxTilePreview->Refresh();
+                            }
+                        },
+                        [this](const std::string& folder) { SetFile1Folder(folder); },
+                        [this] { PopulateList1(); }});
     Connect();
     Load();
 }
@@ -193,6 +205,11 @@ void Form1::Connect()
     connect(mnuMirror, &QAction::triggered, this, run(&Form1::MirrorTile));
     connect(mnuNegative, &QAction::triggered, this, run(&Form1::NegativeTile));
     connect(mnuRip, &QAction::triggered, this, run(&Form1::RipTilesetCommand));
+    connect(cmdTreeReset, &QPushButton::clicked, this, [this] { tree_->KeyDown(116); });
+    connect(lstFiles, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            Guarded(&Form1::FileClick);
+    });
     connect(mnuAbout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(mnuNotes, &QAction::triggered, this, &Form1::notesRequested);
 }
@@ -228,6 +245,7 @@ void Form1::Load()
 
     imgViewer->resize(Px(1165), Px(685)); // the Viewer frame's design size less 50 twips
 
+    tree_->BuildDriveTree();
     assembler_.ViewColumn = 0;
     assembler_.ViewRow = 0;
     assembler_.LastColumn = -1;
@@ -298,12 +316,6 @@ void Form1::EnableEffects(bool enabled)
     mnuFlip->setEnabled(enabled);
     mnuNegative->setEnabled(enabled);
     mnuMirror->setEnabled(enabled);
-}
-
-void Form1::PopulateList1()
-{
-    // No folder is chosen before the tree lists one: the list stays empty.
-    lstFiles->clear();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -16,6 +16,8 @@
 #include "app/frm_status.h"
 #include "app/picture_box.h"
 #include "assembler/assembler_state.h"
+#include "browser/drive_tree.h"
+#include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 
@@ -27,9 +29,10 @@ class Form1 : public QMainWindow
     Q_OBJECT
 
 public:
-    // `files`, `ui` must outlive the window. Sizes given in twips become screen pixels at
-    // `twipsPerPixel`.
-    Form1(Platform::FileSystem& files, Platform::UserInterface& ui, double twipsPerPixel);
+    // `files`, `drives`, `ui` must outlive the window. Sizes given in twips become screen pixels
+    // at `twipsPerPixel`.
+    Form1(Platform::FileSystem& files, const Platform::Drives& drives, Platform::UserInterface& ui,
+          double twipsPerPixel);
     ~Form1() override;
 
     // The window's state.
@@ -37,8 +40,13 @@ public:
     ImageData RipSource;
     bool TilesetDirty = false;
     TileModule::AssemblerState& Assembler() { return assembler_; }
-    // The file list's current folder (a program path); empty until a folder is listed.
+    // The hidden file list `File1`: its folder (a program path, empty until a folder is listed)
+    // and the "*.bmp" names in it.
     std::string CurrentFolder;
+    std::vector<std::string> File1Names;
+    // Sets File1's folder; throws Platform::FileError, keeping the old folder, when it cannot
+    // be read.
+    void SetFile1Folder(const std::string& folder);
 
     // The selected tab: 1 Assembler, 2 Ripper, 3 Viewer.
     int SelectedTab() const { return tsTabStrip->currentIndex() + 1; }
@@ -58,6 +66,11 @@ public:
     void ExitProgram();
     // Fills the file list for the selected folder and tab.
     void PopulateList1();
+    // Loads the selected file for the selected tab.
+    void FileClick();
+    // Shows the picture at `path` in the viewer, scaled to fit.
+    void FitViewerImage(const std::string& path);
+    DriveTree& Tree() { return *tree_; }
 
     // Controls, by their names.
     QTabBar* tsTabStrip;
@@ -120,5 +133,6 @@ private:
     double twipsPerPixel_;
     TileModule::AssemblerState assembler_;
     std::unique_ptr<ProgressBarDisplay> ripBar_;
+    std::unique_ptr<DriveTree> tree_;
     bool selecting_ = false;
 };

@@ -3,13 +3,13 @@
 
 #include "app/form1.h"
 #include "app/qt_user_interface.h"
-#include "platform/drive_map.h"
+#include "platform/drives.h"
 #include "platform/posix_file_system.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    Platform::FixedDriveMap drives;
+    const Platform::TableDrives drives = Platform::ThisMachinesDrives();
     Platform::PosixFileSystem files(drives);
     QtUserInterface ui([&files](const std::string& folder) {
         if (folder.empty())
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
             return QString();
         }
     });
-    Form1 form(files, ui, ScreenTwipsPerPixel());
+    Form1 form(files, drives, ui, ScreenTwipsPerPixel());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form.move(screen->availableGeometry().center() - form.rect().center());
     form.show();

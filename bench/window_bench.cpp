@@ -29,7 +29,8 @@ struct Window
 {
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
-    Form1 form{files, ui, 15.0};
+    Platform::TableDrives drives;
+    Form1 form{files, drives, ui, 15.0};
 
     Window()
     {

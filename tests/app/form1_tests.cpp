@@ -30,7 +30,8 @@ class MainWindow : public ::testing::Test
 protected:
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
-    Form1 form{files, ui, 15.0};
+    Platform::TableDrives drives; // no drives: the tree stays empty
+    Form1 form{files, drives, ui, 15.0};
 
     // A tile loaded on the Assembler tab, as a click in the file list leaves it.
     void Load(const ImageData& tile)
@@ -339,7 +340,7 @@ TEST_F(MainWindow, ExitOffersToSaveOnlyOnTheAssemblerTabWithUnsavedTiles)
     };
     for (const auto& c : cases) {
         Fakes::ScriptedUserInterface user;
-        Form1 window(files, user, 15.0);
+        Form1 window(files, drives, user, 15.0);
         window.lstFiles->addItem("a.bmp");
         window.CurrentTile = TestPicture(96, 72, 8);
         window.cmdAdd->click();

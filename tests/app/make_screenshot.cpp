@@ -17,10 +17,10 @@ int main(int argc, char** argv)
         std::cerr << "usage: make_screenshot OUT.png TILE.bmp...\n";
         return 2;
     }
-    Platform::FixedDriveMap drives;
+    const Platform::TableDrives drives = Platform::ThisMachinesDrives();
     Platform::PosixFileSystem files(drives);
     Fakes::ScriptedUserInterface ui;
-    Form1 form(files, ui, 15.0);
+    Form1 form(files, drives, ui, 15.0);
     form.show();
     for (int i = 2; i < argc; ++i) {
         form.lstFiles->addItem(QFileInfo(argv[i]).fileName());

@@ -1,0 +1,98 @@
+// The file list and what a click on one of its files does, for each tab.
+#include <QImage>
+#include <QPixmap>
+#include <cmath>
+
+#include "app/form1.h"
+#include "browser/tree_rules.h"
+#include "errors/guarded_step.h"
+#include "image/bitmap_header.h"
+#include "image/bmp_file.h"
+#include "image/tile_image.h"
+
+void Form1::SetFile1Folder(const std::string& folder)
+{
+    File1Names = Browser::BitmapNames(folder, files_);
+    CurrentFolder = folder;
+}
+
+void Form1::PopulateList1()
+{
+    lstFiles->clear();
+    QTreeWidgetItem* node = DirTree->currentItem();
+    if (!node)
+        return; // no folder chosen yet: an empty list
+    const std::string folder = DriveTree::FolderOf(node);
+    try {
+        SetFile1Folder(folder);
+    } catch (const std::exception&) {
+        // File1 keeps its names; read under the new folder they find nothing.
+    }
+    for (const std::string& name : File1Names) {
+        const auto header = TileModule::ReadBitmapHeader(folder + "\\" + name, files_);
+        if (TileModule::SuitsTab(SelectedTab(), header))
+            lstFiles->addItem(QString::fromStdString(name));
+    }
+}
+
+void Form1::FileClick()
+{
+    if (Busy() || !lstFiles->currentItem())
+        return;
+    auto guarded = [this](const std::function<void()>& step) {
+        Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
+    };
+    const std::string path = CurrentFolder + "\\" + lstFiles->currentItem()->text().toStdString();
+    switch (SelectedTab()) {
+    case 1:
+        guarded([&] { modFileBMP::ReadBitmap(path, CurrentTile, files_, ui_); });
+        guarded([&] {
+            pbxTilePreview->Clear();
+            TileModule::DrawImage(*pbxTilePreview, CurrentTile);
+            pbxTilePreview->Refresh();
+            EnableEffects(true);
+        });
+        break;
+    case 2:
+        guarded([&] { modFileBMP::ReadBitmap(path, RipSource, files_, ui_); });
+        guarded([&] {
+            pbxSetPreview->Clear();
+            TileModule::DrawImage(*pbxSetPreview, RipSource);
+            pbxSetPreview->Refresh();
+            mnuRip->setEnabled(true);
+            cmdRip->setEnabled(true);
+        });
+        break;
+    case 3:
+        FitViewerImage(path);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::FitViewerImage(const std::string& path)
+{
+    const auto header = TileModule::ReadBitmapHeader(path, files_);
+    imgViewer->hide();
+    const Browser::ViewerPlace place = Browser::FitViewerImage(
+        header.Width, header.Height, twipsPerPixel_, twipsPerPixel_,
+        FrFrame[3]->width() * twipsPerPixel_, FrFrame[3]->height() * twipsPerPixel_);
+    imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
+                           Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
+    // The picture comes through the file layer, so a failure of the disk has its number for
+    // the disk-error dialog; Qt's reader then decodes it and it is stretched smoothly.
+    Errors::RunGuardedStep(
+        [&] {
+            auto file = files_.OpenForReading(path);
+            QByteArray bytes(qsizetype(file->Size()), Qt::Uninitialized);
+            file->ReadExactly(0, bytes.data(), std::size_t(bytes.size()));
+            file->Close();
+            QImage picture;
+            if (picture.loadFromData(bytes) && imgViewer->width() > 0 && imgViewer->height() > 0)
+                imgViewer->setPixmap(QPixmap::fromImage(picture.scaled(
+                    imgViewer->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+        },
+        Errors::ReportVariant::BareWords, ui_);
+    imgViewer->show();
+}

@@ -1,0 +1,192 @@
+#include "browser/drive_tree.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStyle>
+#include <exception>
+
+#include "browser/tree_rules.h"
+#include "errors/guarded_step.h"
+
+namespace {
+
+constexpr int KeyRole = Qt::UserRole;
+constexpr int DiskNameRole = Qt::UserRole + 1;
+constexpr int F5KeyCode = 116;
+
+QTreeWidgetItem* AddNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QString& key,
+                         const QString& text, const QString& diskName, const QString& picture)
+{
+    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    node->setText(0, text);
+    node->setData(0, KeyRole, key);
+    node->setData(0, DiskNameRole, diskName);
+    node->setIcon(0, DriveTree::Picture(picture));
+    return node;
+}
+
+bool IsDrive(const QTreeWidgetItem* node)
+{
+    return DriveTree::Key(node).startsWith("root");
+}
+
+} // namespace
+
+DriveTree::DriveTree(QTreeWidget& tree, const Platform::Drives& drives, Platform::FileSystem& files,
+                     Platform::UserInterface& ui, Host host)
+    : tree_(tree), drives_(drives), files_(files), ui_(ui), host_(std::move(host))
+{
+    tree_.installEventFilter(this);
+    connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+        NodeClick(node);
+        host_.PopulateList1(); // the tree's click follows its node click
+    });
+    connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        if (!IsDrive(node))
+            node->setIcon(0, Picture("open"));
+        Expand(node);
+    });
+    connect(&tree_, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) {
+        if (!IsDrive(node))
+            node->setIcon(0, Picture("folder"));
+    });
+}
+
+QIcon DriveTree::Picture(const QString& key)
+{
+    // The desktop's own icons, with the style's as the fallback.
+    const struct
+    {
+        const char* key;
+        const char* theme;
+        QStyle::StandardPixmap standard;
+    } pictures[] = {
+        {"unknown", "drive-harddisk", QStyle::SP_DriveHDIcon},
+        {"fixed", "drive-harddisk", QStyle::SP_DriveHDIcon},
+        {"ram", "media-flash", QStyle::SP_DriveHDIcon},
+        {"remove", "drive-removable-media", QStyle::SP_DriveFDIcon},
+        {"cd", "media-optical", QStyle::SP_DriveCDIcon},
+        {"remote", "folder-remote", QStyle::SP_DriveNetIcon},
+        {"folder", "folder", QStyle::SP_DirClosedIcon},
+        {"open", "folder-open", QStyle::SP_DirOpenIcon},
+    };
+    for (const auto& p : pictures)
+        if (key == p.key)
+            return QIcon::fromTheme(p.theme, QApplication::style()->standardIcon(p.standard));
+    return {};
+}
+
+QString DriveTree::Key(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, KeyRole).toString() : QString();
+}
+
+std::string DriveTree::FullPath(const QTreeWidgetItem* node)
+{
+    std::string path;
+    for (; node; node = node->parent())
+        path = node->text(0).toStdString() + (path.empty() ? "" : "\\" + path);
+    return path;
+}
+
+std::string DriveTree::FolderOf(const QTreeWidgetItem* node)
+{
+    if (!node)
+        return {};
+    if (!node->parent())
+        return Browser::FolderPathOfNode(FullPath(node));
+    return FolderOf(node->parent()) + "\\" + node->data(0, DiskNameRole).toString().toStdString();
+}
+
+void DriveTree::BuildDriveTree()
+{
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        try {
+            const Platform::DriveKind kind = drives_.KindOf(letter);
+            if (!Browser::ShowsDrive(kind))
+                continue;
+            const std::string text = Browser::DriveNodeText(letter, kind, drives_.LabelOf(letter));
+            QTreeWidgetItem* node =
+                AddNode(tree_, nullptr, QString::fromStdString(Browser::DriveNodeKey(letter)),
+                        QString::fromStdString(text), QString(),
+                        QString::fromStdString(Browser::DrivePictureKey(kind)));
+            // Removable drives get their folders only when their node is clicked.
+            if (kind != Platform::DriveKind::Removable)
+                DisplayDir(text.substr(text.size() - 3, 2), node);
+        } catch (const std::exception&) {
+            // A drive that cannot be examined is passed over.
+        }
+    }
+}
+
+void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
+{
+    try {
+        for (const auto& [text, diskName] : Browser::SubFolders(folder, files_)) {
+            AddNode(tree_, parent, QString(), QString::fromStdString(text),
+                    QString::fromStdString(diskName), "folder");
+        }
+    } catch (const std::exception&) {
+        // A folder that cannot be listed shows no sub-folders.
+    }
+}
+
+void DriveTree::NodeClick(QTreeWidgetItem* node)
+{
+    if (!node)
+        return;
+    auto guarded = [this](const std::function<void()>& step) {
+        Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
+    };
+    guarded(host_.ClearFileList);
+    guarded(host_.ClearTilePreviewOnAssembler);
+    if (IsDrive(node)) {
+        // On a drive node failures are ignored from here on.
+        if (node->childCount() > 0)
+            return;
+        const std::string text = node->text(0).toStdString();
+        DisplayDir(text.substr(text.size() - 3, 2), node);
+        const std::string folder = FolderOf(node);
+        if (node->childCount() > 0)
+            return;
+        DisplayDir(folder, node);
+        try {
+            host_.SetFileListFolder(folder);
+        } catch (const std::exception&) {
+        }
+        return;
+    }
+    std::string folder;
+    guarded([&] { folder = FolderOf(node); });
+    if (node->childCount() > 0)
+        return;
+    DisplayDir(folder, node);
+    guarded([&] { host_.SetFileListFolder(folder); });
+}
+
+void DriveTree::Expand(QTreeWidgetItem* node)
+{
+    for (int i = 0; i < node->childCount(); ++i)
+        NodeClick(node->child(i));
+    NodeClick(node);
+    tree_.setCurrentItem(node);
+    host_.PopulateList1();
+}
+
+void DriveTree::KeyDown(int keyCode)
+{
+    if (keyCode != F5KeyCode)
+        return;
+    tree_.clear();
+    BuildDriveTree();
+}
+
+bool DriveTree::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == &tree_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
+        KeyDown(F5KeyCode);
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

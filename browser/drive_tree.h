@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QIcon>
+#include <QObject>
+#include <QTreeWidget>
+#include <functional>
+#include <map>
+
+#include "platform/drives.h"
+#include "platform/file_system.h"
+#include "platform/user_interface.h"
+
+// The drive and folder tree: one node per drive, folders below, filled as the user goes. Folder
+// nodes show their names in proper case and keep the name as the disk spells it, so the paths
+// built from them find the real folders.
+class DriveTree : public QObject
+{
+    Q_OBJECT
+
+public:
+    // What the tree asks of the window around it.
+    struct Host
+    {
+        std::function<void()> ClearFileList;
+        std::function<void()> ClearTilePreviewOnAssembler;
+        // Sets the file list's folder; throws Platform::FileError when it cannot be read.
+        std::function<void(const std::string&)> SetFileListFolder;
+        std::function<void()> PopulateList1;
+    };
+
+    DriveTree(QTreeWidget& tree, const Platform::Drives& drives, Platform::FileSystem& files,
+              Platform::UserInterface& ui, Host host);
+
+    // Adds the drive nodes, A to Z, and the first folder level of every drive not removable.
+    void BuildDriveTree();
+    // Adds a node per sub-folder of `folder` under `parent`, sorted; failures are ignored.
+    void DisplayDir(const std::string& folder, QTreeWidgetItem* parent);
+    // The node-click routine: empties the file list and lists the node's folders if it has none.
+    void NodeClick(QTreeWidgetItem* node);
+    // The expand routine: lists each child's folders, then the node's, selects it and fills the
+    // file list.
+    void Expand(QTreeWidgetItem* node);
+    // F5 (key code 116) rebuilds the tree; other keys do nothing.
+    void KeyDown(int keyCode);
+
+    // The node's key ("root67" for drive C; empty for folders), its full path of node texts and
+    // the folder it stands for (a program path with the names as the disk spells them).
+    static QString Key(const QTreeWidgetItem* node);
+    static std::string FullPath(const QTreeWidgetItem* node);
+    static std::string FolderOf(const QTreeWidgetItem* node);
+    // The picture list `img`, by key.
+    static QIcon Picture(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QTreeWidget& tree_;
+    const Platform::Drives& drives_;
+    Platform::FileSystem& files_;
+    Platform::UserInterface& ui_;
+    Host host_;
+};

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/file_system.h"
+
+// The plain rules behind the drive and folder tree, the file list and the viewer.
+namespace Browser {
+
+// The first letter of every word in upper case, all other letters in lower case.
+std::string ProperCase(const std::string& text);
+
+// "root" and the drive letter's character code: root67 for C.
+std::string DriveNodeKey(char letter);
+
+// Whether the tree shows a node for a drive of this kind.
+bool ShowsDrive(Platform::DriveKind kind);
+
+// The node text: "(A:)" for a removable drive, else the proper-cased label, " (", the letter
+// and ":)" — "Work Disk (C:)", or " (D:)" without a label.
+std::string DriveNodeText(char letter, Platform::DriveKind kind, const std::string& label);
+
+// The key of a drive's picture in the picture list: "unknown", "remove", "fixed", "remote",
+// "cd" or "ram".
+std::string DrivePictureKey(Platform::DriveKind kind);
+
+// The folder a node's full path stands for: the drive letter and colon around the first ":",
+// then everything after the ")" that follows it. Work Disk (C:)\Games gives C:\Games; a drive
+// node's own path gives C:.
+std::string FolderPathOfNode(const std::string& fullPath);
+
+// The sub-folders of `folder` (a program path) to list under its node, as (proper-cased text,
+// name on disk), sorted by text without regard to case; hidden ones and "." / ".." left out.
+// The root of E: lists nothing. Throws Platform::FileError when the folder cannot be read.
+std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& folder,
+                                                            Platform::FileSystem& files);
+
+// The names of the plain, not hidden files of `folder` matching "*.bmp" without regard to case,
+// in order of name. Throws Platform::FileError when the folder cannot be read.
+std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files);
+
+// Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
+// frameHeight twips: at natural size when its height fits, else scaled down in steps of 10 %
+// until it fits both ways, and centred. All in twips.
+struct ViewerPlace
+{
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, double frameWidth,
+                           double frameHeight);
+
+} // namespace Browser

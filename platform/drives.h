@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/drive_map.h"
+
+namespace Platform {
+
+// The kinds of drive the tree knows, with the codes of the system's drive-type query.
+enum class DriveKind {
+    Unknown = 0,
+    NoRootFolder = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6
+};
+
+// The drives of the machine: which letters there are, their kinds and volume labels, and (as a
+// drive map) the folder each letter's root stands for.
+class Drives : public DriveMap
+{
+public:
+    // NoRootFolder for a letter that is no drive.
+    virtual DriveKind KindOf(char letter) const = 0;
+    // The volume label; empty when there is none or it cannot be read (a drive not ready).
+    virtual std::string LabelOf(char letter) const = 0;
+};
+
+// One drive as a table gives it: tests and the Linux drives below.
+struct DriveEntry
+{
+    std::string Root;
+    DriveKind Kind = DriveKind::Fixed;
+    std::string Label;
+};
+
+class TableDrives : public Drives
+{
+public:
+    TableDrives() = default;
+    explicit TableDrives(std::map<char, DriveEntry> drives);
+
+    std::optional<std::string> RootOf(char letter) const override;
+    DriveKind KindOf(char letter) const override;
+    std::string LabelOf(char letter) const override;
+    void Set(char letter, DriveEntry entry);
+
+private:
+    std::map<char, DriveEntry> drives_;
+};
+
+// A mounted file system, as /proc/self/mounts lists it.
+struct Mount
+{
+    std::string Device;
+    std::string Folder;
+    std::string Type;
+};
+
+// Reads a mount table in the format of /proc/self/mounts (octal escapes decoded).
+std::vector<Mount> ParseMounts(const std::string& table);
+
+// The drives of a Linux machine: C: is the root folder, a fixed drive with the root volume's
+// label; volumes mounted under /media, /run/media and /mnt become D:, F:, G:, ... in mount order
+// (E: is never handed out, as the tree never lists the root of E:). Kinds from the file-system
+// type and the block device's removable flag.
+TableDrives LinuxDrives(const std::vector<Mount>& mounts,
+                        const std::map<std::string, std::string>& labelsByDevice,
+                        const std::map<std::string, bool>& removableByDevice);
+
+// The same from this machine's /proc/self/mounts, /dev/disk/by-label and /sys/block.
+TableDrives ThisMachinesDrives();
+
+} // namespace Platform
