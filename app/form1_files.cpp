@@ -28,11 +28,20 @@ void Form1::PopulateList1()
     } catch (const std::exception&) {
         // File1 keeps its names; read under the new folder they find nothing.
     }
-    for (const std::string& name : File1Names) {
-        const auto header = TileModule::ReadBitmapHeader(folder + "\\" + name, files_);
-        if (TileModule::SuitsTab(SelectedTab(), header))
-            lstFiles->addItem(QString::fromStdString(name));
+    // The folder is found on the disk once, not again for every file.
+    std::string reached = folder;
+    try {
+        reached = files_.ResolveFolder(folder);
+    } catch (const std::exception&) {
     }
+    const char* separator = reached.starts_with('/') ? "/" : "\\";
+    QStringList listed;
+    for (const std::string& name : File1Names) {
+        const auto header = TileModule::ReadBitmapHeader(reached + separator + name, files_);
+        if (TileModule::SuitsTab(SelectedTab(), header))
+            listed.append(QString::fromStdString(name));
+    }
+    lstFiles->addItems(listed);
 }
 
 void Form1::FileClick()

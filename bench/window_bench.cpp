@@ -2,14 +2,20 @@
 // the core's composition and write of the same grid: the window may add its pumps and repaints,
 // never work per byte.
 #include <QApplication>
+#include <fcntl.h>
+#include <fstream>
+#include <unistd.h>
 
 #include "app/form1.h"
 #include "assembler/composition.h"
 #include "bench/ratio_reporter.h"
+#include "image/bitmap_header.h"
 #include "image/bmp_file.h"
+#include "platform/posix_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -71,6 +77,64 @@ void ComposeAndWrite(benchmark::State& state)
     }
 }
 
+// A folder of 2,000 bitmaps listed on the Assembler tab, against opening, reading the 54 header
+// bytes of and closing each file in a plain loop.
+struct BigFolder
+{
+    TestSupport::TempFolder dir;
+    Platform::TableDrives drives;
+    Platform::PosixFileSystem files{drives};
+    Fakes::ScriptedUserInterface ui;
+    std::unique_ptr<Form1> form;
+    std::vector<std::string> paths;
+
+    BigFolder()
+    {
+        const auto tile = TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8));
+        for (int n = 0; n < 2000; ++n) {
+            paths.push_back(dir / ("tile" + std::to_string(n) + ".bmp"));
+            std::ofstream(paths.back(), std::ios::binary)
+                .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
+        }
+        drives.Set('C', {dir.Path().string(), Platform::DriveKind::Fixed, "BENCH"});
+        form = std::make_unique<Form1>(files, drives, ui, 15.0);
+        form->DirTree->setCurrentItem(form->DirTree->topLevelItem(0));
+    }
+};
+
+BigFolder* theFolder = nullptr;
+
+void FillFileList(benchmark::State& state)
+{
+    for (auto _ : state) {
+        theFolder->form->PopulateList1();
+        if (theFolder->form->lstFiles->count() != 2000)
+            state.SkipWithError("not every tile was listed");
+    }
+}
+
+void FillFileListReference(benchmark::State& state)
+{
+    char header[54];
+    for (auto _ : state) {
+        for (const std::string& path : theFolder->paths) {
+            const int fd = ::open(path.c_str(), O_RDONLY);
+            benchmark::DoNotOptimize(::read(fd, header, sizeof header));
+            ::close(fd);
+        }
+    }
+}
+
+void ProbeHeaders(benchmark::State& state)
+{
+    for (auto _ : state)
+        for (const std::string& path : theFolder->paths)
+            benchmark::DoNotOptimize(TileModule::ReadBitmapHeader(path, theFolder->files));
+}
+
+BENCHMARK(FillFileList)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillFileListReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProbeHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveThroughWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComposeAndWrite)->Unit(benchmark::kMillisecond);
 
@@ -81,7 +145,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Window window;
     theWindow = &window;
+    BigFolder folder;
+    theFolder = &folder;
     // No budget: the window's share is its 864 event pumps and the progress bar's repaints,
     // whose cost is the window system's; the figure shows what that share is.
-    return RunWithBudgets(argc, argv, {{"SaveThroughWindow", "ComposeAndWrite", 0.0}});
+    return RunWithBudgets(argc, argv,
+                          {{"FillFileList", "FillFileListReference", 2.0},
+                           {"SaveThroughWindow", "ComposeAndWrite", 0.0}});
 }

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int KeyRole = Qt::UserRole;
 constexpr int DiskNameRole = Qt::UserRole + 1;
+constexpr int PictureRole = Qt::UserRole + 2;
 constexpr int F5KeyCode = 116;
 
 QTreeWidgetItem* AddNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QString& key,
@@ -22,6 +23,7 @@ QTreeWidgetItem* AddNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QStri
     node->setData(0, KeyRole, key);
     node->setData(0, DiskNameRole, diskName);
     node->setIcon(0, DriveTree::Picture(picture));
+    node->setData(0, PictureRole, picture);
     return node;
 }
 
@@ -74,6 +76,11 @@ QIcon DriveTree::Picture(const QString& key)
         if (key == p.key)
             return QIcon::fromTheme(p.theme, QApplication::style()->standardIcon(p.standard));
     return {};
+}
+
+QString DriveTree::PictureKey(const QTreeWidgetItem* node)
+{
+    return node ? node->data(0, PictureRole).toString() : QString();
 }
 
 QString DriveTree::Key(const QTreeWidgetItem* node)

@@ -46,6 +46,8 @@ public:
     // The node's key ("root67" for drive C; empty for folders), its full path of node texts and
     // the folder it stands for (a program path with the names as the disk spells them).
     static QString Key(const QTreeWidgetItem* node);
+    // The key of the node's picture in `img` ("fixed", "folder", ...).
+    static QString PictureKey(const QTreeWidgetItem* node);
     static std::string FullPath(const QTreeWidgetItem* node);
     static std::string FolderOf(const QTreeWidgetItem* node);
     // The picture list `img`, by key.

@@ -9,19 +9,22 @@ namespace Browser {
 
 namespace {
 
-std::string Folded(const std::string& text)
+char Fold(char c)
 {
-    std::string folded = text;
-    for (char& c : folded)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return folded;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Alphabetical without regard to case; names equal but for case keep a fixed order.
+// Alphabetical without regard to case; names equal but for case in byte order.
 bool ByName(const std::string& a, const std::string& b)
 {
-    const std::string fa = Folded(a), fb = Folded(b);
-    return fa != fb ? fa < fb : a < b;
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
+                                        [](char x, char y) { return Fold(x) == Fold(y); });
+    if (ia == a.end() || ib == b.end()) {
+        if (a.size() != b.size())
+            return a.size() < b.size();
+        return a < b;
+    }
+    return static_cast<unsigned char>(Fold(*ia)) < static_cast<unsigned char>(Fold(*ib));
 }
 
 } // namespace
@@ -108,11 +111,11 @@ std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& f
 std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files)
 {
     std::vector<std::string> names;
-    for (const Platform::FolderEntry& entry : files.ListFolder(folder)) {
-        const std::string& name = entry.Name;
+    for (Platform::FolderEntry& entry : files.ListFolder(folder)) {
+        std::string& name = entry.Name;
         if (!entry.IsFolder && !entry.IsHidden && name.size() > 4 &&
-            Platform::SameNameIgnoringCase(name.substr(name.size() - 4), ".bmp"))
-            names.push_back(name);
+            Platform::SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".bmp"))
+            names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), ByName);
     return names;

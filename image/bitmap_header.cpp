@@ -16,9 +16,7 @@ BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSys
     std::size_t got = 0;
     // One read of both headers; the probe runs for every file of a folder.
     try {
-        auto file = files.OpenForReading(fileName);
-        got = file->ReadUpTo(0, headers.data(), headers.size());
-        file->Close();
+        got = files.ReadStartOf(fileName, headers.data(), headers.size());
     } catch (const std::exception&) {
         // A file that cannot be read is simply not a picture for the list.
     }

@@ -4,6 +4,14 @@
 
 namespace Platform {
 
+std::size_t FileSystem::ReadStartOf(const std::string& path, void* into, std::size_t count)
+{
+    auto file = OpenForReading(path);
+    const std::size_t got = file->ReadUpTo(0, into, count);
+    file->Close();
+    return got;
+}
+
 void InputFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count)
 {
     if (ReadUpTo(offset, into, count) != count)

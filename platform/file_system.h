@@ -76,6 +76,14 @@ public:
     virtual ~FileSystem() = default;
 
     virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
+
+    // The folder `path` stands for, in the form this file system reaches fastest (a host path
+    // on the disk): for probing many files of one folder. Throws as the other calls do.
+    virtual std::string ResolveFolder(const std::string& path) { return path; }
+
+    // Reads up to `count` bytes from the start of a file into `into` and returns how many were
+    // read: the quick look a header probe takes, for every file of a folder.
+    virtual std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count);
     virtual std::unique_ptr<OutputFile> CreateReplacing(const std::string& path) = 0;
     virtual bool Exists(const std::string& path) = 0;
     virtual void Delete(const std::string& path) = 0;

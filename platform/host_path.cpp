@@ -40,7 +40,7 @@ bool HasDriveLetter(const std::string& path)
     return path.size() >= 2 && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
 }
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
@@ -50,6 +50,8 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 
 std::optional<std::string> MapProgramPath(const std::string& path, const DriveMap& drives)
 {
+    if (!HasDriveLetter(path) && path.find('\\') == std::string::npos)
+        return path; // a host path already
     std::string host;
     std::string rest = path;
     if (HasDriveLetter(path)) {

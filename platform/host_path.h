@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/drive_map.h"
 
@@ -21,6 +22,6 @@ std::optional<std::string> MapProgramPath(const std::string& path, const DriveMa
 std::string MatchNameCase(const std::string& hostPath);
 
 // Case-blind equality of two names (ASCII letters fold; other bytes compare as they are).
-bool SameNameIgnoringCase(const std::string& a, const std::string& b);
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace Platform

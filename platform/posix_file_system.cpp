@@ -40,12 +40,14 @@ FileError Failure(int hostError, const std::string& hostPath, const std::string&
 }
 
 // Opens `mapped` as it stands and, when that finds nothing, with its names matched without regard
-// to case; `used` receives the host path that was opened.
+// to case; when that fails too, `used` receives the host path tried last.
 int OpenMatching(const std::string& mapped, int flags, std::string& used)
 {
-    used = mapped;
     int fd = ::open(mapped.c_str(), flags | O_CLOEXEC);
-    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+    if (fd >= 0)
+        return fd;
+    used = mapped;
+    if (errno == ENOENT || errno == ENOTDIR) {
         int firstError = errno;
         std::string matched = MatchNameCase(mapped);
         if (matched == mapped) {
@@ -257,6 +259,19 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& pa
     return std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(st.st_size), path);
 }
 
+std::size_t PosixFileSystem::ReadStartOf(const std::string& path, void* into, std::size_t count)
+{
+    // Open, one read, close: no status query. Non-blocking, so a named pipe cannot hold the
+    // probe; reading a pipe or a folder this way simply gives nothing.
+    std::string host;
+    const int fd = OpenMatching(MappedPath(path), O_RDONLY | O_NONBLOCK, host);
+    if (fd < 0)
+        throw Failure(errno, host, path);
+    const ssize_t got = ::pread(fd, into, count, 0);
+    ::close(fd);
+    return got > 0 ? static_cast<std::size_t>(got) : 0;
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path)
 {
     std::string target = HostPath(path);
@@ -312,7 +327,8 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
         bool folder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
             folder = IsFolder(host + "/" + name);
-        entries.push_back({name, folder, name.starts_with('.')});
+        const bool hidden = name.starts_with('.');
+        entries.push_back({std::move(name), folder, hidden});
         errno = 0;
     }
     int error = errno;

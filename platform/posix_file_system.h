@@ -15,6 +15,8 @@ public:
 
     std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateReplacing(const std::string& path) override;
+    std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count) override;
+    std::string ResolveFolder(const std::string& path) override { return HostPath(path); }
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& path) override;

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "browser/tree_rules.h"
+
+namespace {
+
+using namespace Browser;
+using Platform::DriveKind;
+
+TEST(TreeRules, NodeTextsKeysAndPaths)
+{
+    EXPECT_EQ(ProperCase("WORK DISK"), "Work Disk");
+    EXPECT_EQ(ProperCase("my tiles"), "My Tiles");
+    EXPECT_EQ(ProperCase("mY tIlEs_2"), "My Tiles_2");
+    EXPECT_EQ(DriveNodeKey('C'), "root67");
+    EXPECT_EQ(DriveNodeKey('a'), "root65");
+    const struct
+    {
+        char letter;
+        DriveKind kind;
+        const char* label;
+        const char* text;
+    } drives[] = {
+        {'C', DriveKind::Fixed, "WORK DISK", "Work Disk (C:)"},
+        {'D', DriveKind::Fixed, "", " (D:)"},
+        {'A', DriveKind::Removable, "FLOPPY", "(A:)"},
+        {'F', DriveKind::CdRom, "", " (F:)"},
+    };
+    for (const auto& d : drives)
+        EXPECT_EQ(DriveNodeText(d.letter, d.kind, d.label), d.text);
+    EXPECT_FALSE(ShowsDrive(DriveKind::NoRootFolder));
+    EXPECT_FALSE(ShowsDrive(static_cast<DriveKind>(7)));
+    EXPECT_TRUE(ShowsDrive(DriveKind::Unknown));
+    EXPECT_EQ(FolderPathOfNode("Work Disk (C:)\\Games\\Tiles"), "C:\\Games\\Tiles");
+    EXPECT_EQ(FolderPathOfNode("Work Disk (C:)"), "C:");
+    EXPECT_EQ(FolderPathOfNode("(A:)\\Sub"), "A:\\Sub");
+}
+
+TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)
+{
+    const struct
+    {
+        int width, height;
+        double scale;
+    } cases[] = {
+        {1056, 864, 0.4}, {96, 864, 0.5},   {288, 216, 1.0},
+        {1056, 504, 1.0}, {1056, 576, 0.4}, {96, 506, 1.0}, // 506 * 15 = 7590 = 7695 - 105
+    };
+    for (const auto& c : cases) {
+        const ViewerPlace place = FitViewerImage(c.width, c.height, 15, 15, 7095, 7695);
+        EXPECT_DOUBLE_EQ(place.Width, c.scale * c.width * 15) << c.width << " x " << c.height;
+        EXPECT_DOUBLE_EQ(place.Height, c.scale * c.height * 15) << c.width << " x " << c.height;
+        EXPECT_DOUBLE_EQ(place.Left, (7095 - 25 - place.Width) / 2);
+        EXPECT_DOUBLE_EQ(place.Top, (7695 - 25 - place.Height) / 2);
+    }
+    // Equal to the limit: natural size admits it, the search does not.
+    EXPECT_DOUBLE_EQ(FitViewerImage(96, 100, 15, 15, 7095, 1600).Height, 1500);
+    EXPECT_DOUBLE_EQ(FitViewerImage(100, 100, 15, 15, 1450, 1500).Width, 0.8 * 100 * 15);
+    EXPECT_LT(FitViewerImage(1056, 504, 15, 15, 7095, 7695).Left, 0); // wider than the frame
+    EXPECT_DOUBLE_EQ(FitViewerImage(0, 0, 15, 15, 7095, 7695).Width, 0);
+}
+
+TEST(LinuxDrives, MapsTheRootAndMountedVolumesOntoLetters)
+{
+    const auto mounts = Platform::ParseMounts("/dev/sda1 / ext4 rw 0 0\n"
+                                              "proc /proc proc rw 0 0\n"
+                                              "/dev/sdb1 /media/ann/MY\\040STICK vfat rw 0 0\n"
+                                              "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                                              "server:/maps /mnt/maps nfs4 rw 0 0\n"
+                                              "tmpfs /mnt/ram tmpfs rw 0 0\n"
+                                              "/dev/sdc1 /run/media/ann/backup ext4 rw 0 0\n");
+    const auto drives =
+        Platform::LinuxDrives(mounts, {{"/dev/sda1", "SYSTEM"}, {"/dev/sdb1", "MY STICK"}},
+                              {{"/dev/sdb1", true}, {"/dev/sdc1", false}});
+    const struct
+    {
+        char letter;
+        const char* root;
+        DriveKind kind;
+        const char* label;
+    } expected[] = {
+        {'C', "/", DriveKind::Fixed, "SYSTEM"},
+        {'D', "/media/ann/MY STICK", DriveKind::Removable, "MY STICK"},
+        {'F', "/media/cdrom", DriveKind::CdRom, ""},
+        {'G', "/mnt/maps", DriveKind::Remote, ""},
+        {'H', "/mnt/ram", DriveKind::RamDisk, ""},
+        {'I', "/run/media/ann/backup", DriveKind::Fixed, ""},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(drives.RootOf(e.letter), e.root) << e.letter;
+        EXPECT_EQ(drives.KindOf(e.letter), e.kind) << e.letter;
+        EXPECT_EQ(drives.LabelOf(e.letter), e.label) << e.letter;
+    }
+    EXPECT_EQ(drives.KindOf('E'), DriveKind::NoRootFolder);
+    EXPECT_EQ(drives.KindOf('J'), DriveKind::NoRootFolder);
+}
+
+} // namespace
