@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStyle>
 #include <exception>
+#include <utility>
 
 #include "browser/tree_rules.h"
 #include "errors/guarded_step.h"
@@ -39,9 +41,20 @@ DriveTree::DriveTree(QTreeWidget& tree, const Platform::Drives& drives, Platform
     : tree_(tree), drives_(drives), files_(files), ui_(ui), host_(std::move(host))
 {
     tree_.installEventFilter(this);
-    connect(&tree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) {
+    tree_.viewport()->installEventFilter(this);
+    // A node chosen by mouse or keyboard runs the node click, then the tree's click; a click on
+    // the node already selected runs them again.
+    auto clicked = [this](QTreeWidgetItem* node) {
         NodeClick(node);
-        host_.PopulateList1(); // the tree's click follows its node click
+        host_.PopulateList1();
+    };
+    connect(&tree_, &QTreeWidget::currentItemChanged, this, [this, clicked](QTreeWidgetItem* node) {
+        if (node && !quiet_)
+            clicked(node);
+    });
+    connect(&tree_, &QTreeWidget::itemClicked, this, [this, clicked](QTreeWidgetItem* node) {
+        if (pressedOnCurrent_)
+            clicked(node);
     });
     connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         if (!IsDrive(node))
@@ -107,6 +120,7 @@ std::string DriveTree::FolderOf(const QTreeWidgetItem* node)
 
 void DriveTree::BuildDriveTree()
 {
+    const bool wasQuiet = std::exchange(quiet_, true);
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         try {
             const Platform::DriveKind kind = drives_.KindOf(letter);
@@ -124,6 +138,7 @@ void DriveTree::BuildDriveTree()
             // A drive that cannot be examined is passed over.
         }
     }
+    quiet_ = wasQuiet;
 }
 
 void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
@@ -176,7 +191,9 @@ void DriveTree::Expand(QTreeWidgetItem* node)
     for (int i = 0; i < node->childCount(); ++i)
         NodeClick(node->child(i));
     NodeClick(node);
+    const bool wasQuiet = std::exchange(quiet_, true);
     tree_.setCurrentItem(node);
+    quiet_ = wasQuiet;
     host_.PopulateList1();
 }
 
@@ -184,12 +201,19 @@ void DriveTree::KeyDown(int keyCode)
 {
     if (keyCode != F5KeyCode)
         return;
+    const bool wasQuiet = std::exchange(quiet_, true);
     tree_.clear();
     BuildDriveTree();
+    quiet_ = wasQuiet;
 }
 
 bool DriveTree::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == tree_.viewport() && event->type() == QEvent::MouseButtonPress) {
+        const QTreeWidgetItem* under =
+            tree_.itemAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        pressedOnCurrent_ = under && under == tree_.currentItem();
+    }
     if (watched == &tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
         KeyDown(F5KeyCode);

@@ -62,4 +62,6 @@ private:
     Platform::FileSystem& files_;
     Platform::UserInterface& ui_;
     Host host_;
+    bool quiet_ = false;            // building or expanding: selection changes are not clicks
+    bool pressedOnCurrent_ = false; // the last mouse press was on the node already selected
 };

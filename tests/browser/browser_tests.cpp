@@ -73,11 +73,13 @@ protected:
             texts.push_back(node->child(i)->text(0).toStdString());
         return texts;
     }
-    // A click on a node, as the tree raises it: node click, then the tree's click.
+    // A mouse click on a node's text, its parents opened first as the user would.
     void Click(QTreeWidgetItem* node)
     {
-        form->DirTree->setCurrentItem(node);
-        emit form->DirTree->itemClicked(node, 0);
+        form->show();
+        form->DirTree->scrollToItem(node);
+        QTest::mouseClick(form->DirTree->viewport(), Qt::LeftButton, {},
+                          form->DirTree->visualItemRect(node).center());
     }
     std::vector<std::string> Listed()
     {
@@ -134,6 +136,16 @@ TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
+TEST_F(Browser, ChoosingANodeWithTheKeyboardListsItsFilesToo)
+{
+    QTreeWidgetItem* c = Drive("Work Disk (C:)");
+    form->DirTree->setCurrentItem(c); // as the arrow keys do
+    EXPECT_EQ(form->CurrentFolder, "C:");
+    form->DirTree->setCurrentItem(Child(c, "Maps"));
+    EXPECT_EQ(form->CurrentFolder, "C:\\Maps");
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+}
+
 TEST_F(Browser, AFolderWithoutSubFoldersClickedTwiceAddsNothing)
 {
     QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
@@ -168,6 +180,7 @@ TEST_F(Browser, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
 
 TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
 {
+    Drive("Work Disk (C:)")->setExpanded(true); // Zeta in view, listed while it was there
     QTreeWidgetItem* zeta = Child(Drive("Work Disk (C:)"), "Zeta");
     std::filesystem::remove(dir.Path() / "c" / "zeta");
     ui.Answers = {Platform::Answer::Ok, Platform::Answer::Cancel}; // retry, then go on
