@@ -133,6 +133,10 @@ TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
     EXPECT_EQ(Drive("Extra (E:)")->childCount(), 0);
     EXPECT_EQ(form->CurrentFolder, "E:");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"root.bmp"}));
+
+    Click(Drive(" (F:)")); // no disc: nothing to list, and nothing to say
+    EXPECT_EQ(Drive(" (F:)")->childCount(), 0);
+    EXPECT_TRUE(Listed().empty());
     EXPECT_TRUE(ui.Shown.empty());
 }
 
