@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Draws the pictures that ship beside the program (ImageMagick). Run by hand when they change;
+# the results are committed, so a build needs no ImageMagick.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+# A tiny tile map seen from above: grass, a river and a path, in 96 x 72 cells.
+tile_map() {
+    convert -size 228x274 xc:'#3f7f2f' \
+        -fill '#2f5f9f' -draw 'path "M 0,120 C 60,90 120,170 228,140 L 228,170 C 120,200 60,120 0,150 Z"' \
+        -fill '#a08050' -draw 'path "M 100,0 L 120,0 L 130,274 L 110,274 Z"' \
+        -stroke '#00000040' -strokewidth 1 \
+        -draw 'line 96,0 96,274' -draw 'line 192,0 192,274' \
+        -draw 'line 0,72 228,72' -draw 'line 0,144 228,144' -draw 'line 0,216 228,216' \
+        "$@"
+}
+
+# zombie.gif: a green face chewing on a tile.
+convert -size 152x183 xc:'#202020' \
+    -fill '#6fbf4f' -draw 'circle 76,80 76,20' \
+    -fill black -draw 'circle 55,70 55,60' -draw 'circle 97,70 97,60' \
+    -fill '#8f2020' -draw 'rectangle 45,105 107,125' \
+    -fill '#3f7f2f' -stroke white -draw 'rectangle 52,112 100,148' \
+    zombie.gif
+# morvane2.jpg: the tile map.
+tile_map -resize "152x183!" -quality 90 morvane2.jpg
+# book.gif: a book of tiles.
+convert -size 152x183 xc:'#e0d8c0' \
+    -fill '#6f3f1f' -draw 'rectangle 16,20 136,165' \
+    -fill '#f0ecd8' -draw 'rectangle 26,28 128,157' \
+    -fill '#3f7f2f' -draw 'rectangle 36,40 76,70' -fill '#2f5f9f' -draw 'rectangle 80,40 118,70' \
+    -fill '#a08050' -draw 'rectangle 36,74 76,104' -fill '#3f7f2f' -draw 'rectangle 80,74 118,104' \
+    -fill '#2f5f9f' -draw 'rectangle 36,108 76,138' -fill '#a08050' -draw 'rectangle 80,108 118,138' \
+    book.gif
+# about.png: the About window's picture, 100 x 147.
+tile_map -resize '100x147!' about.png
+# quorvant.png: the desktop icon, 64 x 64.
+tile_map -crop 144x144+40+60 +repage -resize 64x64 quorvant.png

@@ -1,0 +1,47 @@
+#include "platform/registry.h"
+
+#include <algorithm>
+#include <climits>
+#include <unistd.h>
+
+namespace Platform {
+
+bool GetKeyValue(Registry& registry, Registry::Root root, const std::string& key,
+                 const std::string& valueName, std::string& text)
+{
+    // Read access is all this lookup needs.
+    if (!registry.OpenForReading(root, key)) {
+        text.clear();
+        return false;
+    }
+    const std::optional<Registry::Value> value = registry.ReadValue(root, key, valueName, 1024);
+    if (!value) {
+        text.clear();
+        return false;
+    }
+    const auto end = std::find(value->Data.begin(), value->Data.end(), 0);
+    const std::vector<std::uint8_t> cut(value->Data.begin(), end);
+    if (value->Type == Registry::REG_SZ) {
+        text.assign(cut.begin(), cut.end());
+    } else if (value->Type == Registry::REG_DWORD) {
+        // The bytes from the last to the first make the number.
+        std::uint64_t number = 0;
+        for (auto it = cut.rbegin(); it != cut.rend(); ++it)
+            number = number * 256 + *it;
+        text = std::to_string(number);
+    }
+    return true;
+}
+
+std::string ProgramFolder()
+{
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return ".";
+    std::string program(path, std::size_t(length));
+    const std::size_t slash = program.find_last_of('/');
+    return slash == std::string::npos ? "." : program.substr(0, std::max<std::size_t>(slash, 1));
+}
+
+} // namespace Platform
