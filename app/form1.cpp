@@ -16,8 +16,8 @@ constexpr int WindowHeightTwips = 8670;
 
 } // namespace
 
-Form1::Form1(Platform::FileSystem& files, const Platform::Drives& drives,
-             Platform::UserInterface& ui, double twipsPerPixel)
+Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::UserInterface& ui,
+             double twipsPerPixel)
     : files_(files), ui_(ui), twipsPerPixel_(twipsPerPixel)
 {
     setWindowTitle("Quorvant - eat 'em up, yum!");

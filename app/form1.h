@@ -31,7 +31,7 @@ class Form1 : public QMainWindow
 public:
     // `files`, `drives`, `ui` must outlive the window. Sizes given in twips become screen pixels
     // at `twipsPerPixel`.
-    Form1(Platform::FileSystem& files, const Platform::Drives& drives, Platform::UserInterface& ui,
+    Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::UserInterface& ui,
           double twipsPerPixel);
     ~Form1() override;
 

@@ -9,6 +9,12 @@
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "image/tile_image.h"
+#include "platform/file_error.h"
+
+namespace {
+// A picture that cannot be decoded; not in the disk-error table, so it is reported as unknown.
+constexpr int InvalidPicture = 481;
+} // namespace
 
 void Form1::SetFile1Folder(const std::string& folder)
 {
@@ -98,7 +104,9 @@ void Form1::FitViewerImage(const std::string& path)
             file->ReadExactly(0, bytes.data(), std::size_t(bytes.size()));
             file->Close();
             QImage picture;
-            if (picture.loadFromData(bytes) && imgViewer->width() > 0 && imgViewer->height() > 0)
+            if (!picture.loadFromData(bytes))
+                throw Platform::FileError(InvalidPicture, "Invalid picture", path);
+            if (imgViewer->width() > 0 && imgViewer->height() > 0)
                 imgViewer->setPixmap(QPixmap::fromImage(picture.scaled(
                     imgViewer->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         },

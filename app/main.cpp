@@ -36,7 +36,7 @@ float DrawFromClock()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const Platform::TableDrives drives = Platform::ThisMachinesDrives();
+    Platform::MachineDrives drives;
     Platform::PosixFileSystem files(drives);
     QtUserInterface ui([&files](const std::string& folder) {
         if (folder.empty())

@@ -36,7 +36,7 @@ bool IsDrive(const QTreeWidgetItem* node)
 
 } // namespace
 
-DriveTree::DriveTree(QTreeWidget& tree, const Platform::Drives& drives, Platform::FileSystem& files,
+DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::FileSystem& files,
                      Platform::UserInterface& ui, Host host)
     : tree_(tree), drives_(drives), files_(files), ui_(ui), host_(std::move(host))
 {
@@ -57,13 +57,17 @@ DriveTree::DriveTree(QTreeWidget& tree, const Platform::Drives& drives, Platform
             clicked(node);
     });
     connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
-        if (!IsDrive(node))
+        if (!IsDrive(node)) {
             node->setIcon(0, Picture("open"));
+            node->setData(0, PictureRole, "open");
+        }
         Expand(node);
     });
     connect(&tree_, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem* node) {
-        if (!IsDrive(node))
+        if (!IsDrive(node)) {
             node->setIcon(0, Picture("folder"));
+            node->setData(0, PictureRole, "folder");
+        }
     });
 }
 
@@ -113,14 +117,22 @@ std::string DriveTree::FolderOf(const QTreeWidgetItem* node)
 {
     if (!node)
         return {};
-    if (!node->parent())
+    if (!node->parent()) {
+        // The letter comes from the key: a volume label may hold a colon of its own.
+        const QString key = Key(node);
+        bool number = false;
+        const int code = key.mid(4).toInt(&number);
+        if (key.startsWith("root") && number && code >= 'A' && code <= 'Z')
+            return std::string(1, char(code)) + ":";
         return Browser::FolderPathOfNode(FullPath(node));
+    }
     return FolderOf(node->parent()) + "\\" + node->data(0, DiskNameRole).toString().toStdString();
 }
 
 void DriveTree::BuildDriveTree()
 {
     const bool wasQuiet = std::exchange(quiet_, true);
+    drives_.Refresh(); // the drives as they are now
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         try {
             const Platform::DriveKind kind = drives_.KindOf(letter);

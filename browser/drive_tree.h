@@ -28,7 +28,7 @@ public:
         std::function<void()> PopulateList1;
     };
 
-    DriveTree(QTreeWidget& tree, const Platform::Drives& drives, Platform::FileSystem& files,
+    DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::FileSystem& files,
               Platform::UserInterface& ui, Host host);
 
     // Adds the drive nodes, A to Z, and the first folder level of every drive not removable.
@@ -58,7 +58,7 @@ protected:
 
 private:
     QTreeWidget& tree_;
-    const Platform::Drives& drives_;
+    Platform::Drives& drives_;
     Platform::FileSystem& files_;
     Platform::UserInterface& ui_;
     Host host_;

@@ -60,6 +60,22 @@ DriveKind KindOfMount(const Mount& mount, const std::map<std::string, bool>& rem
 
 } // namespace
 
+std::string DecodeLabelName(const std::string& name)
+{
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 2])) &&
+            std::isxdigit(static_cast<unsigned char>(name[i + 3]))) {
+            out += static_cast<char>(std::stoi(name.substr(i + 2, 2), nullptr, 16));
+            i += 3;
+        } else {
+            out += name[i];
+        }
+    }
+    return out;
+}
+
 TableDrives::TableDrives(std::map<char, DriveEntry> drives)
 {
     for (auto& [letter, entry] : drives)
@@ -148,7 +164,7 @@ TableDrives ThisMachinesDrives()
     for (const auto& entry : fs::directory_iterator("/dev/disk/by-label", error)) {
         const fs::path device = fs::canonical(entry.path(), error);
         if (!error)
-            labels[device.string()] = Unescape(entry.path().filename().string());
+            labels[device.string()] = DecodeLabelName(entry.path().filename().string());
     }
     const std::vector<Mount> mounts = ParseMounts(table.str());
     for (const Mount& mount : mounts) {

@@ -29,6 +29,9 @@ public:
     virtual DriveKind KindOf(char letter) const = 0;
     // The volume label; empty when there is none or it cannot be read (a drive not ready).
     virtual std::string LabelOf(char letter) const = 0;
+
+    // Asks the system again which drives there are (a rebuild of the tree does).
+    virtual void Refresh() {}
 };
 
 // One drive as a table gives it: tests and the Linux drives below.
@@ -75,5 +78,16 @@ TableDrives LinuxDrives(const std::vector<Mount>& mounts,
 
 // The same from this machine's /proc/self/mounts, /dev/disk/by-label and /sys/block.
 TableDrives ThisMachinesDrives();
+
+// This machine's drives, read again on every Refresh.
+class MachineDrives : public TableDrives
+{
+public:
+    MachineDrives() : TableDrives(ThisMachinesDrives()) {}
+    void Refresh() override { static_cast<TableDrives&>(*this) = ThisMachinesDrives(); }
+};
+
+// A name as /dev/disk/by-label spells it, its \xHH escapes decoded (WORK\x20DISK).
+std::string DecodeLabelName(const std::string& name);
 
 } // namespace Platform

@@ -327,7 +327,11 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
         bool folder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
             folder = IsFolder(host + "/" + name);
-        const bool hidden = name.starts_with('.');
+        // A folder this user may not open counts as hidden, as system folders are on Windows:
+        // listing it could only fail.
+        const bool hidden =
+            name.starts_with('.') ||
+            (folder && ::faccessat(::dirfd(dir), name.c_str(), R_OK | X_OK, 0) != 0);
         entries.push_back({std::move(name), folder, hidden});
         errno = 0;
     }

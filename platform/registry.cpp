@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <string>
 #include <unistd.h>
 
 namespace Platform {
@@ -24,11 +26,15 @@ bool GetKeyValue(Registry& registry, Registry::Root root, const std::string& key
     if (value->Type == Registry::REG_SZ) {
         text.assign(cut.begin(), cut.end());
     } else if (value->Type == Registry::REG_DWORD) {
-        // The bytes from the last to the first make the number.
-        std::uint64_t number = 0;
-        for (auto it = cut.rbegin(); it != cut.rend(); ++it)
-            number = number * 256 + *it;
-        text = std::to_string(number);
+        // "&h" and each byte, last to first, in hexadecimal without a leading zero, read back
+        // as a number: bytes 05 01 give &h15, 21.
+        std::string hex;
+        for (auto it = cut.rbegin(); it != cut.rend(); ++it) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%X", unsigned(*it));
+            hex += digits;
+        }
+        text = hex.empty() ? "0" : std::to_string(std::stoull(hex.substr(0, 16), nullptr, 16));
     }
     return true;
 }

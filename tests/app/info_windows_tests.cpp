@@ -60,7 +60,7 @@ TEST(GetKeyValue, ReadsStringsAndDoubleWordsWithinTheBuffer)
 {
     TableRegistry registry;
     registry.Values[{"K", "S"}] = {Registry::REG_SZ, {'a', 'b', 0, 'c', 0}};
-    registry.Values[{"K", "D"}] = {Registry::REG_DWORD, {0x10, 0x02, 0, 0}};
+    registry.Values[{"K", "D"}] = {Registry::REG_DWORD, {0x05, 0x01, 0, 0}};
     registry.Values[{"K", "Full"}] = {Registry::REG_SZ, Text(std::string(1023, 'x'))};
     registry.Values[{"K", "TooLong"}] = {Registry::REG_SZ, Text(std::string(1024, 'x'))};
     registry.Values[{"K", "Binary"}] = {3, {1, 2, 3}};
@@ -69,7 +69,7 @@ TEST(GetKeyValue, ReadsStringsAndDoubleWordsWithinTheBuffer)
     EXPECT_TRUE(Platform::GetKeyValue(registry, root, "K", "S", text));
     EXPECT_EQ(text, "ab");
     EXPECT_TRUE(Platform::GetKeyValue(registry, root, "K", "D", text));
-    EXPECT_EQ(text, std::to_string(0x0210));
+    EXPECT_EQ(text, "21"); // &h and 1, 5: each byte without a leading zero
     EXPECT_TRUE(Platform::GetKeyValue(registry, root, "K", "Full", text));
     EXPECT_EQ(text.size(), 1023u);
     text = "kept";
@@ -187,7 +187,12 @@ TEST(FrmAbout, ShowsTitleAndVersionAndSaysWhenSystemInformationIsMissing)
 TEST(FrmSplash, ShowsTheMainWindowOnceAfterOneAndAHalfSecondsAndCloses)
 {
     int shown = 0;
-    auto* splash = new FrmSplash("/nowhere", 0.15f, 15.0, [&] { ++shown; });
+    bool splashStillUp = false;
+    FrmSplash* splash = nullptr;
+    splash = new FrmSplash("/nowhere", 0.15f, 15.0, [&] {
+        ++shown;
+        splashStillUp = splash->isVisible(); // the main window comes first, then the splash goes
+    });
     splash->show();
     EXPECT_EQ(splash->lblVersion->text(), "Version: 0.2.1");
     EXPECT_EQ(splash->PicturePath, "/nowhere/morvane2.jpg");
@@ -197,6 +202,7 @@ TEST(FrmSplash, ShowsTheMainWindowOnceAfterOneAndAHalfSecondsAndCloses)
     EXPECT_EQ(shown, 0);
     QTest::qWait(800);
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(splashStillUp);
     EXPECT_FALSE(splash->isVisible());
     QTest::qWait(1600);
     EXPECT_EQ(shown, 1);

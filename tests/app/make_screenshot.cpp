@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         std::cerr << "usage: make_screenshot OUT.png TILE.bmp...\n";
         return 2;
     }
-    const Platform::TableDrives drives = Platform::ThisMachinesDrives();
+    Platform::MachineDrives drives;
     Platform::PosixFileSystem files(drives);
     Fakes::ScriptedUserInterface ui;
     Form1 form(files, drives, ui, 15.0);

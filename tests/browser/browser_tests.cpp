@@ -17,7 +17,8 @@ using TestSupport::MakeBmp;
 using TestSupport::TestPicture;
 
 // Drives on temporary folders: A: removable, C: fixed "WORK DISK", D: fixed without a label,
-// E: fixed, F: a CD-ROM drive without a disc (its root is missing).
+// E: fixed, F: a CD-ROM drive without a disc (its root is missing), G: remote with a colon in its
+// label, H: a RAM disk, I: of a kind that cannot be told.
 class Browser : public ::testing::Test
 {
 protected:
@@ -30,13 +31,16 @@ protected:
     void SetUp() override
     {
         for (const char* folder : {"a/Sub", "c/games/Tiles", "c/Maps", "c/zeta", "c/Alpha",
-                                   "c/BETA", "c/.hidden", "d", "e/Inside"})
+                                   "c/BETA", "c/.hidden", "d", "e/Inside", "g/Net", "h", "i"})
             std::filesystem::create_directories(dir.Path() / folder);
         drives.Set('A', {dir / "a", DriveKind::Removable, "FLOPPY"});
         drives.Set('C', {dir / "c", DriveKind::Fixed, "WORK DISK"});
         drives.Set('D', {dir / "d", DriveKind::Fixed, ""});
         drives.Set('E', {dir / "e", DriveKind::Fixed, "EXTRA"});
         drives.Set('F', {dir / "no-disc", DriveKind::CdRom, ""});
+        drives.Set('G', {dir / "g", DriveKind::Remote, "BACK:UP"});
+        drives.Set('H', {dir / "h", DriveKind::RamDisk, "SCRATCH"});
+        drives.Set('I', {dir / "i", DriveKind::Unknown, ""});
         Put("c/Maps/a.bmp", MakeBmp(TestPicture(96, 72, 8)));
         Put("c/Maps/b.bmp", MakeBmp(TestPicture(96, 72, 24)));
         Put("c/Maps/c.bmp", MakeBmp(TestPicture(96, 72, 8), {.BitCount = 4}));
@@ -95,8 +99,8 @@ TEST_F(Browser, BuildsOneNodePerDriveWithItsFirstFolderLevel)
     std::vector<std::string> top;
     for (int i = 0; i < form->DirTree->topLevelItemCount(); ++i)
         top.push_back(form->DirTree->topLevelItem(i)->text(0).toStdString());
-    EXPECT_EQ(top,
-              (std::vector<std::string>{"(A:)", "Work Disk (C:)", " (D:)", "Extra (E:)", " (F:)"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"(A:)", "Work Disk (C:)", " (D:)", "Extra (E:)",
+                                             " (F:)", "Back:up (G:)", "Scratch (H:)", " (I:)"}));
     QTreeWidgetItem* c = Drive("Work Disk (C:)");
     EXPECT_EQ(DriveTree::Key(c), "root67");
     EXPECT_EQ(DriveTree::PictureKey(c), "fixed");
@@ -105,6 +109,10 @@ TEST_F(Browser, BuildsOneNodePerDriveWithItsFirstFolderLevel)
     EXPECT_EQ(DriveTree::Key(c->child(0)), "");
     EXPECT_EQ(DriveTree::PictureKey(Drive("(A:)")), "remove");
     EXPECT_EQ(DriveTree::PictureKey(Drive(" (F:)")), "cd");
+    EXPECT_EQ(DriveTree::PictureKey(Drive("Back:up (G:)")), "remote");
+    EXPECT_EQ(DriveTree::PictureKey(Drive("Scratch (H:)")), "ram");
+    EXPECT_EQ(DriveTree::PictureKey(Drive(" (I:)")), "unknown");
+    EXPECT_EQ(Texts(Drive("Back:up (G:)")), (std::vector<std::string>{"Net"}));
     EXPECT_EQ(Drive("(A:)")->childCount(), 0);       // removable: listed only when clicked
     EXPECT_EQ(Drive("Extra (E:)")->childCount(), 0); // the root of E: is never listed
     EXPECT_EQ(Drive(" (F:)")->childCount(), 0);
@@ -134,6 +142,9 @@ TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
     EXPECT_EQ(form->CurrentFolder, "E:");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"root.bmp"}));
 
+    Click(Child(Drive("Back:up (G:)"), "Net")); // a colon in the label changes nothing
+    EXPECT_EQ(form->CurrentFolder, "G:\\Net");
+
     Click(Drive(" (F:)")); // no disc: nothing to list, and nothing to say
     EXPECT_EQ(Drive(" (F:)")->childCount(), 0);
     EXPECT_TRUE(Listed().empty());
@@ -150,12 +161,18 @@ TEST_F(Browser, ChoosingANodeWithTheKeyboardListsItsFilesToo)
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
-TEST_F(Browser, AFolderWithoutSubFoldersClickedTwiceAddsNothing)
+TEST_F(Browser, ANodeIsListedOnEachClickUntilItHasChildren)
 {
     QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
     Click(maps);
-    Click(maps);
     EXPECT_EQ(maps->childCount(), 0);
+    // A second click lists again while the node has no children; once it has, never again.
+    std::filesystem::create_directories(dir.Path() / "c" / "Maps" / "Desert");
+    Click(maps);
+    EXPECT_EQ(Texts(maps), (std::vector<std::string>{"Desert"}));
+    std::filesystem::create_directories(dir.Path() / "c" / "Maps" / "Forest");
+    Click(maps);
+    EXPECT_EQ(Texts(maps), (std::vector<std::string>{"Desert"}));
     EXPECT_TRUE(ui.Shown.empty());
 }
 
@@ -167,6 +184,10 @@ TEST_F(Browser, ExpandingADriveListsTheGrandchildren)
     EXPECT_EQ(Texts(Child(c, "Games")), (std::vector<std::string>{"Tiles"}));
     EXPECT_EQ(form->DirTree->currentItem(), c);
     EXPECT_EQ(form->CurrentFolder, "C:");
+    Child(c, "Games")->setExpanded(true);
+    EXPECT_EQ(DriveTree::PictureKey(Child(c, "Games")), "open");
+    Child(c, "Games")->setExpanded(false);
+    EXPECT_EQ(DriveTree::PictureKey(Child(c, "Games")), "folder");
 }
 
 TEST_F(Browser, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
@@ -179,7 +200,7 @@ TEST_F(Browser, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
     std::filesystem::create_directories(dir.Path() / "c" / "Newer");
     form->cmdTreeReset->click();
     EXPECT_NE(Child(Drive("Work Disk (C:)"), "Newer"), nullptr);
-    EXPECT_EQ(form->DirTree->topLevelItemCount(), 5);
+    EXPECT_EQ(form->DirTree->topLevelItemCount(), 8);
 }
 
 TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)

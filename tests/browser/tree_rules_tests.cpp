@@ -92,6 +92,8 @@ TEST(LinuxDrives, MapsTheRootAndMountedVolumesOntoLetters)
         EXPECT_EQ(drives.LabelOf(e.letter), e.label) << e.letter;
     }
     EXPECT_EQ(drives.KindOf('E'), DriveKind::NoRootFolder);
+    EXPECT_EQ(Platform::DecodeLabelName("WORK\\x20DISK"), "WORK DISK");
+    EXPECT_EQ(Platform::DecodeLabelName("A\\x2"), "A\\x2");
     EXPECT_EQ(drives.KindOf('J'), DriveKind::NoRootFolder);
 }
 
