@@ -95,6 +95,23 @@ void ApplyKeyColour(AssemblerState& state, ImageData& image)
     }
 }
 
+void SetTileTransparent(AssemblerState& state, Platform::DrawingSurface& surface)
+{
+    const std::int32_t corner = surface.GetPixel(0, 0);
+    if (corner < 0)
+        return; // no such pixel
+    if (state.Empty()) {
+        state.KeyColour = corner;
+        return;
+    }
+    if (corner == state.KeyColour)
+        return;
+    for (int x = 0; x <= TileWidth; ++x)
+        for (int y = 0; y <= TileHeight; ++y)
+            if (surface.GetPixel(x, y) == corner)
+                surface.SetPixelV(x, y, state.KeyColour);
+}
+
 RGBQUAD ColourToQuad(std::int32_t colour)
 {
     const std::int32_t blue = colour / 65536;

@@ -23,6 +23,12 @@ void EmptyTileGrid(AssemblerState& state);
 // key colour (through the one palette entry the top-left pixel uses, in an 8-bit image).
 void ApplyKeyColour(AssemblerState& state, ImageData& image);
 
+// The key-colour rule on a surface showing one tile: on an empty grid, records the colour of
+// its top-left pixel as KeyColour; otherwise, where that colour differs from KeyColour, paints
+// every pixel of that colour (97 x 73 positions from the corner) in the key colour. Nothing is
+// drawn when the corner already has the key colour or lies outside the surface.
+void SetTileTransparent(AssemblerState& state, Platform::DrawingSurface& surface);
+
 // The palette entry (blue, green, red, 0) of a colour value.
 RGBQUAD ColourToQuad(std::int32_t colour);
 

@@ -9,6 +9,7 @@
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
+#include "image/further_effects.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
@@ -219,6 +220,37 @@ int Assemble(Context& c)
     return Success;
 }
 
+// Reads IN, applies `effect` and writes OUT, the last two arguments of the command.
+int Transform(Context& c, const std::function<void(ImageData&)>& effect)
+{
+    const std::string& in = c.args[c.args.size() - 2];
+    const std::string& out = c.args[c.args.size() - 1];
+    ImageData image = ReadPicture(in, c.files);
+    effect(image);
+    modImageEffects::FlipVertical(image);
+    try {
+        modFileBMP::WriteBitmap(out, image, c.files);
+    } catch (const Platform::FileError& failure) {
+        throw CommandFailure(out + ": " + failure.Description());
+    }
+    c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
+          << ")\n";
+    return Success;
+}
+
+int Number(const std::string& text, const char* what)
+{
+    try {
+        std::size_t used = 0;
+        const long value = std::stol(text, &used);
+        if (used == text.size() && value >= 1 && value <= 1 << 24)
+            return int(value);
+    } catch (const std::exception&) {
+    }
+    throw CommandFailure(std::string(what) + " must be a whole number from 1 up, not '" + text +
+                         "'");
+}
+
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
@@ -241,6 +273,38 @@ const std::vector<Command>& Commands()
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
          "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles.",
          3, SIZE_MAX, Assemble},
+        {"greyscale", "greyscale IN OUT",
+         "Turns the picture in IN into shades of grey and writes it to OUT: an 8-bit picture "
+         "through its palette, a 24-bit one pixel by pixel.",
+         2, 2, [](Context& c) { return Transform(c, modImageEffects::GreyscaleImage); }},
+        {"mosaic", "mosaic N IN OUT",
+         "Replaces each N x N block of a 24-bit picture by its average colour (N is lowered to "
+         "the shorter side when larger). An 8-bit picture is written unchanged.",
+         3, 3,
+         [](Context& c) {
+             std::int32_t size = Number(c.args[0], "the block size");
+             return Transform(
+                 c, [&size](ImageData& image) { modImageEffects::MosaicImage(image, size); });
+         }},
+        {"resample", "resample W H IN OUT",
+         "Resizes the picture to W x H pixels by nearest neighbour.", 4, 4,
+         [](Context& c) {
+             const int width = Number(c.args[0], "the width");
+             const int height = Number(c.args[1], "the height");
+             return Transform(c, [=](ImageData& image) {
+                 modImageEffects::ResampleImage(image, width, height);
+             });
+         }},
+        {"rotate", "rotate cw|ccw IN OUT",
+         "Turns the picture a quarter turn clockwise (cw) or anticlockwise (ccw).", 3, 3,
+         [](Context& c) {
+             if (c.args[0] != "cw" && c.args[0] != "ccw")
+                 throw CommandFailure("the direction is cw or ccw, not '" + c.args[0] + "'");
+             const std::int16_t direction = c.args[0] == "ccw" ? -1 : 1;
+             return Transform(c, [direction](ImageData& image) {
+                 modImageEffects::RotateImage(image, direction);
+             });
+         }},
     };
     return commands;
 }

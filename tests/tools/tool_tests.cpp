@@ -157,11 +157,46 @@ TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
     EXPECT_FALSE(std::filesystem::exists(dir / "set.bmp"));
 }
 
+TEST_F(ToolCommand, ImageOperationsReadAndWriteBitmaps)
+{
+    const auto in = Put("in.bmp", MakeBmp(TestPicture(96, 72, 24)));
+    const struct
+    {
+        std::vector<std::string> command;
+        int width, height;
+    } cases[] = {
+        {{"greyscale"}, 96, 72},    {{"mosaic", "8"}, 96, 72},   {{"resample", "48", "36"}, 48, 36},
+        {{"rotate", "cw"}, 72, 96}, {{"rotate", "ccw"}, 72, 96},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.command;
+        args.push_back(in);
+        args.push_back(dir / "out.bmp");
+        ASSERT_EQ(Run(args), Tool::Success) << c.command[0] << ": " << err.str();
+        const ImageData out = Read(dir / "out.bmp");
+        EXPECT_EQ(out.Width, c.width) << c.command[0];
+        EXPECT_EQ(out.Height, c.height) << c.command[0];
+    }
+    // The rotated file holds the turned picture the right way up: its top-left pixel is the
+    // source's bottom-left one.
+    const ImageData source = Read(in);
+    const ImageData turned = Read(dir / "out.bmp"); // the last, anticlockwise: top-right
+    EXPECT_TRUE(std::equal(&turned.Pixels[0], &turned.Pixels[3], &source.Pixels[95 * 3]));
+
+    EXPECT_EQ(Run({"rotate", "left", in, dir / "out.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("cw or ccw");
+    EXPECT_EQ(Run({"mosaic", "0", in, dir / "out.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("block size");
+    EXPECT_EQ(Run({"resample", "10", "x", in, dir / "out.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("height");
+}
+
 TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
 {
     EXPECT_EQ(Run({"--help"}), Tool::Success);
     const std::string help = out.str();
-    for (const char* command : {"probe", "convert", "rip", "assemble"}) {
+    for (const char* command :
+         {"probe", "convert", "rip", "assemble", "greyscale", "mosaic", "resample", "rotate"}) {
         EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
         EXPECT_TRUE(out.str().starts_with(std::string("Usage: quorvant-tool ") + command));

@@ -1,0 +1,72 @@
+#include "image/image_record.h"
+
+#include <cstring>
+
+#include "image/bmp_file.h"
+#include "image/byte_order.h"
+
+namespace TileModule {
+
+namespace {
+
+constexpr char kTag[8] = {'Q', 'V', 'R', 'E', 'C', 'O', 'R', 'D'};
+constexpr std::uint16_t kVersion = 1;
+// Tag, version, Width, Height, BitCount, palette entries, pixel bytes.
+constexpr std::size_t kHeaderSize = 8 + 2 + 4 + 4 + 1 + 4 + 4;
+
+} // namespace
+
+void SaveImageRecord(const std::string& fileName, const ImageData& image,
+                     Platform::FileSystem& files)
+{
+    std::uint8_t header[kHeaderSize];
+    std::memcpy(header, kTag, 8);
+    ByteOrder::PutU16(header + 8, kVersion);
+    ByteOrder::PutU32(header + 10, static_cast<std::uint32_t>(image.Width));
+    ByteOrder::PutU32(header + 14, static_cast<std::uint32_t>(image.Height));
+    header[18] = image.BitCount;
+    ByteOrder::PutU32(header + 19, static_cast<std::uint32_t>(image.Palette.size()));
+    ByteOrder::PutU32(header + 23, static_cast<std::uint32_t>(image.Pixels.size()));
+    auto out = files.CreateReplacing(fileName);
+    out->Write(header, sizeof header);
+    out->Write(image.Palette.data(), image.Palette.size() * sizeof(RGBQUAD));
+    out->Write(image.Pixels.data(), image.Pixels.size());
+    out->Commit();
+}
+
+void LoadImageRecord(const std::string& fileName, ImageData& image, Platform::FileSystem& files)
+{
+    auto file = files.OpenForReading(fileName);
+    std::uint8_t header[kHeaderSize] = {};
+    if (file->Size() < kHeaderSize || file->ReadUpTo(0, header, kHeaderSize) != kHeaderSize ||
+        std::memcmp(header, kTag, 8) != 0)
+        throw BadRecordFile(fileName + " is not an image record file");
+    if (ByteOrder::GetU16(header + 8) != kVersion)
+        throw BadRecordFile(fileName + " is an image record of an unknown version");
+    ImageData record;
+    record.Width = ByteOrder::GetI32(header + 10);
+    record.Height = ByteOrder::GetI32(header + 14);
+    record.BitCount = header[18];
+    const std::uint64_t entries = ByteOrder::GetU32(header + 19);
+    const std::uint64_t pixels = ByteOrder::GetU32(header + 23);
+    const bool empty = record.BitCount == 0 && record.Width == 0 && record.Height == 0 &&
+                       entries == 0 && pixels == 0;
+    const bool picture =
+        (record.BitCount == 8 || record.BitCount == 24) && record.Width > 0 && record.Height > 0 &&
+        // A 24-bit copy made for the tile grid carries 256 empty entries; a read one none.
+        (entries == PaletteEntries || (record.BitCount == 24 && entries == 0)) &&
+        pixels == std::uint64_t(modFileBMP::RowStride(record, record.BitCount)) *
+                      std::uint64_t(record.Height);
+    if (!empty && !picture)
+        throw BadRecordFile(fileName + " holds sizes that do not make a picture");
+    if (file->Size() != kHeaderSize + entries * sizeof(RGBQUAD) + pixels)
+        throw BadRecordFile(fileName + " is cut short or has bytes to spare");
+    record.Palette.resize(entries);
+    record.Pixels.resize(pixels);
+    file->ReadExactly(kHeaderSize, record.Palette.data(), entries * sizeof(RGBQUAD));
+    file->ReadExactly(kHeaderSize + entries * sizeof(RGBQUAD), record.Pixels.data(), pixels);
+    file->Close();
+    image = std::move(record);
+}
+
+} // namespace TileModule
