@@ -13,18 +13,6 @@
 
 namespace {
 
-class NoProgress : public Platform::Progress
-{
-public:
-    void SetStage(const std::string&) override {}
-    void SetMaximum(double) override {}
-    void SetValue(double) override {}
-    void SetVisible(bool) override {}
-    void Refresh() override {}
-    void PumpEvents() override {}
-    void SetBusy(bool) override {}
-};
-
 // 132 tiles of one depth, each 8-bit tile with a palette of its own.
 TileModule::AssemblerState FullGrid(int bits)
 {
@@ -51,7 +39,7 @@ const TileModule::AssemblerState& Grid(int bits)
 
 void Compose(benchmark::State& st)
 {
-    NoProgress progress;
+    Platform::NoProgress progress;
     for (auto _ : st) {
         ImageData image;
         TileModule::ComposeTileset(Grid(int(st.range(0))), image, progress);
@@ -113,7 +101,7 @@ int main(int argc, char** argv)
 {
     // The speed counts only with the same bytes.
     for (int bits : {8, 24}) {
-        NoProgress progress;
+        Platform::NoProgress progress;
         ImageData fast;
         TileModule::ComposeTileset(Grid(bits), fast, progress);
         if (!(fast == TestSupport::ComposeExhaustively(Grid(bits)))) {

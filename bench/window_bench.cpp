@@ -19,18 +19,6 @@
 
 namespace {
 
-class NoProgress : public Platform::Progress
-{
-public:
-    void SetStage(const std::string&) override {}
-    void SetMaximum(double) override {}
-    void SetValue(double) override {}
-    void SetVisible(bool) override {}
-    void Refresh() override {}
-    void PumpEvents() override {}
-    void SetBusy(bool) override {}
-};
-
 struct Window
 {
     Fakes::MemoryFileSystem files;
@@ -69,7 +57,7 @@ void SaveThroughWindow(benchmark::State& state)
 void ComposeAndWrite(benchmark::State& state)
 {
     Window& w = TheWindow();
-    NoProgress progress;
+    Platform::NoProgress progress;
     for (auto _ : state) {
         ImageData image;
         TileModule::ComposeTileset(w.form.Assembler(), image, progress);

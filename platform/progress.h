@@ -27,4 +27,17 @@ public:
     virtual void SetBusy(bool busy) = 0;
 };
 
+// A progress display nobody watches: for work without a window (the tool, benchmarks).
+class NoProgress : public Progress
+{
+public:
+    void SetStage(const std::string&) override {}
+    void SetMaximum(double) override {}
+    void SetValue(double) override {}
+    void SetVisible(bool) override {}
+    void Refresh() override {}
+    void PumpEvents() override {}
+    void SetBusy(bool) override {}
+};
+
 } // namespace Platform

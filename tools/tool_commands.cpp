@@ -163,19 +163,6 @@ int Rip(Context& c)
     return Success;
 }
 
-// A progress display nobody watches.
-class NoProgress : public Platform::Progress
-{
-public:
-    void SetStage(const std::string&) override {}
-    void SetMaximum(double) override {}
-    void SetValue(double) override {}
-    void SetVisible(bool) override {}
-    void Refresh() override {}
-    void PumpEvents() override {}
-    void SetBusy(bool) override {}
-};
-
 int Assemble(Context& c)
 {
     if (c.args[0] != "-o")
@@ -208,7 +195,7 @@ int Assemble(Context& c)
         TileModule::AddTile(state, tile, preview, zoom, ui);
     }
     ImageData tileset;
-    NoProgress progress;
+    Platform::NoProgress progress;
     TileModule::ComposeTileset(state, tileset, progress);
     try {
         modFileBMP::WriteBitmap(output, tileset, c.files);
