@@ -29,8 +29,10 @@ void SaveImageRecord(const std::string& fileName, const ImageData& image,
     ByteOrder::PutU32(header + 23, static_cast<std::uint32_t>(image.Pixels.size()));
     auto out = files.CreateReplacing(fileName);
     out->Write(header, sizeof header);
-    out->Write(image.Palette.data(), image.Palette.size() * sizeof(RGBQUAD));
-    out->Write(image.Pixels.data(), image.Pixels.size());
+    if (!image.Palette.empty())
+        out->Write(image.Palette.data(), image.Palette.size() * sizeof(RGBQUAD));
+    if (!image.Pixels.empty())
+        out->Write(image.Pixels.data(), image.Pixels.size());
     out->Commit();
 }
 
@@ -63,8 +65,10 @@ void LoadImageRecord(const std::string& fileName, ImageData& image, Platform::Fi
         throw BadRecordFile(fileName + " is cut short or has bytes to spare");
     record.Palette.resize(entries);
     record.Pixels.resize(pixels);
-    file->ReadExactly(kHeaderSize, record.Palette.data(), entries * sizeof(RGBQUAD));
-    file->ReadExactly(kHeaderSize + entries * sizeof(RGBQUAD), record.Pixels.data(), pixels);
+    if (entries > 0)
+        file->ReadExactly(kHeaderSize, record.Palette.data(), entries * sizeof(RGBQUAD));
+    if (pixels > 0)
+        file->ReadExactly(kHeaderSize + entries * sizeof(RGBQUAD), record.Pixels.data(), pixels);
     file->Close();
     image = std::move(record);
 }

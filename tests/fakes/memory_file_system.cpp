@@ -22,7 +22,7 @@ public:
     std::uint64_t Size() const override { return size_; }
     std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
     {
-        if (offset >= bytes_.size())
+        if (offset >= bytes_.size() || count == 0)
             return 0;
         const std::size_t n = std::min<std::uint64_t>(count, bytes_.size() - offset);
         std::memcpy(into, bytes_.data() + offset, n);
