@@ -34,18 +34,12 @@ void Form1::PopulateList1()
     } catch (const std::exception&) {
         // File1 keeps its names; read under the new folder they find nothing.
     }
-    // The folder is found on the disk once, not again for every file.
-    std::string reached = folder;
-    try {
-        reached = files_.ResolveFolder(folder);
-    } catch (const std::exception&) {
-    }
-    const char* separator = reached.starts_with('/') ? "/" : "\\";
+    // One probe of the whole folder, which finds the folder on the disk once.
+    const auto headers = TileModule::ReadBitmapHeaders(folder, File1Names, files_);
     QStringList listed;
-    for (const std::string& name : File1Names) {
-        const auto header = TileModule::ReadBitmapHeader(reached + separator + name, files_);
-        if (TileModule::SuitsTab(SelectedTab(), header))
-            listed.append(QString::fromStdString(name));
+    for (std::size_t i = 0; i < File1Names.size(); ++i) {
+        if (TileModule::SuitsTab(SelectedTab(), headers[i]))
+            listed.append(QString::fromStdString(File1Names[i]));
     }
     lstFiles->addItems(listed);
 }

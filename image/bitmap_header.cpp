@@ -9,17 +9,12 @@
 
 namespace TileModule {
 
-BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files)
+namespace {
+
+// Whatever of the width, height and bit count the `got` bytes read hold; the rest is 0.
+BitmapHeaderInfo HeaderOf(const std::uint8_t* headers, std::size_t got)
 {
     namespace Field = modFileBMP::Field;
-    std::array<std::uint8_t, modFileBMP::HeadersSize> headers{};
-    std::size_t got = 0;
-    // One read of both headers; the probe runs for every file of a folder.
-    try {
-        got = files.ReadStartOf(fileName, headers.data(), headers.size());
-    } catch (const std::exception&) {
-        // A file that cannot be read is simply not a picture for the list.
-    }
     BitmapHeaderInfo info;
     if (got >= Field::biWidth + 4)
         info.Width = ByteOrder::GetI32(&headers[Field::biWidth]);
@@ -28,6 +23,33 @@ BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSys
     if (got >= Field::biBitCount + 2)
         info.BitCount = static_cast<std::int16_t>(ByteOrder::GetU16(&headers[Field::biBitCount]));
     return info;
+}
+
+} // namespace
+
+BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files)
+{
+    std::array<std::uint8_t, modFileBMP::HeadersSize> headers{};
+    std::size_t got = 0;
+    // One read of both headers.
+    try {
+        got = files.ReadStartOf(fileName, headers.data(), headers.size());
+    } catch (const std::exception&) {
+        // A file that cannot be read is simply not a picture for the list.
+    }
+    return HeaderOf(headers.data(), got);
+}
+
+std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
+                                                const std::vector<std::string>& names,
+                                                Platform::FileSystem& files)
+{
+    std::vector<BitmapHeaderInfo> headers(names.size());
+    files.ReadStartsOf(folder, names, modFileBMP::HeadersSize,
+                       [&headers](std::size_t i, const std::uint8_t* bytes, std::size_t got) {
+                           headers[i] = HeaderOf(bytes, got);
+                       });
+    return headers;
 }
 
 bool SuitsTab(int tab, const BitmapHeaderInfo& header)

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -20,6 +21,11 @@ struct BitmapHeaderInfo
 // Reads the first 54 bytes of `fileName` and returns biWidth, biHeight and biBitCount as the file
 // holds them. Never fails: whatever could not be read is 0.
 BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files);
+
+// The headers of the files `names` of `folder`, in the same order: the probe of a whole folder.
+std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
+                                                const std::vector<std::string>& names,
+                                                Platform::FileSystem& files);
 
 // The tabs of the main window.
 inline constexpr int AssemblerTab = 1;

@@ -12,6 +12,21 @@ std::size_t FileSystem::ReadStartOf(const std::string& path, void* into, std::si
     return got;
 }
 
+void FileSystem::ReadStartsOf(
+    const std::string& folder, const std::vector<std::string>& names, std::size_t count,
+    const std::function<void(std::size_t, const std::uint8_t*, std::size_t)>& each)
+{
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::size_t got = 0;
+        try {
+            got = ReadStartOf(folder + "\\" + names[i], bytes.data(), count);
+        } catch (const std::exception&) {
+        }
+        each(i, bytes.data(), got);
+    }
+}
+
 void InputFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count)
 {
     if (ReadUpTo(offset, into, count) != count)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,9 +78,13 @@ public:
 
     virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path) = 0;
 
-    // The folder `path` stands for, in the form this file system reaches fastest (a host path
-    // on the disk): for probing many files of one folder. Throws as the other calls do.
-    virtual std::string ResolveFolder(const std::string& path) { return path; }
+    // Reads up to `count` bytes from the start of each of the files `names` of `folder` and
+    // hands them to `each` with the file's index (no bytes for a file that cannot be read): the
+    // header probe of a whole folder, which may find the folder once rather than per file.
+    virtual void
+    ReadStartsOf(const std::string& folder, const std::vector<std::string>& names,
+                 std::size_t count,
+                 const std::function<void(std::size_t, const std::uint8_t*, std::size_t)>& each);
 
     // Reads up to `count` bytes from the start of a file into `into` and returns how many were
     // read: the quick look a header probe takes, for every file of a folder.

@@ -272,6 +272,31 @@ std::size_t PosixFileSystem::ReadStartOf(const std::string& path, void* into, st
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
+void PosixFileSystem::ReadStartsOf(
+    const std::string& folder, const std::vector<std::string>& names, std::size_t count,
+    const std::function<void(std::size_t, const std::uint8_t*, std::size_t)>& each)
+{
+    // The folder is found once; each file is then opened relative to it.
+    int dir = -1;
+    try {
+        dir = ::open(HostPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } catch (const std::exception&) {
+    }
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        ssize_t got = 0;
+        const int fd =
+            dir < 0 ? -1 : ::openat(dir, names[i].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) {
+            got = ::pread(fd, bytes.data(), count, 0);
+            ::close(fd);
+        }
+        each(i, bytes.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    if (dir >= 0)
+        ::close(dir);
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path)
 {
     std::string target = HostPath(path);

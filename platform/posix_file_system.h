@@ -16,7 +16,9 @@ public:
     std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
     std::unique_ptr<OutputFile> CreateReplacing(const std::string& path) override;
     std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count) override;
-    std::string ResolveFolder(const std::string& path) override { return HostPath(path); }
+    void ReadStartsOf(
+        const std::string& folder, const std::vector<std::string>& names, std::size_t count,
+        const std::function<void(std::size_t, const std::uint8_t*, std::size_t)>& each) override;
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;
     std::vector<FolderEntry> ListFolder(const std::string& path) override;

@@ -95,6 +95,26 @@ TEST_F(FileLayer, ScatteredReadsOfManyBlocksPlaceEveryByte)
     EXPECT_EQ(read, text);
 }
 
+TEST_F(FileLayer, ProbesTheStartsOfAFoldersFiles)
+{
+    Write("Maps/a.bmp", "0123456789");
+    Write("Maps/b.bmp", "ab");
+    std::filesystem::create_directories(dir.Path() / "Maps" / "Sub");
+    std::vector<std::string> seen(4);
+    files.ReadStartsOf("C:\\maps", {"a.bmp", "missing.bmp", "Sub", "b.bmp"}, 4,
+                       [&](std::size_t i, const std::uint8_t* bytes, std::size_t got) {
+                           seen[i].assign(reinterpret_cast<const char*>(bytes), got);
+                       });
+    EXPECT_EQ(seen, (std::vector<std::string>{"0123", "", "", "ab"}));
+    int calls = 0; // a folder that is not there: every file reads as nothing
+    files.ReadStartsOf("C:\\None", {"a.bmp"}, 4,
+                       [&](std::size_t, const std::uint8_t*, std::size_t got) {
+                           calls += 1;
+                           EXPECT_EQ(got, 0u);
+                       });
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(FileLayer, FailuresCarryTheirDiskErrorNumbers)
 {
     Write("Games/a.bmp", "x");
