@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <cmath>
 
+#include "app/twips.h"
 #include "assembler/tile_grid.h"
 #include "assembler/zoom_view.h"
 #include "platform/program_info.h"
@@ -48,12 +49,12 @@ Form1::~Form1()
 
 int Form1::Px(int twips) const
 {
-    return int(std::nearbyint(twips / twipsPerPixel_));
+    return TwipsToPixels(twips, twipsPerPixel_);
 }
 
 QRect Form1::Twips(int left, int top, int width, int height) const
 {
-    return QRect(Px(left), Px(top), Px(width), Px(height));
+    return TwipsRect(left, top, width, height, twipsPerPixel_);
 }
 
 void Form1::BuildControls()

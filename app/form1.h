@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <functional>
 #include <memory>
 
 #include "app/frm_status.h"
@@ -123,6 +124,7 @@ private:
     void Connect();
     void Load();
     void RunTabSelection();
+    void ApplyEffect(const std::function<void(ImageData&)>& effect);
     // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
     // window system.
     void Guarded(void (Form1::*command)());

@@ -64,32 +64,32 @@ void Form1::ClearTileset()
     TilesetDirty = false;
 }
 
-void Form1::FlipTile()
+// An effect changes the current tile in place; the preview then shows it as it now is.
+void Form1::ApplyEffect(const std::function<void(ImageData&)>& effect)
 {
     if (Busy())
         return;
-    modImageEffects::FlipVertical(CurrentTile);
+    effect(CurrentTile);
     TileModule::DrawImage(*pbxTilePreview, CurrentTile);
     pbxTilePreview->Refresh();
+}
+
+void Form1::FlipTile()
+{
+    ApplyEffect(modImageEffects::FlipVertical);
 }
 
 void Form1::MirrorTile()
 {
-    if (Busy())
-        return;
-    modImageEffects::MirrorImage(CurrentTile);
-    TileModule::DrawImage(*pbxTilePreview, CurrentTile);
-    pbxTilePreview->Refresh();
+    ApplyEffect(modImageEffects::MirrorImage);
 }
 
 void Form1::NegativeTile()
 {
-    if (Busy())
-        return;
-    modImageEffects::NegativeImage(CurrentTile);
-    TileModule::ApplyKeyColour(assembler_, CurrentTile);
-    TileModule::DrawImage(*pbxTilePreview, CurrentTile);
-    pbxTilePreview->Refresh();
+    ApplyEffect([this](ImageData& tile) {
+        modImageEffects::NegativeImage(tile);
+        TileModule::ApplyKeyColour(assembler_, tile);
+    });
 }
 
 void Form1::SaveTilesetCommand()

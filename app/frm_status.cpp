@@ -1,31 +1,23 @@
 #include "app/frm_status.h"
 
+#include "app/twips.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QScreen>
-#include <cmath>
-
-namespace {
-
-int Px(int twips, double twipsPerPixel)
-{
-    return int(std::nearbyint(twips / twipsPerPixel));
-}
-
-} // namespace
 
 FrmStatus::FrmStatus(QWidget* blocked, double tpp)
     // A tool window: no task-bar entry, no minimise or maximise button.
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), blocked_(blocked)
 {
     setWindowTitle("Processing");
-    setFixedSize(Px(6495, tpp), Px(2130, tpp));
+    setFixedSize(TwipsToPixels(6495, tpp), TwipsToPixels(2130, tpp));
     setCursor(Qt::WaitCursor);
     pbProgress = new QProgressBar(this);
-    pbProgress->setGeometry(Px(120, tpp), Px(240, tpp), Px(6255, tpp), Px(615, tpp));
+    pbProgress->setGeometry(TwipsRect(120, 240, 6255, 615, tpp));
     pbProgress->setMinimum(0);
     lblLabel = new QLabel("Processing...", this);
-    lblLabel->setGeometry(Px(120, tpp), Px(1320, tpp), Px(6180, tpp), Px(360, tpp));
+    lblLabel->setGeometry(TwipsRect(120, 1320, 6180, 360, tpp));
     lblLabel->setAlignment(Qt::AlignCenter);
     lblLabel->setWordWrap(true);
     lblLabel->setAttribute(Qt::WA_TranslucentBackground);
