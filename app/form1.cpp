@@ -36,7 +36,9 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
                                 pbxTilePreview->Refresh();
                             }
                         },
-                        [this](const std::string& folder) { SetFile1Folder(folder); },
+                        [this](const std::string& folder, const std::string& hostFolder) {
+                            SetFile1Folder(folder, hostFolder);
+                        },
                         [this] { PopulateList1(); }});
     Connect();
     Load();
@@ -253,6 +255,7 @@ void Form1::Load()
     assembler_.RowsInLastColumn = -1;
 
     CurrentFolder.clear();
+    CurrentHostFolder.clear();
     lstFiles->clear();
     TilesetDirty = false;
     RipSource.BitCount = 0;

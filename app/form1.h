@@ -39,15 +39,17 @@ public:
     // The window's state.
     ImageData CurrentTile;
     ImageData RipSource;
+    std::string RipSourceFile; // the file RipSource was read from, which a rip never replaces
     bool TilesetDirty = false;
     TileModule::AssemblerState& Assembler() { return assembler_; }
-    // The hidden file list `File1`: its folder (a program path, empty until a folder is listed)
-    // and the "*.bmp" names in it.
+    // The hidden file list `File1`: its folder (a program path, empty until a folder is listed),
+    // where that folder lies on this machine, and the "*.bmp" names in it.
     std::string CurrentFolder;
+    std::string CurrentHostFolder;
     std::vector<std::string> File1Names;
     // Sets File1's folder; throws Platform::FileError, keeping the old folder, when it cannot
     // be read.
-    void SetFile1Folder(const std::string& folder);
+    void SetFile1Folder(const std::string& folder, const std::string& hostFolder);
 
     // The selected tab: 1 Assembler, 2 Ripper, 3 Viewer.
     int SelectedTab() const { return tsTabStrip->currentIndex() + 1; }
@@ -63,7 +65,7 @@ public:
     void NegativeTile();
     void SaveTilesetCommand();
     void RipTilesetCommand();
-    // Offers to save unsaved tiles on the Assembler tab, then ends the program at once.
+    // Offers to save unsaved tiles, then ends the program at once.
     void ExitProgram();
     // Fills the file list for the selected folder and tab.
     void PopulateList1();

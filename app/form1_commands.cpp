@@ -96,7 +96,7 @@ void Form1::SaveTilesetCommand()
 {
     if (Busy())
         return;
-    TileModule::SaveTileset(assembler_, CurrentFolder, TilesetDirty,
+    TileModule::SaveTileset(assembler_, CurrentHostFolder, TilesetDirty,
                             {files_, ui_, *frmStatus, *Picture2});
 }
 
@@ -104,14 +104,15 @@ void Form1::RipTilesetCommand()
 {
     if (Busy())
         return;
-    Ripper::RipTileset(RipSource, CurrentFolder, files_, ui_, *ripBar_);
+    Ripper::RipTileset(RipSource, RipSourceFile, CurrentHostFolder, files_, ui_, *ripBar_);
 }
 
 void Form1::ExitProgram()
 {
     if (Busy())
         return;
-    if (SelectedTab() == 1 && TilesetDirty) {
+    // Unsaved tiles are offered for saving on whichever tab the user ends the program.
+    if (TilesetDirty) {
         const auto answer = ui_.ShowMessage(
             "You really otta save your set before you exit the Quorvant...",
             Platform::ProgramInfo::Title, Platform::Buttons::YesNo, Platform::Icon::None);

@@ -10,16 +10,18 @@
 #include "image/bmp_file.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 
 namespace {
 // A picture that cannot be decoded; not in the disk-error table, so it is reported as unknown.
 constexpr int InvalidPicture = 481;
 } // namespace
 
-void Form1::SetFile1Folder(const std::string& folder)
+void Form1::SetFile1Folder(const std::string& folder, const std::string& hostFolder)
 {
-    File1Names = Browser::BitmapNames(folder, files_);
+    File1Names = Browser::BitmapNames(hostFolder, files_);
     CurrentFolder = folder;
+    CurrentHostFolder = hostFolder;
 }
 
 void Form1::PopulateList1()
@@ -28,20 +30,22 @@ void Form1::PopulateList1()
     QTreeWidgetItem* node = DirTree->currentItem();
     if (!node)
         return; // no folder chosen yet: an empty list
-    const std::string folder = DriveTree::FolderOf(node);
+    const std::string hostFolder = tree_->HostFolderOf(node);
     try {
-        SetFile1Folder(folder);
-    } catch (const std::exception&) {
+        SetFile1Folder(DriveTree::FolderOf(node), hostFolder);
+    } catch (const Platform::FileError&) {
         // File1 keeps its names; read under the new folder they find nothing.
     }
     // One probe of the whole folder, which finds the folder on the disk once.
-    const auto headers = TileModule::ReadBitmapHeaders(folder, File1Names, files_);
-    QStringList listed;
+    const auto headers = TileModule::ReadBitmapHeaders(hostFolder, File1Names, files_);
     for (std::size_t i = 0; i < File1Names.size(); ++i) {
-        if (TileModule::SuitsTab(SelectedTab(), headers[i]))
-            listed.append(QString::fromStdString(File1Names[i]));
+        if (!TileModule::SuitsTab(SelectedTab(), headers[i]))
+            continue;
+        // The entry keeps the name as the disk spells it, whatever its text can show.
+        auto* entry = new QListWidgetItem(QString::fromStdString(File1Names[i]));
+        entry->setData(Qt::UserRole, QByteArray::fromStdString(File1Names[i]));
+        lstFiles->addItem(entry);
     }
-    lstFiles->addItems(listed);
 }
 
 void Form1::FileClick()
@@ -51,7 +55,10 @@ void Form1::FileClick()
     auto guarded = [this](const std::function<void()>& step) {
         Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
     };
-    const std::string path = CurrentFolder + "\\" + lstFiles->currentItem()->text().toStdString();
+    const QVariant diskName = lstFiles->currentItem()->data(Qt::UserRole);
+    const std::string path = Platform::JoinHostPath(
+        CurrentHostFolder, diskName.isValid() ? diskName.toByteArray().toStdString()
+                                              : lstFiles->currentItem()->text().toStdString());
     switch (SelectedTab()) {
     case 1:
         guarded([&] { modFileBMP::ReadBitmap(path, CurrentTile, files_, ui_); });
@@ -63,7 +70,10 @@ void Form1::FileClick()
         });
         break;
     case 2:
-        guarded([&] { modFileBMP::ReadBitmap(path, RipSource, files_, ui_); });
+        guarded([&] {
+            if (modFileBMP::ReadBitmap(path, RipSource, files_, ui_))
+                RipSourceFile = path;
+        });
         guarded([&] {
             pbxSetPreview->Clear();
             TileModule::DrawImage(*pbxSetPreview, RipSource);

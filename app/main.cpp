@@ -37,16 +37,8 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     Platform::MachineDrives drives;
-    Platform::PosixFileSystem files(drives);
-    QtUserInterface ui([&files](const std::string& folder) {
-        if (folder.empty())
-            return QString(); // the working folder
-        try {
-            return QString::fromStdString(files.HostPath(folder));
-        } catch (const std::exception&) {
-            return QString();
-        }
-    });
+    Platform::PosixFileSystem files;
+    QtUserInterface ui;
     Platform::NoRegistry registry;
     QtProgramStarter starter;
     const std::string folder = Platform::ProgramFolder();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -52,8 +53,7 @@ Answer AnswerOf(int button)
 
 } // namespace
 
-QtUserInterface::QtUserInterface(std::function<QString(const std::string&)> hostFolder)
-    : hostFolder_(std::move(hostFolder))
+QtUserInterface::QtUserInterface()
 {
     cdDialog_.setWindowTitle("Tileset File...");
     cdDialog_.setDefaultSuffix("bmp");
@@ -78,14 +78,14 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
 
 std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
-    const QString folder = hostFolder_(initialFolder);
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(initialFolder));
     cdDialog_.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     cdDialog_.selectFile(lastChosen_);
     if (cdDialog_.exec() != QDialog::Accepted || cdDialog_.selectedFiles().isEmpty())
         return {};
     const QString chosen = cdDialog_.selectedFiles().first();
     lastChosen_ = QFileInfo(chosen).fileName();
-    return chosen.toStdString();
+    return QFile::encodeName(chosen).toStdString();
 }
 
 void QtUserInterface::SetWaitPointer(bool waiting)

@@ -10,8 +10,7 @@
 class QtUserInterface : public Platform::UserInterface
 {
 public:
-    // `hostFolder` turns the file list's folder (a program path) into a folder on this machine.
-    explicit QtUserInterface(std::function<QString(const std::string&)> hostFolder);
+    QtUserInterface();
 
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
@@ -20,7 +19,6 @@ public:
     [[noreturn]] void EndProgramNow() override;
 
 private:
-    std::function<QString(const std::string&)> hostFolder_;
     QFileDialog cdDialog_;
     QString lastChosen_; // the dialog offers the name last chosen in it, by either command
     bool waiting_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 #include <unordered_set>
 
@@ -38,14 +39,15 @@ struct Box
     }
 };
 
-std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels)
+// At most `entries` colours that stand for `pixels`.
+std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels, std::size_t entries)
 {
     std::vector<std::array<int, 3>> all;
     for (std::int32_t c : pixels)
         all.push_back({c & 255, (c >> 8) & 255, (c >> 16) & 255});
     std::vector<Box> boxes;
     boxes.emplace_back(std::move(all));
-    while (boxes.size() < PaletteEntries) {
+    while (boxes.size() < entries) {
         // Split the box whose colours spread furthest along one channel, at its median.
         auto widest = std::max_element(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
             return a.range < b.range;
@@ -177,7 +179,16 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
         result.Palette.resize(PaletteEntries,
                               result.Palette.empty() ? RGBQUAD{} : result.Palette[0]);
     } else {
-        result.Palette = MedianCut(pixels);
+        // The key colour keeps an entry of its own, exactly: the cells without a tile and the
+        // tiles' transparent pixels must come out in it, not in some colour near it.
+        const std::int32_t key = pixels[0];
+        std::vector<std::int32_t> others;
+        others.reserve(pixels.size());
+        std::copy_if(pixels.begin(), pixels.end(), std::back_inserter(others),
+                     [key](std::int32_t c) { return c != key; });
+        result.Palette = {{std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key), 0}};
+        const std::vector<RGBQUAD> rest = MedianCut(others, PaletteEntries - 1);
+        result.Palette.insert(result.Palette.end(), rest.begin(), rest.end());
         result.Palette.resize(PaletteEntries, result.Palette[0]);
     }
     result.FillIndex =

@@ -17,8 +17,7 @@ namespace {
 struct Workspace
 {
     std::filesystem::path folder;
-    Platform::FixedDriveMap drives;
-    Platform::PosixFileSystem files{drives};
+    Platform::PosixFileSystem files;
     ImageData tileset;
     std::string tilesetPath;
     std::vector<std::uint8_t> tilesetBytes;

@@ -71,7 +71,7 @@ struct BigFolder
 {
     TestSupport::TempFolder dir;
     Platform::TableDrives drives;
-    Platform::PosixFileSystem files{drives};
+    Platform::PosixFileSystem files;
     Fakes::ScriptedUserInterface ui;
     std::unique_ptr<Form1> form;
     std::vector<std::string> paths;

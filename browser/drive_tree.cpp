@@ -9,6 +9,8 @@
 
 #include "browser/tree_rules.h"
 #include "errors/guarded_step.h"
+#include "platform/file_error.h"
+#include "platform/host_path.h"
 
 namespace {
 
@@ -32,6 +34,15 @@ QTreeWidgetItem* AddNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QStri
 bool IsDrive(const QTreeWidgetItem* node)
 {
     return DriveTree::Key(node).startsWith("root");
+}
+
+// The drive letter of a drive node, from its key: a volume label may hold a colon of its own.
+char DriveLetter(const QTreeWidgetItem* node)
+{
+    const QString key = DriveTree::Key(node);
+    bool number = false;
+    const int code = key.mid(4).toInt(&number);
+    return key.startsWith("root") && number && code >= 'A' && code <= 'Z' ? char(code) : 0;
 }
 
 } // namespace
@@ -118,15 +129,25 @@ std::string DriveTree::FolderOf(const QTreeWidgetItem* node)
     if (!node)
         return {};
     if (!node->parent()) {
-        // The letter comes from the key: a volume label may hold a colon of its own.
-        const QString key = Key(node);
-        bool number = false;
-        const int code = key.mid(4).toInt(&number);
-        if (key.startsWith("root") && number && code >= 'A' && code <= 'Z')
-            return std::string(1, char(code)) + ":";
+        if (const char letter = DriveLetter(node))
+            return std::string(1, letter) + ":";
         return Browser::FolderPathOfNode(FullPath(node));
     }
     return FolderOf(node->parent()) + "\\" + node->data(0, DiskNameRole).toString().toStdString();
+}
+
+std::string DriveTree::HostFolderOf(const QTreeWidgetItem* node) const
+{
+    if (!node)
+        return {};
+    if (!node->parent()) {
+        const char letter = DriveLetter(node);
+        return letter ? drives_.RootOf(letter).value_or(std::string()) : std::string();
+    }
+    const std::string parent = HostFolderOf(node->parent());
+    return parent.empty() ? parent
+                          : Platform::JoinHostPath(
+                                parent, node->data(0, DiskNameRole).toString().toStdString());
 }
 
 void DriveTree::BuildDriveTree()
@@ -155,8 +176,13 @@ void DriveTree::BuildDriveTree()
 
 void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
 {
+    if (Browser::ListsNoFolders(folder))
+        return;
+    const std::string hostFolder = HostFolderOf(parent);
+    if (hostFolder.empty())
+        return;
     try {
-        for (const auto& [text, diskName] : Browser::SubFolders(folder, files_)) {
+        for (const auto& [text, diskName] : Browser::SubFolders(hostFolder, files_)) {
             AddNode(tree_, parent, QString(), QString::fromStdString(text),
                     QString::fromStdString(diskName), "folder");
         }
@@ -185,8 +211,9 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
             return;
         DisplayDir(folder, node);
         try {
-            host_.SetFileListFolder(folder);
-        } catch (const std::exception&) {
+            host_.SetFileListFolder(folder, HostFolderOf(node));
+        } catch (const Platform::FileError&) {
+            // Failures on a drive node are passed over: a drive without a disc lists nothing.
         }
         return;
     }
@@ -195,7 +222,7 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
     if (node->childCount() > 0)
         return;
     DisplayDir(folder, node);
-    guarded([&] { host_.SetFileListFolder(folder); });
+    guarded([&] { host_.SetFileListFolder(folder, HostFolderOf(node)); });
 }
 
 void DriveTree::Expand(QTreeWidgetItem* node)

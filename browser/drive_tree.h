@@ -23,8 +23,9 @@ public:
     {
         std::function<void()> ClearFileList;
         std::function<void()> ClearTilePreviewOnAssembler;
-        // Sets the file list's folder; throws Platform::FileError when it cannot be read.
-        std::function<void(const std::string&)> SetFileListFolder;
+        // Sets the file list's folder (its program path and its host path); throws
+        // Platform::FileError when it cannot be read.
+        std::function<void(const std::string&, const std::string&)> SetFileListFolder;
         std::function<void()> PopulateList1;
     };
 
@@ -33,7 +34,8 @@ public:
 
     // Adds the drive nodes, A to Z, and the first folder level of every drive not removable.
     void BuildDriveTree();
-    // Adds a node per sub-folder of `folder` under `parent`, sorted; failures are ignored.
+    // Adds a node per sub-folder of the program folder `folder` under `parent`, sorted; failures
+    // are ignored.
     void DisplayDir(const std::string& folder, QTreeWidgetItem* parent);
     // The node-click routine: empties the file list and lists the node's folders if it has none.
     void NodeClick(QTreeWidgetItem* node);
@@ -50,6 +52,9 @@ public:
     static QString PictureKey(const QTreeWidgetItem* node);
     static std::string FullPath(const QTreeWidgetItem* node);
     static std::string FolderOf(const QTreeWidgetItem* node);
+    // Where the node's folder lies on this machine: the drive's root folder, then the names as
+    // the disk spells them. Empty for a drive the machine no longer has.
+    std::string HostFolderOf(const QTreeWidgetItem* node) const;
     // The picture list `img`, by key.
     static QIcon Picture(const QString& key);
 

@@ -92,12 +92,14 @@ std::string FolderPathOfNode(const std::string& fullPath)
     return fullPath.substr(colon - 1, 2) + rest;
 }
 
+bool ListsNoFolders(const std::string& folder)
+{
+    return Platform::SameNameIgnoringCase(folder, "E:");
+}
+
 std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& folder,
                                                             Platform::FileSystem& files)
 {
-    // The root of drive E never gets folder nodes.
-    if (Platform::SameNameIgnoringCase(folder, "E:"))
-        return {};
     std::vector<std::pair<std::string, std::string>> folders;
     for (const Platform::FolderEntry& entry : files.ListFolder(folder)) {
         if (entry.IsFolder && !entry.IsHidden)

@@ -31,14 +31,18 @@ std::string DrivePictureKey(Platform::DriveKind kind);
 // node's own path gives C:.
 std::string FolderPathOfNode(const std::string& fullPath);
 
-// The sub-folders of `folder` (a program path) to list under its node, as (proper-cased text,
+// Whether the tree lists no folders under the program folder `folder`: the root of E: never
+// gets folder nodes.
+bool ListsNoFolders(const std::string& folder);
+
+// The sub-folders of the host folder `folder` to list under its node, as (proper-cased text,
 // name on disk), sorted by text without regard to case; hidden ones and "." / ".." left out.
-// The root of E: lists nothing. Throws Platform::FileError when the folder cannot be read.
+// Throws Platform::FileError when the folder cannot be read.
 std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& folder,
                                                             Platform::FileSystem& files);
 
-// The names of the plain, not hidden files of `folder` matching "*.bmp" without regard to case,
-// in order of name. Throws Platform::FileError when the folder cannot be read.
+// The names of the plain, not hidden files of the host folder `folder` matching "*.bmp" without
+// regard to case, in order of name. Throws Platform::FileError when the folder cannot be read.
 std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files);
 
 // Where the viewer shows a picture of width x height pixels in a frame of frameWidth x

@@ -9,10 +9,7 @@
 
 namespace TileModule {
 
-namespace {
-
-// Whatever of the width, height and bit count the `got` bytes read hold; the rest is 0.
-BitmapHeaderInfo HeaderOf(const std::uint8_t* headers, std::size_t got)
+BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got)
 {
     namespace Field = modFileBMP::Field;
     BitmapHeaderInfo info;
@@ -25,8 +22,6 @@ BitmapHeaderInfo HeaderOf(const std::uint8_t* headers, std::size_t got)
     return info;
 }
 
-} // namespace
-
 BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files)
 {
     std::array<std::uint8_t, modFileBMP::HeadersSize> headers{};
@@ -37,7 +32,7 @@ BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSys
     } catch (const std::exception&) {
         // A file that cannot be read is simply not a picture for the list.
     }
-    return HeaderOf(headers.data(), got);
+    return ParseBitmapHeader(headers.data(), got);
 }
 
 std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
@@ -47,7 +42,7 @@ std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
     std::vector<BitmapHeaderInfo> headers(names.size());
     files.ReadStartsOf(folder, names, modFileBMP::HeadersSize,
                        [&headers](std::size_t i, const std::uint8_t* bytes, std::size_t got) {
-                           headers[i] = HeaderOf(bytes, got);
+                           headers[i] = ParseBitmapHeader(bytes, got);
                        });
     return headers;
 }

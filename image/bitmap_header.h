@@ -18,6 +18,10 @@ struct BitmapHeaderInfo
     friend bool operator==(const BitmapHeaderInfo&, const BitmapHeaderInfo&) = default;
 };
 
+// The width, height and bit count that the first `got` bytes of a file hold; 0 for each field
+// the bytes do not reach.
+BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got);
+
 // Reads the first 54 bytes of `fileName` and returns biWidth, biHeight and biBitCount as the file
 // holds them. Never fails: whatever could not be read is 0.
 BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files);

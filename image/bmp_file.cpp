@@ -39,6 +39,9 @@ constexpr std::int32_t RowsPerRead = 512;
 // a scratch row, so the record's padding stays 0.
 void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& record)
 {
+    // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
+    // of the earlier attempt behind, and bytes never read stay 0.
+    std::fill(record.Pixels.begin(), record.Pixels.end(), std::uint8_t{0});
     const std::size_t stride = static_cast<std::size_t>(layout.Stride);
     const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
     if (used == stride) {
@@ -81,7 +84,7 @@ std::int32_t RowStride(const ImageData& image, int bitCount)
     return static_cast<std::int32_t>((bytes + 3) & ~std::int64_t{3});
 }
 
-void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
+bool ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
                 Platform::UserInterface& ui)
 {
     auto guarded = [&ui](const std::function<void()>& step) {
@@ -90,7 +93,7 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
 
     std::unique_ptr<Platform::InputFile> file;
     if (!guarded([&] { file = files.OpenForReading(fileName); }))
-        return;
+        return false;
 
     // The file's size when opened tells a damaged file (refused) from one that shrinks while it
     // is read (a disk failure, put to the user).
@@ -107,7 +110,7 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
     if (check.Verdict != BmpVerdict::Readable) {
         ShowRefusal(check, fileName, ui);
         guarded([&] { file->Close(); });
-        return;
+        return false;
     }
     const BmpLayout& layout = check.Layout;
 
@@ -122,7 +125,7 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
     // Without room for the picture there is nothing sound to put in `image`.
     if (!guarded([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
         guarded([&] { file->Close(); });
-        return;
+        return false;
     }
     guarded([&] { ReadRows(*file, layout, record); });
     guarded([&] { file->Close(); });
@@ -132,9 +135,23 @@ void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
         std::memcpy(record.Palette.data(), palette.data(), palette.size());
     }
     image = std::move(record);
+    return true;
 }
 
-void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files)
+bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)
+{
+    if (width <= 0 || height <= 0 || (bitCount != 8 && bitCount != 24))
+        return false;
+    const std::uint64_t stride = (std::uint64_t(width) * (bitCount / 8) + 3) & ~std::uint64_t{3};
+    const std::uint64_t head = HeadersSize + (bitCount == 8 ? PaletteEntries * 4 : 0);
+    const std::uint64_t limit = std::numeric_limits<std::uint32_t>::max();
+    return width <= std::numeric_limits<std::int32_t>::max() &&
+           height <= std::numeric_limits<std::int32_t>::max() &&
+           stride <= (limit - head) / std::uint64_t(height);
+}
+
+void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
+                 Platform::Durability durability)
 {
     const std::int32_t stride = RowStride(image, image.BitCount);
     const bool indexed = image.BitCount == 8;
@@ -166,7 +183,7 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
     if (indexed)
         std::memcpy(&head[HeadersSize], image.Palette.data(), PaletteEntries * sizeof(RGBQUAD));
 
-    auto out = files.CreateReplacing(fileName);
+    auto out = files.CreateReplacing(fileName, durability);
     out->Write(head.data(), head.size());
     out->Write(image.Pixels.data(), image.Pixels.size());
     out->Commit();

@@ -18,13 +18,19 @@ std::int32_t RowStride(const ImageData& image, int bitCount);
 // variant through `ui`; a step passed over leaves its bytes 0. A file of a kind this program
 // does not read shows "Image format unsupported", a damaged file a message that says why, and
 // both leave `image` exactly as it was. A file that could not be opened leaves it as it was too.
-void ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
+// Returns whether `image` now holds the file's picture.
+bool ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
                 Platform::UserInterface& ui);
 
+// Whether a picture of these sides and bit count fits a BMP file, whose sizes are 32-bit.
+bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount);
+
 // Writes `image` as a BMP file named `fileName`, its rows in the order Pixels holds them (flip
-// first for a correct picture). The file it replaces stays whole until the new one is complete.
-// Throws Platform::FileError when the disk fails, and std::invalid_argument for a record that
-// breaks the invariant or is too large for the format.
-void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files);
+// first for a correct picture). The file it replaces stays whole until the new one is complete,
+// and a synced file is on the disk before it takes the name. Throws Platform::FileError when the
+// disk fails, and std::invalid_argument for a record that breaks the invariant or is too large
+// for the format.
+void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
+                 Platform::Durability durability = Platform::Durability::Synced);
 
 } // namespace modFileBMP

@@ -21,12 +21,36 @@ BmpCheck Refuse(BmpVerdict verdict, std::string reason)
     return check;
 }
 
+// What a BMP file whose bit count is right holds instead of plain rows.
+std::string CompressionName(std::uint32_t compression)
+{
+    switch (compression) {
+    case 1:
+        return "compressed pixel data (RLE8)";
+    case 2:
+        return "compressed pixel data (RLE4)";
+    case 3:
+    case 6:
+        return "pixel data in bit fields";
+    case 4:
+        return "JPEG data";
+    case 5:
+        return "PNG data";
+    default:
+        return "pixel data of compression method " + std::to_string(compression);
+    }
+}
+
 } // namespace
 
 BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
                         std::uint64_t fileSize)
 {
     using enum BmpVerdict;
+    if (headerBytes == 0)
+        return Refuse(Damaged, "the file is empty");
+    if (headerBytes < 2 || headers[0] != 'B' || headers[1] != 'M')
+        return Refuse(UnsupportedFormat, "not a BMP file");
     if (headerBytes < Field::biSize + 4)
         return Refuse(Damaged, "the file is too short to hold a bitmap header");
     const std::uint32_t infoSize = GetU32(headers + Field::biSize);
@@ -35,10 +59,14 @@ BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
     if (headerBytes < HeadersSize)
         return Refuse(Damaged, "the file ends inside its header");
     const int bitCount = GetU16(headers + Field::biBitCount);
+    const std::uint32_t compression = GetU32(headers + Field::biCompression);
+    // A picture stored whole as JPEG or PNG has no bit count of its own: name what it holds.
+    if (bitCount == 0 && compression != 0)
+        return Refuse(UnsupportedFormat, CompressionName(compression));
     if (bitCount != 8 && bitCount != 24)
         return Refuse(UnsupportedFormat, std::to_string(bitCount) + " bits per pixel");
-    if (GetU32(headers + Field::biCompression) != 0)
-        return Refuse(UnsupportedFormat, "compressed pixel data");
+    if (compression != 0)
+        return Refuse(UnsupportedFormat, CompressionName(compression));
 
     const std::int64_t width = GetI32(headers + Field::biWidth);
     const std::int64_t height = GetI32(headers + Field::biHeight);
@@ -67,17 +95,25 @@ BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
     if (paletteEnd > fileSize)
         return Refuse(Damaged, "the palette runs past the end of the file");
 
+    // The rows lie at bfOffBits. Only a file whose bfOffBits points into its own headers is
+    // taken to have them right after the palette: a file cut short must not be read shifted.
     const std::uint64_t offBits = GetU32(headers + Field::bfOffBits);
     const std::uint64_t afterPalette = layout.PaletteOffset + 4 * declared;
     auto fits = [&](std::uint64_t offset) {
         return offset <= fileSize && layout.PixelBytes <= fileSize - offset;
     };
-    if (offBits >= paletteEnd && fits(offBits))
+    if (offBits >= paletteEnd) {
+        if (!fits(offBits))
+            return Refuse(Damaged, "the pixel data is larger than the file holds");
         layout.PixelOffset = offBits;
-    else if (fits(afterPalette))
+    } else if (afterPalette > fileSize) {
+        return Refuse(Damaged, "its palette of " + std::to_string(declared) +
+                                   " colours is larger than the file");
+    } else if (fits(afterPalette)) {
         layout.PixelOffset = afterPalette;
-    else
+    } else {
         return Refuse(Damaged, "the pixel data is larger than the file holds");
+    }
 
     BmpCheck check;
     check.Verdict = Readable;

@@ -27,6 +27,12 @@ void FileSystem::ReadStartsOf(
     }
 }
 
+void OutputFile::WritePieces(const std::vector<Piece>& pieces)
+{
+    for (const Piece& piece : pieces)
+        Write(piece.Data, piece.Size);
+}
+
 void InputFile::ReadExactly(std::uint64_t offset, void* into, std::size_t count)
 {
     if (ReadUpTo(offset, into, count) != count)

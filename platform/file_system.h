@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,20 @@ public:
     void ReadBlocksExactly(std::uint64_t offset, const std::vector<Block>& blocks);
 };
 
+// Whether a new file reaches the disk before it takes its name. A synced file, and then its
+// folder, are flushed around the rename, so a power cut leaves the old file or the whole new one;
+// files that can be made again from what is still on disk (ripped tiles) skip the cost.
+enum class Durability { Synced, Unsynced };
+
+// Which file a path names, whatever the path's spelling or the links on the way.
+struct FileIdentity
+{
+    std::uint64_t Device = 0;
+    std::uint64_t Node = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 // A new file that replaces the file at its path only when Commit() succeeds, so a failed write
 // never costs the user the file it was meant to replace. Dropping it uncommitted removes every
 // trace of it.
@@ -56,6 +71,16 @@ public:
 
     // Appends `count` bytes.
     virtual void Write(const void* from, std::size_t count) = 0;
+
+    // A piece of memory to write.
+    struct Piece
+    {
+        const void* Data;
+        std::size_t Size;
+    };
+
+    // Appends the pieces one after the other: lets a writer gather rows from their places.
+    virtual void WritePieces(const std::vector<Piece>& pieces);
 
     // Closes the file and puts it in place of any file of its name.
     virtual void Commit() = 0;
@@ -68,9 +93,8 @@ struct FolderEntry
     bool IsHidden = false;
 };
 
-// The files and folders of the platform. Paths are program paths: a drive letter and colon, then
-// names joined by "\" (C:\Games\a.bmp); host paths pass too. Every failure is thrown as a
-// Platform::FileError that carries its number of the disk-error table.
+// The files and folders of the platform. Paths are host paths, used exactly as given. Every
+// failure is thrown as a Platform::FileError that carries its number of the disk-error table.
 class FileSystem
 {
 public:
@@ -89,7 +113,17 @@ public:
     // Reads up to `count` bytes from the start of a file into `into` and returns how many were
     // read: the quick look a header probe takes, for every file of a folder.
     virtual std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count);
-    virtual std::unique_ptr<OutputFile> CreateReplacing(const std::string& path) = 0;
+
+    // A new file for `path`. A regular file there is replaced (keeping its permissions), a link
+    // to a regular file has its target replaced and stays a link; a name that ends in a
+    // separator, a folder, a device, a pipe, a socket or a link to nothing or to any of those
+    // is refused before anything is written.
+    virtual std::unique_ptr<OutputFile>
+    CreateReplacing(const std::string& path, Durability durability = Durability::Synced) = 0;
+
+    // The file `path` names, following links; nothing when there is none.
+    virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
+
     virtual bool Exists(const std::string& path) = 0;
     virtual void Delete(const std::string& path) = 0;
 

@@ -1,27 +1,20 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "platform/drive_map.h"
-
 namespace Platform {
 
-// True when `path` starts with a drive letter and a colon (C:\Games, c:).
-bool HasDriveLetter(const std::string& path);
+// Host paths are this machine's own paths and are used exactly as given: no drive letters, no
+// "\" translation and no case-blind matching touch them (a Linux file name may hold "\" and ":").
+// Program paths (C:\Games\a.bmp) are built by the tree from the names as the disk spells them,
+// with the host path beside them, so nothing ever has to turn one back into the other.
 
-// Turns a program path into a host path without touching the disk: a drive-letter prefix becomes
-// that drive's root folder and every "\" becomes "/". Host paths pass unchanged but for "\".
-// Nothing when the drive letter is not in the map.
-std::optional<std::string> MapProgramPath(const std::string& path, const DriveMap& drives);
+// `folder` and `name` joined by the host's separator.
+std::string JoinHostPath(const std::string& folder, const std::string& name);
 
-// Matches each name of a host path against the real entries of its folder without regard to
-// case, an exact match first, so paths typed or stored on Windows find their files. From the
-// first name that matches nothing, the rest stays as given.
-std::string MatchNameCase(const std::string& hostPath);
-
-// Case-blind equality of two names (ASCII letters fold; other bytes compare as they are).
+// Case-blind equality of two names (ASCII letters fold; other bytes compare as they are): only
+// for listing, where "*.bmp" matches a.BMP as users moving files from Windows expect.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 } // namespace Platform

@@ -3,23 +3,45 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
+#include <utility>
 
 #include "platform/file_error.h"
-#include "platform/host_path.h"
+#include "platform/temporary_files.h"
 
 namespace Platform {
 
 namespace {
 
+// Owns a file descriptor: closed however the scope is left, unless released.
+class Descriptor
+{
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
 std::string FolderOf(const std::string& hostPath)
 {
-    std::size_t slash = hostPath.find_last_of('/');
+    const std::size_t slash = hostPath.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : hostPath.substr(0, slash);
@@ -32,32 +54,27 @@ bool IsFolder(const std::string& hostPath)
 }
 
 // A missing entry is "file not found" when its folder is there and "path not found" otherwise.
-FileError Failure(int hostError, const std::string& hostPath, const std::string& shownPath)
+FileError Failure(int hostError, const std::string& path)
 {
-    if (hostError == ENOENT && !IsFolder(FolderOf(hostPath)))
-        return FileError(DiskError::PathNotFound, "Path not found", shownPath);
-    return FileErrorFromHost(hostError, shownPath);
+    if ((hostError == ENOENT && !IsFolder(FolderOf(path))) || hostError == ENOTDIR)
+        return FileError(DiskError::PathNotFound, "Path not found", path);
+    return FileErrorFromHost(hostError, path);
 }
 
-// Opens `mapped` as it stands and, when that finds nothing, with its names matched without regard
-// to case; when that fails too, `used` receives the host path tried last.
-int OpenMatching(const std::string& mapped, int flags, std::string& used)
+void RefuseEmpty(const std::string& path)
 {
-    int fd = ::open(mapped.c_str(), flags | O_CLOEXEC);
-    if (fd >= 0)
-        return fd;
-    used = mapped;
-    if (errno == ENOENT || errno == ENOTDIR) {
-        int firstError = errno;
-        std::string matched = MatchNameCase(mapped);
-        if (matched == mapped) {
-            errno = firstError;
-            return -1;
-        }
-        used = matched;
-        fd = ::open(matched.c_str(), flags | O_CLOEXEC);
-    }
-    return fd;
+    if (path.empty())
+        throw FileError(DiskError::BadFileName, "No file name given");
+}
+
+// Why a file of this kind cannot be written over; empty for a regular file.
+std::string RefusalFor(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return {};
+    if (S_ISDIR(mode))
+        return "This is a folder, not a file";
+    return "This is a device, pipe or socket, not a plain file";
 }
 
 class PosixInputFile : public InputFile
@@ -66,23 +83,18 @@ public:
     PosixInputFile(int fd, std::uint64_t size, std::string name)
         : fd_(fd), size_(size), name_(std::move(name))
     {}
-    ~PosixInputFile() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
 
     const std::string& Name() const override { return name_; }
     std::uint64_t Size() const override { return size_; }
 
     std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
     {
-        if (fd_ < 0)
-            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        CheckOpen();
         auto* out = static_cast<unsigned char*>(into);
         std::size_t done = 0;
         while (done < count) {
-            ssize_t got = ::pread(fd_, out + done, count - done, static_cast<off_t>(offset + done));
+            const ssize_t got =
+                ::pread(fd_.Get(), out + done, count - done, static_cast<off_t>(offset + done));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -97,8 +109,7 @@ public:
     // One preadv per IOV_MAX blocks: the kernel places each block, with no copy of ours.
     std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks) override
     {
-        if (fd_ < 0)
-            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        CheckOpen();
         std::vector<iovec> pending;
         pending.reserve(blocks.size());
         for (const Block& block : blocks)
@@ -109,7 +120,8 @@ public:
         while (first < pending.size()) {
             const int count =
                 static_cast<int>(std::min<std::size_t>(pending.size() - first, IOV_MAX));
-            ssize_t got = ::preadv(fd_, &pending[first], count, static_cast<off_t>(offset + total));
+            const ssize_t got =
+                ::preadv(fd_.Get(), &pending[first], count, static_cast<off_t>(offset + total));
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0)
@@ -131,16 +143,20 @@ public:
 
     void Close() override
     {
-        if (fd_ < 0)
+        if (fd_.Get() < 0)
             return;
-        int fd = fd_;
-        fd_ = -1;
-        if (::close(fd) != 0 && errno != EINTR)
+        if (::close(fd_.Release()) != 0 && errno != EINTR)
             throw FileErrorFromHost(errno, name_);
     }
 
 private:
-    int fd_;
+    void CheckOpen() const
+    {
+        if (fd_.Get() < 0)
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+    }
+
+    Descriptor fd_;
     std::uint64_t size_;
     std::string name_;
 };
@@ -150,53 +166,81 @@ private:
 class PosixOutputFile : public OutputFile
 {
 public:
-    PosixOutputFile(int fd, std::string tempPath, std::string targetPath, std::string name)
+    PosixOutputFile(int fd, std::string tempPath, std::string targetPath, std::string name,
+                    Durability durability)
         : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)),
-          name_(std::move(name))
+          name_(std::move(name)), durability_(durability), slot_(NoteTemporaryFile(tempPath_))
     {}
     ~PosixOutputFile() override
     {
-        if (fd_ >= 0)
-            ::close(fd_);
-        if (!committed_)
+        if (!committed_) {
+            ::close(fd_.Release());
             ::unlink(tempPath_.c_str());
+        }
+        ForgetTemporaryFile(slot_);
     }
 
-    void Write(const void* from, std::size_t count) override
+    void Write(const void* from, std::size_t count) override { WritePieces({{from, count}}); }
+
+    // One writev per IOV_MAX pieces; a write cut short continues where it stopped.
+    void WritePieces(const std::vector<Piece>& pieces) override
     {
-        if (fd_ < 0)
+        if (fd_.Get() < 0)
             throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
-        const auto* in = static_cast<const unsigned char*>(from);
-        while (count > 0) {
-            ssize_t put = ::write(fd_, in, count);
+        std::vector<iovec> pending;
+        pending.reserve(pieces.size());
+        for (const Piece& piece : pieces)
+            if (piece.Size > 0)
+                pending.push_back({const_cast<void*>(piece.Data), piece.Size});
+        std::size_t first = 0;
+        while (first < pending.size()) {
+            const int count =
+                static_cast<int>(std::min<std::size_t>(pending.size() - first, IOV_MAX));
+            const ssize_t put = ::writev(fd_.Get(), &pending[first], count);
             if (put < 0 && errno == EINTR)
                 continue;
             if (put < 0)
                 throw FileErrorFromHost(errno, name_);
-            in += put;
-            count -= static_cast<std::size_t>(put);
+            auto left = static_cast<std::size_t>(put);
+            while (first < pending.size() && left >= pending[first].iov_len)
+                left -= pending[first++].iov_len;
+            if (left > 0) {
+                pending[first].iov_base = static_cast<char*>(pending[first].iov_base) + left;
+                pending[first].iov_len -= left;
+            }
         }
     }
 
     void Commit() override
     {
-        if (fd_ < 0)
+        if (fd_.Get() < 0)
             throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
-        int fd = fd_;
-        fd_ = -1;
+        if (durability_ == Durability::Synced && ::fsync(fd_.Get()) != 0)
+            throw FileErrorFromHost(errno, name_);
         // A failed close can mean data that never reached the disk (NFS, quotas).
-        if (::close(fd) != 0 && errno != EINTR)
+        if (::close(fd_.Release()) != 0 && errno != EINTR)
             throw FileErrorFromHost(errno, name_);
         if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
             throw FileErrorFromHost(errno, name_);
         committed_ = true;
+        ForgetTemporaryFile(std::exchange(slot_, -1));
+        if (durability_ == Durability::Synced) {
+            // The new name itself reaches the disk with its folder. Some file systems cannot
+            // sync a folder; the file is in place all the same.
+            Descriptor folder(
+                ::open(FolderOf(targetPath_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            if (folder.Get() >= 0 && ::fsync(folder.Get()) != 0 && errno != EINVAL)
+                throw FileErrorFromHost(errno, name_);
+        }
     }
 
 private:
-    int fd_;
+    Descriptor fd_;
     std::string tempPath_;
     std::string targetPath_;
     std::string name_;
+    Durability durability_;
+    int slot_;
     bool committed_ = false;
 };
 
@@ -210,7 +254,7 @@ int CreateTemporary(const std::string& folder, std::string& path)
         path = (folder == "/" ? "" : folder) + "/.quorvant-";
         for (int i = 0; i < 8; ++i)
             path += kLetters[random() % (sizeof kLetters - 1)];
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -218,57 +262,65 @@ int CreateTemporary(const std::string& folder, std::string& path)
     return -1;
 }
 
+// The file a write to `path` lands in: the path itself, or the regular file a link names (so
+// the link stays). `mode` receives the permissions of a file being replaced, or 0 for a new one.
+std::string WriteTarget(const std::string& path, mode_t& mode)
+{
+    mode = 0;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            throw Failure(errno, path);
+        if (!IsFolder(FolderOf(path)))
+            throw FileError(DiskError::PathNotFound, "Path not found", path);
+        return path;
+    }
+    std::string target = path;
+    if (S_ISLNK(st.st_mode)) {
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (!resolved) {
+            if (errno == ENOENT)
+                throw FileError(DiskError::AccessError, "The link points to nothing", path);
+            throw Failure(errno, path);
+        }
+        target = resolved;
+        std::free(resolved);
+        if (::stat(target.c_str(), &st) != 0)
+            throw Failure(errno, path);
+    }
+    if (const std::string refusal = RefusalFor(st.st_mode); !refusal.empty())
+        throw FileError(DiskError::AccessError, refusal, path);
+    mode = st.st_mode & 07777;
+    return target;
+}
+
 } // namespace
-
-PosixFileSystem::PosixFileSystem(const DriveMap& drives) : drives_(drives) {}
-
-std::string PosixFileSystem::MappedPath(const std::string& path) const
-{
-    std::optional<std::string> mapped = MapProgramPath(path, drives_);
-    if (!mapped)
-        throw FileError(DiskError::DeviceUnavailable, "No such drive", path);
-    return *mapped;
-}
-
-std::string PosixFileSystem::HostPath(const std::string& path) const
-{
-    return MatchNameCase(MappedPath(path));
-}
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& path)
 {
-    std::string host;
+    RefuseEmpty(path);
     // Non-blocking, so that a named pipe cannot hold the program; it is refused below.
-    int fd = OpenMatching(MappedPath(path), O_RDONLY | O_NONBLOCK, host);
-    if (fd < 0)
-        throw Failure(errno, host, path);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw Failure(errno, path);
     struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        int error = errno;
-        ::close(fd);
-        throw FileErrorFromHost(error, path);
-    }
-    if (S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw FileErrorFromHost(EISDIR, path);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        ::close(fd);
-        throw FileError(DiskError::AccessError, "Not a file", path);
-    }
-    return std::make_unique<PosixInputFile>(fd, static_cast<std::uint64_t>(st.st_size), path);
+    if (::fstat(fd.Get(), &st) != 0)
+        throw FileErrorFromHost(errno, path);
+    if (const std::string refusal = RefusalFor(st.st_mode); !refusal.empty())
+        throw FileError(DiskError::AccessError, refusal, path);
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    return std::make_unique<PosixInputFile>(fd.Release(), size, path);
 }
 
 std::size_t PosixFileSystem::ReadStartOf(const std::string& path, void* into, std::size_t count)
 {
     // Open, one read, close: no status query. Non-blocking, so a named pipe cannot hold the
     // probe; reading a pipe or a folder this way simply gives nothing.
-    std::string host;
-    const int fd = OpenMatching(MappedPath(path), O_RDONLY | O_NONBLOCK, host);
-    if (fd < 0)
-        throw Failure(errno, host, path);
-    const ssize_t got = ::pread(fd, into, count, 0);
-    ::close(fd);
+    RefuseEmpty(path);
+    Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.Get() < 0)
+        throw Failure(errno, path);
+    const ssize_t got = ::pread(fd.Get(), into, count, 0);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
@@ -277,72 +329,72 @@ void PosixFileSystem::ReadStartsOf(
     const std::function<void(std::size_t, const std::uint8_t*, std::size_t)>& each)
 {
     // The folder is found once; each file is then opened relative to it.
-    int dir = -1;
-    try {
-        dir = ::open(HostPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } catch (const std::exception&) {
-    }
+    const Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<std::uint8_t> bytes(count);
     for (std::size_t i = 0; i < names.size(); ++i) {
         ssize_t got = 0;
-        const int fd =
-            dir < 0 ? -1 : ::openat(dir, names[i].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd >= 0) {
-            got = ::pread(fd, bytes.data(), count, 0);
-            ::close(fd);
+        if (dir.Get() >= 0) {
+            const Descriptor fd(
+                ::openat(dir.Get(), names[i].c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+            if (fd.Get() >= 0)
+                got = ::pread(fd.Get(), bytes.data(), count, 0);
         }
         each(i, bytes.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
     }
-    if (dir >= 0)
-        ::close(dir);
 }
 
-std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path)
+std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path,
+                                                             Durability durability)
 {
-    std::string target = HostPath(path);
-    std::string folder = FolderOf(target);
-    if (!IsFolder(folder))
-        throw FileError(DiskError::PathNotFound, "Path not found", path);
+    RefuseEmpty(path);
+    if (path.back() == '/')
+        throw FileError(DiskError::BadFileName, "A name ending in / names a folder, not a file",
+                        path);
+    mode_t mode = 0;
+    const std::string target = WriteTarget(path, mode);
     std::string temp;
-    int fd = CreateTemporary(folder, temp);
-    if (fd < 0)
+    Descriptor fd(CreateTemporary(FolderOf(target), temp));
+    if (fd.Get() < 0)
         throw FileErrorFromHost(errno, path);
     // A replaced file keeps its permissions.
-    struct stat old;
-    const bool replacing = ::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-    if (replacing && ::fchmod(fd, old.st_mode & 07777) != 0) {
-        int error = errno;
-        ::close(fd);
+    if (mode != 0 && ::fchmod(fd.Get(), mode) != 0) {
+        const int error = errno;
         ::unlink(temp.c_str());
         throw FileErrorFromHost(error, path);
     }
-    return std::make_unique<PosixOutputFile>(fd, temp, target, path);
+    return std::make_unique<PosixOutputFile>(fd.Release(), temp, target, path, durability);
+}
+
+std::optional<FileIdentity> PosixFileSystem::IdentityOf(const std::string& path)
+{
+    struct stat st;
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(st.st_dev),
+                        static_cast<std::uint64_t>(st.st_ino)};
 }
 
 bool PosixFileSystem::Exists(const std::string& path)
 {
-    std::optional<std::string> mapped = MapProgramPath(path, drives_);
-    if (!mapped)
-        return false;
     struct stat st;
-    return ::stat(mapped->c_str(), &st) == 0 || ::stat(MatchNameCase(*mapped).c_str(), &st) == 0;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
 void PosixFileSystem::Delete(const std::string& path)
 {
-    std::string host = HostPath(path);
-    if (::unlink(host.c_str()) != 0)
-        throw Failure(errno, host, path);
+    RefuseEmpty(path);
+    if (::unlink(path.c_str()) != 0)
+        throw Failure(errno, path);
 }
 
 std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
 {
-    std::string host = HostPath(path);
-    DIR* dir = ::opendir(host.c_str());
+    RefuseEmpty(path);
+    DIR* dir = ::opendir(path.c_str());
     if (!dir && errno == ENOENT)
         throw FileError(DiskError::PathNotFound, "Path not found", path);
     if (!dir)
-        throw FileErrorFromHost(errno, path);
+        throw Failure(errno, path);
     std::vector<FolderEntry> entries;
     errno = 0;
     while (const dirent* entry = ::readdir(dir)) {
@@ -350,8 +402,10 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
         if (name == "." || name == "..")
             continue;
         bool folder = entry->d_type == DT_DIR;
-        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK)
-            folder = IsFolder(host + "/" + name);
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st;
+            folder = ::fstatat(::dirfd(dir), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+        }
         // A folder this user may not open counts as hidden, as system folders are on Windows:
         // listing it could only fail.
         const bool hidden =
@@ -360,7 +414,7 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
         entries.push_back({std::move(name), folder, hidden});
         errno = 0;
     }
-    int error = errno;
+    const int error = errno;
     ::closedir(dir);
     if (error != 0)
         throw FileErrorFromHost(error, path);

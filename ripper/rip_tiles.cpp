@@ -24,7 +24,13 @@ void Tell(Platform::UserInterface& ui, const std::string& text, Icon icon = Icon
 
 std::string TileFileName(const std::string& chosenName, int n)
 {
-    const std::size_t stem = chosenName.size() >= 4 ? chosenName.size() - 4 : 0;
+    // Back over four characters: a byte 10xxxxxx continues the character before it.
+    std::size_t stem = chosenName.size();
+    for (int characters = 0; characters < 4 && stem > 0; ++characters) {
+        --stem;
+        while (stem > 0 && (static_cast<unsigned char>(chosenName[stem]) & 0xC0) == 0x80)
+            --stem;
+    }
     return chosenName.substr(0, stem) + std::to_string(n) + chosenName.substr(stem);
 }
 
@@ -50,13 +56,37 @@ TileWriteError::TileWriteError(std::string fileName, std::string reason, int til
       reason_(std::move(reason)), tilesWritten_(tilesWritten), tileCount_(tileCount)
 {}
 
+namespace {
+
+// Refuses, before anything is written, a rip that would replace the source's own file.
+void CheckNoTileIsTheSource(const std::string& chosenName, int tileCount,
+                            const std::string& sourceFile, Platform::FileSystem& files)
+{
+    if (sourceFile.empty())
+        return;
+    const std::optional<Platform::FileIdentity> source = files.IdentityOf(sourceFile);
+    if (!source)
+        return;
+    for (int n = 1; n <= tileCount; ++n) {
+        const std::string name = TileFileName(chosenName, n);
+        if (files.IdentityOf(name) == source)
+            throw RipRefused("the tile file " + name + " would replace the tileset " + sourceFile +
+                             " itself");
+    }
+}
+
+} // namespace
+
 void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
-              const std::function<void(std::int16_t)>& progress)
+              const std::function<void(std::int16_t)>& progress, const std::string& sourceFile)
 {
     if (std::string refusal = RipRefusal(source); !refusal.empty())
         throw std::invalid_argument("RipTiles: " + refusal);
+    if (chosenName.empty())
+        throw RipRefused("no name was given for the tiles");
     const int tileColumns = source.Width / TileWidth;
     const int tileRows = source.Height / TileHeight;
+    CheckNoTileIsTheSource(chosenName, tileColumns * tileRows, sourceFile, files);
 
     // The palette is copied once; each tile's rows are refilled in place.
     ImageData tile;
@@ -81,7 +111,7 @@ void RipTiles(const ImageData& source, const std::string& chosenName, Platform::
             ++n;
             const std::string name = TileFileName(chosenName, n);
             try {
-                modFileBMP::WriteBitmap(name, tile, files);
+                modFileBMP::WriteBitmap(name, tile, files, Platform::Durability::Unsynced);
             } catch (const Platform::FileError& failure) {
                 throw TileWriteError(name, failure.Description(), n - 1, tileColumns * tileRows);
             }
@@ -90,8 +120,9 @@ void RipTiles(const ImageData& source, const std::string& chosenName, Platform::
     }
 }
 
-void RipTileset(const ImageData& ripSource, const std::string& currentFolder,
-                Platform::FileSystem& files, Platform::UserInterface& ui, Platform::Progress& bar)
+void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
+                const std::string& currentFolder, Platform::FileSystem& files,
+                Platform::UserInterface& ui, Platform::Progress& bar)
 {
     if (ripSource.BitCount == 0)
         return;
@@ -111,10 +142,18 @@ void RipTileset(const ImageData& ripSource, const std::string& currentFolder,
     bar.SetMaximum(double(ripSource.Width / TileWidth) * double(ripSource.Height / TileHeight));
     bar.SetVisible(true);
     try {
-        RipTiles(ripSource, chosenName, files, [&bar](std::int16_t count) {
-            bar.SetValue(count);
-            bar.Refresh();
-        });
+        RipTiles(
+            ripSource, chosenName, files,
+            [&bar](std::int16_t count) {
+                bar.SetValue(count);
+                bar.Refresh();
+            },
+            sourceFile);
+    } catch (const RipRefused& refusal) {
+        bar.SetVisible(false);
+        Tell(ui, std::string("Nothing was ripped: ") + refusal.what() + ". Choose another name.",
+             Icon::Exclamation);
+        return;
     } catch (const TileWriteError& failure) {
         bar.SetVisible(false);
         Tell(ui,

@@ -13,8 +13,9 @@
 namespace Ripper {
 
 // The name of tile `n`: the chosen name without its last four characters, then n in decimal,
-// then those four characters (C:\maps\grass.bmp, 10 gives C:\maps\grass10.bmp). A name of fewer
-// than four characters is kept whole after the number.
+// then those four characters (C:\maps\grass.bmp, 10 gives C:\maps\grass10.bmp). Characters are
+// counted as UTF-8 code points, so a letter is never cut in two. A name of fewer than four
+// characters is kept whole after the number.
 std::string TileFileName(const std::string& chosenName, int n);
 
 // Empty when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and 72,
@@ -39,18 +40,31 @@ private:
     int tileCount_;
 };
 
+// A rip refused before any tile was written: no name for the tiles, or a tile that would
+// replace the tileset's own file.
+class RipRefused : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
 // numbered down each column of tiles, then the next column. Every tile carries the source's
 // palette and pixel indices unchanged. `progress` is told the count of tiles written after each.
-// Throws std::invalid_argument when RipRefusal names a reason, and TileWriteError at the first
-// tile that cannot be written. `source` is not changed.
+// `sourceFile`, the file the source was read from, is never written over. Tiles are not synced
+// one by one: they can be ripped again from the untouched source.
+// Throws std::invalid_argument when RipRefusal names a reason, RipRefused for an empty chosen name
+// or a tile name that is the source file, both before anything is written, and TileWriteError
+// at the first tile that cannot be written. `source` is not changed.
 void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
-              const std::function<void(std::int16_t)>& progress);
+              const std::function<void(std::int16_t)>& progress,
+              const std::string& sourceFile = {});
 
 // The rip command: asks for the name of the first tile (the dialog opening in `currentFolder`),
-// rips `ripSource` with `bar` showing the tiles written, and reports the outcome. Does nothing
-// while no rip source is loaded.
-void RipTileset(const ImageData& ripSource, const std::string& currentFolder,
-                Platform::FileSystem& files, Platform::UserInterface& ui, Platform::Progress& bar);
+// rips `ripSource` (read from `sourceFile`) with `bar` showing the tiles written, and reports the
+// outcome. Does nothing while no rip source is loaded.
+void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
+                const std::string& currentFolder, Platform::FileSystem& files,
+                Platform::UserInterface& ui, Platform::Progress& bar);
 
 } // namespace Ripper

@@ -1,6 +1,9 @@
 #include "tools/tool_commands.h"
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 
@@ -46,10 +49,18 @@ public:
 
 struct Context
 {
-    const std::vector<std::string>& args; // the command's own arguments
+    const std::vector<std::string>& args; // the command's own arguments, options taken out
+    const std::map<std::string, std::string>& options;
     std::ostream& out;
     std::ostream& err;
     Platform::FileSystem& files;
+};
+
+// An option of a command: "-o" with a value, or a flag.
+struct Option
+{
+    const char* name;
+    bool takesValue;
 };
 
 struct Command
@@ -59,42 +70,20 @@ struct Command
     const char* help;
     std::size_t minArgs;
     std::size_t maxArgs;
+    std::vector<Option> options;
     std::function<int(Context&)> run;
 };
 
-// Opening the file first gives the real reason (no such file, access denied) in one line.
-void CheckReadable(const std::string& path, Platform::FileSystem& files)
+// A command line that does not fit its command: exit status 2.
+struct UsageFailure : std::runtime_error
 {
-    try {
-        files.OpenForReading(path)->Close();
-    } catch (const Platform::FileError& failure) {
-        throw CommandFailure(path + ": " + failure.Description());
-    }
-}
+    using std::runtime_error::runtime_error;
+};
 
-// The reader's message box says only "Image format unsupported"; a script's user wants the why.
-void CheckLayout(const std::string& path, Platform::FileSystem& files)
+// "PATH: REASON", the path once.
+[[noreturn]] void FailOn(const std::string& path, const std::string& reason)
 {
-    std::uint8_t headers[modFileBMP::HeadersSize] = {};
-    auto file = files.OpenForReading(path);
-    const std::size_t got = file->ReadUpTo(0, headers, sizeof headers);
-    const auto check = modFileBMP::CheckBmpLayout(headers, got, file->Size());
-    if (check.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat)
-        throw CommandFailure(path + ": Image format unsupported (" + check.Reason + ")");
-}
-
-ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
-{
-    CheckReadable(path, files);
-    CheckLayout(path, files);
-    ToolUserInterface ui;
-    ImageData image;
-    try {
-        modFileBMP::ReadBitmap(path, image, files, ui);
-    } catch (const CommandFailure& failure) {
-        throw CommandFailure(path + ": " + failure.what());
-    }
-    return image;
+    throw CommandFailure(path + ": " + reason);
 }
 
 std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
@@ -103,18 +92,91 @@ std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
            std::to_string(bitCount) + " bits per pixel";
 }
 
+// The reader's message boxes say only "Image format unsupported" or repeat the path; a script's
+// user wants the real cause, once. Opening the file first gives it for a file that cannot be
+// opened (no such file, access denied) too.
+void CheckReadable(const std::string& path, Platform::FileSystem& files)
+{
+    std::uint8_t headers[modFileBMP::HeadersSize] = {};
+    std::size_t got = 0;
+    std::uint64_t size = 0;
+    try {
+        auto file = files.OpenForReading(path);
+        size = file->Size();
+        got = file->ReadUpTo(0, headers, sizeof headers);
+        file->Close();
+    } catch (const Platform::FileError& failure) {
+        FailOn(path, failure.Description());
+    }
+    const auto check = modFileBMP::CheckBmpLayout(headers, got, size);
+    if (check.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat)
+        FailOn(path, "Image format unsupported (" + check.Reason + ")");
+    if (check.Verdict == modFileBMP::BmpVerdict::Damaged)
+        FailOn(path, "damaged and cannot be read: " + check.Reason);
+    // A picture whose rows the machine cannot hold is said so, not as an unknown failure.
+    try {
+        std::vector<std::uint8_t> room;
+        room.reserve(check.Layout.PixelBytes);
+    } catch (const std::bad_alloc&) {
+        FailOn(path, "not enough memory to read a picture of " +
+                         Describe(check.Layout.Width, check.Layout.Height, check.Layout.BitCount));
+    } catch (const std::length_error&) {
+        FailOn(path, "not enough memory to read a picture of " +
+                         Describe(check.Layout.Width, check.Layout.Height, check.Layout.BitCount));
+    }
+}
+
+ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
+{
+    CheckReadable(path, files);
+    ToolUserInterface ui;
+    ImageData image;
+    try {
+        modFileBMP::ReadBitmap(path, image, files, ui);
+    } catch (const CommandFailure& failure) {
+        FailOn(path, failure.what());
+    }
+    return image;
+}
+
+// A command never writes over a file it reads in the same run.
+void CheckNotRead(const std::string& output, const std::vector<std::string>& inputs,
+                  Platform::FileSystem& files)
+{
+    const auto target = files.IdentityOf(output);
+    if (!target)
+        return;
+    for (const std::string& input : inputs)
+        if (files.IdentityOf(input) == target)
+            FailOn(output, "this is " +
+                               (input == output ? std::string("the file being read")
+                                                : "the file being read, " + input) +
+                               "; give another name for the result");
+}
+
+void Write(const std::string& path, const ImageData& image, Platform::FileSystem& files)
+{
+    try {
+        modFileBMP::WriteBitmap(path, image, files);
+    } catch (const Platform::FileError& failure) {
+        FailOn(path, failure.Description());
+    }
+}
+
 int Probe(Context& c)
 {
     int status = Success;
     for (const std::string& path : c.args) {
+        std::uint8_t headers[modFileBMP::HeadersSize] = {};
+        std::size_t got = 0;
         try {
-            CheckReadable(path, c.files);
-        } catch (const CommandFailure& failure) {
-            c.err << "quorvant-tool: probe: " << failure.what() << '\n';
+            got = c.files.ReadStartOf(path, headers, sizeof headers);
+        } catch (const Platform::FileError& failure) {
+            c.err << "quorvant-tool: probe: " << path << ": " << failure.Description() << '\n';
             status = Failure;
             continue;
         }
-        const auto header = TileModule::ReadBitmapHeader(path, c.files);
+        const auto header = TileModule::ParseBitmapHeader(headers, got);
         std::string tabs;
         for (auto [tab, name] : {std::pair{TileModule::AssemblerTab, "Assembler"},
                                  {TileModule::RipperTab, "Ripper"},
@@ -130,14 +192,13 @@ int Probe(Context& c)
 
 int Convert(Context& c)
 {
-    ImageData image = ReadPicture(c.args[0], c.files);
+    const std::string& in = c.args[0];
+    const std::string& out = c.args[1];
+    CheckNotRead(out, {in}, c.files);
+    ImageData image = ReadPicture(in, c.files);
     modImageEffects::FlipVertical(image); // the file's rows run bottom-up
-    try {
-        modFileBMP::WriteBitmap(c.args[1], image, c.files);
-    } catch (const Platform::FileError& failure) {
-        throw CommandFailure(c.args[1] + ": " + failure.Description());
-    }
-    c.out << "wrote " << c.args[1] << " (" << Describe(image.Width, image.Height, image.BitCount)
+    Write(out, image, c.files);
+    c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
     return Success;
 }
@@ -152,7 +213,10 @@ int Rip(Context& c)
                              Describe(source.Width, source.Height, source.BitCount) + ")");
     int written = 0;
     try {
-        Ripper::RipTiles(source, chosen, c.files, [&written](std::int16_t n) { written = n; });
+        Ripper::RipTiles(
+            source, chosen, c.files, [&written](std::int16_t n) { written = n; }, tileset);
+    } catch (const Ripper::RipRefused& refusal) {
+        throw CommandFailure(std::string("nothing was ripped: ") + refusal.what());
     } catch (const Ripper::TileWriteError& failure) {
         throw CommandFailure(failure.FileName() + ": " + failure.Reason() + " (" +
                              std::to_string(failure.TilesWritten()) + " of " +
@@ -163,32 +227,41 @@ int Rip(Context& c)
     return Success;
 }
 
+bool IsTile(const ImageData& image)
+{
+    return image.Width == TileWidth && image.Height == TileHeight &&
+           (image.BitCount == 8 || image.BitCount == 24);
+}
+
 int Assemble(Context& c)
 {
-    if (c.args[0] != "-o")
-        throw CommandFailure("the output file comes first: assemble -o OUT.bmp TILE.bmp...");
-    const std::string& output = c.args[1];
-    const std::vector<std::string> tiles(c.args.begin() + 2, c.args.end());
+    const auto output = c.options.find("-o");
+    if (output == c.options.end())
+        throw UsageFailure("the output file is missing: give it with -o OUT.bmp");
+    const std::string& outputName = output->second;
+    const std::vector<std::string>& tiles = c.args;
     const int room = TileModule::GridColumns * TileModule::GridRows;
     if (int(tiles.size()) > room)
         throw CommandFailure(std::to_string(tiles.size()) + " tiles given, but a tileset holds " +
                              std::to_string(room));
-    // Every tile is checked, as the Assembler's file list would, before anything is written.
+    CheckNotRead(outputName, tiles, c.files);
+    // Every tile is read and checked, as the Assembler's file list would, before anything is
+    // written.
+    std::vector<ImageData> pictures;
     for (const std::string& path : tiles) {
-        CheckReadable(path, c.files);
-        const auto header = TileModule::ReadBitmapHeader(path, c.files);
-        if (!TileModule::SuitsTab(TileModule::AssemblerTab, header))
-            throw CommandFailure(path + " is not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
-                                 Describe(header.Width, header.Height, header.BitCount) + ")");
+        pictures.push_back(ReadPicture(path, c.files));
+        const ImageData& tile = pictures.back();
+        if (!IsTile(tile))
+            FailOn(path, "not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
+                             Describe(tile.Width, tile.Height, tile.BitCount) + ")");
     }
     TileModule::AssemblerState state;
     ToolUserInterface ui;
     Platform::MemorySurface preview(TileWidth, TileHeight);
     Platform::MemorySurface zoom(3 * TileWidth, 3 * TileHeight);
-    for (const std::string& path : tiles) {
+    for (ImageData& tile : pictures) {
         // As the "Add to tileset" command: the tile as the file list loads it, shown in the
         // preview, then the key-colour rule and the grid.
-        ImageData tile = ReadPicture(path, c.files);
         preview.Clear();
         TileModule::DrawImage(preview, tile);
         TileModule::ApplyKeyColour(state, tile);
@@ -197,12 +270,8 @@ int Assemble(Context& c)
     ImageData tileset;
     Platform::NoProgress progress;
     TileModule::ComposeTileset(state, tileset, progress);
-    try {
-        modFileBMP::WriteBitmap(output, tileset, c.files);
-    } catch (const Platform::FileError& failure) {
-        throw CommandFailure(output + ": " + failure.Description());
-    }
-    c.out << "wrote " << output << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
+    Write(outputName, tileset, c.files);
+    c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
           << tiles.size() << " tiles)\n";
     return Success;
 }
@@ -212,14 +281,15 @@ int Transform(Context& c, const std::function<void(ImageData&)>& effect)
 {
     const std::string& in = c.args[c.args.size() - 2];
     const std::string& out = c.args[c.args.size() - 1];
+    CheckNotRead(out, {in}, c.files);
     ImageData image = ReadPicture(in, c.files);
-    effect(image);
-    modImageEffects::FlipVertical(image);
     try {
-        modFileBMP::WriteBitmap(out, image, c.files);
-    } catch (const Platform::FileError& failure) {
-        throw CommandFailure(out + ": " + failure.Description());
+        effect(image);
+    } catch (const std::bad_alloc&) {
+        FailOn(in, "not enough memory for the result");
     }
+    modImageEffects::FlipVertical(image);
+    Write(out, image, c.files);
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
     return Success;
@@ -232,61 +302,107 @@ int Number(const std::string& text, const char* what)
         const long value = std::stol(text, &used);
         if (used == text.size() && value >= 1 && value <= 1 << 24)
             return int(value);
-    } catch (const std::exception&) {
+    } catch (const std::invalid_argument&) {
+    } catch (const std::out_of_range&) {
     }
-    throw CommandFailure(std::string(what) + " must be a whole number from 1 up, not '" + text +
-                         "'");
+    throw UsageFailure(std::string(what) + " must be a whole number from 1 to 16777216, not '" +
+                       text + "'");
+}
+
+int Resample(Context& c)
+{
+    const int width = Number(c.args[0], "the width");
+    const int height = Number(c.args[1], "the height");
+    // The size is checked before any work: a BMP file's sizes are 32-bit.
+    auto tooLarge = [&](int bitCount) {
+        return CommandFailure("a picture of " + Describe(width, height, bitCount) +
+                              " is too large for a BMP file");
+    };
+    if (!modFileBMP::FitsBmpFile(width, height, 8))
+        throw tooLarge(8);
+    const std::string& in = c.args[2];
+    CheckReadable(in, c.files);
+    const auto header = TileModule::ReadBitmapHeader(in, c.files);
+    if (!modFileBMP::FitsBmpFile(width, height, header.BitCount))
+        throw tooLarge(header.BitCount);
+    return Transform(
+        c, [=](ImageData& image) { modImageEffects::ResampleImage(image, width, height); });
 }
 
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
-        {"probe", "probe FILE...",
+        {"probe",
+         "probe FILE...",
          "Prints each file's width, height and bits per pixel as its header gives them, and "
          "which tabs of Quorvant would list it.",
-         1, SIZE_MAX, Probe},
-        {"convert", "convert IN OUT",
+         1,
+         SIZE_MAX,
+         {},
+         Probe},
+        {"convert",
+         "convert IN OUT",
          "Reads the BMP file IN (8 or 24 bits per pixel, uncompressed) and writes the same "
          "picture to OUT in Quorvant's own layout: 8-bit stays 8-bit with its palette, 24-bit "
          "stays 24-bit.",
-         2, 2, Convert},
-        {"rip", "rip TILESET CHOSEN-NAME",
+         2,
+         2,
+         {},
+         Convert},
+        {"rip",
+         "rip TILESET CHOSEN-NAME",
          "Cuts the 8-bit TILESET (sides multiples of 96 and 72) into 96 x 72 tile files named "
          "after CHOSEN-NAME with the tile number before its last four characters "
          "(grass.bmp gives grass1.bmp, grass2.bmp, ...), numbered down each column of tiles.",
-         2, 2, Rip},
-        {"assemble", "assemble -o OUT.bmp TILE.bmp...",
+         2,
+         2,
+         {},
+         Rip},
+        {"assemble",
+         "assemble -o OUT.bmp TILE.bmp...",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
          "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles.",
-         3, SIZE_MAX, Assemble},
-        {"greyscale", "greyscale IN OUT",
+         1,
+         SIZE_MAX,
+         {{"-o", true}},
+         Assemble},
+        {"greyscale",
+         "greyscale IN OUT",
          "Turns the picture in IN into shades of grey and writes it to OUT: an 8-bit picture "
          "through its palette, a 24-bit one pixel by pixel.",
-         2, 2, [](Context& c) { return Transform(c, modImageEffects::GreyscaleImage); }},
-        {"mosaic", "mosaic N IN OUT",
+         2,
+         2,
+         {},
+         [](Context& c) { return Transform(c, modImageEffects::GreyscaleImage); }},
+        {"mosaic",
+         "mosaic N IN OUT",
          "Replaces each N x N block of a 24-bit picture by its average colour (N is lowered to "
          "the shorter side when larger). An 8-bit picture is written unchanged.",
-         3, 3,
+         3,
+         3,
+         {},
          [](Context& c) {
              std::int32_t size = Number(c.args[0], "the block size");
              return Transform(
                  c, [&size](ImageData& image) { modImageEffects::MosaicImage(image, size); });
          }},
-        {"resample", "resample W H IN OUT",
-         "Resizes the picture to W x H pixels by nearest neighbour.", 4, 4,
-         [](Context& c) {
-             const int width = Number(c.args[0], "the width");
-             const int height = Number(c.args[1], "the height");
-             return Transform(c, [=](ImageData& image) {
-                 modImageEffects::ResampleImage(image, width, height);
-             });
-         }},
-        {"rotate", "rotate cw|ccw IN OUT",
-         "Turns the picture a quarter turn clockwise (cw) or anticlockwise (ccw).", 3, 3,
+        {"resample",
+         "resample W H IN OUT",
+         "Resizes the picture to W x H pixels by nearest neighbour.",
+         4,
+         4,
+         {},
+         Resample},
+        {"rotate",
+         "rotate cw|ccw IN OUT",
+         "Turns the picture a quarter turn clockwise (cw) or anticlockwise (ccw).",
+         3,
+         3,
+         {},
          [](Context& c) {
              if (c.args[0] != "cw" && c.args[0] != "ccw")
-                 throw CommandFailure("the direction is cw or ccw, not '" + c.args[0] + "'");
+                 throw UsageFailure("the direction is cw or ccw, not '" + c.args[0] + "'");
              const std::int16_t direction = c.args[0] == "ccw" ? -1 : 1;
              return Transform(c, [direction](ImageData& image) {
                  modImageEffects::RotateImage(image, direction);
@@ -294,6 +410,39 @@ const std::vector<Command>& Commands()
          }},
     };
     return commands;
+}
+
+// Splits a command's arguments into options (anywhere on the line, "--" ends them) and the rest.
+// Throws UsageFailure for an option the command does not take or one without its value.
+std::vector<std::string> TakeOptions(const Command& command,
+                                     const std::vector<std::string>& arguments,
+                                     std::map<std::string, std::string>& options)
+{
+    std::vector<std::string> rest;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            rest.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const auto option = std::find_if(command.options.begin(), command.options.end(),
+                                         [&arg](const Option& o) { return arg == o.name; });
+        if (option == command.options.end())
+            throw UsageFailure("unknown option '" + arg + "'");
+        if (!option->takesValue) {
+            options[arg];
+            continue;
+        }
+        if (i + 1 >= arguments.size())
+            throw UsageFailure("the option " + arg + " needs a value");
+        options[arg] = arguments[++i];
+    }
+    return rest;
 }
 
 // `text` broken into lines of at most 80 characters, each after `indent`.
@@ -343,20 +492,31 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (const Command& command : Commands()) {
         if (args[0] != command.name)
             continue;
-        const std::vector<std::string> rest(args.begin() + 1, args.end());
-        if (!rest.empty() && IsHelp(rest[0])) {
+        const std::vector<std::string> arguments(args.begin() + 1, args.end());
+        if (!arguments.empty() && IsHelp(arguments[0])) {
             out << "Usage: quorvant-tool " << command.usage << "\n"
                 << Wrapped(command.help, "") << "\n";
             return Success;
         }
-        if (rest.size() < command.minArgs || rest.size() > command.maxArgs) {
-            err << "quorvant-tool: usage: quorvant-tool " << command.usage << '\n';
-            return UsageError;
-        }
-        Context context{rest, out, err, files};
         try {
+            std::map<std::string, std::string> options;
+            const std::vector<std::string> rest = TakeOptions(command, arguments, options);
+            if (rest.size() < command.minArgs || rest.size() > command.maxArgs)
+                throw UsageFailure("usage: quorvant-tool " + std::string(command.usage));
+            const auto empty = [](const std::string& arg) { return arg.empty(); };
+            if (std::any_of(rest.begin(), rest.end(), empty) ||
+                std::any_of(options.begin(), options.end(), [](const auto& option) {
+                    return option.first == "-o" && option.second.empty();
+                }))
+                throw UsageFailure("an empty file name was given");
+            Context context{rest, options, out, err, files};
             return command.run(context);
+        } catch (const UsageFailure& failure) {
+            err << "quorvant-tool: " << command.name << ": " << failure.what() << '\n';
+            return UsageError;
         } catch (const std::exception& failure) {
+            // Whatever stops a command, a disk failure or one nobody foresaw, ends it with its
+            // one line rather than a crash.
             err << "quorvant-tool: " << command.name << ": " << failure.what() << '\n';
         }
         return Failure;

@@ -1,13 +1,14 @@
 #include <iostream>
 
-#include "platform/drive_map.h"
 #include "platform/posix_file_system.h"
+#include "platform/temporary_files.h"
 #include "tools/tool_commands.h"
 
 int main(int argc, char** argv)
 {
-    Platform::FixedDriveMap drives;
-    Platform::PosixFileSystem files(drives);
+    // A write cut short by Ctrl+C or a kill leaves no temporary file beside its target.
+    Platform::RemoveTemporaryFilesOnSignals();
+    Platform::PosixFileSystem files;
     return Tool::RunTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr,
                          files);
 }

@@ -276,7 +276,7 @@ TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
         progressShownMeanwhile &= form.frmStatus->isVisible();
     });
     ui.SaveNames = {"C:\\set.bmp"};
-    form.CurrentFolder = "C:\\maps";
+    form.CurrentHostFolder = "C:\\maps";
     form.cmdSave->click();
     EXPECT_EQ(stages, (std::vector<QString>{"Initializing Tileset",
                                             "Initialization complete.  Assembling Tileset.",
@@ -325,7 +325,7 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
     EXPECT_EQ(ui.Shown.size(), 3u);
 }
 
-TEST_F(MainWindow, ExitOffersToSaveOnlyOnTheAssemblerTabWithUnsavedTiles)
+TEST_F(MainWindow, ExitOffersToSaveUnsavedTilesOnEveryTab)
 {
     const struct
     {
@@ -335,8 +335,9 @@ TEST_F(MainWindow, ExitOffersToSaveOnlyOnTheAssemblerTabWithUnsavedTiles)
         bool offered, saveAsked;
     } cases[] = {
         {1, true, Answer::Yes, true, true},    {1, true, Answer::No, true, false},
-        {1, false, Answer::Yes, false, false}, {2, true, Answer::Yes, false, false},
-        {3, true, Answer::Yes, false, false},
+        {1, false, Answer::Yes, false, false}, {2, true, Answer::Yes, true, true},
+        {2, false, Answer::Yes, false, false}, {3, true, Answer::Yes, true, true},
+        {3, true, Answer::No, true, false},
     };
     for (const auto& c : cases) {
         Fakes::ScriptedUserInterface user;

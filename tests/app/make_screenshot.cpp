@@ -18,7 +18,7 @@ int main(int argc, char** argv)
         return 2;
     }
     Platform::MachineDrives drives;
-    Platform::PosixFileSystem files(drives);
+    Platform::PosixFileSystem files;
     Fakes::ScriptedUserInterface ui;
     Form1 form(files, drives, ui, 15.0);
     form.show();

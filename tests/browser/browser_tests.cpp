@@ -24,7 +24,7 @@ class Browser : public ::testing::Test
 protected:
     TestSupport::TempFolder dir;
     Platform::TableDrives drives;
-    Platform::PosixFileSystem files{drives};
+    Platform::PosixFileSystem files;
     Fakes::ScriptedUserInterface ui;
     std::unique_ptr<Form1> form;
 

@@ -1,5 +1,7 @@
 #include "tests/fakes/faulty_file_system.h"
 
+#include <algorithm>
+
 #include "platform/file_error.h"
 
 namespace Fakes {
@@ -18,11 +20,17 @@ public:
     std::uint64_t Size() const override { return inner_->Size(); }
     std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
     {
+        // A read that fails part-way has placed its first half before the failure.
+        if (owner_.FailsPartWay(FaultyFileSystem::Call::Read))
+            inner_->ReadUpTo(offset, into, count / 2);
         owner_.Pass(FaultyFileSystem::Call::Read);
         return inner_->ReadUpTo(offset, into, count);
     }
     std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks) override
     {
+        if (owner_.FailsPartWay(FaultyFileSystem::Call::Read))
+            inner_->ReadBlocksUpTo(
+                offset, std::vector<Block>(blocks.begin(), blocks.begin() + blocks.size() / 2));
         owner_.Pass(FaultyFileSystem::Call::Read);
         return inner_->ReadBlocksUpTo(offset, blocks);
     }
@@ -61,9 +69,17 @@ private:
 
 } // namespace
 
-void FaultyFileSystem::Fail(Call call, int first, int number, int times)
+void FaultyFileSystem::Fail(Call call, int first, int number, int times, bool partWay)
 {
-    rules_.push_back({call, first, first + times - 1, number});
+    rules_.push_back({call, first, first + times - 1, number, partWay});
+}
+
+bool FaultyFileSystem::FailsPartWay(Call call) const
+{
+    const int next = counts_[static_cast<int>(call)] + 1;
+    return std::any_of(rules_.begin(), rules_.end(), [&](const Rule& rule) {
+        return rule.call == call && rule.partWay && next >= rule.first && next <= rule.last;
+    });
 }
 
 void FaultyFileSystem::Pass(Call call)
@@ -91,10 +107,16 @@ std::unique_ptr<Platform::InputFile> FaultyFileSystem::OpenForReading(const std:
     return std::make_unique<FaultyInputFile>(*this, inner_.OpenForReading(path));
 }
 
-std::unique_ptr<Platform::OutputFile> FaultyFileSystem::CreateReplacing(const std::string& path)
+std::unique_ptr<Platform::OutputFile>
+FaultyFileSystem::CreateReplacing(const std::string& path, Platform::Durability durability)
 {
     Pass(Call::Create);
-    return std::make_unique<FaultyOutputFile>(*this, inner_.CreateReplacing(path));
+    return std::make_unique<FaultyOutputFile>(*this, inner_.CreateReplacing(path, durability));
+}
+
+std::optional<Platform::FileIdentity> FaultyFileSystem::IdentityOf(const std::string& path)
+{
+    return inner_.IdentityOf(path);
 }
 
 } // namespace Fakes

@@ -16,8 +16,12 @@ public:
 
     explicit FaultyFileSystem(Platform::FileSystem& inner) : inner_(inner) {}
 
-    // Calls number `first` to `first + times - 1` of kind `call` fail with `number`.
-    void Fail(Call call, int first, int number, int times = 1);
+    // Calls number `first` to `first + times - 1` of kind `call` fail with `number`; a read that
+    // fails `partWay` has placed the first half of what it was asked for before it fails.
+    void Fail(Call call, int first, int number, int times = 1, bool partWay = false);
+
+    // Whether the next call of kind `call` fails part-way.
+    bool FailsPartWay(Call call) const;
 
     // "Open 1", "Read 2 failed 62", ... in the order the calls came.
     const std::vector<std::string>& Log() const { return log_; }
@@ -29,7 +33,10 @@ public:
     void Pass(Call call);
 
     std::unique_ptr<Platform::InputFile> OpenForReading(const std::string& path) override;
-    std::unique_ptr<Platform::OutputFile> CreateReplacing(const std::string& path) override;
+    std::unique_ptr<Platform::OutputFile>
+    CreateReplacing(const std::string& path,
+                    Platform::Durability durability = Platform::Durability::Synced) override;
+    std::optional<Platform::FileIdentity> IdentityOf(const std::string& path) override;
     bool Exists(const std::string& path) override { return inner_.Exists(path); }
     void Delete(const std::string& path) override { inner_.Delete(path); }
     std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override
@@ -44,6 +51,7 @@ private:
         int first;
         int last;
         int number;
+        bool partWay;
     };
 
     Platform::FileSystem& inner_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "platform/file_error.h"
 
@@ -82,9 +83,18 @@ std::unique_ptr<Platform::InputFile> MemoryFileSystem::OpenForReading(const std:
     return std::make_unique<MemoryInputFile>(path, bytes, size);
 }
 
-std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& path)
+std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& path,
+                                                                        Platform::Durability)
 {
     return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+std::optional<Platform::FileIdentity> MemoryFileSystem::IdentityOf(const std::string& path)
+{
+    // Paths are names here: one file per name.
+    if (!files_.contains(path))
+        return std::nullopt;
+    return Platform::FileIdentity{0, std::hash<std::string>{}(path)};
 }
 
 bool MemoryFileSystem::Exists(const std::string& path)

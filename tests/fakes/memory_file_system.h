@@ -19,7 +19,10 @@ public:
     void ClaimSize(const std::string& path, std::uint64_t size);
 
     std::unique_ptr<Platform::InputFile> OpenForReading(const std::string& path) override;
-    std::unique_ptr<Platform::OutputFile> CreateReplacing(const std::string& path) override;
+    std::unique_ptr<Platform::OutputFile>
+    CreateReplacing(const std::string& path,
+                    Platform::Durability durability = Platform::Durability::Synced) override;
+    std::optional<Platform::FileIdentity> IdentityOf(const std::string& path) override;
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;
     std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override;

@@ -87,8 +87,7 @@ class OnDisk : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
-    Platform::FixedDriveMap drives{{{'C', dir.Path().string()}}};
-    Platform::PosixFileSystem files{drives};
+    Platform::PosixFileSystem files;
     Fakes::ScriptedUserInterface ui;
 
     std::uintmax_t SizeOf(const std::string& name)
@@ -106,9 +105,9 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
             const ImageData picture = TestPicture(width, height, bits);
             ImageData flipped = picture;
             FlipVertical(flipped);
-            WriteBitmap("C:\\pic.bmp", flipped, files);
+            WriteBitmap(dir / "pic.bmp", flipped, files);
             ImageData back;
-            ReadBitmap("C:\\pic.bmp", back, files, ui);
+            ReadBitmap(dir / "pic.bmp", back, files, ui);
             EXPECT_EQ(back, picture) << width << " at " << bits;
         }
     }
@@ -120,7 +119,7 @@ TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
     ImageData picture = TestPicture(96, 72, 8);
     const std::vector<std::uint8_t> bottom(picture.Pixels.end() - 96, picture.Pixels.end());
     FlipVertical(picture);
-    WriteBitmap("C:\\pic.bmp", picture, files);
+    WriteBitmap(dir / "pic.bmp", picture, files);
     std::ifstream in(dir / "pic.bmp", std::ios::binary);
     in.seekg(1078);
     std::vector<std::uint8_t> first(96);
@@ -130,21 +129,21 @@ TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
 
 TEST_F(OnDisk, WritingOverALongerFileLeavesExactlyTheNewLength)
 {
-    WriteBitmap("C:\\pic.bmp", TestPicture(960, 720, 24), files);
-    WriteBitmap("C:\\pic.bmp", TestPicture(96, 72, 8), files);
+    WriteBitmap(dir / "pic.bmp", TestPicture(960, 720, 24), files);
+    WriteBitmap(dir / "pic.bmp", TestPicture(96, 72, 8), files);
     EXPECT_EQ(SizeOf("pic.bmp"), 54u + 1024 + 6912);
 }
 
 TEST_F(OnDisk, AFailedWriteKeepsTheFileItWouldHaveReplaced)
 {
-    WriteBitmap("C:\\pic.bmp", TestPicture(96, 72, 8), files);
+    WriteBitmap(dir / "pic.bmp", TestPicture(96, 72, 8), files);
     const auto before = SizeOf("pic.bmp");
     for (auto call :
          {Fakes::FaultyFileSystem::Call::Write, Fakes::FaultyFileSystem::Call::Commit}) {
         Fakes::FaultyFileSystem faulty(files);
         faulty.Fail(call, 1, Platform::DiskError::DiskFull);
         try {
-            WriteBitmap("C:\\pic.bmp", TestPicture(10, 10, 24), faulty);
+            WriteBitmap(dir / "pic.bmp", TestPicture(10, 10, 24), faulty);
             ADD_FAILURE() << "the failure did not reach the caller";
         } catch (const Platform::FileError& failure) {
             EXPECT_EQ(failure.Number(), Platform::DiskError::DiskFull);

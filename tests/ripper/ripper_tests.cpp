@@ -35,6 +35,12 @@ TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharacters)
         {"C:\\maps\\grass", 1, "C:\\maps\\g1rass"},
         {"a.bm", 3, "3a.bm"},
         {"ab", 2, "2ab"},
+        // Characters, not bytes: no letter is cut in two.
+        {"草地", 1, "1草地"},
+        {"/maps/草地.bmp", 1, "/maps/草地1.bmp"},
+        {"/maps/grün", 1, "/maps/1grün"},
+        {"/maps/tiles😀.bmp", 2, "/maps/tiles😀2.bmp"},
+        {"/maps/x😀ab", 2, "/maps/2x😀ab"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TileFileName(c.chosen, c.n), c.name);
@@ -94,7 +100,7 @@ TEST_F(Ripping, RefusesSourcesItCannotCut)
 TEST_F(Ripping, TheCommandAsksForANameShowsProgressAndReports)
 {
     ui.SaveNames = {"C:\\maps\\grass.bmp"};
-    RipTileset(TestPicture(288, 72, 8), "C:\\maps", files, ui, bar);
+    RipTileset(TestPicture(288, 72, 8), "", "C:\\maps", files, ui, bar);
     EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"C:\\maps"}));
     EXPECT_EQ(ui.Shown,
               (std::vector<ShownMessage>{{kAskText, "Quorvant", Buttons::Ok, Icon::None},
@@ -107,11 +113,11 @@ TEST_F(Ripping, TheCommandAsksForANameShowsProgressAndReports)
 
 TEST_F(Ripping, NothingHappensWithoutASourceOrAName)
 {
-    RipTileset(ImageData{}, "C:\\maps", files, ui, bar);
+    RipTileset(ImageData{}, "", "C:\\maps", files, ui, bar);
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_TRUE(ui.SaveDialogFolders.empty());
 
-    RipTileset(TestPicture(288, 72, 8), "C:\\maps", files, ui, bar); // the dialog is cancelled
+    RipTileset(TestPicture(288, 72, 8), "", "C:\\maps", files, ui, bar); // the dialog is cancelled
     EXPECT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(bar.Calls, (std::vector<std::string>{"visible 0"}));
     EXPECT_TRUE(files.ListFolder("C:\\maps").empty());
@@ -122,7 +128,7 @@ TEST_F(Ripping, ATileThatCannotBeWrittenStopsTheRipAndSaysWhy)
     Fakes::FaultyFileSystem faulty(files);
     faulty.Fail(Fakes::FaultyFileSystem::Call::Create, 3, Platform::DiskError::DiskFull);
     ui.SaveNames = {"C:\\maps\\grass.bmp"};
-    RipTileset(TestPicture(288, 144, 8), "C:\\maps", faulty, ui, bar);
+    RipTileset(TestPicture(288, 144, 8), "", "C:\\maps", faulty, ui, bar);
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_EQ(ui.Shown[1].Text, "Ripping stopped: the tile file C:\\maps\\grass3.bmp could not be "
                                 "written (Scripted failure 61). 2 of 6 tiles were written.");
@@ -134,10 +140,34 @@ TEST_F(Ripping, ATileThatCannotBeWrittenStopsTheRipAndSaysWhy)
 
 TEST_F(Ripping, ASourceThatIsNoLongerATilesetIsRefusedWithAMessage)
 {
-    RipTileset(TestPicture(100, 72, 24), "C:\\maps", files, ui, bar);
+    RipTileset(TestPicture(100, 72, 24), "", "C:\\maps", files, ui, bar);
     ASSERT_EQ(ui.Shown.size(), 1u);
     EXPECT_TRUE(ui.Shown[0].Text.starts_with("This tileset cannot be ripped"));
     EXPECT_TRUE(ui.SaveDialogFolders.empty());
+}
+
+TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
+{
+    const ImageData source = TestPicture(288, 144, 8);
+    files.Put("/maps/grass3.bmp", TestSupport::MakeBmp(source));
+    const auto before = files.Bytes("/maps/grass3.bmp");
+    // Tile 3 of "grass.bmp" would be the source's own file: nothing is written at all.
+    EXPECT_THROW(RipTiles(
+                     source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp"),
+                 Ripper::RipRefused);
+    EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
+    EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
+    EXPECT_THROW(RipTiles(source, "", files, [](std::int16_t) {}), Ripper::RipRefused);
+
+    ui.SaveNames = {"/maps/grass.bmp"};
+    RipTileset(source, "/maps/grass3.bmp", "/maps", files, ui, bar);
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown[1].Text, "Nothing was ripped: the tile file /maps/grass3.bmp would replace "
+                                "the tileset /maps/grass3.bmp itself. Choose another name.");
+    EXPECT_EQ(ui.Shown[1].Icon, Icon::Exclamation);
+    EXPECT_EQ(bar.Calls.back(), "visible 0");
+    EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
+    EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
 }
 
 } // namespace

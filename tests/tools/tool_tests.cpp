@@ -20,8 +20,7 @@ class ToolCommand : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
-    Platform::FixedDriveMap drives;
-    Platform::PosixFileSystem files{drives};
+    Platform::PosixFileSystem files;
     std::ostringstream out, err;
 
     int Run(std::vector<std::string> args)
@@ -149,7 +148,7 @@ TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
     const auto tile = Put("tile.bmp", MakeBmp(TestPicture(96, 72, 8)));
     const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
     EXPECT_EQ(Run({"assemble", "-o", dir / "set.bmp", tile, wide}), Tool::Failure);
-    ExpectOneErrorLine("wide.bmp is not a 96 x 72 tile");
+    ExpectOneErrorLine("wide.bmp: not a 96 x 72 tile");
     std::vector<std::string> tooMany = {"assemble", "-o", dir / "set.bmp"};
     tooMany.insert(tooMany.end(), 133, tile);
     EXPECT_EQ(Run(tooMany), Tool::Failure);
@@ -183,11 +182,11 @@ TEST_F(ToolCommand, ImageOperationsReadAndWriteBitmaps)
     const ImageData turned = Read(dir / "out.bmp"); // the last, anticlockwise: top-right
     EXPECT_TRUE(std::equal(&turned.Pixels[0], &turned.Pixels[3], &source.Pixels[95 * 3]));
 
-    EXPECT_EQ(Run({"rotate", "left", in, dir / "out.bmp"}), Tool::Failure);
+    EXPECT_EQ(Run({"rotate", "left", in, dir / "out.bmp"}), Tool::UsageError);
     ExpectOneErrorLine("cw or ccw");
-    EXPECT_EQ(Run({"mosaic", "0", in, dir / "out.bmp"}), Tool::Failure);
+    EXPECT_EQ(Run({"mosaic", "0", in, dir / "out.bmp"}), Tool::UsageError);
     ExpectOneErrorLine("block size");
-    EXPECT_EQ(Run({"resample", "10", "x", in, dir / "out.bmp"}), Tool::Failure);
+    EXPECT_EQ(Run({"resample", "10", "x", in, dir / "out.bmp"}), Tool::UsageError);
     ExpectOneErrorLine("height");
 }
 
