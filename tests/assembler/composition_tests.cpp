@@ -212,4 +212,30 @@ TEST(PaletteOfFirstTile, BuildsA24BitTilesPaletteFromItsColours)
     EXPECT_GT(distinct.size(), 200u);
 }
 
+TEST(ComposeTileset, AManyColouredFirstTileKeepsTheKeyColourExactly)
+{
+    // Noisy 24-bit first tiles of thousands of colours, their top-left colour used elsewhere too:
+    // the empty cells and the key-coloured pixels come out in that very colour.
+    for (int seed = 1; seed <= 50; ++seed) {
+        ImageData first(TestPicture(96, 72, 24));
+        std::mt19937 random(seed);
+        for (std::uint8_t& byte : first.Pixels)
+            byte = std::uint8_t(random());
+        for (std::size_t p = 0; p < first.Pixels.size(); p += 3 * 37)
+            std::copy_n(first.Pixels.begin(), 3, first.Pixels.begin() + std::ptrdiff_t(p));
+        const std::int32_t key = first.Pixels[2] + 256 * first.Pixels[1] + 65536 * first.Pixels[0];
+        std::vector<ImageData> tiles(13, TestPicture(96, 72, 8, seed));
+        tiles[0] = first;
+        ImageData image;
+        Fakes::RecordingProgress progress;
+        ComposeTileset(GridOf(tiles), image, progress);
+        ASSERT_EQ(image.Width, 192);
+        // Image rows are bottom-up: file row 0 is the bottom row, inside the empty cell (1, 11).
+        EXPECT_EQ(EntryValue(image.Palette[image.Pixels[100]]), key) << seed;
+        const std::size_t top = std::size_t(image.Height - 1) * 192;
+        for (std::size_t x = 0; x < 96; x += 37)
+            EXPECT_EQ(EntryValue(image.Palette[image.Pixels[top + x]]), key) << seed << " " << x;
+    }
+}
+
 } // namespace

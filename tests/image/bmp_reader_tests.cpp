@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "image/bmp_file.h"
+#include "image/bmp_layout.h"
 #include "platform/file_error.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/memory_file_system.h"
@@ -106,6 +107,11 @@ TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
         {"ends inside the header", {.TruncateTo = 30}, false},
         {"ends inside the file header", {.TruncateTo = 10}, false},
         {"empty file", {.TruncateTo = 0}, false},
+        // Rows that do not fit at bfOffBits are not looked for elsewhere: read from right after
+        // the palette they would come out shifted.
+        {"gap before the rows, cut by one byte", {.GapBeforePixels = 6, .TruncateTo = 1078 + 6 + 500 - 1}, false},
+        {"bfOffBits past the end", {.OffBits = 100000}, false},
+        {"text, not a BMP", {.Signature = "xy"}, true},
     };
     const ImageData before = TestPicture(3, 2, 24, 9);
     for (const auto& c : cases) {
@@ -211,6 +217,71 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
     EXPECT_THROW(ReadBitmap("f.bmp", record, faulty, ui), Fakes::ProgramEnded);
     EXPECT_EQ(record, before);
     EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error");
+}
+
+TEST(BmpLayout, NamesTheRealCauseOfARefusal)
+{
+    using modFileBMP::BmpVerdict;
+    const ImageData tile = TestPicture(96, 72, 8);
+    const ImageData deep = TestPicture(96, 72, 24);
+    std::vector<std::uint8_t> text(2000, 'a');
+    const std::vector<std::uint8_t> zeros(2048, 0);
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        BmpVerdict verdict;
+        const char* reason;
+    } cases[] = {
+        {"a text file", text, BmpVerdict::UnsupportedFormat, "not a BMP file"},
+        {"2 KiB of zeros", zeros, BmpVerdict::UnsupportedFormat, "not a BMP file"},
+        {"JPEG data", MakeBmp(tile, {.BitCount = 0, .Compression = 4}),
+         BmpVerdict::UnsupportedFormat, "JPEG data"},
+        {"PNG data", MakeBmp(tile, {.BitCount = 0, .Compression = 5}),
+         BmpVerdict::UnsupportedFormat, "PNG data"},
+        {"RLE8", MakeBmp(tile, {.Compression = 1}), BmpVerdict::UnsupportedFormat,
+         "compressed pixel data (RLE8)"},
+        {"32 bits in bit fields", MakeBmp(tile, {.BitCount = 32, .Compression = 3}),
+         BmpVerdict::UnsupportedFormat, "32 bits per pixel"},
+        {"a palette count past the file", MakeBmp(deep, {.ClrUsed = 0x1000000, .OffBits = 0}),
+         BmpVerdict::Damaged, "its palette of 16777216 colours is larger than the file"},
+        {"24-bit, gap of 512 cut by one byte",
+         MakeBmp(deep, {.GapBeforePixels = 512, .TruncateTo = 54 + 512 + 72 * 288 - 1}),
+         BmpVerdict::Damaged, "the pixel data is larger than the file holds"},
+        {"empty", {}, BmpVerdict::Damaged, "the file is empty"},
+    };
+    for (const auto& c : cases) {
+        const auto check =
+            modFileBMP::CheckBmpLayout(c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54),
+                                       c.bytes.size());
+        EXPECT_EQ(check.Verdict, c.verdict) << c.name;
+        EXPECT_EQ(check.Reason, c.reason) << c.name;
+    }
+}
+
+TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
+{
+    // Rows without padding are read in one piece and turned over afterwards.
+    const ImageData tile = TestPicture(96, 72, 8);
+    files.Put("t.bmp", MakeBmp(tile));
+    faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 1, true);
+    ui.Answers = {Answer::Ok}; // retry
+    ImageData read;
+    ReadBitmap("t.bmp", read, faulty, ui);
+    EXPECT_EQ(read, tile);
+
+    // Passed over instead, the rows read stay where they belong and the rest is 0.
+    ui.Answers = {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok};
+    Fakes::FaultyFileSystem again(files);
+    again.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 5, true);
+    ImageData partial;
+    ReadBitmap("t.bmp", partial, again, ui); // retried to the bound, then passed over
+    ASSERT_EQ(partial.Pixels.size(), tile.Pixels.size());
+    const std::size_t half = tile.Pixels.size() / 2;
+    EXPECT_TRUE(std::equal(partial.Pixels.begin() + half, partial.Pixels.end(),
+                           tile.Pixels.begin() + half));
+    EXPECT_TRUE(std::all_of(partial.Pixels.begin(), partial.Pixels.begin() + half,
+                            [](std::uint8_t b) { return b == 0; }));
 }
 
 TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)

@@ -78,6 +78,8 @@ std::vector<std::uint8_t> MakeBmp(const ImageData& picture, const BmpOptions& o)
         std::memcpy(out, &picture.Pixels[row * stride], used);
         std::memset(out + used, o.PaddingFill, stride - used);
     }
+    if (o.Signature)
+        std::memcpy(&file[Field::bfType], o.Signature->data(), 2);
     if (o.TruncateTo)
         file.resize(*o.TruncateTo);
     return file;
