@@ -1,5 +1,7 @@
 // Reading, writing and ripping a full 1056 x 864 8-bit tileset, each against the plain POSIX
-// calls that move the same bytes.
+// calls that move the same bytes. Writes go to a temporary name and are renamed into place, in
+// the program and in the references alike; the sync a saved tileset adds costs the disk, not the
+// writer, and is left out of both.
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -53,12 +55,16 @@ struct Workspace
         ::close(fd);
         return bytes;
     }
+    // One write under a temporary name, then the rename: the plain loop a careful writer makes.
     static void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
     {
-        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string temp = path + ".tmp";
+        int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
             std::abort();
         ::close(fd);
+        if (::rename(temp.c_str(), path.c_str()) != 0)
+            std::abort();
     }
 };
 
@@ -106,7 +112,8 @@ void WriteTileset(benchmark::State& state)
 {
     const std::string path = (Space().folder / "written.bmp").string();
     for (auto _ : state)
-        modFileBMP::WriteBitmap(path, Space().tileset, Space().files);
+        modFileBMP::WriteBitmap(path, Space().tileset, Space().files,
+                                Platform::Durability::Unsynced);
 }
 
 void WriteTilesetReference(benchmark::State& state)
@@ -131,12 +138,49 @@ void RipTilesetReference(benchmark::State& state)
             Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
 }
 
+// The same rip into a folder that already holds 20,000 files: creating a file must not cost more
+// in a crowded folder.
+struct CrowdedFolder
+{
+    std::filesystem::path folder;
+    CrowdedFolder() : folder(Space().folder / "crowded")
+    {
+        std::filesystem::create_directory(folder);
+        for (int i = 0; i < 20000; ++i)
+            ::close(::open((folder / ("other" + std::to_string(i) + ".bmp")).c_str(),
+                           O_WRONLY | O_CREAT, 0644));
+    }
+};
+
+const std::filesystem::path& Crowded()
+{
+    static CrowdedFolder crowded;
+    return crowded.folder;
+}
+
+void RipIntoCrowdedFolder(benchmark::State& state)
+{
+    const std::string chosen = (Crowded() / "Forest.bmp").string();
+    for (auto _ : state)
+        Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {});
+}
+
+void RipIntoCrowdedFolderReference(benchmark::State& state)
+{
+    const std::string chosen = (Crowded() / "Forest.bmp").string();
+    for (auto _ : state)
+        for (int n = 1; n <= 132; ++n)
+            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
+}
+
 BENCHMARK(ReadTileset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadTilesetReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteTileset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteTilesetReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RipTileset)->Unit(benchmark::kMillisecond);
 BENCHMARK(RipTilesetReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(RipIntoCrowdedFolder)->Unit(benchmark::kMillisecond);
+BENCHMARK(RipIntoCrowdedFolderReference)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -145,5 +189,6 @@ int main(int argc, char** argv)
     return RunWithBudgets(argc, argv,
                           {{"ReadTileset", "ReadTilesetReference", 2.0},
                            {"WriteTileset", "WriteTilesetReference", 2.0},
-                           {"RipTileset", "RipTilesetReference", 2.0}});
+                           {"RipTileset", "RipTilesetReference", 1.5},
+                           {"RipIntoCrowdedFolder", "RipIntoCrowdedFolderReference", 1.5}});
 }

@@ -6,6 +6,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 #include "errors/guarded_step.h"
 #include "image/bmp_layout.h"
@@ -39,9 +40,6 @@ constexpr std::int32_t RowsPerRead = 512;
 // a scratch row, so the record's padding stays 0.
 void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& record)
 {
-    // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
-    // of the earlier attempt behind, and bytes never read stay 0.
-    std::fill(record.Pixels.begin(), record.Pixels.end(), std::uint8_t{0});
     const std::size_t stride = static_cast<std::size_t>(layout.Stride);
     const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
     if (used == stride) {
@@ -127,7 +125,14 @@ bool ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
         guarded([&] { file->Close(); });
         return false;
     }
-    guarded([&] { ReadRows(*file, layout, record); });
+    // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
+    // of the earlier attempt behind, and bytes never read stay 0.
+    bool blank = true;
+    guarded([&] {
+        if (!std::exchange(blank, false))
+            std::fill(record.Pixels.begin(), record.Pixels.end(), std::uint8_t{0});
+        ReadRows(*file, layout, record);
+    });
     guarded([&] { file->Close(); });
 
     if (layout.BitCount == 8) {

@@ -245,4 +245,42 @@ TEST_F(Browser, ClickingAFileLoadsItForTheTab)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(Browser, TheRipNeverReplacesTheTilesetItRips)
+{
+    Put("c/Maps/grass1.bmp", MakeBmp(TestPicture(288, 144, 8)));
+    const auto before = Bytes(dir.Path() / "c/Maps/grass1.bmp");
+    Click(Child(Drive("Work Disk (C:)"), "Maps"));
+    form->SelectTab(2);
+    const auto found = form->lstFiles->findItems("grass1.bmp", Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    form->lstFiles->setCurrentItem(found.first());
+    ui.SaveNames = {dir / "c/Maps/grass.bmp"};
+    form->cmdRip->click();
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_TRUE(ui.Shown[1].Text.starts_with("Nothing was ripped: the tile file ")) << ui.Shown[1];
+    EXPECT_EQ(Bytes(dir.Path() / "c/Maps/grass1.bmp"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c/Maps/grass2.bmp"));
+}
+
+TEST_F(Browser, SavingOntoALinkedTilesetKeepsTheLink)
+{
+    Put("c/Maps/real.bmp", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(dir.Path() / "c/Maps/real.bmp", dir.Path() / "c/link.bmp");
+    Click(Child(Drive("Work Disk (C:)"), "Maps"));
+    form->lstFiles->setCurrentRow(0); // a.bmp
+    form->cmdAdd->click();
+    ui.SaveNames = {dir / "c/link.bmp"};
+    form->cmdSave->click();
+    EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "c/link.bmp"));
+    EXPECT_EQ(Bytes(dir.Path() / "c/Maps/real.bmp").size(), 54u + 1024 + 96 * 72);
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
+}
+
 } // namespace

@@ -109,7 +109,9 @@ TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
         {"empty file", {.TruncateTo = 0}, false},
         // Rows that do not fit at bfOffBits are not looked for elsewhere: read from right after
         // the palette they would come out shifted.
-        {"gap before the rows, cut by one byte", {.GapBeforePixels = 6, .TruncateTo = 1078 + 6 + 500 - 1}, false},
+        {"gap before the rows, cut by one byte",
+         {.GapBeforePixels = 6, .TruncateTo = 1078 + 6 + 500 - 1},
+         false},
         {"bfOffBits past the end", {.OffBits = 100000}, false},
         {"text, not a BMP", {.Signature = "xy"}, true},
     };
@@ -251,9 +253,8 @@ TEST(BmpLayout, NamesTheRealCauseOfARefusal)
         {"empty", {}, BmpVerdict::Damaged, "the file is empty"},
     };
     for (const auto& c : cases) {
-        const auto check =
-            modFileBMP::CheckBmpLayout(c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54),
-                                       c.bytes.size());
+        const auto check = modFileBMP::CheckBmpLayout(
+            c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54), c.bytes.size());
         EXPECT_EQ(check.Verdict, c.verdict) << c.name;
         EXPECT_EQ(check.Reason, c.reason) << c.name;
     }

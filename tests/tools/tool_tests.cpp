@@ -1,6 +1,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/stat.h>
 
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
@@ -205,6 +206,155 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
     ExpectOneErrorLine("usage: quorvant-tool convert IN OUT");
     EXPECT_EQ(Run({"frobnicate"}), Tool::UsageError);
     ExpectOneErrorLine("unknown command");
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(ToolCommand, WritesExactlyTheFileNamed)
+{
+    const auto t1 = Put("t1.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
+    const auto photo = Put("photo.bmp", MakeBmp(TestPicture(96, 72, 8, 2)));
+    const auto before = Bytes(photo);
+    // Case, "\" and ":" are letters of a name; nothing is matched or translated.
+    const std::filesystem::path working = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const char* name : {"Photo.bmp", "sub\\b.bmp", "c:zz.bmp", "x:out.bmp"}) {
+        EXPECT_EQ(Run({"convert", t1, name}), Tool::Success) << name << ": " << err.str();
+        EXPECT_EQ(out.str(), "wrote " + std::string(name) + " (96 x 72, 8 bits per pixel)\n");
+        EXPECT_EQ(Bytes(dir / name), Bytes(t1)) << name;
+    }
+    EXPECT_EQ(Run({"probe", "sub\\b.bmp"}), Tool::Success) << err.str();
+    std::filesystem::current_path(working);
+    EXPECT_EQ(Bytes(photo), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "sub"));
+    EXPECT_FALSE(std::filesystem::exists("/zz.bmp"));
+}
+
+TEST_F(ToolCommand, NeverWritesOverAFileItReads)
+{
+    const auto set = Put("grass1.bmp", MakeBmp(TestPicture(288, 144, 8)));
+    const auto before = Bytes(set);
+    EXPECT_EQ(Run({"rip", set, dir / "grass.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("would replace the tileset");
+    EXPECT_EQ(Bytes(set), before);
+    EXPECT_FALSE(std::filesystem::exists(dir / "grass2.bmp"));
+
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    std::filesystem::create_symlink(dir / "t.bmp", dir / "alias.bmp");
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert", tile, tile},
+        {"convert", tile, dir / "alias.bmp"},
+        {"greyscale", tile, dir / "./t.bmp"},
+        {"assemble", "-o", tile, Put("u.bmp", MakeBmp(TestPicture(96, 72, 8))), tile},
+    };
+    const auto tileBefore = Bytes(tile);
+    for (const auto& command : commands) {
+        EXPECT_EQ(Run(command), Tool::Failure) << command[0];
+        ExpectOneErrorLine("the file being read");
+        EXPECT_EQ(Bytes(tile), tileBefore) << command[0];
+    }
+}
+
+TEST_F(ToolCommand, KeepsLinksAndRefusesToWriteOverWhatIsNoPlainFile)
+{
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    Put("old.bmp", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(dir / "old.bmp", dir / "link.bmp");
+    ASSERT_EQ(Run({"convert", tile, dir / "link.bmp"}), Tool::Success) << err.str();
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bmp"));
+    EXPECT_EQ(Bytes(dir / "old.bmp"), Bytes(tile));
+
+    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "pipe.bmp", dir / "pipelink.bmp");
+    std::filesystem::create_symlink(dir / "none.bmp", dir / "dangling.bmp");
+    const struct
+    {
+        std::string name;
+        const char* says;
+    } refused[] = {
+        {dir / "pipe.bmp", "not a plain file"},      {dir / "pipelink.bmp", "not a plain file"},
+        {dir / "dangling.bmp", "points to nothing"}, {dir.Path().string(), "a folder"},
+        {dir / "t.bmp/", "names a folder"},          {dir / "new.bmp/", "names a folder"},
+    };
+    const auto before = Bytes(tile);
+    for (const auto& r : refused) {
+        EXPECT_EQ(Run({"convert", tile, r.name}), Tool::Failure) << r.name;
+        ExpectOneErrorLine(r.says);
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.bmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "new.bmp"));
+    EXPECT_EQ(Bytes(tile), before);
+}
+
+TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
+{
+    const ImageData tile = TestPicture(96, 72, 8);
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        const char* says;
+    } cases[] = {
+        {"text.bmp", std::vector<std::uint8_t>(300, 's'),
+         "Image format unsupported (not a BMP file)"},
+        {"zeros.bmp", std::vector<std::uint8_t>(2048, 0),
+         "Image format unsupported (not a BMP file)"},
+        {"jpeg.bmp", MakeBmp(tile, {.BitCount = 0, .Compression = 4}),
+         "Image format unsupported (JPEG data)"},
+        {"cut.bmp", MakeBmp(tile, {.GapBeforePixels = 20, .TruncateTo = 1078 + 20 + 6912 - 1}),
+         "damaged and cannot be read: the pixel data is larger than the file holds"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Put(c.name, c.bytes);
+        EXPECT_EQ(Run({"convert", path, dir / "out.bmp"}), Tool::Failure) << c.name;
+        ExpectOneErrorLine(path + ": " + c.says);
+        const std::string text = err.str();
+        EXPECT_EQ(text.find(path), text.rfind(path)) << "the path once: " << text;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+}
+
+TEST_F(ToolCommand, UsageErrorsExitWithTwoWhereverTheOptionsStand)
+{
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    ASSERT_EQ(Run({"assemble", tile, "-o", dir / "set.bmp"}), Tool::Success) << err.str();
+    EXPECT_TRUE(std::filesystem::exists(dir / "set.bmp"));
+    const std::vector<std::vector<std::string>> misuses = {
+        {"assemble", tile},
+        {"assemble", tile, "-o"},
+        {"assemble", "--bogus", "-o", dir / "x.bmp", tile},
+        {"assemble", "-o", "", tile},
+        {"convert", tile, ""},
+        {"rip", tile, ""},
+        {"resample", "-5", "10", tile, dir / "x.bmp"},
+    };
+    for (const auto& misuse : misuses) {
+        EXPECT_EQ(Run(misuse), Tool::UsageError) << misuse.back();
+        const std::string text = err.str();
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+    // "--" ends the options: a file may start with a dash.
+    Put("-dash.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    std::filesystem::current_path(dir.Path());
+    EXPECT_EQ(Run({"convert", "--", "-dash.bmp", "plain.bmp"}), Tool::Success) << err.str();
+}
+
+TEST_F(ToolCommand, RefusesAPictureTooLargeForABmpBeforeAnyWork)
+{
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 24)));
+    for (auto [width, height] : {std::pair{"70000", "70000"}, {"16777216", "16777216"}}) {
+        EXPECT_EQ(Run({"resample", width, height, tile, dir / "big.bmp"}), Tool::Failure);
+        ExpectOneErrorLine("8 bits per pixel is too large for a BMP file");
+    }
+    // 40000 x 40000 would fit at 8 bits but not at the picture's 24.
+    EXPECT_EQ(Run({"resample", "40000", "40000", tile, dir / "big.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("40000 x 40000, 24 bits per pixel is too large for a BMP file");
+    EXPECT_FALSE(std::filesystem::exists(dir / "big.bmp"));
 }
 
 } // namespace
