@@ -340,8 +340,10 @@ TEST_F(ToolCommand, UsageErrorsExitWithTwoWhereverTheOptionsStand)
     }
     // "--" ends the options: a file may start with a dash.
     Put("-dash.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    const std::filesystem::path working = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
     EXPECT_EQ(Run({"convert", "--", "-dash.bmp", "plain.bmp"}), Tool::Success) << err.str();
+    std::filesystem::current_path(working);
 }
 
 TEST_F(ToolCommand, RefusesAPictureTooLargeForABmpBeforeAnyWork)
