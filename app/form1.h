@@ -16,15 +16,19 @@
 
 #include "app/frm_status.h"
 #include "app/picture_box.h"
+#include "app/tabs.h"
 #include "assembler/assembler_state.h"
 #include "browser/drive_tree.h"
+#include "browser/file_list.h"
+#include "image/bmp_file.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 
 // The main window: the three tabs with their frames, the Files frame, the menus and the commands
-// of the Assembler and the Ripper. Controls carry their names so that the program reads as its
-// design does; tests drive them directly.
+// of the Assembler and the Ripper. Every control carries its name as its object name, so tests
+// find it and drive the window as a user does; the window's state is read through the const
+// accessors and changed only by the controls.
 class Form1 : public QMainWindow
 {
     Q_OBJECT
@@ -36,79 +40,14 @@ public:
           double twipsPerPixel);
     ~Form1() override;
 
-    // The window's state.
-    ImageData CurrentTile;
-    ImageData RipSource;
-    std::string RipSourceFile; // the file RipSource was read from, which a rip never replaces
-    bool TilesetDirty = false;
-    TileModule::AssemblerState& Assembler() { return assembler_; }
-    // The hidden file list `File1`: its folder (a program path, empty until a folder is listed),
-    // where that folder lies on this machine, and the "*.bmp" names in it.
-    std::string CurrentFolder;
-    std::string CurrentHostFolder;
-    std::vector<std::string> File1Names;
-    // Sets File1's folder; throws Platform::FileError, keeping the old folder, when it cannot
-    // be read.
-    void SetFile1Folder(const std::string& folder, const std::string& hostFolder);
-
-    // The selected tab: 1 Assembler, 2 Ripper, 3 Viewer.
-    int SelectedTab() const { return tsTabStrip->currentIndex() + 1; }
-    // Selects tab `tab` as a click on it does (also when it is selected already).
-    void SelectTab(int tab);
-
-    void SetMenusForTab(int tab);
-    void EnableEffects(bool enabled);
-    void AddToTileset();
-    void ClearTileset();
-    void FlipTile();
-    void MirrorTile();
-    void NegativeTile();
-    void SaveTilesetCommand();
-    void RipTilesetCommand();
-    // Offers to save unsaved tiles, then ends the program at once.
-    void ExitProgram();
-    // Fills the file list for the selected folder and tab.
-    void PopulateList1();
-    // Loads the selected file for the selected tab.
-    void FileClick();
-    // Shows the picture at `path` in the viewer, scaled to fit.
-    void FitViewerImage(const std::string& path);
-    DriveTree& Tree() { return *tree_; }
-
-    // Controls, by their names.
-    QTabBar* tsTabStrip;
-    QGroupBox* FrFrame[4];
-    QPushButton* cmdTreeReset;
-    QTreeWidget* DirTree;
-    QListWidget* lstFiles;
-    QGroupBox* frViewFrame;
-    PictureBox* Picture2;
-    QScrollBar* HScroll1;
-    QScrollBar* VScroll1;
-    QPushButton* cmdAdd;
-    QGroupBox* frPreview;
-    PictureBox* pbxTilePreview;
-    QPushButton* cmdSave;
-    QPushButton* cmdDone;
-    QProgressBar* pbProgress;
-    PictureBox* pbxSetPreview;
-    QPushButton* cmdRip;
-    QPushButton* cmdDoneRip;
-    QLabel* imgViewer;
-    QMenu* mnuFile;
-    QAction* mnuSetClear;
-    QAction* mnuSave;
-    QAction* mnuExit;
-    QMenu* mnuTile;
-    QAction* mnuFlip;
-    QAction* mnuMirror;
-    QAction* mnuNegative;
-    QMenu* mnuTileset;
-    QAction* mnuRip;
-    QMenu* mnuHelp;
-    QAction* mnuAbout;
-    QAction* mnuNotes;
-    FrmStatus* frmStatus;
+    const ImageData& CurrentTile() const { return currentTile_; }
+    const ImageData& RipSource() const { return ripSource_; }
+    bool TilesetDirty() const { return tilesetDirty_; }
+    const TileModule::AssemblerState& Assembler() const { return assembler_; }
+    // The hidden file list File1 and its folder.
+    const FileList& File1() const { return *file1_; }
+    // The selected tab, read from the tab strip whenever it is asked.
+    Tab SelectedTab() const { return Tab(tsTabStrip->currentIndex() + 1); }
 
 signals:
     // The Help entries; the start-up windows answer them.
@@ -126,7 +65,29 @@ private:
     void Connect();
     void Load();
     void RunTabSelection();
+    void SetMenusForTab(Tab tab);
+    void EnableEffects(bool enabled);
+
+    // The commands, each in its order of steps (form1_commands.cpp).
+    void AddToTileset();
+    void ClearTileset();
+    void FlipTile();
+    void MirrorTile();
+    void NegativeTile();
     void ApplyEffect(const std::function<void(ImageData&)>& effect);
+    void SaveTilesetCommand();
+    void RipTilesetCommand();
+    // Offers to save unsaved tiles, then ends the program at once.
+    void ExitProgram();
+
+    // The file list and the viewer (form1_files.cpp).
+    void FileClick();
+    // Shows the refusal box of a file the reader does not read.
+    void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path);
+    void FitViewerImage(const std::string& path);
+    // Clears the tile preview when a tree node is clicked on the Assembler tab.
+    void NodeClicked();
+
     // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
     // window system.
     void Guarded(void (Form1::*command)());
@@ -136,7 +97,46 @@ private:
     Platform::UserInterface& ui_;
     double twipsPerPixel_;
     TileModule::AssemblerState assembler_;
+    ImageData currentTile_;
+    ImageData ripSource_;
+    std::string ripSourceFile_; // the file ripSource_ was read from, which a rip never replaces
+    bool tilesetDirty_ = false;
+
+    QTabBar* tsTabStrip;
+    QGroupBox* FrFrame[4];      // 0: "Files"; 1 to 3: the frame of each tab
+    QPushButton* cmdTreeReset;  // "Reset Directory Tree"
+    QTreeWidget* DirTree;       // the drive and folder tree
+    QListWidget* lstFiles;      // the visible file list
+    QGroupBox* frViewFrame;     // "Tileset Zoom View"
+    PictureBox* Picture2;       // the zoom view, 3 x 3 tiles of the grid
+    QScrollBar* HScroll1;       // the zoom view's grid column
+    QScrollBar* VScroll1;       // the zoom view's grid row
+    QPushButton* cmdAdd;        // "Add to tileset"
+    QGroupBox* frPreview;       // "Preview Tile"
+    PictureBox* pbxTilePreview; // the current tile
+    QPushButton* cmdSave;       // "Save tileset"
+    QPushButton* cmdDone;       // the Assembler's "Exit"
+    QProgressBar* pbProgress;   // the rip's progress, shown while it runs
+    PictureBox* pbxSetPreview;  // the rip source
+    QPushButton* cmdRip;        // "Rip that sucker to pieces!", in quotation marks
+    QPushButton* cmdDoneRip;    // the Ripper's "Exit"
+    QLabel* imgViewer;          // the viewer's picture, stretched to its size
+    QMenu* mnuFile;
+    QAction* mnuSetClear;
+    QAction* mnuSave;
+    QAction* mnuExit;
+    QMenu* mnuTile;
+    QAction* mnuFlip;
+    QAction* mnuMirror;
+    QAction* mnuNegative;
+    QMenu* mnuTileset;
+    QAction* mnuRip;
+    QMenu* mnuHelp;
+    QAction* mnuAbout;
+    QAction* mnuNotes;
+
+    std::unique_ptr<FrmStatus> frmStatus; // the "Processing" window of a save
     std::unique_ptr<ProgressBarDisplay> ripBar_;
+    std::unique_ptr<FileList> file1_;
     std::unique_ptr<DriveTree> tree_;
-    bool selecting_ = false;
 };

@@ -2,23 +2,37 @@
 #include <algorithm>
 
 #include "app/form1.h"
-#include "assembler/save_tileset.h"
+#include "app/rip_command.h"
+#include "app/save_command.h"
 #include "assembler/tile_grid.h"
 #include "assembler/zoom_view.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/program_info.h"
-#include "ripper/rip_tiles.h"
 
 void Form1::AddToTileset()
 {
     if (Busy())
         return;
     // Nothing to add from an empty list, or before any tile was loaded.
-    if (lstFiles->count() > 0 && !(CurrentTile.BitCount == 0 && CurrentTile.Pixels.empty())) {
-        TileModule::ApplyKeyColour(assembler_, CurrentTile);
+    if (lstFiles->count() > 0 && !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty())) {
+        TileModule::ApplyKeyColour(assembler_, currentTile_);
         pbxTilePreview->Refresh();
-        TileModule::AddTile(assembler_, CurrentTile, *pbxTilePreview, *Picture2, ui_);
+        switch (TileModule::AddTile(assembler_, currentTile_, *pbxTilePreview, *Picture2)) {
+        case TileModule::AddOutcome::GridFull:
+            ui_.ShowMessage("No more room in this tileset!.  Better save and start a new one!",
+                            "Capt'n, she can't take no more...", Platform::Buttons::Ok,
+                            Platform::Icon::None);
+            break;
+        case TileModule::AddOutcome::NotATile:
+            ui_.ShowMessage("Only tiles of 96 x 72 pixels can be added to a tileset.",
+                            Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                            Platform::Icon::Exclamation);
+            break;
+        case TileModule::AddOutcome::Added:
+        case TileModule::AddOutcome::NothingToAdd:
+            break;
+        }
         if (!assembler_.Empty()) {
             const int lastColumn = assembler_.LastColumn;
             const int rows = assembler_.RowsInLastColumn;
@@ -29,13 +43,14 @@ void Form1::AddToTileset()
             // Each bar's change handler runs here, at once, when its value really changes.
             VScroll1->setValue(rows);
             HScroll1->setValue(lastColumn);
-            TileModule::UpdateViewPBX(assembler_, *Picture2, 3, 3);
+            TileModule::UpdateViewPBX(assembler_, *Picture2, TileModule::ZoomViewLastOffset,
+                                      TileModule::ZoomViewLastOffset);
             Picture2->Refresh();
             mnuSetClear->setEnabled(true);
             mnuSave->setEnabled(true);
         }
     }
-    TilesetDirty = true;
+    tilesetDirty_ = true;
 }
 
 void Form1::ClearTileset()
@@ -61,7 +76,7 @@ void Form1::ClearTileset()
     mnuSetClear->setEnabled(false);
     mnuSave->setEnabled(false);
     EnableEffects(false);
-    TilesetDirty = false;
+    tilesetDirty_ = false;
 }
 
 // An effect changes the current tile in place; the preview then shows it as it now is.
@@ -69,8 +84,8 @@ void Form1::ApplyEffect(const std::function<void(ImageData&)>& effect)
 {
     if (Busy())
         return;
-    effect(CurrentTile);
-    TileModule::DrawImage(*pbxTilePreview, CurrentTile);
+    effect(currentTile_);
+    TileModule::DrawImage(*pbxTilePreview, currentTile_);
     pbxTilePreview->Refresh();
 }
 
@@ -96,7 +111,7 @@ void Form1::SaveTilesetCommand()
 {
     if (Busy())
         return;
-    TileModule::SaveTileset(assembler_, CurrentHostFolder, TilesetDirty,
+    TileModule::SaveTileset(assembler_, file1_->HostFolder(), tilesetDirty_,
                             {files_, ui_, *frmStatus, *Picture2});
 }
 
@@ -104,7 +119,7 @@ void Form1::RipTilesetCommand()
 {
     if (Busy())
         return;
-    Ripper::RipTileset(RipSource, RipSourceFile, CurrentHostFolder, files_, ui_, *ripBar_);
+    Ripper::RipTileset(ripSource_, ripSourceFile_, file1_->HostFolder(), files_, ui_, *ripBar_);
 }
 
 void Form1::ExitProgram()
@@ -112,7 +127,7 @@ void Form1::ExitProgram()
     if (Busy())
         return;
     // Unsaved tiles are offered for saving on whichever tab the user ends the program.
-    if (TilesetDirty) {
+    if (tilesetDirty_) {
         const auto answer = ui_.ShowMessage(
             "You really otta save your set before you exit the Quorvant...",
             Platform::ProgramInfo::Title, Platform::Buttons::YesNo, Platform::Icon::None);

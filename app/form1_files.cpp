@@ -1,4 +1,4 @@
-// The file list and what a click on one of its files does, for each tab.
+// What a click on a file of the list, or on a node of the tree, does for each tab.
 #include <QImage>
 #include <QPixmap>
 #include <cmath>
@@ -7,85 +7,69 @@
 #include "browser/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "image/bitmap_header.h"
-#include "image/bmp_file.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
-#include "platform/host_path.h"
 
 namespace {
 // A picture that cannot be decoded; not in the disk-error table, so it is reported as unknown.
 constexpr int InvalidPicture = 481;
 } // namespace
 
-void Form1::SetFile1Folder(const std::string& folder, const std::string& hostFolder)
+void Form1::NodeClicked()
 {
-    File1Names = Browser::BitmapNames(hostFolder, files_);
-    CurrentFolder = folder;
-    CurrentHostFolder = hostFolder;
+    if (SelectedTab() != Tab::Assembler)
+        return;
+    pbxTilePreview->Clear();
+    pbxTilePreview->Refresh();
 }
 
-void Form1::PopulateList1()
+void Form1::ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path)
 {
-    lstFiles->clear();
-    QTreeWidgetItem* node = DirTree->currentItem();
-    if (!node)
-        return; // no folder chosen yet: an empty list
-    const std::string hostFolder = tree_->HostFolderOf(node);
-    try {
-        SetFile1Folder(DriveTree::FolderOf(node), hostFolder);
-    } catch (const Platform::FileError&) {
-        // File1 keeps its names; read under the new folder they find nothing.
-    }
-    // One probe of the whole folder, which finds the folder on the disk once.
-    const auto headers = TileModule::ReadBitmapHeaders(hostFolder, File1Names, files_);
-    for (std::size_t i = 0; i < File1Names.size(); ++i) {
-        if (!TileModule::SuitsTab(SelectedTab(), headers[i]))
-            continue;
-        // The entry keeps the name as the disk spells it, whatever its text can show.
-        auto* entry = new QListWidgetItem(QString::fromStdString(File1Names[i]));
-        entry->setData(Qt::UserRole, QByteArray::fromStdString(File1Names[i]));
-        lstFiles->addItem(entry);
-    }
+    if (result.Outcome != modFileBMP::ReadOutcome::Refused)
+        return;
+    const std::string text =
+        result.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat
+            ? "Image format unsupported"
+            : "The file " + path + " is damaged and cannot be read: " + result.Reason + ".";
+    ui_.ShowMessage(text, "Error", Platform::Buttons::Ok, Platform::Icon::Critical);
 }
 
 void Form1::FileClick()
 {
-    if (Busy() || !lstFiles->currentItem())
+    const std::string path = file1_->SelectedPath();
+    if (Busy() || path.empty())
         return;
-    auto guarded = [this](const std::function<void()>& step) {
-        Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
-    };
-    const QVariant diskName = lstFiles->currentItem()->data(Qt::UserRole);
-    const std::string path = Platform::JoinHostPath(
-        CurrentHostFolder, diskName.isValid() ? diskName.toByteArray().toStdString()
-                                              : lstFiles->currentItem()->text().toStdString());
+    const Platform::StepRunner guarded =
+        Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui_);
     switch (SelectedTab()) {
-    case 1:
-        guarded([&] { modFileBMP::ReadBitmap(path, CurrentTile, files_, ui_); });
+    case Tab::Assembler:
+        guarded([&] {
+            ShowReadRefusal(modFileBMP::ReadBitmap(path, currentTile_, files_, guarded), path);
+        });
         guarded([&] {
             pbxTilePreview->Clear();
-            TileModule::DrawImage(*pbxTilePreview, CurrentTile);
+            TileModule::DrawImage(*pbxTilePreview, currentTile_);
             pbxTilePreview->Refresh();
             EnableEffects(true);
         });
         break;
-    case 2:
+    case Tab::Ripper:
         guarded([&] {
-            if (modFileBMP::ReadBitmap(path, RipSource, files_, ui_))
-                RipSourceFile = path;
+            const auto result = modFileBMP::ReadBitmap(path, ripSource_, files_, guarded);
+            if (result.Read())
+                ripSourceFile_ = path;
+            ShowReadRefusal(result, path);
         });
         guarded([&] {
             pbxSetPreview->Clear();
-            TileModule::DrawImage(*pbxSetPreview, RipSource);
+            TileModule::DrawImage(*pbxSetPreview, ripSource_);
             pbxSetPreview->Refresh();
             mnuRip->setEnabled(true);
             cmdRip->setEnabled(true);
         });
         break;
-    case 3:
+    case Tab::Viewer:
         FitViewerImage(path);
-        break;
-    default:
         break;
     }
 }

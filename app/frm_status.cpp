@@ -10,6 +10,7 @@ FrmStatus::FrmStatus(QWidget* blocked, double tpp)
     // A tool window: no task-bar entry, no minimise or maximise button.
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), blocked_(blocked)
 {
+    setObjectName("frmStatus");
     setWindowTitle("Processing");
     setFixedSize(TwipsToPixels(6495, tpp), TwipsToPixels(2130, tpp));
     setCursor(Qt::WaitCursor);

@@ -6,7 +6,6 @@
 #include <limits>
 #include <unordered_set>
 
-#include "image/image_effects.h"
 #include "image/tile_image.h"
 
 namespace TileModule {
@@ -282,9 +281,10 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
         }
     }
 
+    // The last stage stays for the user to see, though the rows no longer need turning over: the
+    // writer stores them bottom-up itself.
     status.SetStage("Final processing...");
     status.Refresh();
-    modImageEffects::FlipVertical(image);
 }
 
 } // namespace TileModule

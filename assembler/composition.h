@@ -45,8 +45,8 @@ struct TilesetPalette
 };
 TilesetPalette PaletteOfFirstTile(const ImageData& firstTile);
 
-// Composes the grid into one 8-bit image on the first tile's palette, rows bottom-up as a BMP
-// file stores them; every tile's colours are mapped by the NearestPaletteIndex rule. Reports
+// Composes the grid into one 8-bit image on the first tile's palette, rows top-down; every tile's
+// colours are mapped by the NearestPaletteIndex rule. Reports
 // through `status`: busy, the three stages, the maximum Width * Height, the running count and one
 // event pump per pixel row. An empty grid leaves `image` and `status` untouched.
 void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status);

@@ -2,11 +2,8 @@
 
 #include "image/bmp_file.h"
 #include "image/tile_image.h"
-#include "platform/program_info.h"
 
 namespace TileModule {
-
-namespace {
 
 bool IsTile(const ImageData& tile)
 {
@@ -17,20 +14,14 @@ bool IsTile(const ImageData& tile)
            (tile.BitCount == 24 || tile.Palette.size() == PaletteEntries);
 }
 
-} // namespace
-
-bool AddTile(AssemblerState& state, const ImageData& tile,
-             const Platform::DrawingSurface& tilePreview, Platform::DrawingSurface& zoomPicture,
-             Platform::UserInterface& ui)
+AddOutcome AddTile(AssemblerState& state, const ImageData& tile,
+                   const Platform::DrawingSurface& tilePreview,
+                   Platform::DrawingSurface& zoomPicture)
 {
     if (tile.BitCount == 0 && tile.Pixels.empty())
-        return false;
-    if (!IsTile(tile)) {
-        ui.ShowMessage("Only tiles of 96 x 72 pixels can be added to a tileset.",
-                       Platform::ProgramInfo::Title, Platform::Buttons::Ok,
-                       Platform::Icon::Exclamation);
-        return false;
-    }
+        return AddOutcome::NothingToAdd;
+    if (!IsTile(tile))
+        return AddOutcome::NotATile;
     ImageData copy;
     CopyImage(tile, copy);
     if (state.Empty()) {
@@ -48,12 +39,9 @@ bool AddTile(AssemblerState& state, const ImageData& tile,
         state.TileGrid[state.LastColumn].Tiles.assign(1, std::move(copy));
         state.RowsInLastColumn = 1;
     } else {
-        ui.ShowMessage("No more room in this tileset!.  Better save and start a new one!",
-                       "Capt'n, she can't take no more...", Platform::Buttons::Ok,
-                       Platform::Icon::None);
-        return false;
+        return AddOutcome::GridFull;
     }
-    return true;
+    return AddOutcome::Added;
 }
 
 void EmptyTileGrid(AssemblerState& state)

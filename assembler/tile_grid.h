@@ -2,18 +2,26 @@
 
 #include "assembler/assembler_state.h"
 #include "platform/drawing_surface.h"
-#include "platform/user_interface.h"
 
 namespace TileModule {
 
+// What AddTile did.
+enum class AddOutcome {
+    Added,
+    NothingToAdd, // the empty record of a window that has loaded no tile
+    NotATile,     // not a 96 x 72 tile of 8 or 24 bits (the file changed after it was listed)
+    GridFull,     // 11 columns of 12 tiles: "No more room in this tileset!..."
+};
+
 // Appends a copy of `tile` to the grid: down the last column, then a new column. On an empty
 // grid the zoom picture's background becomes the colour of the tile preview's top-left pixel.
-// A full grid shows "No more room in this tileset!..." and changes nothing; an empty record
-// changes nothing; a record that is not a 96 x 72 tile of 8 or 24 bits is refused with a
-// message. Returns whether the tile was added.
-bool AddTile(AssemblerState& state, const ImageData& tile,
-             const Platform::DrawingSurface& tilePreview, Platform::DrawingSurface& zoomPicture,
-             Platform::UserInterface& ui);
+// Every outcome but Added leaves the grid as it was.
+AddOutcome AddTile(AssemblerState& state, const ImageData& tile,
+                   const Platform::DrawingSurface& tilePreview,
+                   Platform::DrawingSurface& zoomPicture);
+
+// Whether `tile` is a tile the grid takes: 96 x 72, 8 or 24 bits, pixels and palette whole.
+bool IsTile(const ImageData& tile);
 
 // Empties the grid; KeyColour and the view offsets keep their values.
 void EmptyTileGrid(AssemblerState& state);

@@ -59,7 +59,7 @@ void HScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& 
     if (state.LastColumn < 0 || value < 0 || value > state.LastColumn)
         return;
     state.ViewColumn = value;
-    UpdateViewPBX(state, picture, 3, 3);
+    UpdateViewPBX(state, picture, ZoomViewLastOffset, ZoomViewLastOffset);
 }
 
 void VScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture)
@@ -67,7 +67,7 @@ void VScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& 
     if (state.LastColumn < 0 || value - 1 > int(state.TileGrid[0].Tiles.size()) - 1)
         return;
     state.ViewRow = std::max(value - 2, 0);
-    UpdateViewPBX(state, picture, 3, 3);
+    UpdateViewPBX(state, picture, ZoomViewLastOffset, ZoomViewLastOffset);
 }
 
 } // namespace TileModule

@@ -5,6 +5,12 @@
 
 namespace TileModule {
 
+// The zoom view shows 3 x 3 tiles; every redraw draws the cell offsets 0 to 3 each way, the
+// fourth column and row falling beyond the 288 x 216 picture.
+inline constexpr int ZoomViewColumns = 3;
+inline constexpr int ZoomViewRows = 3;
+inline constexpr int ZoomViewLastOffset = 3;
+
 // Clears the zoom picture to its background and draws the cells (ViewColumn .. ViewColumn + nx,
 // ViewRow .. ViewRow + ny) that hold tiles, each at full size in its own colours, then refreshes
 // the picture once. What lies beyond the picture is clipped.

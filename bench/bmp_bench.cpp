@@ -74,25 +74,11 @@ Workspace& Space()
     return space;
 }
 
-class NoDialogs : public Platform::UserInterface
-{
-public:
-    Platform::Answer ShowMessage(const std::string&, const std::string&, Platform::Buttons,
-                                 Platform::Icon) override
-    {
-        std::abort();
-    }
-    std::string AskSaveFileName(const std::string&) override { return {}; }
-    void SetWaitPointer(bool) override {}
-    void EndProgramNow() override { std::abort(); }
-};
-
 void ReadTileset(benchmark::State& state)
 {
-    NoDialogs ui;
     for (auto _ : state) {
         ImageData image;
-        modFileBMP::ReadBitmap(Space().tilesetPath, image, Space().files, ui);
+        modFileBMP::ReadBitmap(Space().tilesetPath, image, Space().files, Platform::RunStraight);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }

@@ -9,6 +9,7 @@
 #include "app/form1.h"
 #include "assembler/composition.h"
 #include "bench/ratio_reporter.h"
+#include "browser/file_list.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "platform/posix_file_system.h"
@@ -19,21 +20,25 @@
 
 namespace {
 
+// A full grid of 132 tiles, added as the user adds them: a tile clicked in the file list, then
+// "Add to tileset" 132 times.
 struct Window
 {
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
-    Platform::TableDrives drives;
+    Platform::TableDrives drives{{{'C', {"/c", Platform::DriveKind::Fixed, "BENCH"}}}};
     Form1 form{files, drives, ui, 15.0};
 
     Window()
     {
         form.show();
-        form.lstFiles->addItem("tile.bmp");
-        for (int n = 0; n < 132; ++n) {
-            form.CurrentTile = TestSupport::TestPicture(96, 72, 8, n);
-            form.AddToTileset();
-        }
+        files.Put("/c/tile.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8)));
+        auto* tree = form.findChild<QTreeWidget*>("DirTree");
+        tree->setCurrentItem(tree->topLevelItem(0));
+        form.findChild<QListWidget*>("lstFiles")->setCurrentRow(0);
+        auto* add = form.findChild<QPushButton*>("cmdAdd");
+        for (int n = 0; n < 132; ++n)
+            add->click();
     }
 };
 
@@ -48,9 +53,10 @@ Window& TheWindow()
 void SaveThroughWindow(benchmark::State& state)
 {
     Window& w = TheWindow();
+    auto* save = w.form.findChild<QPushButton*>("cmdSave");
     for (auto _ : state) {
-        w.ui.SaveNames = {"set.bmp"};
-        w.form.SaveTilesetCommand();
+        w.ui.SaveNames = {"/c/set.bmp"};
+        save->click();
     }
 }
 
@@ -61,19 +67,18 @@ void ComposeAndWrite(benchmark::State& state)
     for (auto _ : state) {
         ImageData image;
         TileModule::ComposeTileset(w.form.Assembler(), image, progress);
-        modFileBMP::WriteBitmap("set.bmp", image, w.files);
+        modFileBMP::WriteBitmap("/c/set.bmp", image, w.files);
     }
 }
 
-// A folder of 2,000 bitmaps listed on the Assembler tab, against opening, reading the 54 header
-// bytes of and closing each file in a plain loop.
+// A folder of 2,000 bitmaps listed as tiles by the file list, against opening, reading the 54
+// header bytes of and closing each file in a plain loop.
 struct BigFolder
 {
     TestSupport::TempFolder dir;
-    Platform::TableDrives drives;
     Platform::PosixFileSystem files;
-    Fakes::ScriptedUserInterface ui;
-    std::unique_ptr<Form1> form;
+    QListWidget list;
+    FileList fileList{list, files};
     std::vector<std::string> paths;
 
     BigFolder()
@@ -84,9 +89,7 @@ struct BigFolder
             std::ofstream(paths.back(), std::ios::binary)
                 .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
         }
-        drives.Set('C', {dir.Path().string(), Platform::DriveKind::Fixed, "BENCH"});
-        form = std::make_unique<Form1>(files, drives, ui, 15.0);
-        form->DirTree->setCurrentItem(form->DirTree->topLevelItem(0));
+        fileList.SetFilter(TileModule::IsTileHeader);
     }
 };
 
@@ -95,8 +98,8 @@ BigFolder* theFolder = nullptr;
 void FillFileList(benchmark::State& state)
 {
     for (auto _ : state) {
-        theFolder->form->PopulateList1();
-        if (theFolder->form->lstFiles->count() != 2000)
+        theFolder->fileList.Populate("C:", theFolder->dir.Path().string());
+        if (theFolder->list.count() != 2000)
             state.SkipWithError("not every tile was listed");
     }
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int DiskNameRole = Qt::UserRole + 1;
 constexpr int PictureRole = Qt::UserRole + 2;
-constexpr int F5KeyCode = 116;
 
 QTreeWidgetItem* AddNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QString& key,
                          const QString& text, const QString& diskName, const QString& picture)
@@ -48,8 +47,8 @@ char DriveLetter(const QTreeWidgetItem* node)
 } // namespace
 
 DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::FileSystem& files,
-                     Platform::UserInterface& ui, Host host)
-    : tree_(tree), drives_(drives), files_(files), ui_(ui), host_(std::move(host))
+                     Platform::UserInterface& ui, FileList& fileList)
+    : tree_(tree), drives_(drives), files_(files), ui_(ui), fileList_(fileList)
 {
     tree_.installEventFilter(this);
     tree_.viewport()->installEventFilter(this);
@@ -57,7 +56,7 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
     // the node already selected runs them again.
     auto clicked = [this](QTreeWidgetItem* node) {
         NodeClick(node);
-        host_.PopulateList1();
+        PopulateFileList();
     };
     connect(&tree_, &QTreeWidget::currentItemChanged, this, [this, clicked](QTreeWidgetItem* node) {
         if (node && !quiet_)
@@ -198,8 +197,8 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
     auto guarded = [this](const std::function<void()>& step) {
         Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
     };
-    guarded(host_.ClearFileList);
-    guarded(host_.ClearTilePreviewOnAssembler);
+    guarded([this] { fileList_.Clear(); });
+    guarded([this] { emit nodeClicked(); });
     if (IsDrive(node)) {
         // On a drive node failures are ignored from here on.
         if (node->childCount() > 0)
@@ -211,7 +210,7 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
             return;
         DisplayDir(folder, node);
         try {
-            host_.SetFileListFolder(folder, HostFolderOf(node));
+            fileList_.SetFolder(folder, HostFolderOf(node));
         } catch (const Platform::FileError&) {
             // Failures on a drive node are passed over: a drive without a disc lists nothing.
         }
@@ -222,7 +221,7 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
     if (node->childCount() > 0)
         return;
     DisplayDir(folder, node);
-    guarded([&] { host_.SetFileListFolder(folder, HostFolderOf(node)); });
+    guarded([&] { fileList_.SetFolder(folder, HostFolderOf(node)); });
 }
 
 void DriveTree::Expand(QTreeWidgetItem* node)
@@ -233,17 +232,25 @@ void DriveTree::Expand(QTreeWidgetItem* node)
     const bool wasQuiet = std::exchange(quiet_, true);
     tree_.setCurrentItem(node);
     quiet_ = wasQuiet;
-    host_.PopulateList1();
+    PopulateFileList();
 }
 
-void DriveTree::KeyDown(int keyCode)
+void DriveTree::Rebuild()
 {
-    if (keyCode != F5KeyCode)
-        return;
     const bool wasQuiet = std::exchange(quiet_, true);
     tree_.clear();
     BuildDriveTree();
     quiet_ = wasQuiet;
+}
+
+void DriveTree::PopulateFileList()
+{
+    QTreeWidgetItem* node = tree_.currentItem();
+    if (!node) {
+        fileList_.Clear(); // no folder chosen yet: an empty list
+        return;
+    }
+    fileList_.Populate(FolderOf(node), HostFolderOf(node));
 }
 
 bool DriveTree::eventFilter(QObject* watched, QEvent* event)
@@ -255,7 +262,7 @@ bool DriveTree::eventFilter(QObject* watched, QEvent* event)
     }
     if (watched == &tree_ && event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5) {
-        KeyDown(F5KeyCode);
+        Rebuild(); // whatever the shift state
         return true;
     }
     return QObject::eventFilter(watched, event);

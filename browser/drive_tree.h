@@ -1,36 +1,26 @@
 #pragma once
 
-#include <QIcon>
-#include <QObject>
-#include <QTreeWidget>
-#include <functional>
-#include <map>
-
+#include "browser/file_list.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
+#include <QIcon>
+#include <QObject>
+#include <QTreeWidget>
 
 // The drive and folder tree: one node per drive, folders below, filled as the user goes. Folder
 // nodes show their names in proper case and keep the name as the disk spells it, so the paths
-// built from them find the real folders.
+// built from them find the real folders. The tree tells the file list its folder; the window
+// hears of a node click through nodeClicked().
 class DriveTree : public QObject
 {
     Q_OBJECT
 
 public:
-    // What the tree asks of the window around it.
-    struct Host
-    {
-        std::function<void()> ClearFileList;
-        std::function<void()> ClearTilePreviewOnAssembler;
-        // Sets the file list's folder (its program path and its host path); throws
-        // Platform::FileError when it cannot be read.
-        std::function<void(const std::string&, const std::string&)> SetFileListFolder;
-        std::function<void()> PopulateList1;
-    };
-
+    // `tree`, `drives`, `files`, `ui` and `fileList` must outlive this object; `ui` shows the
+    // disk-error dialog of a node click.
     DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::FileSystem& files,
-              Platform::UserInterface& ui, Host host);
+              Platform::UserInterface& ui, FileList& fileList);
 
     // Adds the drive nodes, A to Z, and the first folder level of every drive not removable.
     void BuildDriveTree();
@@ -42,8 +32,11 @@ public:
     // The expand routine: lists each child's folders, then the node's, selects it and fills the
     // file list.
     void Expand(QTreeWidgetItem* node);
-    // F5 (key code 116) rebuilds the tree; other keys do nothing.
-    void KeyDown(int keyCode);
+    // Removes every node and builds the tree again (F5, "Reset Directory Tree"). The file list
+    // stays as it was.
+    void Rebuild();
+    // Fills the file list for the selected node's folder; empties it while no node is selected.
+    void PopulateFileList();
 
     // The node's key ("root67" for drive C; empty for folders), its full path of node texts and
     // the folder it stands for (a program path with the names as the disk spells them).
@@ -58,6 +51,11 @@ public:
     // The picture list `img`, by key.
     static QIcon Picture(const QString& key);
 
+signals:
+    // A node was clicked (or chosen by the keyboard, or expanded): sent after the file list was
+    // emptied and before the node's folders are listed, while the click runs.
+    void nodeClicked();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,7 +64,7 @@ private:
     Platform::Drives& drives_;
     Platform::FileSystem& files_;
     Platform::UserInterface& ui_;
-    Host host_;
+    FileList& fileList_;
     bool quiet_ = false;            // building or expanding: selection changes are not clicks
     bool pressedOnCurrent_ = false; // the last mouse press was on the node already selected
 };

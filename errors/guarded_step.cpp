@@ -41,19 +41,27 @@ bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
         if (failure)
             *failure = description;
         ResumeCode code = HandleFileError(number, ui);
-        if (code == Retry && retries >= MaxRetriesOfOneStep)
-            code = GoOn;
-        if (code == Retry)
+        if (code == ResumeCode::Retry && retries >= MaxRetriesOfOneStep)
+            code = ResumeCode::GoOn;
+        if (code == ResumeCode::Retry)
             continue;
-        if (code == GoOn)
+        if (code == ResumeCode::GoOn)
             return false;
-        if (code == Unrecoverable) {
+        if (code == ResumeCode::Unrecoverable) {
             Report("Unrecoverable Error", description, variant, ui);
             ui.EndProgramNow();
         }
         Report("Unknown Error", description, variant, ui);
         return false;
     }
+}
+
+Platform::StepRunner PolicyRunner(ReportVariant variant, Platform::UserInterface& ui,
+                                  std::string* failure)
+{
+    return [variant, &ui, failure](const std::function<void()>& step) {
+        return RunGuardedStep(step, variant, ui, failure);
+    };
 }
 
 } // namespace Errors

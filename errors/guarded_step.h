@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/step_runner.h"
 #include "platform/user_interface.h"
 
 namespace Errors {
@@ -25,5 +26,10 @@ inline constexpr int MaxRetriesOfOneStep = 3;
 // exceptions pass through untouched.
 bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
                     Platform::UserInterface& ui, std::string* failure = nullptr);
+
+// The policy as a step runner for the core: each step it is given runs under RunGuardedStep.
+// `ui` (and `failure`, when given) must outlive the runner.
+Platform::StepRunner PolicyRunner(ReportVariant variant, Platform::UserInterface& ui,
+                                  std::string* failure = nullptr);
 
 } // namespace Errors

@@ -45,17 +45,17 @@ ResumeCode HandleFileError(int number, Platform::UserInterface& ui)
             ui.ShowMessage(entry.text, "Disk Error", entry.buttons, Platform::Icon::Exclamation)) {
         case Answer::Ok:
         case Answer::Retry:
-            return Retry;
+            return ResumeCode::Retry;
         case Answer::Cancel:
         case Answer::Ignore:
-            return GoOn;
+            return ResumeCode::GoOn;
         case Answer::Abort:
-            return Unrecoverable;
+            return ResumeCode::Unrecoverable;
         default:
-            return UnknownFailure;
+            return ResumeCode::Unknown;
         }
     }
-    return UnknownFailure;
+    return ResumeCode::Unknown;
 }
 
 } // namespace Errors

@@ -7,14 +7,16 @@
 namespace Errors {
 
 // The answer of the disk-error dialog.
-using ResumeCode = std::int16_t;
-inline constexpr ResumeCode Retry = 0;
-inline constexpr ResumeCode GoOn = 1;
-inline constexpr ResumeCode Unrecoverable = 2;
-inline constexpr ResumeCode UnknownFailure = 3;
+enum class ResumeCode : std::int16_t {
+    Retry = 0,         // run the failed step again
+    GoOn = 1,          // go on with the next step, silently
+    Unrecoverable = 2, // report and end the program
+    Unknown = 3,       // not a known disk error: report and go on
+};
 
 // Puts failure `number` to the user in the "Disk Error" dialog and maps the answer onto a
-// ResumeCode. A number the dialog does not know gives UnknownFailure at once, without a dialog.
+// ResumeCode. A number the dialog does not know gives ResumeCode::Unknown at once, without a
+// dialog.
 ResumeCode HandleFileError(int number, Platform::UserInterface& ui);
 
 } // namespace Errors

@@ -47,20 +47,16 @@ std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
     return headers;
 }
 
-bool SuitsTab(int tab, const BitmapHeaderInfo& header)
+bool IsTileHeader(const BitmapHeaderInfo& header)
 {
-    switch (tab) {
-    case AssemblerTab:
-        return header.Height == TileHeight && header.Width == TileWidth &&
-               (header.BitCount == 8 || header.BitCount == 24);
-    case RipperTab:
-    case ViewerTab:
-        return header.Height % TileHeight == 0 && header.Width % TileWidth == 0 &&
-               header.BitCount == 8 &&
-               (header.Height > 2 * TileHeight || header.Width > 2 * TileWidth);
-    default:
-        return false;
-    }
+    return header.Height == TileHeight && header.Width == TileWidth &&
+           (header.BitCount == 8 || header.BitCount == 24);
+}
+
+bool IsTilesetHeader(const BitmapHeaderInfo& header)
+{
+    return header.Height % TileHeight == 0 && header.Width % TileWidth == 0 &&
+           header.BitCount == 8 && (header.Height > 2 * TileHeight || header.Width > 2 * TileWidth);
 }
 
 } // namespace TileModule

@@ -31,14 +31,11 @@ std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
                                                 const std::vector<std::string>& names,
                                                 Platform::FileSystem& files);
 
-// The tabs of the main window.
-inline constexpr int AssemblerTab = 1;
-inline constexpr int RipperTab = 2;
-inline constexpr int ViewerTab = 3;
+// Whether the header is that of a single tile: 96 x 72, 8 or 24 bits per pixel.
+bool IsTileHeader(const BitmapHeaderInfo& header);
 
-// Whether the file list of tab `tab` shows a file with this header: single 96 x 72 tiles of 8 or
-// 24 bits on the Assembler; 8-bit tilesets longer than two tiles on one side on the Ripper and
-// the Viewer.
-bool SuitsTab(int tab, const BitmapHeaderInfo& header);
+// Whether the header is that of a tileset worth ripping or viewing: 8 bits per pixel, sides
+// multiples of 96 and 72, longer than two tiles on at least one side.
+bool IsTilesetHeader(const BitmapHeaderInfo& header);
 
 } // namespace TileModule

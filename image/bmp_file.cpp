@@ -8,7 +8,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "errors/guarded_step.h"
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 #include "image/image_effects.h"
@@ -17,20 +16,7 @@ namespace modFileBMP {
 
 namespace {
 
-using Platform::Buttons;
-using Platform::Icon;
-
 constexpr std::uint32_t PelsPerMeter72Dpi = 2835;
-
-void ShowRefusal(const BmpCheck& check, const std::string& fileName, Platform::UserInterface& ui)
-{
-    if (check.Verdict == BmpVerdict::UnsupportedFormat) {
-        ui.ShowMessage("Image format unsupported", "Error", Buttons::Ok, Icon::Critical);
-        return;
-    }
-    ui.ShowMessage("The file " + fileName + " is damaged and cannot be read: " + check.Reason + ".",
-                   "Error", Buttons::Ok, Icon::Critical);
-}
 
 // Rows placed per scattered read: bounds the list of places whatever the picture's height.
 constexpr std::int32_t RowsPerRead = 512;
@@ -82,16 +68,12 @@ std::int32_t RowStride(const ImageData& image, int bitCount)
     return static_cast<std::int32_t>((bytes + 3) & ~std::int64_t{3});
 }
 
-bool ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
-                Platform::UserInterface& ui)
+ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
+                      const Platform::StepRunner& run)
 {
-    auto guarded = [&ui](const std::function<void()>& step) {
-        return Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui);
-    };
-
     std::unique_ptr<Platform::InputFile> file;
-    if (!guarded([&] { file = files.OpenForReading(fileName); }))
-        return false;
+    if (!run([&] { file = files.OpenForReading(fileName); }))
+        return {ReadOutcome::NotOpened};
 
     // The file's size when opened tells a damaged file (refused) from one that shrinks while it
     // is read (a disk failure, put to the user).
@@ -100,47 +82,46 @@ bool ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSys
     const std::size_t fileHeaderBytes = std::min<std::uint64_t>(FileHeaderSize, fileSize);
     const std::size_t infoHeaderBytes =
         std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
-    guarded([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
-    guarded([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
+    run([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
+    run([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
 
     const BmpCheck check =
         CheckBmpLayout(headers.data(), fileHeaderBytes + infoHeaderBytes, fileSize);
     if (check.Verdict != BmpVerdict::Readable) {
-        ShowRefusal(check, fileName, ui);
-        guarded([&] { file->Close(); });
-        return false;
+        run([&] { file->Close(); });
+        return {ReadOutcome::Refused, check.Verdict, check.Reason};
     }
     const BmpLayout& layout = check.Layout;
 
     std::vector<std::uint8_t> palette(std::size_t{layout.PaletteEntries} * sizeof(RGBQUAD));
     if (!palette.empty())
-        guarded([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
+        run([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
 
     ImageData record;
     record.Width = layout.Width;
     record.Height = layout.Height;
     record.BitCount = static_cast<std::uint8_t>(layout.BitCount);
     // Without room for the picture there is nothing sound to put in `image`.
-    if (!guarded([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
-        guarded([&] { file->Close(); });
-        return false;
+    if (!run([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
+        run([&] { file->Close(); });
+        return {ReadOutcome::NoRoom};
     }
     // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
     // of the earlier attempt behind, and bytes never read stay 0.
     bool blank = true;
-    guarded([&] {
+    run([&] {
         if (!std::exchange(blank, false))
             std::fill(record.Pixels.begin(), record.Pixels.end(), std::uint8_t{0});
         ReadRows(*file, layout, record);
     });
-    guarded([&] { file->Close(); });
+    run([&] { file->Close(); });
 
     if (layout.BitCount == 8) {
         record.Palette.assign(PaletteEntries, RGBQUAD{});
         std::memcpy(record.Palette.data(), palette.data(), palette.size());
     }
     image = std::move(record);
-    return true;
+    return {ReadOutcome::Read};
 }
 
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)
@@ -188,9 +169,15 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
     if (indexed)
         std::memcpy(&head[HeadersSize], image.Palette.data(), PaletteEntries * sizeof(RGBQUAD));
 
+    // The file holds the rows bottom-up: gathered from the record's last row to its first, in
+    // one write, as the reader scatters them.
+    std::vector<Platform::OutputFile::Piece> rows;
+    rows.reserve(std::size_t(image.Height));
+    for (std::int32_t y = image.Height - 1; y >= 0; --y)
+        rows.push_back({&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
     auto out = files.CreateReplacing(fileName, durability);
     out->Write(head.data(), head.size());
-    out->Write(image.Pixels.data(), image.Pixels.size());
+    out->WritePieces(rows);
     out->Commit();
 }
 

@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "image/bmp_layout.h"
 #include "image/image_data.h"
 #include "platform/file_system.h"
-#include "platform/user_interface.h"
+#include "platform/step_runner.h"
 
 namespace modFileBMP {
 
@@ -13,23 +14,40 @@ namespace modFileBMP {
 // rounded up to a multiple of 4; 0 for a bit count other than 8 or 24. Reads only image.Width.
 std::int32_t RowStride(const ImageData& image, int bitCount);
 
+// What became of a read.
+enum class ReadOutcome {
+    Read,      // `image` holds the file's picture; steps passed over left their bytes 0
+    NotOpened, // the file could not be opened and the failure was passed over
+    Refused,   // a file of a kind this program does not read, or a damaged one
+    NoRoom,    // no memory for the picture, and the failure was passed over
+};
+
+struct ReadResult
+{
+    ReadOutcome Outcome = ReadOutcome::Read;
+    // For a refusal: UnsupportedFormat ("Image format unsupported") or Damaged, and why.
+    BmpVerdict Verdict = BmpVerdict::Readable;
+    std::string Reason;
+
+    bool Read() const { return Outcome == ReadOutcome::Read; }
+};
+
 // Reads the BMP file `fileName` into `image`. Each step (open, the headers, the palette, the
-// pixel block, close, making the record) is guarded by the disk-error policy in its bare-words
-// variant through `ui`; a step passed over leaves its bytes 0. A file of a kind this program
-// does not read shows "Image format unsupported", a damaged file a message that says why, and
-// both leave `image` exactly as it was. A file that could not be opened leaves it as it was too.
-// Returns whether `image` now holds the file's picture.
-bool ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
-                Platform::UserInterface& ui);
+// pixel block, close, making the record) runs through `run`: the windows pass the disk-error
+// policy, which may retry a step or pass it over; RunStraight lets a Platform::FileError (or
+// std::bad_alloc) through. Shows nothing: a refused file is reported in the result. `image` is
+// replaced only when the outcome is Read, and is otherwise exactly as it was.
+ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
+                      const Platform::StepRunner& run);
 
 // Whether a picture of these sides and bit count fits a BMP file, whose sizes are 32-bit.
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount);
 
-// Writes `image` as a BMP file named `fileName`, its rows in the order Pixels holds them (flip
-// first for a correct picture). The file it replaces stays whole until the new one is complete,
-// and a synced file is on the disk before it takes the name. Throws Platform::FileError when the
-// disk fails, and std::invalid_argument for a record that breaks the invariant or is too large
-// for the format.
+// Writes `image` (rows top-down, as every record holds them) as a BMP file named `fileName`,
+// its rows bottom-up as the format has them. The file it replaces stays whole until the new one is
+// complete, and a synced file is on the disk before it takes the name. Throws Platform::FileError
+// when the disk fails, and std::invalid_argument for a record that breaks the invariant or is too
+// large for the format.
 void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
                  Platform::Durability durability = Platform::Durability::Synced);
 

@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 
 namespace Platform {
 
@@ -20,8 +21,9 @@ void FileSystem::ReadStartsOf(
     for (std::size_t i = 0; i < names.size(); ++i) {
         std::size_t got = 0;
         try {
-            got = ReadStartOf(folder + "\\" + names[i], bytes.data(), count);
-        } catch (const std::exception&) {
+            got = ReadStartOf(JoinHostPath(folder, names[i]), bytes.data(), count);
+        } catch (const FileError&) {
+            // A file that cannot be read gives no bytes.
         }
         each(i, bytes.data(), got);
     }

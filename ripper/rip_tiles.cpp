@@ -6,21 +6,8 @@
 
 #include "image/bmp_file.h"
 #include "platform/file_error.h"
-#include "platform/program_info.h"
 
 namespace Ripper {
-
-namespace {
-
-using Platform::Buttons;
-using Platform::Icon;
-
-void Tell(Platform::UserInterface& ui, const std::string& text, Icon icon = Icon::None)
-{
-    ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::Ok, icon);
-}
-
-} // namespace
 
 std::string TileFileName(const std::string& chosenName, int n)
 {
@@ -99,14 +86,12 @@ void RipTiles(const ImageData& source, const std::string& chosenName, Platform::
     std::int16_t n = 0;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
-            // Row y of the tile lands at row 71 - y: the bottom-up order of the file, as a
-            // flip after a top-down copy would leave it, in one pass.
             for (int y = 0; y < TileHeight; ++y) {
                 const std::size_t from =
                     (std::size_t(r) * TileHeight + y) * std::size_t(source.Width) +
                     std::size_t(c) * TileWidth;
-                std::memcpy(&tile.Pixels[std::size_t(TileHeight - 1 - y) * TileWidth],
-                            &source.Pixels[from], TileWidth);
+                std::memcpy(&tile.Pixels[std::size_t(y) * TileWidth], &source.Pixels[from],
+                            TileWidth);
             }
             ++n;
             const std::string name = TileFileName(chosenName, n);
@@ -118,56 +103,6 @@ void RipTiles(const ImageData& source, const std::string& chosenName, Platform::
             progress(n);
         }
     }
-}
-
-void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
-                const std::string& currentFolder, Platform::FileSystem& files,
-                Platform::UserInterface& ui, Platform::Progress& bar)
-{
-    if (ripSource.BitCount == 0)
-        return;
-    // A source that changed on disk after it was listed must not be cut past its rows.
-    if (std::string refusal = RipRefusal(ripSource); !refusal.empty()) {
-        Tell(ui, "This tileset cannot be ripped: " + refusal + ".", Icon::Exclamation);
-        return;
-    }
-    Tell(ui, "Please select the folder where you would like your tiles stored and give the name "
-             "of the first tile in the sequence...");
-    const std::string chosenName = ui.AskSaveFileName(currentFolder);
-    if (chosenName.empty()) {
-        bar.SetVisible(false);
-        return;
-    }
-    bar.SetValue(0);
-    bar.SetMaximum(double(ripSource.Width / TileWidth) * double(ripSource.Height / TileHeight));
-    bar.SetVisible(true);
-    try {
-        RipTiles(
-            ripSource, chosenName, files,
-            [&bar](std::int16_t count) {
-                bar.SetValue(count);
-                bar.Refresh();
-            },
-            sourceFile);
-    } catch (const RipRefused& refusal) {
-        bar.SetVisible(false);
-        Tell(ui, std::string("Nothing was ripped: ") + refusal.what() + ". Choose another name.",
-             Icon::Exclamation);
-        return;
-    } catch (const TileWriteError& failure) {
-        bar.SetVisible(false);
-        Tell(ui,
-             "Ripping stopped: the tile file " + failure.FileName() + " could not be written (" +
-                 failure.Reason() + "). " + std::to_string(failure.TilesWritten()) + " of " +
-                 std::to_string(failure.TileCount()) + " tiles were written.",
-             Icon::Exclamation);
-        return;
-    } catch (...) {
-        bar.SetVisible(false);
-        throw;
-    }
-    bar.SetVisible(false);
-    Tell(ui, "Tiles Ripped.  You may want to inspect them to delete empties.");
 }
 
 } // namespace Ripper

@@ -7,8 +7,6 @@
 
 #include "image/image_data.h"
 #include "platform/file_system.h"
-#include "platform/progress.h"
-#include "platform/user_interface.h"
 
 namespace Ripper {
 
@@ -59,12 +57,5 @@ public:
 void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
               const std::function<void(std::int16_t)>& progress,
               const std::string& sourceFile = {});
-
-// The rip command: asks for the name of the first tile (the dialog opening in `currentFolder`),
-// rips `ripSource` (read from `sourceFile`) with `bar` showing the tiles written, and reports the
-// outcome. Does nothing while no rip source is loaded.
-void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
-                const std::string& currentFolder, Platform::FileSystem& files,
-                Platform::UserInterface& ui, Platform::Progress& bar);
 
 } // namespace Ripper

@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds Quorvant and runs every test: the whole suite, then the plain C++ tests and the BMP
-# reader's fuzzer again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds Quorvant and runs every test: the format gate, the whole suite built with warnings as
+# errors, then the plain C++ tests and the BMP reader's fuzzer again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev
+install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev clang-format
 
 jobs=$(nproc)
 
+echo "== Format"
+scripts/check_format.sh
+
 echo "== Building and testing (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_CORE_ONLY=ON -DQUORVANT_SANITIZE=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_CORE_ONLY=ON -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
     -DQUORVANT_FUZZ=ON -DQUORVANT_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

@@ -9,16 +9,16 @@
 
 #include "assembler/composition.h"
 #include "assembler/tile_grid.h"
+#include "assembler/zoom_view.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
-#include "image/bmp_layout.h"
 #include "image/further_effects.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
 #include "platform/memory_surface.h"
 #include "platform/progress.h"
-#include "platform/user_interface.h"
+#include "platform/step_runner.h"
 #include "ripper/rip_tiles.h"
 
 namespace Tool {
@@ -29,22 +29,6 @@ namespace {
 struct CommandFailure : std::runtime_error
 {
     using std::runtime_error::runtime_error;
-};
-
-// The tool has no one to answer a dialog: every message box the core shows (a disk error, an
-// unsupported or damaged file) ends the command as a failure instead of going on with a damaged
-// picture.
-class ToolUserInterface : public Platform::UserInterface
-{
-public:
-    Platform::Answer ShowMessage(const std::string& text, const std::string&, Platform::Buttons,
-                                 Platform::Icon) override
-    {
-        throw CommandFailure(text);
-    }
-    std::string AskSaveFileName(const std::string&) override { return {}; }
-    void SetWaitPointer(bool) override {}
-    [[noreturn]] void EndProgramNow() override { throw CommandFailure("Unrecoverable Error"); }
 };
 
 struct Context
@@ -92,50 +76,23 @@ std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
            std::to_string(bitCount) + " bits per pixel";
 }
 
-// The reader's message boxes say only "Image format unsupported" or repeat the path; a script's
-// user wants the real cause, once. Opening the file first gives it for a file that cannot be
-// opened (no such file, access denied) too.
-void CheckReadable(const std::string& path, Platform::FileSystem& files)
-{
-    std::uint8_t headers[modFileBMP::HeadersSize] = {};
-    std::size_t got = 0;
-    std::uint64_t size = 0;
-    try {
-        auto file = files.OpenForReading(path);
-        size = file->Size();
-        got = file->ReadUpTo(0, headers, sizeof headers);
-        file->Close();
-    } catch (const Platform::FileError& failure) {
-        FailOn(path, failure.Description());
-    }
-    const auto check = modFileBMP::CheckBmpLayout(headers, got, size);
-    if (check.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat)
-        FailOn(path, "Image format unsupported (" + check.Reason + ")");
-    if (check.Verdict == modFileBMP::BmpVerdict::Damaged)
-        FailOn(path, "damaged and cannot be read: " + check.Reason);
-    // A picture whose rows the machine cannot hold is said so, not as an unknown failure.
-    try {
-        std::vector<std::uint8_t> room;
-        room.reserve(check.Layout.PixelBytes);
-    } catch (const std::bad_alloc&) {
-        FailOn(path, "not enough memory to read a picture of " +
-                         Describe(check.Layout.Width, check.Layout.Height, check.Layout.BitCount));
-    } catch (const std::length_error&) {
-        FailOn(path, "not enough memory to read a picture of " +
-                         Describe(check.Layout.Width, check.Layout.Height, check.Layout.BitCount));
-    }
-}
-
+// Reads the picture in `path`, the file opened once. The tool has no one to answer a dialog: a
+// disk failure ends the command at the step it happened, and a refusal says its real cause.
 ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
 {
-    CheckReadable(path, files);
-    ToolUserInterface ui;
     ImageData image;
+    modFileBMP::ReadResult result;
     try {
-        modFileBMP::ReadBitmap(path, image, files, ui);
-    } catch (const CommandFailure& failure) {
-        FailOn(path, failure.what());
+        result = modFileBMP::ReadBitmap(path, image, files, Platform::RunStraight);
+    } catch (const Platform::FileError& failure) {
+        FailOn(path, failure.Description());
+    } catch (const std::bad_alloc&) {
+        FailOn(path, "not enough memory to read the picture");
     }
+    if (result.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat)
+        FailOn(path, "Image format unsupported (" + result.Reason + ")");
+    if (result.Verdict == modFileBMP::BmpVerdict::Damaged)
+        FailOn(path, "damaged and cannot be read: " + result.Reason);
     return image;
 }
 
@@ -177,15 +134,12 @@ int Probe(Context& c)
             continue;
         }
         const auto header = TileModule::ParseBitmapHeader(headers, got);
-        std::string tabs;
-        for (auto [tab, name] : {std::pair{TileModule::AssemblerTab, "Assembler"},
-                                 {TileModule::RipperTab, "Ripper"},
-                                 {TileModule::ViewerTab, "Viewer"}}) {
-            if (TileModule::SuitsTab(tab, header))
-                tabs += (tabs.empty() ? "" : ", ") + std::string(name);
-        }
+        // The Assembler lists tiles; the Ripper and the Viewer list tilesets.
+        const std::string tabs = TileModule::IsTileHeader(header)      ? "Assembler"
+                                 : TileModule::IsTilesetHeader(header) ? "Ripper, Viewer"
+                                                                       : "no tab";
         c.out << path << ": " << Describe(header.Width, header.Height, header.BitCount)
-              << "; listed on: " << (tabs.empty() ? "no tab" : tabs) << '\n';
+              << "; listed on: " << tabs << '\n';
     }
     return status;
 }
@@ -195,8 +149,7 @@ int Convert(Context& c)
     const std::string& in = c.args[0];
     const std::string& out = c.args[1];
     CheckNotRead(out, {in}, c.files);
-    ImageData image = ReadPicture(in, c.files);
-    modImageEffects::FlipVertical(image); // the file's rows run bottom-up
+    const ImageData image = ReadPicture(in, c.files);
     Write(out, image, c.files);
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
@@ -227,12 +180,6 @@ int Rip(Context& c)
     return Success;
 }
 
-bool IsTile(const ImageData& image)
-{
-    return image.Width == TileWidth && image.Height == TileHeight &&
-           (image.BitCount == 8 || image.BitCount == 24);
-}
-
 int Assemble(Context& c)
 {
     const auto output = c.options.find("-o");
@@ -251,21 +198,21 @@ int Assemble(Context& c)
     for (const std::string& path : tiles) {
         pictures.push_back(ReadPicture(path, c.files));
         const ImageData& tile = pictures.back();
-        if (!IsTile(tile))
+        if (!TileModule::IsTile(tile))
             FailOn(path, "not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
                              Describe(tile.Width, tile.Height, tile.BitCount) + ")");
     }
     TileModule::AssemblerState state;
-    ToolUserInterface ui;
     Platform::MemorySurface preview(TileWidth, TileHeight);
-    Platform::MemorySurface zoom(3 * TileWidth, 3 * TileHeight);
+    Platform::MemorySurface zoom(TileModule::ZoomViewColumns * TileWidth,
+                                 TileModule::ZoomViewRows * TileHeight);
     for (ImageData& tile : pictures) {
         // As the "Add to tileset" command: the tile as the file list loads it, shown in the
         // preview, then the key-colour rule and the grid.
         preview.Clear();
         TileModule::DrawImage(preview, tile);
         TileModule::ApplyKeyColour(state, tile);
-        TileModule::AddTile(state, tile, preview, zoom, ui);
+        TileModule::AddTile(state, tile, preview, zoom);
     }
     ImageData tileset;
     Platform::NoProgress progress;
@@ -288,7 +235,6 @@ int Transform(Context& c, const std::function<void(ImageData&)>& effect)
     } catch (const std::bad_alloc&) {
         FailOn(in, "not enough memory for the result");
     }
-    modImageEffects::FlipVertical(image);
     Write(out, image, c.files);
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
@@ -320,13 +266,11 @@ int Resample(Context& c)
     };
     if (!modFileBMP::FitsBmpFile(width, height, 8))
         throw tooLarge(8);
-    const std::string& in = c.args[2];
-    CheckReadable(in, c.files);
-    const auto header = TileModule::ReadBitmapHeader(in, c.files);
-    if (!modFileBMP::FitsBmpFile(width, height, header.BitCount))
-        throw tooLarge(header.BitCount);
-    return Transform(
-        c, [=](ImageData& image) { modImageEffects::ResampleImage(image, width, height); });
+    return Transform(c, [=](ImageData& image) {
+        if (!modFileBMP::FitsBmpFile(width, height, image.BitCount))
+            throw tooLarge(image.BitCount);
+        modImageEffects::ResampleImage(image, width, height);
+    });
 }
 
 const std::vector<Command>& Commands()

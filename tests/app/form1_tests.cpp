@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QTest>
+#include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/form1.h"
@@ -9,11 +10,13 @@
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
+#include "platform/posix_file_system.h"
 #include "ripper/rip_tiles.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/composition_oracle.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
@@ -21,84 +24,148 @@ using Fakes::ShownMessage;
 using Platform::Answer;
 using Platform::Buttons;
 using Platform::Icon;
+using TestSupport::MakeBmp;
 using TestSupport::TestPicture;
 
 const std::string kExitOffer = "You really otta save your set before you exit the Quorvant...";
 
+// A control of the window, by its object name.
+template<typename T> T* Control(Form1& in, const char* name)
+{
+    T* found = in.findChild<T*>(name);
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// A click on a tab.
+void SelectTab(Form1& in, int tab)
+{
+    auto* strip = Control<QTabBar>(in, "tsTabStrip");
+    QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(tab - 1).center());
+}
+
+// A click on a drive's node in the tree.
+void ClickDrive(Form1& in, const char* text)
+{
+    auto* tree = Control<QTreeWidget>(in, "DirTree");
+    const auto found = tree->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(found.first()).center());
+}
+
+// A click on an entry of the file list.
+void ClickFile(Form1& in, const std::string& name)
+{
+    auto* list = Control<QListWidget>(in, "lstFiles");
+    const auto found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    list->scrollToItem(found.first());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.first()).center());
+}
+
+// The main window as a user meets it: files on drive C: (the folder "/c" of a disk held in
+// memory; D: is an empty one), reached through the tree and the list, and every command given
+// through its button, menu entry or key.
 class MainWindow : public ::testing::Test
 {
 protected:
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
-    Platform::TableDrives drives; // no drives: the tree stays empty
-    Form1 form{files, drives, ui, 15.0};
+    Platform::TableDrives drives{{{'C', {"/c", Platform::DriveKind::Fixed, "WORK"}},
+                                  {'D', {"/d", Platform::DriveKind::Fixed, "EMPTY"}}}};
+    std::unique_ptr<Form1> window = MakeWindow(ui);
+    Form1& form = *window;
+    int loaded = 0;
 
-    // A tile loaded on the Assembler tab, as a click in the file list leaves it.
-    void Load(const ImageData& tile)
+    std::unique_ptr<Form1> MakeWindow(Fakes::ScriptedUserInterface& user)
     {
-        if (form.lstFiles->count() == 0)
-            form.lstFiles->addItem("a.bmp");
-        form.CurrentTile = tile;
-        form.pbxTilePreview->Clear();
-        TileModule::DrawImage(*form.pbxTilePreview, tile);
-        form.EnableEffects(true);
+        auto made = std::make_unique<Form1>(files, drives, user, 15.0);
+        made->show();
+        return made;
     }
+    template<typename T> T* Find(const char* name) { return Control<T>(form, name); }
+    QAction* Entry(const char* name) { return Find<QAction>(name); }
+    QPushButton* Button(const char* name) { return Find<QPushButton>(name); }
+    QScrollBar* Bar(const char* name) { return Find<QScrollBar>(name); }
+    PictureBox* Picture(const char* name) { return Find<PictureBox>(name); }
+    QListWidget* List() { return Find<QListWidget>("lstFiles"); }
+    bool Shown(const char* menu) { return Find<QMenu>(menu)->menuAction()->isVisible(); }
+    static FrmStatus* StatusWindow()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->objectName() == "frmStatus")
+                return static_cast<FrmStatus*>(window);
+        return nullptr;
+    }
+
+    void SelectTab(int tab) { ::SelectTab(form, tab); }
+    // Puts `picture` on drive C: and loads it on the selected tab through the tree and the list.
+    void Load(const ImageData& picture, Form1& in)
+    {
+        const std::string name = "f" + std::to_string(++loaded) + ".bmp";
+        files.Put("/c/" + name, MakeBmp(picture));
+        ClickDrive(in, "Work (C:)");
+        ClickFile(in, name);
+    }
+    void Load(const ImageData& picture) { Load(picture, form); }
     void AddTiles(int count)
     {
         for (int i = 0; i < count; ++i) {
             Load(TestPicture(96, 72, i % 3 == 2 ? 24 : 8, i + 1));
-            form.cmdAdd->click();
+            Button("cmdAdd")->click();
         }
     }
-    bool Shown(QMenu* menu) { return menu->menuAction()->isVisible(); }
 };
 
 TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
 {
     EXPECT_EQ(form.windowTitle(), "Quorvant - eat 'em up, yum!");
     EXPECT_EQ(form.size(), QSize(682, 578));
-    EXPECT_EQ(form.Picture2->size(), QSize(288, 216));
-    EXPECT_EQ(form.pbxTilePreview->size(), QSize(96, 72));
-    EXPECT_EQ(form.HScroll1->geometry().top(), form.Picture2->geometry().bottom() + 1);
-    EXPECT_EQ(form.VScroll1->geometry().left(), form.Picture2->geometry().right() + 1);
-    EXPECT_EQ(form.cmdRip->text(), "\"Rip that sucker to pieces!\"");
-    EXPECT_EQ(form.tsTabStrip->count(), 3);
-    EXPECT_EQ(form.tsTabStrip->tabToolTip(1), "Rip individual tiles from an existing tileset");
+    EXPECT_EQ(Picture("Picture2")->size(), QSize(288, 216));
+    EXPECT_EQ(Picture("pbxTilePreview")->size(), QSize(96, 72));
+    EXPECT_EQ(Bar("HScroll1")->geometry().top(), Picture("Picture2")->geometry().bottom() + 1);
+    EXPECT_EQ(Bar("VScroll1")->geometry().left(), Picture("Picture2")->geometry().right() + 1);
+    EXPECT_EQ(Button("cmdRip")->text(), "\"Rip that sucker to pieces!\"");
+    auto* strip = Find<QTabBar>("tsTabStrip");
+    EXPECT_EQ(strip->count(), 3);
+    EXPECT_EQ(strip->tabToolTip(1), "Rip individual tiles from an existing tileset");
     const struct
     {
-        QAction* entry;
+        const char* entry;
         const char* caption;
         const char* shortcut;
     } entries[] = {
-        {form.mnuSetClear, "Clear &Tileset", "Ctrl+T"},
-        {form.mnuSave, "S&ave Tileset", "Ctrl+S"},
-        {form.mnuExit, "&Exit", "Ctrl+E"},
-        {form.mnuFlip, "Flip Tile", ""},
-        {form.mnuMirror, "Mirror Image", ""},
-        {form.mnuNegative, "Negative", ""},
-        {form.mnuRip, "Rip tiles", ""},
-        {form.mnuAbout, "A&bout", "Ctrl+B"},
-        {form.mnuNotes, "&Notes", "Ctrl+N"},
+        {"mnuSetClear", "Clear &Tileset", "Ctrl+T"},
+        {"mnuSave", "S&ave Tileset", "Ctrl+S"},
+        {"mnuExit", "&Exit", "Ctrl+E"},
+        {"mnuFlip", "Flip Tile", ""},
+        {"mnuMirror", "Mirror Image", ""},
+        {"mnuNegative", "Negative", ""},
+        {"mnuRip", "Rip tiles", ""},
+        {"mnuAbout", "A&bout", "Ctrl+B"},
+        {"mnuNotes", "&Notes", "Ctrl+N"},
     };
     for (const auto& e : entries) {
-        EXPECT_EQ(e.entry->text(), e.caption);
-        EXPECT_EQ(e.entry->shortcut(), QKeySequence(e.shortcut)) << e.caption;
+        EXPECT_EQ(Entry(e.entry)->text(), e.caption);
+        EXPECT_EQ(Entry(e.entry)->shortcut(), QKeySequence(e.shortcut)) << e.caption;
     }
-    const std::pair<QMenu*, const char*> menus[] = {{form.mnuFile, "File"},
-                                                    {form.mnuTile, "Tile Effects"},
-                                                    {form.mnuTileset, "Tileset"},
-                                                    {form.mnuHelp, "Help"}};
+    const std::pair<const char*, const char*> menus[] = {{"mnuFile", "File"},
+                                                         {"mnuTile", "Tile Effects"},
+                                                         {"mnuTileset", "Tileset"},
+                                                         {"mnuHelp", "Help"}};
     for (auto [menu, title] : menus)
-        EXPECT_EQ(menu->title(), title);
-    EXPECT_FALSE(form.mnuSetClear->isEnabled());
-    EXPECT_FALSE(form.mnuSave->isEnabled());
-    EXPECT_FALSE(form.mnuFlip->isEnabled());
-    EXPECT_FALSE(form.mnuRip->isEnabled());
-    EXPECT_TRUE(Shown(form.mnuTile));
-    EXPECT_FALSE(Shown(form.mnuTileset));
-    EXPECT_FALSE(form.FrFrame[2]->isVisibleTo(&form));
-    EXPECT_FALSE(form.pbProgress->isVisibleTo(&form));
-    EXPECT_FALSE(form.TilesetDirty);
+        EXPECT_EQ(Find<QMenu>(menu)->title(), title);
+    EXPECT_FALSE(Entry("mnuSetClear")->isEnabled());
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+    EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
+    EXPECT_FALSE(Entry("mnuRip")->isEnabled());
+    EXPECT_TRUE(Shown("mnuTile"));
+    EXPECT_FALSE(Shown("mnuTileset"));
+    EXPECT_FALSE(Find<QGroupBox>("FrFrame(2)")->isVisibleTo(&form));
+    EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisibleTo(&form));
+    EXPECT_FALSE(form.TilesetDirty());
 }
 
 TEST_F(MainWindow, AddingTilesMovesTheBarsAndTheViewAsTheirHandlersRun)
@@ -114,50 +181,58 @@ TEST_F(MainWindow, AddingTilesMovesTheBarsAndTheViewAsTheirHandlersRun)
     for (const auto& c : checkpoints) {
         AddTiles(c.tiles - added);
         added = c.tiles;
-        EXPECT_EQ(form.HScroll1->maximum(), c.hMax) << c.tiles;
-        EXPECT_EQ(form.HScroll1->value(), c.hValue) << c.tiles;
-        EXPECT_EQ(form.VScroll1->maximum(), c.vMax) << c.tiles;
-        EXPECT_EQ(form.VScroll1->value(), c.vValue) << c.tiles;
+        EXPECT_EQ(Bar("HScroll1")->maximum(), c.hMax) << c.tiles;
+        EXPECT_EQ(Bar("HScroll1")->value(), c.hValue) << c.tiles;
+        EXPECT_EQ(Bar("VScroll1")->maximum(), c.vMax) << c.tiles;
+        EXPECT_EQ(Bar("VScroll1")->value(), c.vValue) << c.tiles;
         EXPECT_EQ(form.Assembler().ViewColumn, c.viewColumn) << c.tiles;
         EXPECT_EQ(form.Assembler().ViewRow, c.viewRow) << c.tiles;
-        EXPECT_TRUE(form.mnuSave->isEnabled());
-        EXPECT_TRUE(form.mnuSetClear->isEnabled());
-        EXPECT_TRUE(form.TilesetDirty);
+        EXPECT_TRUE(Entry("mnuSave")->isEnabled());
+        EXPECT_TRUE(Entry("mnuSetClear")->isEnabled());
+        EXPECT_TRUE(form.TilesetDirty());
     }
     ASSERT_EQ(ui.Shown.size(), 1u); // the 133rd tile: the grid is full
-    EXPECT_EQ(ui.Shown[0].Title, "Capt'n, she can't take no more...");
+    EXPECT_EQ(ui.Shown[0],
+              (ShownMessage{"No more room in this tileset!.  Better save and start "
+                            "a new one!",
+                            "Capt'n, she can't take no more...", Buttons::Ok, Icon::None}));
     EXPECT_EQ(form.Assembler().TileCount(), 132);
 }
 
 TEST_F(MainWindow, TheViewShowsTheCellsTheBarsChoose)
 {
     AddTiles(13);
-    form.HScroll1->setValue(0);
-    form.VScroll1->setValue(12); // rows 10 and 11 of column 0, then 12 is past the column
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(12); // rows 10 and 11 of column 0, then 12 is past the column
     const auto& grid = form.Assembler().TileGrid;
+    PictureBox* zoom = Picture("Picture2");
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 96; ++x)
-            ASSERT_EQ(form.Picture2->GetPixel(x, y),
+            ASSERT_EQ(zoom->GetPixel(x, y),
                       TileModule::PixelColour(grid[0].Tiles[10],
                                               (y * 96 + x) * (grid[0].Tiles[10].BitCount / 8)));
-    EXPECT_EQ(form.Picture2->GetPixel(100, 0), form.Picture2->BackColour()); // column 1 row 10
+    EXPECT_EQ(zoom->GetPixel(100, 0), zoom->BackColour()); // column 1 row 10
 }
 
 TEST_F(MainWindow, AddingWithAnEmptyFileListOnlyMarksTheTilesetChanged)
 {
-    form.CurrentTile = TestPicture(96, 72, 8);
-    form.cmdAdd->click();
+    Load(TestPicture(96, 72, 8));
+    ClickDrive(form, "Empty (D:)"); // no files: the list is empty, the tile still loaded
+    ASSERT_EQ(List()->count(), 0);
+    Button("cmdAdd")->click();
     EXPECT_TRUE(form.Assembler().Empty());
-    EXPECT_EQ(form.VScroll1->maximum(), 0);
-    EXPECT_FALSE(form.mnuSave->isEnabled());
-    EXPECT_TRUE(form.TilesetDirty);
+    EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+    EXPECT_TRUE(form.TilesetDirty());
     EXPECT_TRUE(ui.Shown.empty());
 }
 
 TEST_F(MainWindow, AddingBeforeAnyTileIsLoadedChangesNothingInTheGrid)
 {
-    form.lstFiles->addItem("a.bmp");
-    form.cmdAdd->click();
+    files.Put("/c/a.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    ClickDrive(form, "Work (C:)");
+    ASSERT_EQ(List()->count(), 1);
+    Button("cmdAdd")->click();
     EXPECT_TRUE(form.Assembler().Empty());
     EXPECT_TRUE(ui.Shown.empty());
 }
@@ -165,66 +240,69 @@ TEST_F(MainWindow, AddingBeforeAnyTileIsLoadedChangesNothingInTheGrid)
 TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
 {
     AddTiles(13);
-    form.RipSource = TestPicture(288, 144, 8);
-    form.SelectTab(2); // the rip commands on
-    form.SelectTab(1);
-    form.mnuSetClear->trigger();
+    SelectTab(2);
+    Load(TestPicture(288, 144, 8)); // the rip commands on
+    SelectTab(1);
+    Entry("mnuSetClear")->trigger();
     EXPECT_TRUE(form.Assembler().Empty());
-    EXPECT_FALSE(form.TilesetDirty);
-    for (QScrollBar* bar : {form.HScroll1, form.VScroll1}) {
+    EXPECT_FALSE(form.TilesetDirty());
+    for (QScrollBar* bar : {Bar("HScroll1"), Bar("VScroll1")}) {
         EXPECT_EQ(bar->maximum(), 0);
         EXPECT_EQ(bar->value(), 0);
     }
-    for (QAction* entry : {form.mnuSave, form.mnuSetClear, form.mnuRip, form.mnuFlip,
-                           form.mnuMirror, form.mnuNegative})
-        EXPECT_FALSE(entry->isEnabled()) << entry->text().toStdString();
-    EXPECT_FALSE(form.cmdRip->isEnabled());
-    EXPECT_EQ(form.Picture2->GetPixel(10, 10), ButtonFaceColour());
-    EXPECT_EQ(form.CurrentTile.Pixels, TestPicture(96, 72, 8, 13).Pixels); // the tile stays
+    for (const char* entry :
+         {"mnuSave", "mnuSetClear", "mnuRip", "mnuFlip", "mnuMirror", "mnuNegative"})
+        EXPECT_FALSE(Entry(entry)->isEnabled()) << entry;
+    EXPECT_FALSE(Button("cmdRip")->isEnabled());
+    EXPECT_EQ(Picture("Picture2")->GetPixel(10, 10), ButtonFaceColour());
+    EXPECT_EQ(form.CurrentTile().Pixels, TestPicture(96, 72, 8, 13).Pixels); // the tile stays
 
-    form.SelectTab(1); // a tile is still loaded: the effects come back, Save does not
-    EXPECT_TRUE(form.mnuFlip->isEnabled());
-    EXPECT_FALSE(form.mnuSave->isEnabled());
+    SelectTab(1); // a tile is still loaded: the effects come back, Save does not
+    EXPECT_TRUE(Entry("mnuFlip")->isEnabled());
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
 }
 
 TEST_F(MainWindow, ClicksWheelAndKeysOnTheTabStripAllRunTheTabSelection)
 {
-    form.show();
-    QTest::mouseClick(form.tsTabStrip, Qt::LeftButton, {}, form.tsTabStrip->tabRect(1).center());
-    EXPECT_EQ(form.SelectedTab(), 2);
-    EXPECT_TRUE(form.FrFrame[2]->isVisible());
-    EXPECT_TRUE(Shown(form.mnuTileset));
-    form.tsTabStrip->setCurrentIndex(2); // as the wheel or an arrow key does
-    EXPECT_TRUE(form.FrFrame[3]->isVisible());
-    EXPECT_FALSE(form.FrFrame[2]->isVisible());
-    EXPECT_FALSE(Shown(form.mnuTileset));
+    SelectTab(2);
+    EXPECT_EQ(form.SelectedTab(), Tab::Ripper);
+    EXPECT_TRUE(Find<QGroupBox>("FrFrame(2)")->isVisible());
+    EXPECT_TRUE(Shown("mnuTileset"));
+    auto* strip = Find<QTabBar>("tsTabStrip");
+    strip->setFocus();
+    QTest::keyClick(strip, Qt::Key_Right); // as the wheel or an arrow key does
+    EXPECT_EQ(form.SelectedTab(), Tab::Viewer);
+    EXPECT_TRUE(Find<QGroupBox>("FrFrame(3)")->isVisible());
+    EXPECT_FALSE(Find<QGroupBox>("FrFrame(2)")->isVisible());
+    EXPECT_FALSE(Shown("mnuTileset"));
 }
 
 TEST_F(MainWindow, EachTabShowsItsFrameAndMenus)
 {
     AddTiles(1);
-    form.RipSource = TestPicture(288, 72, 8);
-    form.SelectTab(2);
-    EXPECT_TRUE(form.FrFrame[2]->isVisibleTo(&form));
-    EXPECT_FALSE(form.FrFrame[1]->isVisibleTo(&form));
-    EXPECT_EQ(form.FrFrame[2]->geometry(), QRect(200, 56, 473, 513));
-    EXPECT_FALSE(Shown(form.mnuTile));
-    EXPECT_TRUE(Shown(form.mnuTileset));
-    EXPECT_FALSE(form.mnuSave->isEnabled());
-    EXPECT_FALSE(form.mnuRip->isEnabled()); // 72 is below 96
-    EXPECT_FALSE(form.cmdRip->isEnabled());
-    form.RipSource = TestPicture(288, 144, 8);
-    form.SelectTab(2);
-    EXPECT_TRUE(form.mnuRip->isEnabled());
-    EXPECT_TRUE(form.cmdRip->isEnabled());
+    SelectTab(2);
+    Load(TestPicture(288, 72, 8));
+    SelectTab(2);
+    EXPECT_TRUE(Find<QGroupBox>("FrFrame(2)")->isVisibleTo(&form));
+    EXPECT_FALSE(Find<QGroupBox>("FrFrame(1)")->isVisibleTo(&form));
+    EXPECT_EQ(Find<QGroupBox>("FrFrame(2)")->geometry(), QRect(200, 56, 473, 513));
+    EXPECT_FALSE(Shown("mnuTile"));
+    EXPECT_TRUE(Shown("mnuTileset"));
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+    EXPECT_FALSE(Entry("mnuRip")->isEnabled()); // 72 is below 96
+    EXPECT_FALSE(Button("cmdRip")->isEnabled());
+    Load(TestPicture(288, 144, 8));
+    SelectTab(2);
+    EXPECT_TRUE(Entry("mnuRip")->isEnabled());
+    EXPECT_TRUE(Button("cmdRip")->isEnabled());
 
-    form.SelectTab(1);
-    EXPECT_TRUE(form.mnuSave->isEnabled());
-    form.SelectTab(3);
-    EXPECT_FALSE(Shown(form.mnuTile));
-    EXPECT_FALSE(Shown(form.mnuTileset));
-    EXPECT_TRUE(form.mnuSave->isEnabled()); // kept from tab 1
-    EXPECT_TRUE(form.FrFrame[3]->isVisibleTo(&form));
+    SelectTab(1);
+    EXPECT_TRUE(Entry("mnuSave")->isEnabled());
+    SelectTab(3);
+    EXPECT_FALSE(Shown("mnuTile"));
+    EXPECT_FALSE(Shown("mnuTileset"));
+    EXPECT_TRUE(Entry("mnuSave")->isEnabled()); // kept from tab 1
+    EXPECT_TRUE(Find<QGroupBox>("FrFrame(3)")->isVisibleTo(&form));
 }
 
 TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
@@ -232,12 +310,12 @@ TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
     AddTiles(1); // a grid with a key colour, so the negative's key-colour rule has work to do
     const struct
     {
-        QAction* entry;
+        const char* entry;
         std::function<void(ImageData&)> effect;
     } effects[] = {
-        {form.mnuFlip, modImageEffects::FlipVertical},
-        {form.mnuMirror, modImageEffects::MirrorImage},
-        {form.mnuNegative,
+        {"mnuFlip", modImageEffects::FlipVertical},
+        {"mnuMirror", modImageEffects::MirrorImage},
+        {"mnuNegative",
          [&](ImageData& tile) {
              modImageEffects::NegativeImage(tile);
              tile.Palette[tile.Pixels[0]] = TileModule::ColourToQuad(form.Assembler().KeyColour);
@@ -246,82 +324,117 @@ TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
     for (const auto& e : effects) {
         const ImageData tile = TestPicture(96, 72, 8, 7);
         Load(tile);
-        e.entry->trigger();
+        Entry(e.entry)->trigger();
         ImageData expected = tile;
         e.effect(expected);
-        EXPECT_EQ(form.CurrentTile, expected) << e.entry->text().toStdString();
+        EXPECT_EQ(form.CurrentTile(), expected) << e.entry;
         Platform::MemorySurface drawn(96, 72);
         TileModule::DrawImage(drawn, expected);
         for (int y = 0; y < 72; ++y)
             for (int x = 0; x < 96; ++x)
-                ASSERT_EQ(form.pbxTilePreview->GetPixel(x, y), drawn.GetPixel(x, y));
+                ASSERT_EQ(Picture("pbxTilePreview")->GetPixel(x, y), drawn.GetPixel(x, y));
     }
+}
 
-    form.CurrentTile = ImageData{}; // effects on an empty tile do nothing, and do not fail
-    for (const auto& e : effects)
-        e.entry->trigger();
-    EXPECT_EQ(form.CurrentTile, ImageData{});
-    EXPECT_TRUE(ui.Shown.empty());
+TEST_F(MainWindow, EffectsOnATileThatCouldNotBeLoadedDoNothing)
+{
+    // A file listed as a tile but cut short: the read is refused and the effects are enabled
+    // with the current tile still empty.
+    files.Put("/c/cut.bmp", MakeBmp(TestPicture(96, 72, 8), {.TruncateTo = 2000}));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "cut.bmp");
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Title, "Error");
+    EXPECT_TRUE(Entry("mnuFlip")->isEnabled());
+    for (const char* entry : {"mnuFlip", "mnuMirror", "mnuNegative"})
+        Entry(entry)->trigger();
+    EXPECT_EQ(form.CurrentTile(), ImageData{});
+    EXPECT_EQ(ui.Shown.size(), 1u);
+}
+
+TEST_F(MainWindow, AFileTheReaderRefusesShowsItsBox)
+{
+    const struct
+    {
+        const char* name;
+        TestSupport::BmpOptions options;
+        ShownMessage box;
+    } cases[] = {
+        {"rle.bmp",
+         {.Compression = 1},
+         {"Image format unsupported", "Error", Buttons::Ok, Icon::Critical}},
+        {"cut.bmp",
+         {.TruncateTo = 2000},
+         {"The file /c/cut.bmp is damaged and cannot be read: the pixel data is larger than the "
+          "file holds.",
+          "Error", Buttons::Ok, Icon::Critical}},
+    };
+    for (const auto& c : cases) {
+        files.Put(std::string("/c/") + c.name, MakeBmp(TestPicture(96, 72, 8), c.options));
+        ClickDrive(form, "Work (C:)");
+        ui.Shown.clear();
+        ClickFile(form, c.name);
+        EXPECT_EQ(ui.Shown, std::vector<ShownMessage>{c.box}) << c.name;
+    }
 }
 
 TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
 {
     AddTiles(13);
+    FrmStatus* status = StatusWindow();
+    ASSERT_NE(status, nullptr);
     std::vector<QString> stages;
     bool disabledWhileComposing = true;
     bool progressShownMeanwhile = true;
-    QObject::connect(form.frmStatus, &FrmStatus::stageChanged, [&](const QString& stage) {
+    QObject::connect(status, &FrmStatus::stageChanged, [&](const QString& stage) {
         stages.push_back(stage);
         disabledWhileComposing &= !form.isEnabled();
-        progressShownMeanwhile &= form.frmStatus->isVisible();
+        progressShownMeanwhile &= status->isVisible();
     });
-    ui.SaveNames = {"C:\\set.bmp"};
-    form.CurrentHostFolder = "C:\\maps";
-    form.cmdSave->click();
+    ui.SaveNames = {"/c/set.bmp"};
+    Button("cmdSave")->click();
     EXPECT_EQ(stages, (std::vector<QString>{"Initializing Tileset",
                                             "Initialization complete.  Assembling Tileset.",
                                             "Final processing..."}));
     EXPECT_TRUE(disabledWhileComposing);
     EXPECT_TRUE(progressShownMeanwhile);
     EXPECT_TRUE(form.isEnabled());
-    EXPECT_FALSE(form.frmStatus->isVisible());
-    EXPECT_EQ(form.frmStatus->pbProgress->maximum(), 192 * 864);
-    EXPECT_EQ(form.frmStatus->pbProgress->value(), 192 * 864);
-    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"C:\\maps"}));
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(status->pbProgress->maximum(), 192 * 864);
+    EXPECT_EQ(status->pbProgress->value(), 192 * 864);
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"/c"}));
     EXPECT_EQ(ui.Shown,
               (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
-    EXPECT_FALSE(form.TilesetDirty);
+    EXPECT_FALSE(form.TilesetDirty());
     ImageData written;
-    modFileBMP::ReadBitmap("C:\\set.bmp", written, files, ui);
-    ImageData expected = TestSupport::ComposeExhaustively(form.Assembler());
-    modImageEffects::FlipVertical(expected);
-    EXPECT_EQ(written, expected);
+    modFileBMP::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight);
+    EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler()));
 }
 
 TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
 {
-    form.RipSource = TestPicture(288, 144, 8);
-    form.SelectTab(2);
-    ui.SaveNames = {"C:\\t.bmp"};
+    SelectTab(2);
+    Load(TestPicture(288, 144, 8));
+    ui.SaveNames = {"/c/t.bmp"};
+    auto* bar = Find<QProgressBar>("pbProgress");
     bool shownMeanwhile = true;
-    QObject::connect(form.pbProgress, &QProgressBar::valueChanged, [&](int tiles) {
+    QObject::connect(bar, &QProgressBar::valueChanged, [&](int tiles) {
         if (tiles > 0) // the bar is set to 0 before it is shown
-            shownMeanwhile &= form.pbProgress->isVisible();
+            shownMeanwhile &= bar->isVisible();
     });
-    form.show();
-    form.cmdRip->click();
+    Button("cmdRip")->click();
     EXPECT_TRUE(shownMeanwhile);
     Fakes::MemoryFileSystem core;
-    Ripper::RipTiles(form.RipSource, "C:\\t.bmp", core, [](std::int16_t) {});
+    Ripper::RipTiles(form.RipSource(), "/c/t.bmp", core, [](std::int16_t) {});
     for (int n = 1; n <= 6; ++n) {
-        const std::string name = "C:\\t" + std::to_string(n) + ".bmp";
+        const std::string name = "/c/t" + std::to_string(n) + ".bmp";
         EXPECT_EQ(files.Bytes(name), core.Bytes(name)) << n;
     }
-    EXPECT_EQ(form.pbProgress->maximum(), 6);
-    EXPECT_FALSE(form.pbProgress->isVisible());
+    EXPECT_EQ(bar->maximum(), 6);
+    EXPECT_FALSE(bar->isVisible());
     EXPECT_EQ(ui.Shown.back().Text,
               "Tiles Ripped.  You may want to inspect them to delete empties.");
-    form.mnuRip->trigger(); // the menu entry runs the same command
+    Entry("mnuRip")->trigger(); // the menu entry runs the same command
     EXPECT_EQ(ui.Shown.size(), 3u);
 }
 
@@ -341,20 +454,20 @@ TEST_F(MainWindow, ExitOffersToSaveUnsavedTilesOnEveryTab)
     };
     for (const auto& c : cases) {
         Fakes::ScriptedUserInterface user;
-        Form1 window(files, drives, user, 15.0);
-        window.lstFiles->addItem("a.bmp");
-        window.CurrentTile = TestPicture(96, 72, 8);
-        window.cmdAdd->click();
-        window.SelectTab(c.tab);
-        window.TilesetDirty = c.dirty;
+        auto other = MakeWindow(user);
+        if (c.dirty) {
+            Load(TestPicture(96, 72, 8), *other);
+            Control<QPushButton>(*other, "cmdAdd")->click();
+        }
+        ::SelectTab(*other, c.tab);
         user.Answers = {c.answer};
         // Through the control the user would use on that tab.
         if (c.tab == 1)
-            EXPECT_THROW(window.cmdDone->click(), Fakes::ProgramEnded);
+            EXPECT_THROW(Control<QPushButton>(*other, "cmdDone")->click(), Fakes::ProgramEnded);
         else if (c.tab == 2)
-            EXPECT_THROW(window.cmdDoneRip->click(), Fakes::ProgramEnded);
+            EXPECT_THROW(Control<QPushButton>(*other, "cmdDoneRip")->click(), Fakes::ProgramEnded);
         else
-            EXPECT_THROW(window.mnuExit->trigger(), Fakes::ProgramEnded);
+            EXPECT_THROW(Control<QAction>(*other, "mnuExit")->trigger(), Fakes::ProgramEnded);
         const std::vector<ShownMessage> offer = {
             {kExitOffer, "Quorvant", Buttons::YesNo, Icon::None}};
         EXPECT_EQ(user.Shown, c.offered ? offer : std::vector<ShownMessage>{}) << c.tab;
@@ -367,6 +480,105 @@ TEST_F(MainWindow, AClosingWindowNotClosedByTheUserClosesWithoutAnOffer)
     AddTiles(1);
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(ui.Shown.empty());
+}
+
+// The window on real folders, for what only a real disk shows: links, and the files a rip
+// must leave alone.
+class WindowOnDisk : public ::testing::Test
+{
+protected:
+    TestSupport::TempFolder dir;
+    Platform::PosixFileSystem files;
+    Fakes::ScriptedUserInterface ui;
+    Platform::TableDrives drives;
+    std::unique_ptr<Form1> form;
+
+    void SetUp() override
+    {
+        std::filesystem::create_directories(dir.Path() / "c/Maps");
+        drives.Set('C', {dir / "c", Platform::DriveKind::Fixed, "WORK DISK"});
+        Put("c/Maps/a.bmp", MakeBmp(TestPicture(96, 72, 8)));
+        Put("c/Maps/d.bmp", MakeBmp(TestPicture(1056, 864, 8)));
+        Put("c/Maps/f.bmp", MakeBmp(TestPicture(288, 72, 8)));
+        Put("c/Maps/grass1.bmp", MakeBmp(TestPicture(288, 144, 8)));
+        form = std::make_unique<Form1>(files, drives, ui, 15.0);
+        form->show();
+        auto* tree = form->findChild<QTreeWidget*>("DirTree");
+        QTreeWidgetItem* drive = tree->topLevelItem(0);
+        drive->setExpanded(true);
+        QTreeWidgetItem* maps = drive->child(0);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(maps).center());
+    }
+    void Put(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream(dir / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    std::vector<std::uint8_t> Bytes(const std::string& name)
+    {
+        std::ifstream in(dir / name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }
+    void Click(const std::string& name) { ClickFile(*form, name); }
+    template<typename T> T* Find(const char* name) { return form->findChild<T*>(name); }
+};
+
+TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
+{
+    EXPECT_EQ(form->File1().Folder(), "C:\\Maps");
+    Click("a.bmp");
+    EXPECT_EQ(form->CurrentTile(), TestPicture(96, 72, 8));
+    EXPECT_TRUE(Find<QAction>("mnuFlip")->isEnabled());
+    const ImageData& tile = form->CurrentTile();
+    const RGBQUAD& entry = tile.Palette[tile.Pixels[5 * 96 + 5]];
+    EXPECT_EQ(Find<PictureBox>("pbxTilePreview")->GetPixel(5, 5),
+              entry.rgbRed + 256 * entry.rgbGreen + 65536 * entry.rgbBlue);
+
+    SelectTab(*form, 2);
+    Click("f.bmp"); // 288 x 72
+    EXPECT_EQ(form->RipSource().Width, 288);
+    EXPECT_TRUE(Find<QAction>("mnuRip")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("cmdRip")->isEnabled());
+    SelectTab(*form, 1);
+    SelectTab(*form, 2);
+    EXPECT_FALSE(Find<QAction>("mnuRip")->isEnabled()); // 72 is below 96
+    EXPECT_FALSE(Find<QPushButton>("cmdRip")->isEnabled());
+
+    SelectTab(*form, 3);
+    Click("d.bmp"); // 1056 x 864: shown at 40 %
+    auto* viewer = Find<QLabel>("imgViewer");
+    EXPECT_TRUE(viewer->isVisibleTo(form.get()));
+    EXPECT_EQ(viewer->size(), QSize(422, 346));
+    EXPECT_FALSE(viewer->pixmap().isNull());
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(WindowOnDisk, TheRipNeverReplacesTheTilesetItRips)
+{
+    const auto before = Bytes("c/Maps/grass1.bmp");
+    SelectTab(*form, 2);
+    Click("grass1.bmp");
+    ui.SaveNames = {dir / "c/Maps/grass.bmp"};
+    Find<QPushButton>("cmdRip")->click();
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_TRUE(ui.Shown[1].Text.starts_with("Nothing was ripped: the tile file ")) << ui.Shown[1];
+    EXPECT_EQ(Bytes("c/Maps/grass1.bmp"), before);
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c/Maps/grass2.bmp"));
+}
+
+TEST_F(WindowOnDisk, SavingOntoALinkedTilesetKeepsTheLink)
+{
+    Put("c/real.bmp", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(dir.Path() / "c/real.bmp", dir.Path() / "c/Maps/link.bmp");
+    Click("a.bmp");
+    Find<QPushButton>("cmdAdd")->click();
+    ui.SaveNames = {dir / "c/Maps/link.bmp"};
+    Find<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "c/Maps/link.bmp"));
+    EXPECT_EQ(Bytes("c/real.bmp").size(), 54u + 1024 + 96 * 72);
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
 }
 
 } // namespace

@@ -149,10 +149,10 @@ TEST(ComposeTileset, SizesTheImageAndFillsEmptyCellsWithTheFirstTilesCornerIndex
         EXPECT_EQ(composed.BitCount, 8);
         EXPECT_EQ(composed.Palette, state.TileGrid[0].Tiles[0].Palette);
         if (c.tiles == 13) {
-            // Column 1, rows 1 to 11, bottom-up in the image: its first 11 * 72 rows.
+            // Column 1, rows 1 to 11: every image row from 72 down.
             const std::uint8_t fill = state.TileGrid[0].Tiles[0].Pixels[0];
             ASSERT_EQ(fill, 5);
-            for (int y = 0; y < 11 * 72; ++y)
+            for (int y = 72; y < 12 * 72; ++y)
                 for (int x = 96; x < 192; ++x)
                     ASSERT_EQ(composed.Pixels[y * 192 + x], fill) << x << ", " << y;
         }
@@ -230,11 +230,11 @@ TEST(ComposeTileset, AManyColouredFirstTileKeepsTheKeyColourExactly)
         Fakes::RecordingProgress progress;
         ComposeTileset(GridOf(tiles), image, progress);
         ASSERT_EQ(image.Width, 192);
-        // Image rows are bottom-up: file row 0 is the bottom row, inside the empty cell (1, 11).
-        EXPECT_EQ(EntryValue(image.Palette[image.Pixels[100]]), key) << seed;
-        const std::size_t top = std::size_t(image.Height - 1) * 192;
+        // The bottom row lies in the empty cell (1, 11); the top row starts with the first tile's.
+        const std::size_t bottom = std::size_t(image.Height - 1) * 192;
+        EXPECT_EQ(EntryValue(image.Palette[image.Pixels[bottom + 100]]), key) << seed;
         for (std::size_t x = 0; x < 96; x += 37)
-            EXPECT_EQ(EntryValue(image.Palette[image.Pixels[top + x]]), key) << seed << " " << x;
+            EXPECT_EQ(EntryValue(image.Palette[image.Pixels[x]]), key) << seed << " " << x;
     }
 }
 

@@ -3,7 +3,6 @@
 #include "assembler/tile_grid.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
-#include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
 
 namespace {
@@ -17,15 +16,14 @@ protected:
     AssemblerState state;
     Platform::MemorySurface preview{96, 72};
     Platform::MemorySurface zoom{288, 216, 0x123456};
-    Fakes::ScriptedUserInterface ui;
 
     // Loads `tile` into the preview and adds it, as the "Add to tileset" command does.
-    bool Add(ImageData tile)
+    AddOutcome Add(ImageData tile)
     {
         preview.Clear();
         DrawImage(preview, tile);
         ApplyKeyColour(state, tile);
-        return AddTile(state, tile, preview, zoom, ui);
+        return AddTile(state, tile, preview, zoom);
     }
 };
 
@@ -38,20 +36,15 @@ TEST_F(Grid, FillsDownEachColumnThenTheNext)
     int added = 0;
     for (const auto& point : checkpoints) {
         for (; added < point.tiles; ++added)
-            ASSERT_TRUE(Add(TestPicture(96, 72, 8, added)));
+            ASSERT_EQ(Add(TestPicture(96, 72, 8, added)), AddOutcome::Added);
         EXPECT_EQ(state.LastColumn, point.lastColumn) << point.tiles;
         EXPECT_EQ(state.RowsInLastColumn, point.rowsInLastColumn) << point.tiles;
         const int n = point.tiles - 1;
         EXPECT_EQ(state.TileGrid[n / 12].Tiles[n % 12].Pixels, TestPicture(96, 72, 8, n).Pixels);
     }
-    EXPECT_TRUE(ui.Shown.empty());
 
     const AssemblerState full = state;
-    EXPECT_FALSE(Add(TestPicture(96, 72, 8, 200)));
-    EXPECT_EQ(ui.Shown, (std::vector<Fakes::ShownMessage>{
-                            {"No more room in this tileset!.  Better save and start a new one!",
-                             "Capt'n, she can't take no more...", Platform::Buttons::Ok,
-                             Platform::Icon::None}}));
+    EXPECT_EQ(Add(TestPicture(96, 72, 8, 200)), AddOutcome::GridFull);
     EXPECT_EQ(state.TileCount(), 132);
     EXPECT_EQ(state.TileGrid[10].Tiles.size(), full.TileGrid[10].Tiles.size());
 }
@@ -95,12 +88,10 @@ TEST_F(Grid, HoldsIndependentCopiesOfMixedDepths)
 
 TEST_F(Grid, AnEmptyCurrentTileChangesNothingAndANonTileIsRefused)
 {
-    EXPECT_FALSE(Add(ImageData{}));
+    EXPECT_EQ(Add(ImageData{}), AddOutcome::NothingToAdd);
     EXPECT_TRUE(state.Empty());
-    EXPECT_TRUE(ui.Shown.empty());
-    EXPECT_FALSE(Add(TestPicture(100, 72, 8)));
+    EXPECT_EQ(Add(TestPicture(100, 72, 8)), AddOutcome::NotATile);
     EXPECT_TRUE(state.Empty());
-    EXPECT_EQ(ui.Shown.size(), 1u);
 }
 
 TEST(ColourToQuad, SplitsAColourValueIntoBlueGreenRed)
@@ -144,6 +135,28 @@ TEST(ApplyKeyColour, RecordsOnAnEmptyGridAndRecoloursLaterTiles)
         ASSERT_EQ(PixelColour(deep, p), PixelColour(deepBefore, p) == corner
                                             ? state.KeyColour
                                             : PixelColour(deepBefore, p));
+}
+
+TEST(SetTileTransparent, RecordsOnAnEmptyGridAndPaintsTheCornerColourOtherwise)
+{
+    TileModule::AssemblerState state;
+    Platform::MemorySurface surface(96, 72);
+    TileModule::DrawImage(surface, TestPicture(96, 72, 8, 3));
+    const auto before = surface.Pixels();
+    TileModule::SetTileTransparent(state, surface);
+    EXPECT_EQ(state.KeyColour, surface.GetPixel(0, 0));
+    EXPECT_EQ(surface.Pixels(), before);
+
+    state.LastColumn = 0;
+    state.RowsInLastColumn = 1;
+    TileModule::SetTileTransparent(state, surface); // the corner has the key colour already
+    EXPECT_EQ(surface.Pixels(), before);
+
+    state.KeyColour = 0x123456;
+    const std::int32_t corner = before[0];
+    TileModule::SetTileTransparent(state, surface);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(surface.Pixels()[i], before[i] == corner ? 0x123456 : before[i]);
 }
 
 } // namespace

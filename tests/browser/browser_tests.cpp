@@ -3,8 +3,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
-#include "app/form1.h"
+#include "browser/drive_tree.h"
+#include "browser/file_list.h"
 #include "platform/posix_file_system.h"
+#include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_folder.h"
@@ -18,15 +20,25 @@ using TestSupport::TestPicture;
 
 // Drives on temporary folders: A: removable, C: fixed "WORK DISK", D: fixed without a label,
 // E: fixed, F: a CD-ROM drive without a disc (its root is missing), G: remote with a colon in its
-// label, H: a RAM disk, I: of a kind that cannot be told.
+// label, H: a RAM disk, I: of a kind that cannot be told. The tree and the list stand in a plain
+// widget of their own, without the main window; the list shows tiles or tilesets as `tilesets`
+// says, as the window's tabs would have it.
 class Browser : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
     Platform::TableDrives drives;
-    Platform::PosixFileSystem files;
+    Platform::PosixFileSystem disk;
+    Fakes::FaultyFileSystem files{disk}; // fails nothing; it counts the folders listed
     Fakes::ScriptedUserInterface ui;
-    std::unique_ptr<Form1> form;
+    QWidget window;
+    QTreeWidget* tree = new QTreeWidget(&window);
+    QListWidget* list = new QListWidget(&window);
+    std::unique_ptr<FileList> fileList;
+    std::unique_ptr<DriveTree> driveTree;
+    bool tilesets = false;
+    int nodeClicks = 0;
+    int fileClicks = 0;
 
     void SetUp() override
     {
@@ -51,16 +63,34 @@ protected:
         Put("c/Maps/h.bmp", MakeBmp(TestPicture(100, 72, 8)));
         Put("c/Maps/i.txt", {'h', 'i'});
         Put("e/root.bmp", MakeBmp(TestPicture(96, 72, 8)));
-        form = std::make_unique<Form1>(files, drives, ui, 15.0);
+        window.resize(400, 600);
+        tree->setGeometry(0, 0, 400, 300);
+        tree->setHeaderHidden(true);
+        list->setGeometry(0, 300, 400, 300);
+        fileList = std::make_unique<FileList>(*list, files);
+        fileList->SetFilter([this](const TileModule::BitmapHeaderInfo& header) {
+            return tilesets ? TileModule::IsTilesetHeader(header)
+                            : TileModule::IsTileHeader(header);
+        });
+        driveTree = std::make_unique<DriveTree>(*tree, drives, files, ui, *fileList);
+        QObject::connect(driveTree.get(), &DriveTree::nodeClicked, [this] { ++nodeClicks; });
+        QObject::connect(fileList.get(), &FileList::fileClicked, [this] { ++fileClicks; });
+        driveTree->BuildDriveTree();
     }
     void Put(const std::string& name, const std::vector<std::uint8_t>& bytes)
     {
         std::ofstream(dir / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
+    // Another tab: the same folder refiltered.
+    void ShowTilesets(bool on)
+    {
+        tilesets = on;
+        driveTree->PopulateFileList();
+    }
     QTreeWidgetItem* Drive(const char* text)
     {
-        const auto found = form->DirTree->findItems(text, Qt::MatchExactly);
+        const auto found = tree->findItems(text, Qt::MatchExactly);
         return found.isEmpty() ? nullptr : found.first();
     }
     QTreeWidgetItem* Child(QTreeWidgetItem* node, const char* text)
@@ -80,16 +110,16 @@ protected:
     // A mouse click on a node's text, its parents opened first as the user would.
     void Click(QTreeWidgetItem* node)
     {
-        form->show();
-        form->DirTree->scrollToItem(node);
-        QTest::mouseClick(form->DirTree->viewport(), Qt::LeftButton, {},
-                          form->DirTree->visualItemRect(node).center());
+        window.show();
+        tree->scrollToItem(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          tree->visualItemRect(node).center());
     }
     std::vector<std::string> Listed()
     {
         std::vector<std::string> names;
-        for (int i = 0; i < form->lstFiles->count(); ++i)
-            names.push_back(form->lstFiles->item(i)->text().toStdString());
+        for (int i = 0; i < list->count(); ++i)
+            names.push_back(list->item(i)->text().toStdString());
         return names;
     }
 };
@@ -97,8 +127,8 @@ protected:
 TEST_F(Browser, BuildsOneNodePerDriveWithItsFirstFolderLevel)
 {
     std::vector<std::string> top;
-    for (int i = 0; i < form->DirTree->topLevelItemCount(); ++i)
-        top.push_back(form->DirTree->topLevelItem(i)->text(0).toStdString());
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        top.push_back(tree->topLevelItem(i)->text(0).toStdString());
     EXPECT_EQ(top, (std::vector<std::string>{"(A:)", "Work Disk (C:)", " (D:)", "Extra (E:)",
                                              " (F:)", "Back:up (G:)", "Scratch (H:)", " (I:)"}));
     QTreeWidgetItem* c = Drive("Work Disk (C:)");
@@ -125,25 +155,23 @@ TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
 
     QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
     Click(maps);
-    EXPECT_EQ(form->CurrentFolder, "C:\\Maps");
+    EXPECT_EQ(fileList->Folder(), "C:\\Maps");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
-    for (int tab : {2, 3}) {
-        form->SelectTab(tab);
-        EXPECT_EQ(Listed(), (std::vector<std::string>{"d.bmp", "f.bmp", "g.bmp"})) << tab;
-    }
+    ShowTilesets(true);
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"d.bmp", "f.bmp", "g.bmp"}));
 
     QTreeWidgetItem* games = Child(Drive("Work Disk (C:)"), "Games");
     Click(games);
-    EXPECT_EQ(form->CurrentFolder, "C:\\games"); // the folder as the disk spells it
+    EXPECT_EQ(fileList->Folder(), "C:\\games"); // the folder as the disk spells it
 
     Click(Drive("Extra (E:)")); // E: gets no folders, but its bitmaps are listed
-    form->SelectTab(1);
+    ShowTilesets(false);
     EXPECT_EQ(Drive("Extra (E:)")->childCount(), 0);
-    EXPECT_EQ(form->CurrentFolder, "E:");
+    EXPECT_EQ(fileList->Folder(), "E:");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"root.bmp"}));
 
     Click(Child(Drive("Back:up (G:)"), "Net")); // a colon in the label changes nothing
-    EXPECT_EQ(form->CurrentFolder, "G:\\Net");
+    EXPECT_EQ(fileList->Folder(), "G:\\Net");
 
     Click(Drive(" (F:)")); // no disc: nothing to list, and nothing to say
     EXPECT_EQ(Drive(" (F:)")->childCount(), 0);
@@ -154,10 +182,10 @@ TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
 TEST_F(Browser, ChoosingANodeWithTheKeyboardListsItsFilesToo)
 {
     QTreeWidgetItem* c = Drive("Work Disk (C:)");
-    form->DirTree->setCurrentItem(c); // as the arrow keys do
-    EXPECT_EQ(form->CurrentFolder, "C:");
-    form->DirTree->setCurrentItem(Child(c, "Maps"));
-    EXPECT_EQ(form->CurrentFolder, "C:\\Maps");
+    tree->setCurrentItem(c); // as the arrow keys do
+    EXPECT_EQ(fileList->Folder(), "C:");
+    tree->setCurrentItem(Child(c, "Maps"));
+    EXPECT_EQ(fileList->Folder(), "C:\\Maps");
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
@@ -182,8 +210,8 @@ TEST_F(Browser, ExpandingADriveListsTheGrandchildren)
     EXPECT_EQ(Child(c, "Games")->childCount(), 0);
     c->setExpanded(true);
     EXPECT_EQ(Texts(Child(c, "Games")), (std::vector<std::string>{"Tiles"}));
-    EXPECT_EQ(form->DirTree->currentItem(), c);
-    EXPECT_EQ(form->CurrentFolder, "C:");
+    EXPECT_EQ(tree->currentItem(), c);
+    EXPECT_EQ(fileList->Folder(), "C:");
     Child(c, "Games")->setExpanded(true);
     EXPECT_EQ(DriveTree::PictureKey(Child(c, "Games")), "open");
     Child(c, "Games")->setExpanded(false);
@@ -195,12 +223,12 @@ TEST_F(Browser, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
     std::filesystem::create_directories(dir.Path() / "c" / "New");
     EXPECT_EQ(Child(Drive("Work Disk (C:)"), "New"), nullptr);
     QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
-    QApplication::sendEvent(form->DirTree, &f5);
+    QApplication::sendEvent(tree, &f5);
     EXPECT_NE(Child(Drive("Work Disk (C:)"), "New"), nullptr);
     std::filesystem::create_directories(dir.Path() / "c" / "Newer");
-    form->cmdTreeReset->click();
+    driveTree->Rebuild();
     EXPECT_NE(Child(Drive("Work Disk (C:)"), "Newer"), nullptr);
-    EXPECT_EQ(form->DirTree->topLevelItemCount(), 8);
+    EXPECT_EQ(tree->topLevelItemCount(), 8);
 }
 
 TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
@@ -216,71 +244,28 @@ TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
     EXPECT_TRUE(Listed().empty());
 }
 
-TEST_F(Browser, ClickingAFileLoadsItForTheTab)
+TEST_F(Browser, AClickListsTheFolderOnceAndTellsTheWindow)
 {
-    Click(Child(Drive("Work Disk (C:)"), "Maps"));
-    form->lstFiles->setCurrentRow(0); // a.bmp
-    EXPECT_EQ(form->CurrentTile, TestPicture(96, 72, 8));
-    EXPECT_TRUE(form->mnuFlip->isEnabled());
-    EXPECT_EQ(form->pbxTilePreview->GetPixel(5, 5),
-              form->CurrentTile.Palette[form->CurrentTile.Pixels[5 * 96 + 5]].rgbRed +
-                  256 * form->CurrentTile.Palette[form->CurrentTile.Pixels[5 * 96 + 5]].rgbGreen +
-                  65536 * form->CurrentTile.Palette[form->CurrentTile.Pixels[5 * 96 + 5]].rgbBlue);
-
-    form->SelectTab(2);
-    form->lstFiles->setCurrentRow(1); // f.bmp, 288 x 72
-    EXPECT_EQ(form->RipSource.Width, 288);
-    EXPECT_TRUE(form->mnuRip->isEnabled());
-    EXPECT_TRUE(form->cmdRip->isEnabled());
-    form->SelectTab(1);
-    form->SelectTab(2);
-    EXPECT_FALSE(form->mnuRip->isEnabled()); // 72 is below 96
-    EXPECT_FALSE(form->cmdRip->isEnabled());
-
-    form->SelectTab(3);
-    form->lstFiles->setCurrentRow(0); // d.bmp, 1056 x 864: shown at 40 %
-    EXPECT_TRUE(form->imgViewer->isVisibleTo(form.get()));
-    EXPECT_EQ(form->imgViewer->size(), QSize(422, 346));
-    EXPECT_FALSE(form->imgViewer->pixmap().isNull());
-    EXPECT_TRUE(ui.Shown.empty());
-}
-
-std::vector<std::uint8_t> Bytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-TEST_F(Browser, TheRipNeverReplacesTheTilesetItRips)
-{
-    Put("c/Maps/grass1.bmp", MakeBmp(TestPicture(288, 144, 8)));
-    const auto before = Bytes(dir.Path() / "c/Maps/grass1.bmp");
-    Click(Child(Drive("Work Disk (C:)"), "Maps"));
-    form->SelectTab(2);
-    const auto found = form->lstFiles->findItems("grass1.bmp", Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    form->lstFiles->setCurrentItem(found.first());
-    ui.SaveNames = {dir / "c/Maps/grass.bmp"};
-    form->cmdRip->click();
-    ASSERT_EQ(ui.Shown.size(), 2u);
-    EXPECT_TRUE(ui.Shown[1].Text.starts_with("Nothing was ripped: the tile file ")) << ui.Shown[1];
-    EXPECT_EQ(Bytes(dir.Path() / "c/Maps/grass1.bmp"), before);
-    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c/Maps/grass2.bmp"));
-}
-
-TEST_F(Browser, SavingOntoALinkedTilesetKeepsTheLink)
-{
-    Put("c/Maps/real.bmp", {'o', 'l', 'd'});
-    std::filesystem::create_symlink(dir.Path() / "c/Maps/real.bmp", dir.Path() / "c/link.bmp");
-    Click(Child(Drive("Work Disk (C:)"), "Maps"));
-    form->lstFiles->setCurrentRow(0); // a.bmp
-    form->cmdAdd->click();
-    ui.SaveNames = {dir / "c/link.bmp"};
-    form->cmdSave->click();
-    EXPECT_EQ(ui.Shown.back().Text, "File saved.");
-    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "c/link.bmp"));
-    EXPECT_EQ(Bytes(dir.Path() / "c/Maps/real.bmp").size(), 54u + 1024 + 96 * 72);
-    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
+    // A first click on a folder reads the folder once, not once for the node and once for the
+    // list; the window hears of the click once.
+    QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
+    tree->scrollToItem(maps); // the drive opened, as the user would
+    nodeClicks = 0;
+    const auto listings = [this] {
+        return std::count_if(files.Log().begin(), files.Log().end(),
+                             [](const std::string& call) { return call.starts_with("List"); });
+    };
+    const auto before = listings();
+    Click(maps);
+    EXPECT_EQ(nodeClicks, 1);
+    EXPECT_EQ(listings() - before, 2); // its sub-folders, then its files
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
+    EXPECT_EQ(fileList->Names().size(), 8u); // File1: every "*.bmp", whatever its header
+    EXPECT_EQ(fileList->HostFolder(), dir / "c/Maps");
+    // Choosing an entry, by the mouse or the keys, tells the window; the path is the host's.
+    list->setCurrentRow(1);
+    EXPECT_EQ(fileClicks, 1);
+    EXPECT_EQ(fileList->SelectedPath(), dir / "c/Maps/b.bmp");
 }
 
 } // namespace

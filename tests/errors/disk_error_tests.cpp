@@ -52,14 +52,15 @@ TEST(HandleFileError, ShowsEachKnownNumbersTextAndButtons)
 
 TEST(HandleFileError, MapsAnswersOntoResumeCodes)
 {
-    const std::pair<Answer, Errors::ResumeCode> cases[] = {
+    // The codes keep their numbers: 0 retry, 1 go on, 2 unrecoverable, 3 unknown.
+    const std::pair<Answer, int> cases[] = {
         {Answer::Ok, 0},     {Answer::Retry, 0}, {Answer::Cancel, 1},
         {Answer::Ignore, 1}, {Answer::Abort, 2}, {Answer::None, 3},
     };
     for (auto [answer, code] : cases) {
         ScriptedUserInterface ui;
         ui.Answers = {answer};
-        EXPECT_EQ(HandleFileError(61, ui), code);
+        EXPECT_EQ(static_cast<int>(HandleFileError(61, ui)), code);
     }
 }
 
@@ -67,7 +68,7 @@ TEST(HandleFileError, UnknownNumbersShowNoDialog)
 {
     for (int number : {0, 7, 53, 75, 999}) {
         ScriptedUserInterface ui;
-        EXPECT_EQ(HandleFileError(number, ui), 3);
+        EXPECT_EQ(HandleFileError(number, ui), Errors::ResumeCode::Unknown);
         EXPECT_TRUE(ui.Shown.empty());
     }
 }

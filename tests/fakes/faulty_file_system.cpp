@@ -8,7 +8,7 @@ namespace Fakes {
 
 namespace {
 
-const char* const kCallNames[] = {"Open", "Read", "Close", "Create", "Write", "Commit"};
+const char* const kCallNames[] = {"Open", "Read", "Close", "Create", "Write", "Commit", "List"};
 
 class FaultyInputFile : public Platform::InputFile
 {
@@ -55,6 +55,11 @@ public:
     {
         owner_.Pass(FaultyFileSystem::Call::Write);
         inner_->Write(from, count);
+    }
+    void WritePieces(const std::vector<Piece>& pieces) override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Write);
+        inner_->WritePieces(pieces);
     }
     void Commit() override
     {

@@ -12,7 +12,7 @@ namespace Fakes {
 class FaultyFileSystem : public Platform::FileSystem
 {
 public:
-    enum class Call { Open, Read, Close, Create, Write, Commit };
+    enum class Call { Open, Read, Close, Create, Write, Commit, List };
 
     explicit FaultyFileSystem(Platform::FileSystem& inner) : inner_(inner) {}
 
@@ -41,6 +41,7 @@ public:
     void Delete(const std::string& path) override { inner_.Delete(path); }
     std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override
     {
+        Pass(Call::List);
         return inner_.ListFolder(path);
     }
 
@@ -56,7 +57,7 @@ private:
 
     Platform::FileSystem& inner_;
     std::vector<Rule> rules_;
-    int counts_[6] = {};
+    int counts_[7] = {};
     std::vector<std::string> log_;
 };
 

@@ -111,9 +111,9 @@ void MemoryFileSystem::Delete(const std::string& path)
 std::vector<Platform::FolderEntry> MemoryFileSystem::ListFolder(const std::string& path)
 {
     std::vector<Platform::FolderEntry> entries;
-    const std::string prefix = path + "\\";
+    const std::string prefix = path + "/";
     for (const auto& [name, bytes] : files_) {
-        if (name.starts_with(prefix) && name.find('\\', prefix.size()) == std::string::npos)
+        if (name.starts_with(prefix) && name.find('/', prefix.size()) == std::string::npos)
             entries.push_back({name.substr(prefix.size()), false, false});
     }
     return entries;

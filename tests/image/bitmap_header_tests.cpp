@@ -7,8 +7,9 @@
 namespace {
 
 using TileModule::BitmapHeaderInfo;
+using TileModule::IsTileHeader;
+using TileModule::IsTilesetHeader;
 using TileModule::ReadBitmapHeader;
-using TileModule::SuitsTab;
 
 TEST(ReadBitmapHeader, ReturnsTheHeadersSizeAndDepthAsTheFileHoldsThem)
 {
@@ -47,10 +48,8 @@ TEST(SuitsTab, ListsTilesOnTheAssemblerAndLargeTilesetsOnTheOtherTabs)
         {"unreadable", {0, 0, 0}, false, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(SuitsTab(TileModule::AssemblerTab, c.header), c.assembler) << c.name;
-        EXPECT_EQ(SuitsTab(TileModule::RipperTab, c.header), c.ripperAndViewer) << c.name;
-        EXPECT_EQ(SuitsTab(TileModule::ViewerTab, c.header), c.ripperAndViewer) << c.name;
-        EXPECT_FALSE(SuitsTab(4, c.header)) << c.name;
+        EXPECT_EQ(IsTileHeader(c.header), c.assembler) << c.name;
+        EXPECT_EQ(IsTilesetHeader(c.header), c.ripperAndViewer) << c.name;
     }
 }
 

@@ -103,11 +103,9 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
         for (auto [width, height] :
              {std::pair{96, 7}, {1, 7}, {2, 7}, {3, 7}, {5, 1500}, {97, 7}}) {
             const ImageData picture = TestPicture(width, height, bits);
-            ImageData flipped = picture;
-            FlipVertical(flipped);
-            WriteBitmap(dir / "pic.bmp", flipped, files);
+            WriteBitmap(dir / "pic.bmp", picture, files);
             ImageData back;
-            ReadBitmap(dir / "pic.bmp", back, files, ui);
+            ReadBitmap(dir / "pic.bmp", back, files, Platform::RunStraight);
             EXPECT_EQ(back, picture) << width << " at " << bits;
         }
     }
@@ -116,9 +114,8 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
 
 TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
 {
-    ImageData picture = TestPicture(96, 72, 8);
+    const ImageData picture = TestPicture(96, 72, 8);
     const std::vector<std::uint8_t> bottom(picture.Pixels.end() - 96, picture.Pixels.end());
-    FlipVertical(picture);
     WriteBitmap(dir / "pic.bmp", picture, files);
     std::ifstream in(dir / "pic.bmp", std::ios::binary);
     in.seekg(1078);

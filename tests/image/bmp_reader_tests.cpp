@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
 #include "platform/file_error.h"
@@ -27,11 +28,14 @@ class Reader : public ::testing::Test
 protected:
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
+    // The reader's steps under the disk-error policy, as the windows run them.
+    Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
+    modFileBMP::ReadResult last;
 
     ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
     {
         files.Put("f.bmp", bytes);
-        ReadBitmap("f.bmp", into, files, ui);
+        last = ReadBitmap("f.bmp", into, files, policy);
         return into;
     }
 };
@@ -80,8 +84,6 @@ TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
 TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
 {
     const ImageData odd8 = TestPicture(97, 5, 8);
-    const ShownMessage unsupported{"Image format unsupported", "Error", Buttons::Ok,
-                                   Icon::Critical};
     const struct
     {
         const char* name;
@@ -117,20 +119,17 @@ TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
     };
     const ImageData before = TestPicture(3, 2, 24, 9);
     for (const auto& c : cases) {
-        ui.Shown.clear();
         EXPECT_EQ(Read(MakeBmp(odd8, c.options), before), before) << c.name;
-        ASSERT_EQ(ui.Shown.size(), 1u) << c.name;
-        if (c.formatUnsupported) {
-            EXPECT_EQ(ui.Shown[0], unsupported) << c.name;
-        } else {
-            EXPECT_EQ(ui.Shown[0].Title, "Error") << c.name;
-            EXPECT_EQ(ui.Shown[0].Icon, Icon::Critical) << c.name;
-            EXPECT_TRUE(ui.Shown[0].Text.starts_with("The file f.bmp is damaged")) << c.name;
-        }
+        EXPECT_EQ(last.Outcome, modFileBMP::ReadOutcome::Refused) << c.name;
+        EXPECT_EQ(last.Verdict, c.formatUnsupported ? modFileBMP::BmpVerdict::UnsupportedFormat
+                                                    : modFileBMP::BmpVerdict::Damaged)
+            << c.name;
+        EXPECT_FALSE(last.Reason.empty()) << c.name;
+        EXPECT_TRUE(ui.Shown.empty()) << c.name; // the reader shows nothing itself
     }
     // A refusal leaves nothing behind: the next good file reads as usual.
-    ui.Shown.clear();
     EXPECT_EQ(Read(MakeBmp(odd8)), odd8);
+    EXPECT_TRUE(last.Read());
     EXPECT_TRUE(ui.Shown.empty());
 }
 
@@ -143,7 +142,7 @@ protected:
     ImageData ReadFaulty(ImageData into = {})
     {
         files.Put("f.bmp", MakeBmp(picture));
-        ReadBitmap("f.bmp", into, faulty, ui);
+        ReadBitmap("f.bmp", into, faulty, policy);
         return into;
     }
 };
@@ -160,7 +159,7 @@ TEST_F(FailingDisk, ARefusedFileIsClosed)
 {
     files.Put("f.bmp", MakeBmp(picture, {.BitCount = 4}));
     ImageData read;
-    ReadBitmap("f.bmp", read, faulty, ui);
+    ReadBitmap("f.bmp", read, faulty, policy);
     EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1", "Read 1", "Read 2", "Close 1"}));
 }
 
@@ -185,7 +184,7 @@ TEST_F(FailingDisk, GoingOnBuildsThePictureFromWhatWasRead)
     Fakes::FaultyFileSystem pixelsFail(files);
     pixelsFail.Fail(Call::Read, 4, Platform::DiskError::DiskFull);
     ImageData read;
-    ReadBitmap("f.bmp", read, pixelsFail, ui);
+    ReadBitmap("f.bmp", read, pixelsFail, policy);
     ImageData blank = picture;
     std::fill(blank.Pixels.begin(), blank.Pixels.end(), 0);
     EXPECT_EQ(read, blank);
@@ -216,7 +215,7 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
     ImageData record = TestPicture(3, 2, 24, 9);
     const ImageData before = record;
     files.Put("f.bmp", MakeBmp(picture));
-    EXPECT_THROW(ReadBitmap("f.bmp", record, faulty, ui), Fakes::ProgramEnded);
+    EXPECT_THROW(ReadBitmap("f.bmp", record, faulty, policy), Fakes::ProgramEnded);
     EXPECT_EQ(record, before);
     EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error");
 }
@@ -268,7 +267,7 @@ TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
     faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 1, true);
     ui.Answers = {Answer::Ok}; // retry
     ImageData read;
-    ReadBitmap("t.bmp", read, faulty, ui);
+    ReadBitmap("t.bmp", read, faulty, policy);
     EXPECT_EQ(read, tile);
 
     // Passed over instead, the rows read stay where they belong and the rest is 0.
@@ -276,7 +275,7 @@ TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
     Fakes::FaultyFileSystem again(files);
     again.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 5, true);
     ImageData partial;
-    ReadBitmap("t.bmp", partial, again, ui); // retried to the bound, then passed over
+    ReadBitmap("t.bmp", partial, again, policy); // retried to the bound, then passed over
     ASSERT_EQ(partial.Pixels.size(), tile.Pixels.size());
     const std::size_t half = tile.Pixels.size() / 2;
     EXPECT_TRUE(std::equal(partial.Pixels.begin() + half, partial.Pixels.end(),
@@ -297,7 +296,7 @@ TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
         ui.Shown.clear();
         ui.Answers = {Answer::Ignore};
         ImageData read;
-        ReadBitmap("f.bmp", read, files, ui);
+        ReadBitmap("f.bmp", read, files, policy);
         ASSERT_EQ(ui.Shown.size(), 1u);
         EXPECT_EQ(ui.Shown[0].Title, "Disk Error");
         EXPECT_EQ(ui.Shown[0].Buttons, Buttons::AbortRetryIgnore);

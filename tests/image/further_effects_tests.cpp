@@ -1,7 +1,6 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
-#include "assembler/tile_grid.h"
 #include "image/bmp_file.h"
 #include "image/byte_order.h"
 #include "image/further_effects.h"
@@ -145,28 +144,6 @@ TEST(RotateImage, TurnsAQuarterEachWayAndFourTurnsGiveThePictureBack)
     EXPECT_EQ(padded.Pixels.size(), 12u * 5);
     RotateImage(padded, -1);
     EXPECT_EQ(padded, TestPicture(5, 3, 24));
-}
-
-TEST(SetTileTransparent, RecordsOnAnEmptyGridAndPaintsTheCornerColourOtherwise)
-{
-    TileModule::AssemblerState state;
-    Platform::MemorySurface surface(96, 72);
-    TileModule::DrawImage(surface, TestPicture(96, 72, 8, 3));
-    const auto before = surface.Pixels();
-    TileModule::SetTileTransparent(state, surface);
-    EXPECT_EQ(state.KeyColour, surface.GetPixel(0, 0));
-    EXPECT_EQ(surface.Pixels(), before);
-
-    state.LastColumn = 0;
-    state.RowsInLastColumn = 1;
-    TileModule::SetTileTransparent(state, surface); // the corner has the key colour already
-    EXPECT_EQ(surface.Pixels(), before);
-
-    state.KeyColour = 0x123456;
-    const std::int32_t corner = before[0];
-    TileModule::SetTileTransparent(state, surface);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        ASSERT_EQ(surface.Pixels()[i], before[i] == corner ? 0x123456 : before[i]);
 }
 
 TEST(ImageRecord, ARecordComesBackWholeAndADamagedFileIsRefused)

@@ -14,13 +14,8 @@ using Fakes::ShownMessage;
 using Platform::Buttons;
 using Platform::Icon;
 using Ripper::RipTiles;
-using Ripper::RipTileset;
 using Ripper::TileFileName;
 using TestSupport::TestPicture;
-
-const std::string kAskText = "Please select the folder where you would like your tiles stored and "
-                             "give the name of the first tile in the sequence...";
-const std::string kDoneText = "Tiles Ripped.  You may want to inspect them to delete empties.";
 
 TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharacters)
 {
@@ -56,7 +51,7 @@ protected:
     ImageData ReadTile(const std::string& name)
     {
         ImageData tile;
-        modFileBMP::ReadBitmap(name, tile, files, ui);
+        modFileBMP::ReadBitmap(name, tile, files, Platform::RunStraight);
         return tile;
     }
 };
@@ -97,55 +92,6 @@ TEST_F(Ripping, RefusesSourcesItCannotCut)
     EXPECT_TRUE(Ripper::RipRefusal(TestPicture(96, 72, 8)).empty());
 }
 
-TEST_F(Ripping, TheCommandAsksForANameShowsProgressAndReports)
-{
-    ui.SaveNames = {"C:\\maps\\grass.bmp"};
-    RipTileset(TestPicture(288, 72, 8), "", "C:\\maps", files, ui, bar);
-    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"C:\\maps"}));
-    EXPECT_EQ(ui.Shown,
-              (std::vector<ShownMessage>{{kAskText, "Quorvant", Buttons::Ok, Icon::None},
-                                         {kDoneText, "Quorvant", Buttons::Ok, Icon::None}}));
-    EXPECT_EQ(bar.Calls,
-              (std::vector<std::string>{"value 0", "max 3", "visible 1", "value 1", "refresh",
-                                        "value 2", "refresh", "value 3", "refresh", "visible 0"}));
-    EXPECT_TRUE(files.Exists("C:\\maps\\grass3.bmp"));
-}
-
-TEST_F(Ripping, NothingHappensWithoutASourceOrAName)
-{
-    RipTileset(ImageData{}, "", "C:\\maps", files, ui, bar);
-    EXPECT_TRUE(ui.Shown.empty());
-    EXPECT_TRUE(ui.SaveDialogFolders.empty());
-
-    RipTileset(TestPicture(288, 72, 8), "", "C:\\maps", files, ui, bar); // the dialog is cancelled
-    EXPECT_EQ(ui.Shown.size(), 1u);
-    EXPECT_EQ(bar.Calls, (std::vector<std::string>{"visible 0"}));
-    EXPECT_TRUE(files.ListFolder("C:\\maps").empty());
-}
-
-TEST_F(Ripping, ATileThatCannotBeWrittenStopsTheRipAndSaysWhy)
-{
-    Fakes::FaultyFileSystem faulty(files);
-    faulty.Fail(Fakes::FaultyFileSystem::Call::Create, 3, Platform::DiskError::DiskFull);
-    ui.SaveNames = {"C:\\maps\\grass.bmp"};
-    RipTileset(TestPicture(288, 144, 8), "", "C:\\maps", faulty, ui, bar);
-    ASSERT_EQ(ui.Shown.size(), 2u);
-    EXPECT_EQ(ui.Shown[1].Text, "Ripping stopped: the tile file C:\\maps\\grass3.bmp could not be "
-                                "written (Scripted failure 61). 2 of 6 tiles were written.");
-    EXPECT_EQ(ui.Shown[1].Icon, Icon::Exclamation);
-    EXPECT_EQ(bar.Calls.back(), "visible 0");
-    EXPECT_TRUE(files.Exists("C:\\maps\\grass2.bmp"));
-    EXPECT_FALSE(files.Exists("C:\\maps\\grass4.bmp"));
-}
-
-TEST_F(Ripping, ASourceThatIsNoLongerATilesetIsRefusedWithAMessage)
-{
-    RipTileset(TestPicture(100, 72, 24), "", "C:\\maps", files, ui, bar);
-    ASSERT_EQ(ui.Shown.size(), 1u);
-    EXPECT_TRUE(ui.Shown[0].Text.starts_with("This tileset cannot be ripped"));
-    EXPECT_TRUE(ui.SaveDialogFolders.empty());
-}
-
 TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
 {
     const ImageData source = TestPicture(288, 144, 8);
@@ -158,16 +104,6 @@ TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
     EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
     EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
     EXPECT_THROW(RipTiles(source, "", files, [](std::int16_t) {}), Ripper::RipRefused);
-
-    ui.SaveNames = {"/maps/grass.bmp"};
-    RipTileset(source, "/maps/grass3.bmp", "/maps", files, ui, bar);
-    ASSERT_EQ(ui.Shown.size(), 2u);
-    EXPECT_EQ(ui.Shown[1].Text, "Nothing was ripped: the tile file /maps/grass3.bmp would replace "
-                                "the tileset /maps/grass3.bmp itself. Choose another name.");
-    EXPECT_EQ(ui.Shown[1].Icon, Icon::Exclamation);
-    EXPECT_EQ(bar.Calls.back(), "visible 0");
-    EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
-    EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
 }
 
 } // namespace

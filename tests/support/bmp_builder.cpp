@@ -79,7 +79,7 @@ std::vector<std::uint8_t> MakeBmp(const ImageData& picture, const BmpOptions& o)
         std::memset(out + used, o.PaddingFill, stride - used);
     }
     if (o.Signature)
-        std::memcpy(&file[Field::bfType], o.Signature->data(), 2);
+        std::memcpy(&file[Field::bfType], o.Signature, 2);
     if (o.TruncateTo)
         file.resize(*o.TruncateTo);
     return file;

@@ -32,7 +32,7 @@ struct BmpOptions
     std::optional<std::int32_t> Width = {}, Height = {}; // override biWidth / biHeight
     std::optional<std::uint32_t> OffBits = {};           // overrides bfOffBits
     std::optional<std::size_t> TruncateTo = {};          // cut the file to this many bytes
-    std::optional<std::string> Signature = {};           // two bytes instead of "BM"
+    const char* Signature = nullptr;                     // two bytes instead of "BM"
 };
 
 // The bytes of a BMP file holding `picture`, laid out as `options` say.

@@ -2,10 +2,8 @@
 
 #include "assembler/composition.h"
 #include "assembler/tile_grid.h"
-#include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
-#include "tests/fakes/scripted_user_interface.h"
 
 namespace TestSupport {
 
@@ -33,19 +31,17 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
                     image.Pixels.push_back(
                         std::uint8_t(NearestPaletteIndex(PixelColour(tile, p), image.Palette)));
                 }
-    modImageEffects::FlipVertical(image);
     return image;
 }
 
 TileModule::AssemblerState GridOf(const std::vector<ImageData>& tiles)
 {
     TileModule::AssemblerState state;
-    Fakes::ScriptedUserInterface ui;
     Platform::MemorySurface preview(96, 72), zoom(288, 216);
     for (ImageData tile : tiles) {
         TileModule::DrawImage(preview, tile);
         TileModule::ApplyKeyColour(state, tile);
-        TileModule::AddTile(state, tile, preview, zoom, ui);
+        TileModule::AddTile(state, tile, preview, zoom);
     }
     return state;
 }

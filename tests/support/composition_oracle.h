@@ -5,7 +5,7 @@
 namespace TestSupport {
 
 // The grid composed as the rule is written: every pixel of every tile searched against all 256
-// entries in index order, empty cells filled, rows reversed. The oracle for tests and the
+// entries in index order, empty cells filled, rows top-down. The oracle for tests and the
 // reference for benchmarks.
 ImageData ComposeExhaustively(const TileModule::AssemblerState& state);
 

@@ -40,7 +40,7 @@ protected:
     {
         Fakes::ScriptedUserInterface ui;
         ImageData image;
-        modFileBMP::ReadBitmap(path, image, files, ui);
+        modFileBMP::ReadBitmap(path, image, files, Platform::RunStraight);
         EXPECT_TRUE(ui.Shown.empty());
         return image;
     }
@@ -139,6 +139,7 @@ TEST_F(ToolCommand, AssembleWritesTheTilesetTheAssemblerWould)
     // The file's rows are the composition, bottom row first; the empty cells of column 1 (rows
     // 1 to 11, the first 792 rows of the file) hold the first tile's top-left index.
     ImageData expected = TestSupport::ComposeExhaustively(TestSupport::GridOf(tiles));
+    modImageEffects::FlipVertical(expected);
     EXPECT_TRUE(std::equal(expected.Pixels.begin(), expected.Pixels.end(), file.begin() + 1078));
     for (int y = 0; y < 792; ++y)
         ASSERT_EQ(file[1078 + y * 192 + 100], 3) << y;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "assembler/save_tileset.h"
+#include "app/save_command.h"
 #include "image/bmp_file.h"
-#include "image/image_effects.h"
 #include "platform/file_error.h"
 #include "platform/memory_surface.h"
 #include "tests/fakes/faulty_file_system.h"
@@ -77,12 +76,10 @@ TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
     EXPECT_FALSE(dirty);
     EXPECT_EQ(ui.Shown.back(), (Fakes::ShownMessage{"File saved.", "Quorvant",
                                                     Platform::Buttons::Ok, Platform::Icon::None}));
-    // The file holds the composed tileset, bottom row first.
+    // The file holds the composed tileset.
     ImageData written;
-    modFileBMP::ReadBitmap("C:\\maps\\set.bmp", written, memory, ui);
-    ImageData expected = TestSupport::ComposeExhaustively(state);
-    modImageEffects::FlipVertical(expected);
-    EXPECT_EQ(written, expected);
+    modFileBMP::ReadBitmap("C:\\maps\\set.bmp", written, memory, Platform::RunStraight);
+    EXPECT_EQ(written, TestSupport::ComposeExhaustively(state));
 }
 
 TEST_F(Saving, AnEmptyGridAsksNothingWritesNothingAndIsNoLongerDirty)

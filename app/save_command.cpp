@@ -1,4 +1,4 @@
-#include "assembler/save_tileset.h"
+#include "app/save_command.h"
 
 #include "assembler/composition.h"
 #include "assembler/zoom_view.h"
@@ -34,7 +34,7 @@ bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, 
                   guarded([&] { modFileBMP::WriteBitmap(fileName, tileset, services.Files); });
         guarded([&] {
             services.ZoomPicture.SetVisible(true);
-            UpdateViewPBX(state, services.ZoomPicture, 3, 3);
+            UpdateViewPBX(state, services.ZoomPicture, ZoomViewLastOffset, ZoomViewLastOffset);
         });
         guarded([&] { ui.SetWaitPointer(false); });
         guarded([&] {
@@ -47,7 +47,7 @@ bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, 
     }
     if (written || !asked)
         tilesetDirty = false;
-    UpdateViewPBX(state, services.ZoomPicture, 3, 3);
+    UpdateViewPBX(state, services.ZoomPicture, ZoomViewLastOffset, ZoomViewLastOffset);
     return written;
 }
 

@@ -1,0 +1,66 @@
+#include "browser/file_list.h"
+
+#include <utility>
+
+#include "browser/tree_rules.h"
+#include "platform/file_error.h"
+#include "platform/host_path.h"
+
+namespace {
+// The entry's data: the name as the disk spells it, whatever its text can show.
+constexpr int DiskNameRole = Qt::UserRole;
+} // namespace
+
+FileList::FileList(QListWidget& list, Platform::FileSystem& files) : list_(list), files_(files)
+{
+    connect(&list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            emit fileClicked();
+    });
+}
+
+void FileList::SetFolder(const std::string& folder, const std::string& hostFolder)
+{
+    names_ = Browser::BitmapNames(hostFolder, files_);
+    folder_ = folder;
+    hostFolder_ = hostFolder;
+    justListed_ = true;
+}
+
+void FileList::Populate(const std::string& folder, const std::string& hostFolder)
+{
+    Clear();
+    // A node click has just listed this folder: once is enough.
+    const bool listed =
+        std::exchange(justListed_, false) && folder == folder_ && hostFolder == hostFolder_;
+    try {
+        if (!listed)
+            SetFolder(folder, hostFolder);
+        justListed_ = false;
+    } catch (const Platform::FileError&) {
+        // File1 keeps its names; read under the new folder they find nothing.
+    }
+    // One probe of the whole folder, which finds the folder on the disk once.
+    const auto headers = TileModule::ReadBitmapHeaders(hostFolder, names_, files_);
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (!filter_ || !filter_(headers[i]))
+            continue;
+        auto* entry = new QListWidgetItem(QString::fromStdString(names_[i]));
+        entry->setData(DiskNameRole, QByteArray::fromStdString(names_[i]));
+        list_.addItem(entry);
+    }
+}
+
+void FileList::Clear()
+{
+    list_.clear();
+}
+
+std::string FileList::SelectedPath() const
+{
+    const QListWidgetItem* entry = list_.currentItem();
+    if (!entry)
+        return {};
+    return Platform::JoinHostPath(hostFolder_,
+                                  entry->data(DiskNameRole).toByteArray().toStdString());
+}

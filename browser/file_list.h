@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QListWidget>
+#include <QObject>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "image/bitmap_header.h"
+#include "platform/file_system.h"
+
+// The file list: the hidden File1 (its folder and the "*.bmp" names in it, the one place the
+// current folder is kept) and the visible list lstFiles, which shows the names whose headers
+// pass the filter the window sets for its selected tab.
+class FileList : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Which files the visible list shows, by their headers; asked afresh for every file.
+    using Filter = std::function<bool(const TileModule::BitmapHeaderInfo&)>;
+
+    // `list` and `files` must outlive this object.
+    FileList(QListWidget& list, Platform::FileSystem& files);
+
+    void SetFilter(Filter filter) { filter_ = std::move(filter); }
+
+    // File1's folder: its program path (C:\Games, empty until a folder was listed) and where it
+    // lies on this machine.
+    const std::string& Folder() const { return folder_; }
+    const std::string& HostFolder() const { return hostFolder_; }
+    const std::vector<std::string>& Names() const { return names_; }
+
+    // Lists the "*.bmp" names of `folder` into File1. Throws Platform::FileError when the folder
+    // cannot be read, and File1 then keeps its folder and names.
+    void SetFolder(const std::string& folder, const std::string& hostFolder);
+
+    // Fills the visible list for `folder` (Populate_List1): File1 is set to it (a folder that
+    // cannot be read leaves File1's names, which then find nothing there; a folder SetFolder has
+    // just listed is not listed again), then every name whose header passes the filter is
+    // listed, in File1's order. Each header is read once.
+    void Populate(const std::string& folder, const std::string& hostFolder);
+
+    // Empties the visible list.
+    void Clear();
+
+    // The host path of the selected entry, built from File1's folder and the name as the disk
+    // spells it; empty when no entry is selected.
+    std::string SelectedPath() const;
+
+signals:
+    // The selected entry changed, by the mouse or the arrow keys.
+    void fileClicked();
+
+private:
+    QListWidget& list_;
+    Platform::FileSystem& files_;
+    Filter filter_;
+    std::string folder_;
+    std::string hostFolder_;
+    std::vector<std::string> names_;
+    bool justListed_ = false; // SetFolder ran since the last Populate
+};
