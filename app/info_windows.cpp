@@ -6,6 +6,7 @@
 
 #include "app/start_up.h"
 #include "app/twips.h"
+#include "platform/file_error.h"
 #include "platform/program_info.h"
 
 namespace {
@@ -178,7 +179,7 @@ FrmNotes::FrmNotes(QWidget* parent, const std::string& folder, double tpp,
         QString readMe = QString::fromUtf8(text.data(), qsizetype(text.size()));
         readMe.replace("\r\n", "\n"); // notes written on Windows
         txtReadMe->setPlainText(readMe);
-    } catch (const std::exception& failure) {
+    } catch (const Platform::FileError& failure) {
         txtReadMe->setPlainText(QString::fromStdString("The notes could not be read (" +
                                                        std::string(failure.what()) + ")."));
     }

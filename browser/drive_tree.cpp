@@ -166,7 +166,7 @@ void DriveTree::BuildDriveTree()
             // Removable drives get their folders only when their node is clicked.
             if (kind != Platform::DriveKind::Removable)
                 DisplayDir(text.substr(text.size() - 3, 2), node);
-        } catch (const std::exception&) {
+        } catch (const Platform::FileError&) {
             // A drive that cannot be examined is passed over.
         }
     }
@@ -185,7 +185,7 @@ void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
             AddNode(tree_, parent, QString(), QString::fromStdString(text),
                     QString::fromStdString(diskName), "folder");
         }
-    } catch (const std::exception&) {
+    } catch (const Platform::FileError&) {
         // A folder that cannot be listed shows no sub-folders.
     }
 }

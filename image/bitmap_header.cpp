@@ -1,7 +1,7 @@
 #include "image/bitmap_header.h"
 
+#include "platform/file_error.h"
 #include <array>
-#include <exception>
 
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
@@ -29,7 +29,7 @@ BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSys
     // One read of both headers.
     try {
         got = files.ReadStartOf(fileName, headers.data(), headers.size());
-    } catch (const std::exception&) {
+    } catch (const Platform::FileError&) {
         // A file that cannot be read is simply not a picture for the list.
     }
     return ParseBitmapHeader(headers.data(), got);

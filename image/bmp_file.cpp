@@ -35,6 +35,8 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
         try {
             file.ReadExactly(layout.PixelOffset, record.Pixels.data(), record.Pixels.size());
         } catch (...) {
+            // Whatever cut the read short, what was read goes to its place before the failure
+            // goes on to the step's runner.
             if (!layout.TopDown)
                 modImageEffects::FlipVertical(record);
             throw;
@@ -73,7 +75,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
 {
     std::unique_ptr<Platform::InputFile> file;
     if (!run([&] { file = files.OpenForReading(fileName); }))
-        return {ReadOutcome::NotOpened};
+        return {ReadOutcome::NotOpened, BmpVerdict::Readable, {}};
 
     // The file's size when opened tells a damaged file (refused) from one that shrinks while it
     // is read (a disk failure, put to the user).
@@ -104,7 +106,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     // Without room for the picture there is nothing sound to put in `image`.
     if (!run([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
         run([&] { file->Close(); });
-        return {ReadOutcome::NoRoom};
+        return {ReadOutcome::NoRoom, BmpVerdict::Readable, {}};
     }
     // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
     // of the earlier attempt behind, and bytes never read stay 0.
@@ -121,7 +123,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
         std::memcpy(record.Palette.data(), palette.data(), palette.size());
     }
     image = std::move(record);
-    return {ReadOutcome::Read};
+    return {ReadOutcome::Read, BmpVerdict::Readable, {}};
 }
 
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)

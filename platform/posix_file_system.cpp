@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/stat.h>
 #include <sys/uio.h>
@@ -390,34 +391,34 @@ void PosixFileSystem::Delete(const std::string& path)
 std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
 {
     RefuseEmpty(path);
-    DIR* dir = ::opendir(path.c_str());
+    // The folder handle is closed however the listing ends.
+    const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(path.c_str()), ::closedir);
     if (!dir && errno == ENOENT)
         throw FileError(DiskError::PathNotFound, "Path not found", path);
     if (!dir)
         throw Failure(errno, path);
     std::vector<FolderEntry> entries;
     errno = 0;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         std::string name = entry->d_name;
         if (name == "." || name == "..")
             continue;
         bool folder = entry->d_type == DT_DIR;
         if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
             struct stat st;
-            folder = ::fstatat(::dirfd(dir), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
+            folder =
+                ::fstatat(::dirfd(dir.get()), name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
         // A folder this user may not open counts as hidden, as system folders are on Windows:
         // listing it could only fail.
         const bool hidden =
             name.starts_with('.') ||
-            (folder && ::faccessat(::dirfd(dir), name.c_str(), R_OK | X_OK, 0) != 0);
+            (folder && ::faccessat(::dirfd(dir.get()), name.c_str(), R_OK | X_OK, 0) != 0);
         entries.push_back({std::move(name), folder, hidden});
         errno = 0;
     }
-    const int error = errno;
-    ::closedir(dir);
-    if (error != 0)
-        throw FileErrorFromHost(error, path);
+    if (errno != 0)
+        throw FileErrorFromHost(errno, path);
     return entries;
 }
 
