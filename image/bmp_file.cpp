@@ -10,7 +10,6 @@
 
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
-#include "image/image_effects.h"
 
 namespace modFileBMP {
 
@@ -22,27 +21,16 @@ constexpr std::uint32_t PelsPerMeter72Dpi = 2835;
 constexpr std::int32_t RowsPerRead = 512;
 
 // Reads the file's rows straight into their places in the record: bottom-up files fill it from
-// its last row. Only the picture's bytes land in the record; the file's row padding is read into
-// a scratch row, so the record's padding stays 0.
+// its last row, the kernel placing each row, so no row is moved twice and a read cut short leaves
+// what it read where it belongs. Only the picture's bytes land in the record; the file's row
+// padding is read into a scratch row, so the record's padding stays 0.
 void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& record)
 {
     const std::size_t stride = static_cast<std::size_t>(layout.Stride);
     const std::size_t used = static_cast<std::size_t>(layout.Width) * layout.BitCount / 8;
-    if (used == stride) {
-        // Rows without padding lie back to back in the file as in the record: one read, then
-        // the rows are turned over in place (also after a read cut short, so that what was read
-        // sits where it belongs).
-        try {
-            file.ReadExactly(layout.PixelOffset, record.Pixels.data(), record.Pixels.size());
-        } catch (...) {
-            // Whatever cut the read short, what was read goes to its place before the failure
-            // goes on to the step's runner.
-            if (!layout.TopDown)
-                modImageEffects::FlipVertical(record);
-            throw;
-        }
-        if (!layout.TopDown)
-            modImageEffects::FlipVertical(record);
+    if (used == stride && layout.TopDown) {
+        // Rows without padding, stored top-down: the file's block is the record's.
+        file.ReadExactly(layout.PixelOffset, record.Pixels.data(), record.Pixels.size());
         return;
     }
     std::vector<std::uint8_t> padding(stride - used);
