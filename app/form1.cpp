@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QShortcut>
 #include <cmath>
 
 #include "app/twips.h"
@@ -30,9 +31,11 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
 {
     setObjectName("Form1");
     setWindowTitle("Quorvant - eat 'em up, yum!");
-    setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips));
+    setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips)); // the width the tab strip takes
     BuildControls();
     BuildMenus();
+    // The sizes are those of the area below the menu bar: the window is that and the bar.
+    setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips) + menuBar()->sizeHint().height());
     frmStatus = std::make_unique<FrmStatus>(this, twipsPerPixel_);
     ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
     file1_ = std::make_unique<FileList>(*lstFiles, files_);
@@ -163,18 +166,20 @@ void Form1::BuildMenus()
             action->setShortcut(QKeySequence(shortcut));
         return action;
     };
-    mnuFile = Named(menuBar()->addMenu("File"), "mnuFile");
+    // Each menu opens with Alt and its letter. Tileset takes S: a hidden menu keeps its letter,
+    // and two menus on one letter would leave the letter opening neither.
+    mnuFile = Named(menuBar()->addMenu("&File"), "mnuFile");
     mnuSetClear = entry(mnuFile, "Clear &Tileset", "Ctrl+T", "mnuSetClear");
     mnuSave = entry(mnuFile, "S&ave Tileset", "Ctrl+S", "mnuSave");
     mnuExit = entry(mnuFile, "&Exit", "Ctrl+E", "mnuExit");
-    mnuTile = Named(menuBar()->addMenu("Tile Effects"), "mnuTile");
+    mnuTile = Named(menuBar()->addMenu("&Tile Effects"), "mnuTile");
     mnuFlip = entry(mnuTile, "Flip Tile", nullptr, "mnuFlip");
     mnuMirror = entry(mnuTile, "Mirror Image", nullptr, "mnuMirror");
     mnuNegative = entry(mnuTile, "Negative", nullptr, "mnuNegative");
-    mnuTileset = Named(menuBar()->addMenu("Tileset"), "mnuTileset");
+    mnuTileset = Named(menuBar()->addMenu("Tile&set"), "mnuTileset");
     mnuRip = entry(mnuTileset, "Rip tiles", nullptr, "mnuRip");
     mnuRip->setEnabled(false);
-    mnuHelp = Named(menuBar()->addMenu("Help"), "mnuHelp");
+    mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
     mnuAbout = entry(mnuHelp, "A&bout", "Ctrl+B", "mnuAbout");
     mnuNotes = entry(mnuHelp, "&Notes", "Ctrl+N", "mnuNotes");
 }
@@ -209,6 +214,9 @@ void Form1::Connect()
     connect(cmdTreeReset, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
     connect(file1_.get(), &FileList::fileClicked, this, [this] { Guarded(&Form1::FileClick); });
     connect(tree_.get(), &DriveTree::nodeClicked, this, &Form1::NodeClicked);
+    // F10 opens the first menu, as on the desktops the program's users come from.
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
+            [this] { menuBar()->setActiveAction(mnuFile->menuAction()); });
     connect(mnuAbout, &QAction::triggered, this, &Form1::aboutRequested);
     connect(mnuNotes, &QAction::triggered, this, &Form1::notesRequested);
 }

@@ -63,6 +63,7 @@ void Form1::ClearTileset()
     pbxTilePreview->SetBackColour(ButtonFaceColour());
     pbxTilePreview->Clear();
     pbxTilePreview->Refresh();
+    currentTile_ = ImageData{}; // the preview shows no tile, so there is none to add
     TileModule::EmptyTileGrid(assembler_);
     // The grid is empty before the bars move, so their handlers find nothing to draw.
     for (QScrollBar* bar : {HScroll1, VScroll1}) {

@@ -21,6 +21,9 @@ void Form1::NodeClicked()
         return;
     pbxTilePreview->Clear();
     pbxTilePreview->Refresh();
+    // The tile goes with its picture: "Add to tileset" must not add a tile the user cannot see.
+    currentTile_ = ImageData{};
+    EnableEffects(false);
 }
 
 void Form1::ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path)
@@ -78,24 +81,24 @@ void Form1::FitViewerImage(const std::string& path)
 {
     const auto header = TileModule::ReadBitmapHeader(path, files_);
     imgViewer->hide();
+    // A top-down picture gives its height as a negative number; it is as high as any other.
     const Browser::ViewerPlace place = Browser::FitViewerImage(
-        header.Width, header.Height, twipsPerPixel_, twipsPerPixel_,
+        header.Width, std::abs(header.Height), twipsPerPixel_, twipsPerPixel_,
         FrFrame[3]->width() * twipsPerPixel_, FrFrame[3]->height() * twipsPerPixel_);
     imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
                            Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
-    // The picture comes through the file layer, so a failure of the disk has its number for
-    // the disk-error dialog; Qt's reader then decodes it and it is stretched smoothly.
+    // The picture is read by the program's own reader, so the viewer shows exactly what the
+    // Ripper would cut: a file it refuses is a picture that cannot be loaded, and a failure of
+    // the disk has its number for the disk-error dialog. It is then stretched smoothly.
     Errors::RunGuardedStep(
         [&] {
-            auto file = files_.OpenForReading(path);
-            QByteArray bytes(qsizetype(file->Size()), Qt::Uninitialized);
-            file->ReadExactly(0, bytes.data(), std::size_t(bytes.size()));
-            file->Close();
-            QImage picture;
-            if (!picture.loadFromData(bytes))
+            ImageData picture;
+            const auto result =
+                modFileBMP::ReadBitmap(path, picture, files_, Platform::RunStraight);
+            if (!result.Read())
                 throw Platform::FileError(InvalidPicture, "Invalid picture", path);
             if (imgViewer->width() > 0 && imgViewer->height() > 0)
-                imgViewer->setPixmap(QPixmap::fromImage(picture.scaled(
+                imgViewer->setPixmap(QPixmap::fromImage(ToQImage(picture).scaled(
                     imgViewer->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
         },
         Errors::ReportVariant::BareWords, ui_);

@@ -79,6 +79,11 @@ void FrmStatus::SetBusy(bool busy)
     }
 }
 
+void ProgressBarDisplay::PumpEvents()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
 void ProgressBarDisplay::SetMaximum(double maximum)
 {
     bar_.setMaximum(int(maximum));

@@ -50,7 +50,8 @@ public:
     void SetValue(double value) override;
     void SetVisible(bool visible) override { bar_.setVisible(visible); }
     void Refresh() override { bar_.repaint(); }
-    void PumpEvents() override {}
+    // Repaints what waits to be painted; no input is taken meanwhile.
+    void PumpEvents() override;
     void SetBusy(bool) override {}
 
 private:

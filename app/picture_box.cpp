@@ -5,6 +5,23 @@
 #include <QPalette>
 #include <algorithm>
 
+QImage ToQImage(const ImageData& image)
+{
+    if (image.Width <= 0 || image.Height <= 0 || (image.BitCount != 8 && image.BitCount != 24))
+        return {};
+    const qsizetype stride = qsizetype(image.Pixels.size() / std::size_t(image.Height));
+    const QImage::Format format =
+        image.BitCount == 8 ? QImage::Format_Indexed8 : QImage::Format_BGR888;
+    QImage picture = QImage(image.Pixels.data(), image.Width, image.Height, stride, format).copy();
+    if (image.BitCount == 8) {
+        QList<QRgb> table;
+        for (const RGBQUAD& entry : image.Palette)
+            table.append(qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
+        picture.setColorTable(table);
+    }
+    return picture;
+}
+
 std::int32_t ColourValue(QRgb rgb)
 {
     return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include "image/image_data.h"
 #include "platform/drawing_surface.h"
 
 // A picture box with a persistent image: everything drawn on it goes into an off-screen image of
@@ -41,6 +42,10 @@ private:
     QImage image_;
     std::int32_t backColour_ = 0;
 };
+
+// The picture of a record as a Qt image: an 8-bit record with its palette as the colour table,
+// a 24-bit one with its blue, green, red bytes; a null image for an empty record.
+QImage ToQImage(const ImageData& image);
 
 // The colour value (red + 256 * green + 65536 * blue) of a Qt colour, and back.
 std::int32_t ColourValue(QRgb rgb);

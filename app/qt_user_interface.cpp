@@ -4,12 +4,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdlib>
 
 namespace {
+
+// Pixels a title bar takes besides its text: the window's icon and its buttons.
+constexpr int TitleBarRoom = 160;
 
 using Platform::Answer;
 using Platform::Buttons;
@@ -73,6 +77,12 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
     box.setIcon(icon == Platform::Icon::Exclamation ? QMessageBox::Warning
                 : icon == Platform::Icon::Critical  ? QMessageBox::Critical
                                                     : QMessageBox::NoIcon);
+    // A short text must not make the box too narrow for its title and the title bar's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int room = box.fontMetrics().horizontalAdvance(box.windowTitle()) + TitleBarRoom;
+        grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     return AnswerOf(box.exec());
 }
 

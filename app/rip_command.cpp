@@ -35,6 +35,8 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
         bar.SetVisible(false);
         return;
     }
+    // The window repaints where the dialog was before the rip holds the screen.
+    bar.PumpEvents();
     bar.SetValue(0);
     bar.SetMaximum(double(ripSource.Width / TileWidth) * double(ripSource.Height / TileHeight));
     bar.SetVisible(true);

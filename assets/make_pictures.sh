@@ -36,3 +36,16 @@ convert -size 152x183 xc:'#e0d8c0' \
 tile_map -resize '100x147!' about.png
 # quorvant.png: the desktop icon, 64 x 64.
 tile_map -crop 144x144+40+60 +repage -resize 64x64 quorvant.png
+# drive-ram.png: a memory module, for RAM disks (Qt has no picture of its own for one).
+convert -size 32x32 xc:none \
+    -fill '#2f7f3f' -stroke '#1f4f2f' -draw 'rectangle 2,9 29,22' \
+    -fill '#202020' -stroke none -draw 'rectangle 5,12 9,19' -draw 'rectangle 11,12 15,19' \
+    -draw 'rectangle 17,12 21,19' -draw 'rectangle 23,12 27,19' \
+    -fill '#d0b040' -draw 'rectangle 4,23 6,26' -draw 'rectangle 9,23 11,26' \
+    -draw 'rectangle 14,23 16,26' -draw 'rectangle 19,23 21,26' -draw 'rectangle 24,23 26,26' \
+    drive-ram.png
+# drive-unknown.png: a drive of a kind that cannot be told, a grey box with a question mark.
+convert -size 32x32 xc:none \
+    -fill '#a0a0a0' -stroke '#505050' -draw 'roundrectangle 2,8 29,24 3,3' \
+    -fill '#303030' -stroke none -pointsize 15 -gravity center -annotate +0+0 '?' \
+    drive-unknown.png

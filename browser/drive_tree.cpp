@@ -1,6 +1,8 @@
 #include "browser/drive_tree.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
@@ -50,6 +52,12 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
                      Platform::UserInterface& ui, FileList& fileList)
     : tree_(tree), drives_(drives), files_(files), ui_(ui), fileList_(fileList)
 {
+    Q_INIT_RESOURCE(drive_pictures);
+    // Whole names, however long: the tree scrolls sideways as its column grows with them.
+    tree_.setTextElideMode(Qt::ElideNone);
+    tree_.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_.header()->setStretchLastSection(false);
+    tree_.setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     tree_.installEventFilter(this);
     tree_.viewport()->installEventFilter(this);
     // A node chosen by mouse or keyboard runs the node click, then the tree's click; a click on
@@ -83,25 +91,32 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
 
 QIcon DriveTree::Picture(const QString& key)
 {
-    // The desktop's own icons, with the style's as the fallback.
+    // The desktop's own icons where its theme has them, else the style's drive pictures; a RAM
+    // disk and a drive of a kind that cannot be told have none in the style and always take
+    // our own, so that every kind looks different, whatever the theme.
     const struct
     {
         const char* key;
         const char* theme;
         QStyle::StandardPixmap standard;
+        const char* own;
     } pictures[] = {
-        {"unknown", "drive-harddisk", QStyle::SP_DriveHDIcon},
-        {"fixed", "drive-harddisk", QStyle::SP_DriveHDIcon},
-        {"ram", "media-flash", QStyle::SP_DriveHDIcon},
-        {"remove", "drive-removable-media", QStyle::SP_DriveFDIcon},
-        {"cd", "media-optical", QStyle::SP_DriveCDIcon},
-        {"remote", "folder-remote", QStyle::SP_DriveNetIcon},
-        {"folder", "folder", QStyle::SP_DirClosedIcon},
-        {"open", "folder-open", QStyle::SP_DirOpenIcon},
+        {"unknown", nullptr, QStyle::SP_CustomBase, ":/drives/unknown.png"},
+        {"fixed", "drive-harddisk", QStyle::SP_DriveHDIcon, nullptr},
+        {"ram", nullptr, QStyle::SP_CustomBase, ":/drives/ram.png"},
+        {"remove", "drive-removable-media", QStyle::SP_DriveFDIcon, nullptr},
+        {"cd", "drive-optical", QStyle::SP_DriveCDIcon, nullptr},
+        {"remote", "network-server", QStyle::SP_DriveNetIcon, nullptr},
+        {"folder", "folder", QStyle::SP_DirClosedIcon, nullptr},
+        {"open", "folder-open", QStyle::SP_DirOpenIcon, nullptr},
     };
-    for (const auto& p : pictures)
-        if (key == p.key)
-            return QIcon::fromTheme(p.theme, QApplication::style()->standardIcon(p.standard));
+    for (const auto& p : pictures) {
+        if (key != p.key)
+            continue;
+        if (p.own)
+            return QIcon(p.own);
+        return QIcon::fromTheme(p.theme, QApplication::style()->standardIcon(p.standard));
+    }
     return {};
 }
 
@@ -135,6 +150,14 @@ std::string DriveTree::FolderOf(const QTreeWidgetItem* node)
     return FolderOf(node->parent()) + "\\" + node->data(0, DiskNameRole).toString().toStdString();
 }
 
+void DriveTree::ShowPathOnHover(QTreeWidgetItem* node) const
+{
+    // The folder as the disk spells it, and where it lies on this machine.
+    const std::string host = HostFolderOf(node);
+    node->setToolTip(0, QString::fromStdString(FolderOf(node)) +
+                            (host.empty() ? QString() : "\n" + QFile::decodeName(host.c_str())));
+}
+
 std::string DriveTree::HostFolderOf(const QTreeWidgetItem* node) const
 {
     if (!node)
@@ -163,6 +186,7 @@ void DriveTree::BuildDriveTree()
                 AddNode(tree_, nullptr, QString::fromStdString(Browser::DriveNodeKey(letter)),
                         QString::fromStdString(text), QString(),
                         QString::fromStdString(Browser::DrivePictureKey(kind)));
+            ShowPathOnHover(node);
             // Removable drives get their folders only when their node is clicked.
             if (kind != Platform::DriveKind::Removable)
                 DisplayDir(text.substr(text.size() - 3, 2), node);
@@ -182,8 +206,8 @@ void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
         return;
     try {
         for (const auto& [text, diskName] : Browser::SubFolders(hostFolder, files_)) {
-            AddNode(tree_, parent, QString(), QString::fromStdString(text),
-                    QString::fromStdString(diskName), "folder");
+            ShowPathOnHover(AddNode(tree_, parent, QString(), QString::fromStdString(text),
+                                    QString::fromStdString(diskName), "folder"));
         }
     } catch (const Platform::FileError&) {
         // A folder that cannot be listed shows no sub-folders.

@@ -48,6 +48,8 @@ public:
     // Where the node's folder lies on this machine: the drive's root folder, then the names as
     // the disk spells them. Empty for a drive the machine no longer has.
     std::string HostFolderOf(const QTreeWidgetItem* node) const;
+    // Gives the node the tool tip of its whole path.
+    void ShowPathOnHover(QTreeWidgetItem* node) const;
     // The picture list `img`, by key.
     static QIcon Picture(const QString& key);
 

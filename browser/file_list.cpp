@@ -13,8 +13,10 @@ constexpr int DiskNameRole = Qt::UserRole;
 
 FileList::FileList(QListWidget& list, Platform::FileSystem& files) : list_(list), files_(files)
 {
-    connect(&list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
+    // A file is chosen when the selected entry changes, by the mouse or the arrow keys; a row
+    // that is only current (the focus arriving by Tab) is not chosen.
+    connect(&list_, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!list_.selectedItems().isEmpty())
             emit fileClicked();
     });
 }
@@ -58,9 +60,10 @@ void FileList::Clear()
 
 std::string FileList::SelectedPath() const
 {
-    const QListWidgetItem* entry = list_.currentItem();
-    if (!entry)
+    const QList<QListWidgetItem*> selected = list_.selectedItems();
+    if (selected.isEmpty())
         return {};
+    const QListWidgetItem* entry = selected.first();
     return Platform::JoinHostPath(hostFolder_,
                                   entry->data(DiskNameRole).toByteArray().toStdString());
 }

@@ -49,7 +49,8 @@ public:
     std::string SelectedPath() const;
 
 signals:
-    // The selected entry changed, by the mouse or the arrow keys.
+    // The selected entry changed, by the mouse or the arrow keys (never for a row that is only
+    // current, as the focus arriving by Tab leaves one).
     void fileClicked();
 
 private:

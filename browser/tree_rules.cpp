@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
+#include <cwchar>
+#include <locale>
+#include <stdexcept>
 
 #include "platform/host_path.h"
 
@@ -14,33 +18,132 @@ char Fold(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Alphabetical without regard to case; names equal but for case in byte order.
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Alphabetical without regard to case, with a run of digits compared by its value, so that r2
+// comes before r10; names equal in that order fall back to byte order.
 bool ByName(const std::string& a, const std::string& b)
 {
-    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Fold(x) == Fold(y); });
-    if (ia == a.end() || ib == b.end()) {
-        if (a.size() != b.size())
-            return a.size() < b.size();
-        return a < b;
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (IsDigit(a[i]) && IsDigit(b[j])) {
+            // Leading zeros aside, the longer run is the larger number; runs as long compare
+            // digit by digit.
+            while (i < a.size() && a[i] == '0')
+                ++i;
+            while (j < b.size() && b[j] == '0')
+                ++j;
+            const std::size_t startA = i, startB = j;
+            while (i < a.size() && IsDigit(a[i]))
+                ++i;
+            while (j < b.size() && IsDigit(b[j]))
+                ++j;
+            if (i - startA != j - startB)
+                return i - startA < j - startB;
+            const int digits = a.compare(startA, i - startA, b, startB, j - startB);
+            if (digits != 0)
+                return digits < 0;
+            continue;
+        }
+        const auto x = static_cast<unsigned char>(Fold(a[i]));
+        const auto y = static_cast<unsigned char>(Fold(b[j]));
+        if (x != y)
+            return x < y;
+        ++i;
+        ++j;
     }
-    return static_cast<unsigned char>(Fold(*ia)) < static_cast<unsigned char>(Fold(*ib));
+    if ((i < a.size()) != (j < b.size()))
+        return j < b.size(); // the one that ended first
+    return a < b;
+}
+
+} // namespace
+
+namespace {
+
+// The case rules of every script, from the UTF-8 locale the C library builds in; the classic
+// locale, which knows ASCII alone, where there is none.
+const std::ctype<wchar_t>& Letters()
+{
+    static const std::locale unicode = [] {
+        try {
+            return std::locale("C.UTF-8");
+        } catch (const std::runtime_error&) {
+            return std::locale::classic();
+        }
+    }();
+    return std::use_facet<std::ctype<wchar_t>>(unicode);
+}
+
+// The code point of the UTF-8 sequence at text[at], and its length; a byte that starts no whole
+// sequence stands for itself with length 1 and code point -1.
+std::pair<char32_t, std::size_t> Decode(const std::string& text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
+    if (length == 0 || at + length > text.size())
+        return {char32_t(-1), 1};
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[at + i]);
+        if ((next & 0xC0) != 0x80)
+            return {char32_t(-1), 1};
+        code = (code << 6) | (next & 0x3F);
+    }
+    return {code, length};
+}
+
+void Encode(char32_t code, std::string& out)
+{
+    if (code < 0x80) {
+        out += char(code);
+    } else if (code < 0x800) {
+        out += char(0xC0 | (code >> 6));
+        out += char(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        out += char(0xE0 | (code >> 12));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    } else {
+        out += char(0xF0 | (code >> 18));
+        out += char(0x80 | ((code >> 12) & 0x3F));
+        out += char(0x80 | ((code >> 6) & 0x3F));
+        out += char(0x80 | (code & 0x3F));
+    }
 }
 
 } // namespace
 
 std::string ProperCase(const std::string& text)
 {
-    std::string result = text;
+    const auto& letters = Letters();
+    std::string result;
+    result.reserve(text.size());
     bool wordStart = true;
-    for (char& c : result) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isspace(u)) {
+    for (std::size_t at = 0; at < text.size();) {
+        const auto [code, length] = Decode(text, at);
+        // A letter beyond what wchar_t holds, or a byte of no character, stays as it is.
+        const bool letter = code != char32_t(-1) && code <= char32_t(WCHAR_MAX);
+        if (letter && letters.is(std::ctype_base::space, wchar_t(code))) {
             wordStart = true;
-            continue;
+            Encode(code, result);
+        } else if (letter) {
+            const wchar_t cased =
+                wordStart ? letters.toupper(wchar_t(code)) : letters.tolower(wchar_t(code));
+            Encode(char32_t(cased), result);
+            wordStart = false;
+        } else {
+            result.append(text, at, length);
+            wordStart = false;
         }
-        c = static_cast<char>(wordStart ? std::toupper(u) : std::tolower(u));
-        wordStart = false;
+        at += length;
     }
     return result;
 }
@@ -127,8 +230,10 @@ ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, 
                            double frameHeight)
 {
     ViewerPlace place;
-    // The natural-size test is made in single precision, as it always has been.
-    if (float(height) * float(twipsY) <= float(frameHeight) - 100.0f) {
+    // The natural-size test is made in single precision, as it always has been; a picture is
+    // shown at its natural size only when it fits both ways, so a wide one is scaled, not cut.
+    if (float(height) * float(twipsY) <= float(frameHeight) - 100.0f &&
+        float(width) * float(twipsX) <= float(frameWidth) - 100.0f) {
         place.Width = width * twipsX;
         place.Height = height * twipsY;
     } else {

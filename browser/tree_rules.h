@@ -46,8 +46,8 @@ std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& f
 std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files);
 
 // Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
-// frameHeight twips: at natural size when its height fits, else scaled down in steps of 10 %
-// until it fits both ways, and centred. All in twips.
+// frameHeight twips: at natural size when it fits both ways, else scaled down in steps of 10 %
+// until it does, and centred. All in twips.
 struct ViewerPlace
 {
     double Left = 0, Top = 0, Width = 0, Height = 0;

@@ -2,6 +2,7 @@
 
 #include "platform/file_error.h"
 #include <array>
+#include <cstdlib>
 
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
@@ -47,16 +48,24 @@ std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
     return headers;
 }
 
+// A negative height stands for rows stored top-down, which the reader reads: the size is what
+// counts.
+std::int64_t RowsOf(const BitmapHeaderInfo& header)
+{
+    return std::abs(std::int64_t{header.Height});
+}
+
 bool IsTileHeader(const BitmapHeaderInfo& header)
 {
-    return header.Height == TileHeight && header.Width == TileWidth &&
+    return RowsOf(header) == TileHeight && header.Width == TileWidth &&
            (header.BitCount == 8 || header.BitCount == 24);
 }
 
 bool IsTilesetHeader(const BitmapHeaderInfo& header)
 {
-    return header.Height % TileHeight == 0 && header.Width % TileWidth == 0 &&
-           header.BitCount == 8 && (header.Height > 2 * TileHeight || header.Width > 2 * TileWidth);
+    const std::int64_t rows = RowsOf(header);
+    return rows % TileHeight == 0 && header.Width % TileWidth == 0 && header.BitCount == 8 &&
+           (rows > 2 * TileHeight || header.Width > 2 * TileWidth);
 }
 
 } // namespace TileModule

@@ -31,7 +31,8 @@ std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
                                                 const std::vector<std::string>& names,
                                                 Platform::FileSystem& files);
 
-// Whether the header is that of a single tile: 96 x 72, 8 or 24 bits per pixel.
+// Whether the header is that of a single tile: 96 x 72, 8 or 24 bits per pixel. A negative
+// height (rows stored top-down) counts by its size in both tests.
 bool IsTileHeader(const BitmapHeaderInfo& header);
 
 // Whether the header is that of a tileset worth ripping or viewing: 8 bits per pixel, sides

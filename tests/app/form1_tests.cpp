@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -83,6 +84,9 @@ protected:
     {
         auto made = std::make_unique<Form1>(files, drives, user, 15.0);
         made->show();
+        // Active, as the window a user works in is: the keyboard's focus and shortcuts reach it.
+        made->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(made.get()));
         return made;
     }
     template<typename T> T* Find(const char* name) { return Control<T>(form, name); }
@@ -122,7 +126,10 @@ protected:
 TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
 {
     EXPECT_EQ(form.windowTitle(), "Quorvant - eat 'em up, yum!");
-    EXPECT_EQ(form.size(), QSize(682, 578));
+    // The area below the menu bar is 10230 x 8670 twips; the window is that and the bar.
+    const QWidget* client = form.centralWidget();
+    EXPECT_EQ(client->size(), QSize(682, 578));
+    EXPECT_EQ(form.size(), QSize(682, 578 + form.menuBar()->height()));
     EXPECT_EQ(Picture("Picture2")->size(), QSize(288, 216));
     EXPECT_EQ(Picture("pbxTilePreview")->size(), QSize(96, 72));
     EXPECT_EQ(Bar("HScroll1")->geometry().top(), Picture("Picture2")->geometry().bottom() + 1);
@@ -151,10 +158,10 @@ TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
         EXPECT_EQ(Entry(e.entry)->text(), e.caption);
         EXPECT_EQ(Entry(e.entry)->shortcut(), QKeySequence(e.shortcut)) << e.caption;
     }
-    const std::pair<const char*, const char*> menus[] = {{"mnuFile", "File"},
-                                                         {"mnuTile", "Tile Effects"},
-                                                         {"mnuTileset", "Tileset"},
-                                                         {"mnuHelp", "Help"}};
+    const std::pair<const char*, const char*> menus[] = {{"mnuFile", "&File"},
+                                                         {"mnuTile", "&Tile Effects"},
+                                                         {"mnuTileset", "Tile&set"},
+                                                         {"mnuHelp", "&Help"}};
     for (auto [menu, title] : menus)
         EXPECT_EQ(Find<QMenu>(menu)->title(), title);
     EXPECT_FALSE(Entry("mnuSetClear")->isEnabled());
@@ -255,10 +262,13 @@ TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
         EXPECT_FALSE(Entry(entry)->isEnabled()) << entry;
     EXPECT_FALSE(Button("cmdRip")->isEnabled());
     EXPECT_EQ(Picture("Picture2")->GetPixel(10, 10), ButtonFaceColour());
-    EXPECT_EQ(form.CurrentTile().Pixels, TestPicture(96, 72, 8, 13).Pixels); // the tile stays
+    // The preview is blank, and the tile goes with it: Add now adds nothing.
+    EXPECT_EQ(form.CurrentTile(), ImageData{});
+    Button("cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Empty());
 
-    SelectTab(1); // a tile is still loaded: the effects come back, Save does not
-    EXPECT_TRUE(Entry("mnuFlip")->isEnabled());
+    SelectTab(1); // no tile loaded: the effects stay off, and so does Save
+    EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
     EXPECT_FALSE(Entry("mnuSave")->isEnabled());
 }
 
@@ -480,6 +490,111 @@ TEST_F(MainWindow, AClosingWindowNotClosedByTheUserClosesWithoutAnOffer)
     AddTiles(1);
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(MainWindow, EveryFrameAndTheFileListLieInsideTheWindow)
+{
+    const QRect area = form.centralWidget()->rect();
+    for (int tab = 1; tab <= 3; ++tab) {
+        SelectTab(tab);
+        for (QWidget* control : form.centralWidget()->findChildren<QWidget*>()) {
+            if (!control->isVisible() || control->parentWidget() != form.centralWidget())
+                continue;
+            EXPECT_TRUE(area.contains(control->geometry()))
+                << control->objectName().toStdString() << " on tab " << tab;
+        }
+    }
+    const QWidget* list = List();
+    const QRect inWindow(list->mapTo(form.centralWidget(), QPoint(0, 0)), list->size());
+    EXPECT_TRUE(area.contains(inWindow));
+}
+
+TEST_F(MainWindow, AFileIsLoadedOnlyWhenTheUserChoosesIt)
+{
+    files.Put("/c/a.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
+    files.Put("/c/b.bmp", MakeBmp(TestPicture(96, 72, 8, 2)));
+    ClickDrive(form, "Work (C:)");
+    // The focus arrives at the list by Tab: its first row is current, but nobody chose it.
+    auto* tree = Find<QTreeWidget>("DirTree");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Tab);
+    ASSERT_TRUE(List()->hasFocus());
+    EXPECT_EQ(form.CurrentTile(), ImageData{});
+    // An arrow key chooses the next entry, which loads it.
+    QTest::keyClick(List(), Qt::Key_Down);
+    EXPECT_EQ(form.CurrentTile(), TestPicture(96, 72, 8, 2));
+    QTest::keyClick(List(), Qt::Key_Up);
+    EXPECT_EQ(form.CurrentTile(), TestPicture(96, 72, 8, 1));
+    // Shift+Tab away and back: nothing new is loaded either.
+    QTest::keyClick(List(), Qt::Key_Backtab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.CurrentTile(), TestPicture(96, 72, 8, 1));
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(MainWindow, ANodeClickTakesTheTileAwayWithItsPicture)
+{
+    Load(TestPicture(96, 72, 8));
+    ClickDrive(form, "Work (C:)"); // the preview is cleared on the Assembler tab
+    EXPECT_EQ(Picture("pbxTilePreview")->GetPixel(5, 5), Picture("pbxTilePreview")->BackColour());
+    Button("cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
+}
+
+TEST_F(MainWindow, EveryMenuOpensFromTheKeyboard)
+{
+    const struct
+    {
+        QKeySequence keys;
+        const char* menu;
+    } cases[] = {
+        {QKeySequence(Qt::ALT | Qt::Key_F), "mnuFile"},
+        {QKeySequence(Qt::ALT | Qt::Key_T), "mnuTile"},
+        {QKeySequence(Qt::ALT | Qt::Key_H), "mnuHelp"},
+        {QKeySequence(Qt::Key_F10), "mnuFile"},
+    };
+    for (const auto& c : cases) {
+        QTest::keySequence(&form, c.keys);
+        QMenu* menu = Find<QMenu>(c.menu);
+        EXPECT_TRUE(menu->isVisible()) << c.menu;
+        menu->close();
+    }
+    SelectTab(2);
+    QTest::keySequence(&form, QKeySequence(Qt::ALT | Qt::Key_S));
+    EXPECT_TRUE(Find<QMenu>("mnuTileset")->isVisible());
+    Find<QMenu>("mnuTileset")->close();
+}
+
+TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
+{
+    SelectTab(3);
+    auto* viewer = Find<QLabel>("imgViewer");
+    const ImageData wide = TestPicture(1056, 504, 8);
+    Load(wide);
+    // 1056 x 504 fits at 40 %, inside the frame, not at full size cut off on both sides.
+    EXPECT_EQ(viewer->size(), QSize(422, 202));
+    EXPECT_GE(viewer->x(), 0);
+    EXPECT_TRUE(ui.Shown.empty());
+
+    // A top-down tileset: shown upright at its real height.
+    const ImageData upright = TestPicture(288, 216, 8, 4);
+    files.Put("/c/top.bmp", MakeBmp(upright, {.TopDown = true}));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "top.bmp");
+    EXPECT_EQ(viewer->size(), QSize(288, 216));
+    const QImage shown = viewer->pixmap().toImage();
+    const RGBQUAD& corner = upright.Palette[upright.Pixels[0]];
+    EXPECT_EQ(shown.pixel(0, 0), qRgb(corner.rgbRed, corner.rgbGreen, corner.rgbBlue));
+    EXPECT_TRUE(ui.Shown.empty());
+
+    // A tileset cut short: the reader refuses it, so it is a picture that cannot be loaded.
+    files.Put("/c/cut.bmp", MakeBmp(TestPicture(288, 216, 8, 5), {.TruncateTo = 5000}));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "cut.bmp");
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{{"Unknown Error", "Quorvant", Buttons::Ok, Icon::None}}));
+    EXPECT_EQ(viewer->pixmap().toImage().pixel(0, 0), shown.pixel(0, 0)); // the picture before
 }
 
 // The window on real folders, for what only a real disk shows: links, and the files a rip

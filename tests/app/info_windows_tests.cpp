@@ -1,7 +1,10 @@
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/info_windows.h"
+#include "app/qt_user_interface.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 
@@ -82,6 +85,22 @@ TEST(FrmSplash, ShowsTheMainWindowOnceAfterOneAndAHalfSecondsAndCloses)
     QTest::qWait(1600);
     EXPECT_EQ(shown, 1);
     delete splash;
+}
+
+TEST(MessageBoxes, AreWideEnoughForTheirTitle)
+{
+    QtUserInterface ui;
+    int width = 0, titleWidth = 0;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        width = box->width();
+        titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
+        box->close();
+    });
+    ui.ShowMessage("File saved.", "Quorvant", Platform::Buttons::Ok, Platform::Icon::None);
+    // The title's text and the title bar's icon and buttons.
+    EXPECT_GE(width, titleWidth + 160);
 }
 
 } // namespace

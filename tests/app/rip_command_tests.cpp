@@ -36,9 +36,9 @@ TEST_F(RipCommand, TheCommandAsksForANameShowsProgressAndReports)
     EXPECT_EQ(ui.Shown,
               (std::vector<ShownMessage>{{kAskText, "Quorvant", Buttons::Ok, Icon::None},
                                          {kDoneText, "Quorvant", Buttons::Ok, Icon::None}}));
-    EXPECT_EQ(bar.Calls,
-              (std::vector<std::string>{"value 0", "max 3", "visible 1", "value 1", "refresh",
-                                        "value 2", "refresh", "value 3", "refresh", "visible 0"}));
+    EXPECT_EQ(bar.Calls, (std::vector<std::string>{"pump", "value 0", "max 3", "visible 1",
+                                                   "value 1", "refresh", "value 2", "refresh",
+                                                   "value 3", "refresh", "visible 0"}));
     EXPECT_TRUE(files.Exists("C:\\maps\\grass3.bmp"));
 }
 

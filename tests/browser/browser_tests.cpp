@@ -1,4 +1,5 @@
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ protected:
         Put("c/Maps/i.txt", {'h', 'i'});
         Put("e/root.bmp", MakeBmp(TestPicture(96, 72, 8)));
         window.resize(400, 600);
-        tree->setGeometry(0, 0, 400, 300);
+        tree->setGeometry(0, 0, 171, 300); // as wide as in the main window
         tree->setHeaderHidden(true);
         list->setGeometry(0, 300, 400, 300);
         fileList = std::make_unique<FileList>(*list, files);
@@ -266,6 +267,42 @@ TEST_F(Browser, AClickListsTheFolderOnceAndTellsTheWindow)
     list->setCurrentRow(1);
     EXPECT_EQ(fileClicks, 1);
     EXPECT_EQ(fileList->SelectedPath(), dir / "c/Maps/b.bmp");
+}
+
+TEST_F(Browser, EveryKindOfDriveHasAPictureOfItsOwn)
+{
+    QIcon::setThemeName(QString()); // no icon theme: the style's pictures and our own
+    std::vector<QImage> pictures;
+    for (const char* key : {"unknown", "fixed", "ram", "remove", "cd", "remote"}) {
+        const QImage picture = DriveTree::Picture(key).pixmap(32, 32).toImage();
+        ASSERT_FALSE(picture.isNull()) << key;
+        for (const QImage& other : pictures)
+            EXPECT_NE(picture, other) << key;
+        pictures.push_back(picture);
+    }
+}
+
+TEST_F(Browser, NamesShowWholeAndAHoverShowsTheFullPath)
+{
+    std::filesystem::create_directories(dir.Path() / "c/Maps/A very long folder name of tiles");
+    std::filesystem::create_directories(dir.Path() / "c/Maps/Tiles");
+    std::filesystem::create_directories(dir.Path() / "c/Maps/tiles");
+    QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
+    Click(maps);
+    QTreeWidgetItem* lower = nullptr;
+    for (int i = 0; i < maps->childCount(); ++i)
+        if (maps->child(i)->toolTip(0).contains("\\tiles"))
+            lower = maps->child(i);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_EQ(lower->toolTip(0).toStdString(), "C:\\Maps\\tiles\n" + dir / "c/Maps/tiles");
+    QTreeWidgetItem* longName = Child(maps, "A Very Long Folder Name Of Tiles");
+    ASSERT_NE(longName, nullptr);
+    tree->scrollToItem(longName);
+    // The column is as wide as the names, not the view: the tree scrolls sideways instead.
+    const int needed = tree->fontMetrics().horizontalAdvance(longName->text(0));
+    EXPECT_GE(tree->visualItemRect(longName).width(), needed);
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
+    EXPECT_TRUE(tree->horizontalScrollBar()->maximum() > 0);
 }
 
 } // namespace

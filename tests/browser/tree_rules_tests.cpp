@@ -1,11 +1,37 @@
 #include <gtest/gtest.h>
 
 #include "browser/tree_rules.h"
+#include "tests/fakes/memory_file_system.h"
 
 namespace {
 
 using namespace Browser;
 using Platform::DriveKind;
+
+TEST(TreeRules, ProperCaseWhateverTheScript)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"ärger neu", "Ärger Neu"},
+        {"ÉCOLE DES CARTES", "École Des Cartes"},
+        {"мои КАРТЫ", "Мои Карты"},
+        {"ΧΆΡΤΗ νέα", "Χάρτη Νέα"},
+        {"草地 tiles", "草地 Tiles"},
+        {"bad \xff byte", "Bad \xff Byte"}, // a byte of no character stays as it is
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(ProperCase(name), shown) << name;
+}
+
+TEST(TreeRules, NamesSortWithTheirNumbersByValue)
+{
+    Fakes::MemoryFileSystem files;
+    for (const char* name : {"r10.bmp", "R2.bmp", "r1.bmp", "r11.bmp", "r02.bmp", "b.BMP", "A.bmp",
+                             "r9z.bmp", "r9a.bmp", "notes.txt"})
+        files.Put(std::string("/f/") + name, {});
+    EXPECT_EQ(BitmapNames("/f", files),
+              (std::vector<std::string>{"A.bmp", "b.BMP", "r1.bmp", "R2.bmp", "r02.bmp", "r9a.bmp",
+                                        "r9z.bmp", "r10.bmp", "r11.bmp"}));
+}
 
 TEST(TreeRules, NodeTextsKeysAndPaths)
 {
@@ -43,8 +69,15 @@ TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)
         int width, height;
         double scale;
     } cases[] = {
-        {1056, 864, 0.4}, {96, 864, 0.5},   {288, 216, 1.0},
-        {1056, 504, 1.0}, {1056, 576, 0.4}, {96, 506, 1.0}, // 506 * 15 = 7590 = 7695 - 105
+        {1056, 864, 0.4},
+        {96, 864, 0.5},
+        {288, 216, 1.0},
+        {1056, 576, 0.4},
+        {96, 506, 1.0}, // 506 * 15 = 7590 = 7695 - 105
+        // A wide picture is scaled to fit both ways: at full size it would be cut on both sides.
+        {1056, 504, 0.4},
+        {466, 72, 1.0},
+        {467, 72, 0.9}, // 466 * 15 = 6990 < 7095 - 100
     };
     for (const auto& c : cases) {
         const ViewerPlace place = FitViewerImage(c.width, c.height, 15, 15, 7095, 7695);
@@ -56,7 +89,7 @@ TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)
     // Equal to the limit: natural size admits it, the search does not.
     EXPECT_DOUBLE_EQ(FitViewerImage(96, 100, 15, 15, 7095, 1600).Height, 1500);
     EXPECT_DOUBLE_EQ(FitViewerImage(100, 100, 15, 15, 1450, 1500).Width, 0.8 * 100 * 15);
-    EXPECT_LT(FitViewerImage(1056, 504, 15, 15, 7095, 7695).Left, 0); // wider than the frame
+    EXPECT_GT(FitViewerImage(1056, 504, 15, 15, 7095, 7695).Left, 0); // inside the frame
     EXPECT_DOUBLE_EQ(FitViewerImage(0, 0, 15, 15, 7095, 7695).Width, 0);
 }
 

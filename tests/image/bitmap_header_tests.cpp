@@ -46,6 +46,11 @@ TEST(SuitsTab, ListsTilesOnTheAssemblerAndLargeTilesetsOnTheOtherTabs)
         {"h: 100 x 72", {100, 72, 8}, false, false},
         {"24-bit tileset", {288, 216, 24}, false, false},
         {"unreadable", {0, 0, 0}, false, false},
+        // Rows stored top-down count by their number.
+        {"top-down tile", {96, -72, 8}, true, false},
+        {"top-down tileset", {288, -216, 8}, false, true},
+        {"top-down 1 x 3 tiles", {96, -216, 8}, false, true},
+        {"the lowest height", {96, INT32_MIN, 8}, false, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsTileHeader(c.header), c.assembler) << c.name;
