@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quorvant and runs every test: the format gate, the whole suite built with warnings as
-# errors, then the plain C++ tests and the BMP reader's fuzzer again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# errors, then the whole suite again, the windows' random session among it, and the BMP reader's
+# fuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
@@ -19,7 +19,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_CORE_ONLY=ON -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
     -DQUORVANT_FUZZ=ON -DQUORVANT_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

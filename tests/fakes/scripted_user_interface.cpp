@@ -61,6 +61,8 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
         Answers.pop_front();
         return answer;
     }
+    if (Decide)
+        return Decide(Shown.back());
     switch (buttons) {
     case Platform::Buttons::AbortRetryIgnore:
         return Platform::Answer::Abort;
@@ -77,7 +79,7 @@ std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFol
     if (Journal)
         Journal->push_back("save dialog " + initialFolder);
     if (SaveNames.empty())
-        return {};
+        return ChooseName ? ChooseName(initialFolder) : std::string();
     std::string name = SaveNames.front();
     SaveNames.pop_front();
     return name;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -39,6 +40,10 @@ public:
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
     bool Waiting = false;
+    // When set, they answer what the queues do not: a box (a random session's user) and the save
+    // dialog (given the folder it opens in).
+    std::function<Platform::Answer(const ShownMessage&)> Decide;
+    std::function<std::string(const std::string&)> ChooseName;
     // When set, every call is written here too ("message TEXT", "save dialog FOLDER",
     // "wait 1"), so a test can check the order of steps across fakes.
     std::vector<std::string>* Journal = nullptr;

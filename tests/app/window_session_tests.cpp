@@ -1,0 +1,398 @@
+// A seeded random session: thousands of user actions on the main window over a drive of its own
+// (good tiles, 24-bit tiles, tilesets, damaged and top-down files, a folder that comes and goes),
+// every box and dialog answered at random. After each step what must always hold is checked. A
+// failure names its seed and step; QUORVANT_SESSION_SEED=N replays one seed,
+// QUORVANT_SESSION_STEPS=N sets the steps per seed.
+#include <QApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+
+#include "app/form1.h"
+#include "assembler/tile_grid.h"
+#include "image/bmp_file.h"
+#include "platform/posix_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+using Platform::Answer;
+using Platform::Buttons;
+using TestSupport::MakeBmp;
+using TestSupport::TestPicture;
+
+int FromEnvironment(const char* name, int otherwise)
+{
+    const char* value = std::getenv(name);
+    return value ? std::atoi(value) : otherwise;
+}
+
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::set<std::string> Entries(const std::filesystem::path& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+class Session
+{
+public:
+    explicit Session(unsigned seed) : random_(seed)
+    {
+        const auto c = dir_.Path() / "c";
+        for (const char* folder : {"tiles", "sets", "out", "gone"})
+            std::filesystem::create_directories(c / folder);
+        for (int n = 1; n <= 6; ++n)
+            Put("tiles/t" + std::to_string(n) + ".bmp", MakeBmp(TestPicture(96, 72, 8, n)));
+        Put("tiles/deep1.bmp", MakeBmp(TestPicture(96, 72, 24, 7)));
+        Put("tiles/deep2.bmp", MakeBmp(TestPicture(96, 72, 24, 8)));
+        Put("tiles/top.bmp", MakeBmp(TestPicture(96, 72, 8, 9), {.TopDown = true}));
+        Put("tiles/cut.bmp", MakeBmp(TestPicture(96, 72, 8, 10), {.TruncateTo = 3000}));
+        Put("tiles/rle.bmp", MakeBmp(TestPicture(96, 72, 8, 11), {.Compression = 1}));
+        Put("tiles/text.bmp", std::vector<std::uint8_t>(500, 'x'));
+        Put("sets/set.bmp", MakeBmp(TestPicture(288, 144, 8, 12)));
+        Put("sets/full.bmp", MakeBmp(TestPicture(1056, 864, 8, 13)));
+        Put("sets/topset.bmp", MakeBmp(TestPicture(288, 216, 8, 14), {.TopDown = true}));
+        Put("sets/cutset.bmp", MakeBmp(TestPicture(288, 216, 8, 15), {.TruncateTo = 5000}));
+        Put("sets/wide.bmp", MakeBmp(TestPicture(1056, 504, 8, 16)));
+        Put("sets/grass1.bmp", MakeBmp(TestPicture(288, 144, 8, 17)));
+        Put("gone/t.bmp", MakeBmp(TestPicture(96, 72, 8, 18)));
+        // grass1.bmp is left out: a rip of another tileset named grass.bmp replaces it, as the
+        // user asked; ripping grass1.bmp itself under that name is refused.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(c))
+            if (entry.is_regular_file() && entry.path().parent_path().filename() != "gone" &&
+                entry.path().filename() != "grass1.bmp")
+                sources_[entry.path()] = Bytes(entry.path());
+        drives_.Set('C', {(dir_ / "c"), Platform::DriveKind::Fixed, "SESSION"});
+        drives_.Set('D', {(dir_ / "c/out"), Platform::DriveKind::RamDisk, "OUT"});
+        drives_.Set('E', {(dir_ / "c/sets"), Platform::DriveKind::Fixed, "SETS"});
+        drives_.Set('F', {(dir_ / "no-disc"), Platform::DriveKind::CdRom, ""});
+        ui_.Decide = [this](const Fakes::ShownMessage& box) { return Answer(box); };
+        ui_.ChooseName = [this](const std::string&) { return Name(); };
+        NewWindow();
+    }
+
+    // Runs `steps` random actions, checking after each.
+    void Run(int steps)
+    {
+        for (step_ = 1; step_ <= steps && !::testing::Test::HasFatalFailure(); ++step_) {
+            const std::size_t shown = ui_.Shown.size();
+            try {
+                Act();
+            } catch (const Fakes::ProgramEnded&) {
+                NewWindow(); // the user starts the program again
+                ++restarts_;
+                continue;
+            }
+            mostTiles_ = std::max(mostTiles_, form_->Assembler().TileCount());
+            SCOPED_TRACE(Where());
+            Check(shown);
+            if (step_ % 100 == 0)
+                CheckSources();
+        }
+        CheckSources();
+        EXPECT_EQ(Entries(dir_.Path()), std::set<std::string>{"c"})
+            << "something was written beside the drive";
+        const auto said = [this](const std::string& text) {
+            return std::count_if(ui_.Shown.begin(), ui_.Shown.end(),
+                                 [&](const auto& box) { return box.Text.starts_with(text); });
+        };
+        std::cerr << "  " << said("File saved.") << " saves, " << said("Tiles Ripped.") << " rips, "
+                  << said("Nothing was ripped") << " refused, " << said("Unknown")
+                  << " unknown failures, " << restarts_ << " restarts, at most " << mostTiles_
+                  << " tiles\n";
+    }
+
+    std::string Where() const { return "step " + std::to_string(step_) + ", " + action_; }
+
+private:
+    void Put(const std::string& name, const std::vector<std::uint8_t>& bytes)
+    {
+        std::ofstream(dir_ / ("c/" + name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    bool Chance(int percent) { return Pick(100) < percent; }
+    template<typename T> T* Find(const char* name) { return form_->findChild<T*>(name); }
+
+    void NewWindow()
+    {
+        form_.reset(); // the old window is gone before the new one opens
+        form_ = std::make_unique<Form1>(files_, drives_, ui_, 15.0);
+        form_->show();
+    }
+
+    // The user's answer to a box: any of its buttons, but never Abort, which ends the program
+    // from inside a window event (exits are taken through their own controls instead).
+    Platform::Answer Answer(const Fakes::ShownMessage& box)
+    {
+        switch (box.Buttons) {
+        case Buttons::OkCancel:
+            return Chance(50) ? Platform::Answer::Ok : Platform::Answer::Cancel;
+        case Buttons::AbortRetryIgnore:
+            return Chance(50) ? Platform::Answer::Retry : Platform::Answer::Ignore;
+        case Buttons::YesNo:
+            return Chance(50) ? Platform::Answer::Yes : Platform::Answer::No;
+        case Buttons::Ok:
+            break;
+        }
+        return Platform::Answer::Ok;
+    }
+
+    // The name the user gives the save dialog: nothing, a new file on the drive, or one that
+    // makes a rip's first tile the tileset it rips.
+    std::string Name()
+    {
+        const int choice = Pick(10);
+        if (choice == 0)
+            return {};
+        named_ = choice == 1 ? dir_ / "c/sets/grass.bmp"
+                             : dir_ / ("c/out/f" + std::to_string(Pick(5)) + ".bmp");
+        return named_;
+    }
+
+    void Click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
+
+    void Act()
+    {
+        named_.clear();
+        auto* tree = Find<QTreeWidget>("DirTree");
+        auto* list = Find<QListWidget>("lstFiles");
+        auto* tabs = Find<QTabBar>("tsTabStrip");
+        // Adds come often and clears and exits seldom, so grids fill up to and past the full one.
+        switch (Pick(20)) {
+        case 0:
+        case 1: {
+            action_ = "click a node";
+            std::vector<QTreeWidgetItem*> nodes;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                nodes.push_back(*it);
+            if (nodes.empty())
+                return;
+            QTreeWidgetItem* node = nodes[std::size_t(Pick(int(nodes.size())))];
+            tree->scrollToItem(node);
+            Click(tree->viewport(), tree->visualItemRect(node).center());
+            break;
+        }
+        case 2: {
+            action_ = "open or close a node";
+            if (QTreeWidgetItem* node = tree->currentItem(); node && node->childCount() > 0)
+                node->setExpanded(!node->isExpanded());
+            break;
+        }
+        case 3:
+            action_ = "click a tab";
+            Click(tabs, tabs->tabRect(Pick(3)).center());
+            break;
+        case 4:
+        case 5: {
+            action_ = "click a file";
+            if (list->count() == 0)
+                return;
+            QListWidgetItem* entry = list->item(Pick(list->count()));
+            list->scrollToItem(entry);
+            Click(list->viewport(), list->visualItemRect(entry).center());
+            break;
+        }
+        case 6: {
+            action_ = "keys in the file list";
+            const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up,  Qt::Key_Home,
+                                    Qt::Key_End,  Qt::Key_Tab, Qt::Key_Backtab};
+            list->setFocus();
+            QTest::keyClick(list, keys[Pick(6)]);
+            break;
+        }
+        case 7:
+        case 8:
+        case 9:
+        case 16:
+        case 17:
+        case 18:
+        case 19:
+            action_ = "add to tileset";
+            if (Chance(5)) {
+                action_ = "add the same tile many times";
+                for (int i = 0; i < 30; ++i)
+                    Find<QPushButton>("cmdAdd")->click();
+            } else if (Chance(80)) {
+                Find<QPushButton>("cmdAdd")->click();
+            } else {
+                QTest::mouseDClick(Find<PictureBox>("pbxTilePreview"), Qt::LeftButton);
+            }
+            break;
+        case 10: {
+            action_ = "a tile effect";
+            const char* effects[] = {"mnuFlip", "mnuMirror", "mnuNegative"};
+            Find<QAction>(effects[Pick(3)])->trigger();
+            break;
+        }
+        case 11: {
+            // Saving composes the whole grid; a few saves a seed say what many would.
+            const int choice = Pick(100);
+            action_ = choice < 2 ? "clear the tileset" : choice < 30 ? "save the tileset" : "";
+            if (choice < 2)
+                Find<QAction>("mnuSetClear")->trigger();
+            else if (choice < 15)
+                Find<QPushButton>("cmdSave")->click();
+            else if (choice < 30)
+                Find<QAction>("mnuSave")->trigger();
+            break;
+        }
+        case 12:
+            action_ = "rip";
+            if (!Chance(40))
+                return;
+            if (Chance(50))
+                Find<QPushButton>("cmdRip")->click();
+            else
+                Find<QAction>("mnuRip")->trigger();
+            break;
+        case 13: {
+            action_ = "move a scroll bar";
+            auto* bar = Find<QScrollBar>(Chance(50) ? "HScroll1" : "VScroll1");
+            if (Chance(50))
+                bar->setValue(bar->minimum() + Pick(bar->maximum() - bar->minimum() + 2));
+            else
+                bar->triggerAction(Chance(50) ? QAbstractSlider::SliderPageStepAdd
+                                              : QAbstractSlider::SliderSingleStepSub);
+            break;
+        }
+        case 14: {
+            action_ = "the folder comes or goes, or the tree is read again";
+            const auto gone = dir_.Path() / "c/gone";
+            if (Chance(40)) {
+                if (std::filesystem::exists(gone)) {
+                    std::filesystem::remove_all(gone);
+                } else {
+                    std::filesystem::create_directory(gone);
+                    Put("gone/t.bmp", MakeBmp(TestPicture(96, 72, 8, 18)));
+                }
+            } else if (Chance(50)) {
+                Find<QPushButton>("cmdTreeReset")->click();
+            } else {
+                QTest::keyClick(tree, Qt::Key_F5);
+            }
+            break;
+        }
+        case 15:
+            action_ = "exit";
+            if (!Chance(3))
+                return;
+            if (form_->SelectedTab() == Tab::Ripper)
+                Find<QPushButton>("cmdDoneRip")->click();
+            else if (form_->SelectedTab() == Tab::Assembler)
+                Find<QPushButton>("cmdDone")->click();
+            else
+                Find<QAction>("mnuExit")->trigger();
+            break;
+        }
+    }
+
+    // What must hold after every step.
+    void Check(std::size_t shownBefore)
+    {
+        const TileModule::AssemblerState& grid = form_->Assembler();
+        auto* h = Find<QScrollBar>("HScroll1");
+        auto* v = Find<QScrollBar>("VScroll1");
+        if (grid.Empty()) {
+            ASSERT_EQ(grid.RowsInLastColumn, -1);
+        } else {
+            ASSERT_GE(grid.LastColumn, 0);
+            ASSERT_LE(grid.LastColumn, 10);
+            ASSERT_GE(grid.RowsInLastColumn, 1);
+            ASSERT_LE(grid.RowsInLastColumn, 12);
+            ASSERT_EQ(grid.TileGrid.size(), std::size_t(grid.LastColumn + 1));
+            for (int c = 0; c <= grid.LastColumn; ++c) {
+                const auto& tiles = grid.TileGrid[std::size_t(c)].Tiles;
+                ASSERT_EQ(int(tiles.size()), c < grid.LastColumn ? 12 : grid.RowsInLastColumn);
+                for (const ImageData& tile : tiles)
+                    ASSERT_TRUE(TileModule::IsTile(tile));
+            }
+        }
+        // The bars agree with the tiles added: their ranges are what the last add or clear set.
+        ASSERT_EQ(h->maximum(), std::max(grid.LastColumn, 0));
+        ASSERT_EQ(v->maximum(), grid.Empty()           ? 0
+                                : grid.LastColumn == 0 ? grid.RowsInLastColumn
+                                                       : 12);
+        if (form_->SelectedTab() == Tab::Assembler) {
+            ASSERT_EQ(Find<QAction>("mnuSave")->isEnabled(), !grid.Empty());
+        }
+        // A tileset written is a whole 8-bit BMP of the grid's size.
+        for (std::size_t i = shownBefore; i < ui_.Shown.size(); ++i) {
+            if (ui_.Shown[i].Text != "File saved.")
+                continue;
+            ASSERT_FALSE(named_.empty());
+            ImageData written;
+            ASSERT_TRUE(
+                modFileBMP::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
+            ASSERT_EQ(written.BitCount, 8);
+            ASSERT_EQ(written.Width, 96 * (grid.LastColumn + 1));
+            ASSERT_EQ(written.Height, grid.LastColumn > 0 ? 864 : 72 * grid.RowsInLastColumn);
+        }
+    }
+
+    // The files the session started with are as they were: nothing but the user's own names
+    // is ever written, and a rip never replaces its tileset.
+    void CheckSources()
+    {
+        for (const auto& [path, bytes] : sources_)
+            ASSERT_EQ(Bytes(path), bytes) << path;
+    }
+
+    TestSupport::TempFolder dir_;
+    std::mt19937 random_;
+    Platform::PosixFileSystem files_;
+    Platform::TableDrives drives_;
+    Fakes::ScriptedUserInterface ui_;
+    std::unique_ptr<Form1> form_;
+    std::map<std::filesystem::path, std::vector<std::uint8_t>> sources_;
+    std::string named_; // the name the save dialog gave in this step
+    std::string action_;
+    int step_ = 0;
+    int restarts_ = 0;
+    int mostTiles_ = 0;
+};
+
+TEST(RandomSession, WhatMustHoldHoldsAfterEveryStep)
+{
+    const int only = FromEnvironment("QUORVANT_SESSION_SEED", -1);
+    const int steps = FromEnvironment("QUORVANT_SESSION_STEPS", 2500);
+    const std::vector<int> seeds =
+        only >= 0 ? std::vector<int>{only} : std::vector<int>{1, 2, 3, 4, 5, 6};
+    const auto working = Entries(std::filesystem::current_path());
+    for (int seed : seeds) {
+        // Printed before the run, so a crash or a sanitizer's report names its seed too.
+        std::cerr << "random session: seed " << seed << ", " << steps << " steps\n";
+        Session session{unsigned(seed)};
+        session.Run(steps);
+        if (::testing::Test::HasFailure()) {
+            ADD_FAILURE() << "replay with QUORVANT_SESSION_SEED=" << seed << " (" << session.Where()
+                          << ")";
+            return;
+        }
+    }
+    EXPECT_EQ(Entries(std::filesystem::current_path()), working);
+    std::cerr << "random session: " << seeds.size() << " seeds of " << steps << " steps\n";
+}
+
+} // namespace
