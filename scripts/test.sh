@@ -19,7 +19,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
+    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_CORE_ONLY=OFF -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
     -DQUORVANT_FUZZ=ON -DQUORVANT_BENCH=OFF
 cmake --build build-sanitize -j "$jobs"
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
