@@ -195,7 +195,8 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
     return result;
 }
 
-void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status)
+void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,
+                    ComposeReport* report)
 {
     if (state.Empty())
         return;
@@ -228,22 +229,34 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
     status.SetMaximum(double(width) * image.Height);
     status.SetVisible(true);
 
-    // Each 8-bit tile's 256 entries are matched once; 24-bit pixels by the exact search.
+    // Each 8-bit tile's 256 entries are matched once, with how far each moves; 24-bit pixels by
+    // the exact search.
     const PaletteMatcher matcher(image.Palette);
-    std::vector<std::array<std::uint8_t, 256>> maps;
-    std::vector<const std::array<std::uint8_t, 256>*> mapOf;
+    const auto saved = PaletteColours(image);
+    struct EntryMap
+    {
+        std::array<std::uint8_t, 256> Index;
+        std::array<std::uint32_t, 256> Change; // packed distance from the tile's colour
+    };
+    std::vector<EntryMap> maps;
+    std::vector<const EntryMap*> mapOf;
     for (int c = 0; c <= lastColumn; ++c)
         for (const ImageData& tile : state.TileGrid[c].Tiles)
             if (tile.BitCount == 8) {
                 const auto colours = PaletteColours(tile);
                 auto& map = maps.emplace_back();
-                for (int i = 0; i < 256; ++i)
-                    map[i] = matcher.Nearest(colours[i]);
+                for (int i = 0; i < 256; ++i) {
+                    map.Index[i] = matcher.Nearest(colours[i]);
+                    map.Change[i] =
+                        std::uint32_t(std::llabs(std::int64_t{colours[i]} - saved[map.Index[i]]));
+                }
             }
     std::size_t next = 0;
     for (int c = 0; c <= lastColumn; ++c)
         for (const ImageData& tile : state.TileGrid[c].Tiles)
             mapOf.push_back(tile.BitCount == 8 ? &maps[next++] : nullptr);
+    std::int64_t changed = 0;
+    std::uint32_t largest = 0;
 
     std::uint8_t* out = image.Pixels.data();
     std::size_t count = 0;
@@ -256,21 +269,29 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
                 cell += tiles.size();
                 if (r >= int(tiles.size())) {
                     std::fill_n(out, TileWidth, tileset.FillIndex);
-                } else if (const auto* map = mapOf[cellIndex]) {
+                } else if (const EntryMap* map = mapOf[cellIndex]) {
                     const std::uint8_t* pixel = &tiles[r].Pixels[std::size_t(y) * TileWidth];
-                    for (int x = 0; x < TileWidth; ++x)
-                        out[x] = (*map)[pixel[x]];
+                    for (int x = 0; x < TileWidth; ++x) {
+                        out[x] = map->Index[pixel[x]];
+                        const std::uint32_t change = map->Change[pixel[x]];
+                        changed += change != 0;
+                        largest = std::max(largest, change);
+                    }
                 } else {
                     const std::uint8_t* pixel = &tiles[r].Pixels[std::size_t(y) * TileWidth * 3];
                     std::int32_t lastColour = -1;
                     std::uint8_t lastIndex = 0;
+                    std::uint32_t lastChange = 0;
                     for (int x = 0; x < TileWidth; ++x, pixel += 3) {
                         const std::int32_t colour = pixel[2] + 256 * pixel[1] + 65536 * pixel[0];
                         if (colour != lastColour) {
                             lastColour = colour;
                             lastIndex = matcher.Nearest(colour);
+                            lastChange = std::uint32_t(std::llabs(colour - saved[lastIndex]));
+                            largest = std::max(largest, lastChange);
                         }
                         out[x] = lastIndex;
+                        changed += lastChange != 0;
                     }
                 }
                 out += TileWidth;
@@ -281,6 +302,8 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
         }
     }
 
+    if (report)
+        *report = {changed, largest};
     // The last stage stays for the user to see, though the rows no longer need turning over: the
     // writer stores them bottom-up itself.
     status.SetStage("Final processing...");

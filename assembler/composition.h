@@ -45,10 +45,22 @@ struct TilesetPalette
 };
 TilesetPalette PaletteOfFirstTile(const ImageData& firstTile);
 
+// What the palette does to the grid's colours in a save: how many pixels of its tiles come out
+// in another colour, and the largest change, as the packed distance the matching rule uses.
+struct ComposeReport
+{
+    std::int64_t PixelsChanged = 0;
+    std::int64_t LargestChange = 0;
+
+    friend bool operator==(const ComposeReport&, const ComposeReport&) = default;
+};
+
 // Composes the grid into one 8-bit image on the first tile's palette, rows top-down; every tile's
 // colours are mapped by the NearestPaletteIndex rule. Reports
 // through `status`: busy, the three stages, the maximum Width * Height, the running count and one
-// event pump per pixel row. An empty grid leaves `image` and `status` untouched.
-void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status);
+// event pump per pixel row. An empty grid leaves `image` and `status` untouched. `report`, when
+// given, receives what the palette did, counted as the pixels are matched.
+void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,
+                    ComposeReport* report = nullptr);
 
 } // namespace TileModule

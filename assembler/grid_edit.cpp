@@ -1,0 +1,199 @@
+#include "assembler/grid_edit.h"
+
+#include <algorithm>
+
+#include "image/tile_image.h"
+
+namespace TileModule {
+
+namespace {
+
+constexpr int GridTiles = GridColumns * GridRows;
+
+bool InGrid(const AssemblerState& state, int index)
+{
+    return index >= 0 && index < state.TileCount();
+}
+
+ImageData& TileAt(AssemblerState& state, int index)
+{
+    return state.TileGrid[std::size_t(index / GridRows)].Tiles[std::size_t(index % GridRows)];
+}
+
+} // namespace
+
+std::vector<ImageData> TilesOf(const AssemblerState& state)
+{
+    std::vector<ImageData> tiles;
+    if (state.Empty())
+        return tiles;
+    for (int c = 0; c <= state.LastColumn; ++c)
+        for (const ImageData& tile : state.TileGrid[std::size_t(c)].Tiles)
+            tiles.push_back(tile);
+    return tiles;
+}
+
+void SetTiles(AssemblerState& state, std::vector<ImageData> tiles)
+{
+    if (tiles.empty()) {
+        // As emptying the grid leaves it: one column holding one empty tile.
+        state.TileGrid.assign(1, TileColumn{});
+        state.TileGrid[0].Tiles.assign(1, ImageData{});
+        state.LastColumn = -1;
+        state.RowsInLastColumn = -1;
+        return;
+    }
+    const int count = std::min<int>(int(tiles.size()), GridTiles);
+    state.LastColumn = (count - 1) / GridRows;
+    state.RowsInLastColumn = std::int16_t(count - GridRows * state.LastColumn);
+    state.TileGrid.assign(std::size_t(state.LastColumn + 1), TileColumn{});
+    for (int n = 0; n < count; ++n)
+        state.TileGrid[std::size_t(n / GridRows)].Tiles.push_back(std::move(tiles[std::size_t(n)]));
+}
+
+void RemoveTile(AssemblerState& state, int index)
+{
+    if (!InGrid(state, index))
+        return;
+    std::vector<ImageData> tiles = TilesOf(state);
+    tiles.erase(tiles.begin() + index);
+    SetTiles(state, std::move(tiles));
+}
+
+void ReplaceTile(AssemblerState& state, int index, const ImageData& tile)
+{
+    if (!InGrid(state, index))
+        return;
+    CopyImage(tile, TileAt(state, index));
+}
+
+bool MoveTile(AssemblerState& state, int index, int step)
+{
+    const int other = index + step;
+    if (!InGrid(state, index) || !InGrid(state, other) || step == 0)
+        return false;
+    std::swap(TileAt(state, index), TileAt(state, other));
+    return true;
+}
+
+OpenedTileset OpenTileset(const ImageData& tileset)
+{
+    OpenedTileset opened;
+    if (tileset.BitCount != 8) {
+        opened.Refusal =
+            "it has " + std::to_string(tileset.BitCount) + " bits per pixel; a tileset has 8";
+        return opened;
+    }
+    if (tileset.Width <= 0 || tileset.Height <= 0 || tileset.Width % TileWidth != 0 ||
+        tileset.Height % TileHeight != 0) {
+        opened.Refusal = "its sides (" + std::to_string(tileset.Width) + " x " +
+                         std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72";
+        return opened;
+    }
+    const int columns = tileset.Width / TileWidth;
+    const int rows = tileset.Height / TileHeight;
+    if (columns > GridColumns || rows > GridRows) {
+        opened.Refusal = "it has " + std::to_string(columns) + " columns of " +
+                         std::to_string(rows) + " tiles; a tileset holds 11 columns of 12";
+        return opened;
+    }
+    if (tileset.Palette.size() != PaletteEntries ||
+        tileset.Pixels.size() != std::size_t(tileset.Width) * std::size_t(tileset.Height)) {
+        opened.Refusal = "the picture is incomplete";
+        return opened;
+    }
+    const std::uint8_t corner = tileset.Pixels[0];
+    for (int c = 0; c < columns; ++c) {
+        for (int r = 0; r < rows; ++r) {
+            ImageData tile;
+            tile.Width = TileWidth;
+            tile.Height = TileHeight;
+            tile.BitCount = 8;
+            tile.Palette = tileset.Palette;
+            tile.Pixels.resize(std::size_t(TileWidth) * TileHeight);
+            for (int y = 0; y < TileHeight; ++y)
+                std::copy_n(&tileset.Pixels[(std::size_t(r) * TileHeight + std::size_t(y)) *
+                                                std::size_t(tileset.Width) +
+                                            std::size_t(c) * TileWidth],
+                            TileWidth, &tile.Pixels[std::size_t(y) * TileWidth]);
+            opened.Tiles.push_back(std::move(tile));
+        }
+    }
+    // Only a grid of more than one column has fill cells: those at the end of its last column.
+    if (columns > 1) {
+        auto isFill = [corner](const ImageData& tile) {
+            return std::all_of(tile.Pixels.begin(), tile.Pixels.end(),
+                               [corner](std::uint8_t index) { return index == corner; });
+        };
+        while (opened.Tiles.size() > std::size_t(GridRows) * std::size_t(columns - 1) &&
+               isFill(opened.Tiles.back()))
+            opened.Tiles.pop_back();
+    }
+    opened.KeyColour = PixelColour(tileset, 0);
+    return opened;
+}
+
+GridHistory::Snapshot GridHistory::Take(const AssemblerState& state,
+                                        std::int32_t zoomBackground) const
+{
+    Snapshot snapshot;
+    snapshot.KeyColour = state.KeyColour;
+    snapshot.ZoomBackground = zoomBackground;
+    const std::vector<std::shared_ptr<const ImageData>> none;
+    const auto& previous = states_.empty() ? none : states_[at_].Tiles;
+    const std::vector<ImageData> tiles = TilesOf(state);
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        // A change touches few tiles: the same tile is found at its old place or one beside it.
+        std::shared_ptr<const ImageData> shared;
+        for (std::size_t j : {i, i + 1, i - 1})
+            if (!shared && j < previous.size() && *previous[j] == tiles[i])
+                shared = previous[j];
+        snapshot.Tiles.push_back(shared ? shared : std::make_shared<const ImageData>(tiles[i]));
+    }
+    return snapshot;
+}
+
+std::int32_t GridHistory::Restore(AssemblerState& state) const
+{
+    const Snapshot& snapshot = states_[at_];
+    std::vector<ImageData> tiles;
+    for (const auto& tile : snapshot.Tiles)
+        tiles.push_back(*tile);
+    SetTiles(state, std::move(tiles));
+    state.KeyColour = snapshot.KeyColour;
+    return snapshot.ZoomBackground;
+}
+
+void GridHistory::Reset(const AssemblerState& state, std::int32_t zoomBackground)
+{
+    states_.clear();
+    at_ = 0;
+    states_.push_back(Take(state, zoomBackground));
+    saved_ = 0;
+}
+
+void GridHistory::Record(const AssemblerState& state, std::int32_t zoomBackground)
+{
+    Snapshot snapshot = Take(state, zoomBackground);
+    states_.resize(at_ + 1);
+    if (saved_ && *saved_ > at_)
+        saved_.reset(); // the saved state was undone and is now beyond reach
+    states_.push_back(std::move(snapshot));
+    at_ = states_.size() - 1;
+}
+
+std::int32_t GridHistory::Undo(AssemblerState& state)
+{
+    if (CanUndo())
+        --at_;
+    return Restore(state);
+}
+
+std::int32_t GridHistory::Redo(AssemblerState& state)
+{
+    if (CanRedo())
+        ++at_;
+    return Restore(state);
+}
+
+} // namespace TileModule

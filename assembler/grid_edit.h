@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assembler/assembler_state.h"
+
+// Changing a grid that holds tiles: removing, replacing and moving one, opening a tileset into
+// it, and the history that undoes and redoes those changes. Tiles are counted in the grid's own
+// order, down each column of 12 and then the next column: tile n lies in cell (n / 12, n % 12).
+namespace TileModule {
+
+// The tiles of the grid in its order.
+std::vector<ImageData> TilesOf(const AssemblerState& state);
+
+// Refills the grid with `tiles` in order, as adding them one by one would: the same columns and
+// counters (an empty list empties the grid). KeyColour and the view offsets are not touched.
+// Requires at most 132 tiles.
+void SetTiles(AssemblerState& state, std::vector<ImageData> tiles);
+
+// Removes tile `index`; the tiles after it move up one place, so every column stays packed.
+// Removing the first makes the next one the first, whose palette is then the tileset's;
+// KeyColour stays.
+void RemoveTile(AssemblerState& state, int index);
+
+// Puts a copy of `tile` (already through the key-colour rule) in the place of tile `index`.
+void ReplaceTile(AssemblerState& state, int index, const ImageData& tile);
+
+// Trades tile `index` with its neighbour `step` places on (-1 earlier, +1 later); nothing when
+// that neighbour does not exist. Returns whether the tiles moved.
+bool MoveTile(AssemblerState& state, int index, int step);
+
+// The tiles of an 8-bit tileset, to start a grid from, and its key colour; or why not.
+struct OpenedTileset
+{
+    std::vector<ImageData> Tiles; // each on the tileset's palette
+    std::int32_t KeyColour = 0;   // the tileset's top-left colour
+    std::string Refusal;          // empty when the tileset opens
+};
+
+// Cuts `tileset` into its tiles, column by column: it must be 8-bit and whole 96 x 72 tiles, at
+// most 11 columns of at most 12 rows. When it has more than one column, the trailing cells of
+// the last column that hold nothing but the first tile's corner index (the fill that saving
+// writes) are left out, so saving the opened grid writes the same picture again.
+OpenedTileset OpenTileset(const ImageData& tileset);
+
+// The grid as it was after each change: tiles shared between the states they belong to, so a
+// long history costs the tiles that changed, not a copy of the grid per step.
+class GridHistory
+{
+public:
+    // Forgets every state and starts from `state`, which counts as saved.
+    void Reset(const AssemblerState& state, std::int32_t zoomBackground);
+
+    // `state` after a change; the states undone before it can no longer be redone.
+    void Record(const AssemblerState& state, std::int32_t zoomBackground);
+
+    bool CanUndo() const { return at_ > 0; }
+    bool CanRedo() const { return at_ + 1 < states_.size(); }
+
+    // Puts the grid, its key colour and the zoom view's background back as they were one change
+    // earlier or later. Return the zoom background of the state reached.
+    std::int32_t Undo(AssemblerState& state);
+    std::int32_t Redo(AssemblerState& state);
+
+    // The state reached now is the one on disk (saved) or chosen empty (cleared).
+    void MarkSaved() { saved_ = at_; }
+    // Whether the grid is as it was when last saved or cleared.
+    bool AtSaved() const { return saved_ == at_; }
+
+private:
+    struct Snapshot
+    {
+        std::vector<std::shared_ptr<const ImageData>> Tiles;
+        std::int32_t KeyColour = 0;
+        std::int32_t ZoomBackground = 0;
+    };
+
+    Snapshot Take(const AssemblerState& state, std::int32_t zoomBackground) const;
+    std::int32_t Restore(AssemblerState& state) const;
+
+    std::vector<Snapshot> states_;
+    std::size_t at_ = 0;
+    std::optional<std::size_t> saved_;
+};
+
+} // namespace TileModule

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+#include <random>
+
+#include "assembler/composition.h"
+#include "assembler/grid_edit.h"
+#include "image/tile_image.h"
+#include "platform/progress.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/composition_oracle.h"
+
+namespace {
+
+using namespace TileModule;
+using TestSupport::GridOf;
+using TestSupport::TestPicture;
+
+std::vector<ImageData> Pictures(int count)
+{
+    std::vector<ImageData> tiles;
+    for (int n = 0; n < count; ++n)
+        tiles.push_back(TestPicture(96, 72, n % 5 == 4 ? 24 : 8, n + 1));
+    return tiles;
+}
+
+TEST(GridEdit, RemoveReplaceAndMoveKeepTheGridAsAddingInOrderWouldGive)
+{
+    for (int count : {1, 2, 12, 13, 14, 25, 132}) {
+        for (int index : {0, count / 2, count - 1}) {
+            AssemblerState state = GridOf(Pictures(count));
+            std::vector<ImageData> expected = TilesOf(state);
+            RemoveTile(state, index);
+            expected.erase(expected.begin() + index);
+            SCOPED_TRACE(std::to_string(count) + " tiles, index " + std::to_string(index));
+            EXPECT_EQ(state.LastColumn, expected.empty() ? -1 : (int(expected.size()) - 1) / 12);
+            EXPECT_EQ(TilesOf(state), expected);
+
+            state = GridOf(Pictures(count));
+            expected = TilesOf(state);
+            const ImageData other = TestPicture(96, 72, 8, 99);
+            ReplaceTile(state, index, other);
+            CopyImage(other, expected[std::size_t(index)]);
+            EXPECT_EQ(TilesOf(state), expected);
+
+            state = GridOf(Pictures(count));
+            expected = TilesOf(state);
+            const bool moved = MoveTile(state, index, +1);
+            EXPECT_EQ(moved, index + 1 < count);
+            if (moved)
+                std::swap(expected[std::size_t(index)], expected[std::size_t(index) + 1]);
+            EXPECT_EQ(TilesOf(state), expected);
+            EXPECT_EQ(MoveTile(state, 0, -1), false);
+        }
+    }
+}
+
+TEST(GridEdit, RemovingTheFirstTileMakesTheNextOneTheTilesetsPalette)
+{
+    AssemblerState state = GridOf(Pictures(3));
+    const std::int32_t key = state.KeyColour;
+    const ImageData second = state.TileGrid[0].Tiles[1];
+    RemoveTile(state, 0);
+    EXPECT_EQ(state.KeyColour, key);
+    ImageData composed;
+    Platform::NoProgress progress;
+    ComposeTileset(state, composed, progress);
+    EXPECT_EQ(composed.Palette, second.Palette);
+    RemoveTile(state, 0);
+    RemoveTile(state, 0);
+    EXPECT_TRUE(state.Empty());
+    RemoveTile(state, 0); // nothing to remove: nothing happens
+    EXPECT_TRUE(state.Empty());
+}
+
+TEST(GridHistory, EachUndoGivesBackExactlyTheEarlierGrid)
+{
+    // Mixed sequences of changes: A add, R remove, P replace, M move, C clear, O open.
+    for (const char* sequence : {"AAARMPA", "AAAAAAAAAAAAAARRM", "AACAAO", "OAMPRRRR", "ACACA"}) {
+        SCOPED_TRACE(sequence);
+        std::mt19937 random(7);
+        AssemblerState state;
+        GridHistory history;
+        history.Reset(state, 0);
+        std::vector<AssemblerState> seen = {state};
+        int added = 0;
+        for (const char* step = sequence; *step; ++step) {
+            const int count = state.TileCount();
+            const int index = count > 0 ? int(random() % unsigned(count)) : 0;
+            switch (*step) {
+            case 'A': {
+                std::vector<ImageData> tiles = TilesOf(state);
+                ++added;
+                tiles.push_back(TestPicture(96, 72, added % 3 == 2 ? 24 : 8, added));
+                SetTiles(state, tiles);
+                state.KeyColour = PixelColour(tiles[0], 0);
+                break;
+            }
+            case 'R':
+                RemoveTile(state, index);
+                break;
+            case 'P':
+                ReplaceTile(state, index, TestPicture(96, 72, 8, 50 + added));
+                break;
+            case 'M':
+                MoveTile(state, index, +1);
+                break;
+            case 'C':
+                SetTiles(state, {});
+                break;
+            case 'O':
+                SetTiles(state, Pictures(15));
+                state.KeyColour = 12345;
+                break;
+            }
+            history.Record(state, int(seen.size()));
+            seen.push_back(state);
+        }
+        EXPECT_FALSE(history.CanRedo());
+        for (std::size_t back = seen.size() - 1; back > 0; --back) {
+            ASSERT_TRUE(history.CanUndo());
+            EXPECT_EQ(history.Undo(state), int(back) - 1); // the zoom background comes back too
+            EXPECT_EQ(TilesOf(state), TilesOf(seen[back - 1])) << back;
+            EXPECT_EQ(state.LastColumn, seen[back - 1].LastColumn);
+            EXPECT_EQ(state.RowsInLastColumn, seen[back - 1].RowsInLastColumn);
+            EXPECT_EQ(state.KeyColour, seen[back - 1].KeyColour);
+        }
+        EXPECT_FALSE(history.CanUndo());
+        EXPECT_TRUE(history.AtSaved());
+        for (std::size_t forward = 1; forward < seen.size(); ++forward) {
+            history.Redo(state);
+            EXPECT_EQ(TilesOf(state), TilesOf(seen[forward]));
+            EXPECT_FALSE(history.AtSaved());
+        }
+    }
+}
+
+TEST(GridHistory, TheSavedStateIsTheOneOnDisk)
+{
+    AssemblerState state;
+    GridHistory history;
+    history.Reset(state, 0);
+    SetTiles(state, Pictures(2));
+    history.Record(state, 0);
+    history.MarkSaved();
+    EXPECT_TRUE(history.AtSaved());
+    RemoveTile(state, 0);
+    history.Record(state, 0);
+    EXPECT_FALSE(history.AtSaved());
+    history.Undo(state);
+    EXPECT_TRUE(history.AtSaved());
+    // A new change after an undo: the state saved can still be reached...
+    history.Undo(state);
+    SetTiles(state, Pictures(5));
+    history.Record(state, 0);
+    EXPECT_FALSE(history.AtSaved());
+    // ...but not once the branch it lay on is gone.
+    history.Undo(state);
+    EXPECT_FALSE(history.AtSaved());
+    EXPECT_FALSE(history.CanUndo());
+}
+
+TEST(OpenTileset, SavingAnOpenedTilesetWritesTheSamePicture)
+{
+    Platform::NoProgress progress;
+    for (int count : {1, 5, 12, 13, 25, 131, 132}) {
+        SCOPED_TRACE(std::to_string(count) + " tiles");
+        // 8-bit tiles on one palette of distinct colours, as a tileset made by the program.
+        std::vector<ImageData> tiles;
+        for (int n = 0; n < count; ++n) {
+            ImageData tile = TestPicture(96, 72, 8, n + 1);
+            tile.Palette = TestPicture(96, 72, 8, 1).Palette;
+            tiles.push_back(tile);
+        }
+        const AssemblerState made = GridOf(tiles);
+        ImageData tileset;
+        ComposeTileset(made, tileset, progress);
+        const OpenedTileset opened = OpenTileset(tileset);
+        ASSERT_TRUE(opened.Refusal.empty()) << opened.Refusal;
+        EXPECT_EQ(int(opened.Tiles.size()), count);
+        EXPECT_EQ(opened.KeyColour, PixelColour(tileset, 0));
+        AssemblerState state;
+        SetTiles(state, opened.Tiles);
+        state.KeyColour = opened.KeyColour;
+        ImageData again;
+        ComposeTileset(state, again, progress);
+        EXPECT_EQ(again, tileset);
+    }
+}
+
+TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)
+{
+    const struct
+    {
+        ImageData picture;
+        const char* says;
+    } cases[] = {
+        {TestPicture(288, 144, 24), "24 bits per pixel"},
+        {TestPicture(100, 72, 8), "not whole tiles"},
+        {TestPicture(96, 80, 8), "not whole tiles"},
+        {TestPicture(96 * 12, 72, 8), "12 columns"},
+        {TestPicture(96, 72 * 13, 8), "13 tiles"},
+        {ImageData{}, "0 bits per pixel"},
+    };
+    for (const auto& c : cases) {
+        const OpenedTileset opened = OpenTileset(c.picture);
+        EXPECT_NE(opened.Refusal.find(c.says), std::string::npos) << opened.Refusal;
+        EXPECT_TRUE(opened.Tiles.empty());
+    }
+    // One column: every tile is a tile, however plain (there is no fill in one column).
+    ImageData plain = TestPicture(96, 144, 8);
+    std::fill(plain.Pixels.begin() + 96 * 72, plain.Pixels.end(), plain.Pixels[0]);
+    EXPECT_EQ(OpenTileset(plain).Tiles.size(), 2u);
+}
+
+TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)
+{
+    std::vector<ImageData> tiles = Pictures(14);
+    const AssemblerState state = GridOf(tiles);
+    ImageData image;
+    Platform::NoProgress progress;
+    ComposeReport report;
+    ComposeTileset(state, image, progress, &report);
+    // Counted independently: each tile pixel's own colour against the colour it is saved in.
+    ComposeReport expected;
+    const auto saved = PaletteColours(image);
+    for (int n = 0; n < state.TileCount(); ++n) {
+        const ImageData& tile = state.TileGrid[std::size_t(n / 12)].Tiles[std::size_t(n % 12)];
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 96; ++x) {
+                const std::int32_t own =
+                    PixelColour(tile, std::size_t(y * 96 + x) * (tile.BitCount / 8));
+                const std::uint8_t index =
+                    image.Pixels[std::size_t((n % 12) * 72 + y) * std::size_t(image.Width) +
+                                 std::size_t(n / 12) * 96 + std::size_t(x)];
+                const std::int64_t change = std::llabs(std::int64_t{own} - saved[index]);
+                expected.PixelsChanged += change != 0;
+                expected.LargestChange = std::max(expected.LargestChange, change);
+            }
+    }
+    EXPECT_EQ(report, expected);
+    EXPECT_GT(report.PixelsChanged, 0);
+}
+
+} // namespace
