@@ -45,6 +45,7 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     });
     tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_);
     Connect();
+    BuildWorkshop(); // after Connect: its reactions to the bars follow their handlers
     Load();
 }
 
@@ -261,6 +262,8 @@ void Form1::Load()
     assembler_.ViewRow = 0;
     assembler_.LastColumn = -1;
     assembler_.RowsInLastColumn = -1;
+    history_.Reset(assembler_, Picture2->BackColour());
+    UpdateSelectionFrame();
 
     file1_->Clear();
     tilesetDirty_ = false;
@@ -290,6 +293,8 @@ void Form1::SetMenusForTab(Tab tab)
     case Tab::Assembler:
         mnuTileset->menuAction()->setVisible(false);
         mnuTile->menuAction()->setVisible(true);
+        mnuEdit->menuAction()->setVisible(true);
+        mnuOpen->setVisible(true);
         mnuRip->setEnabled(false);
         mnuSave->setEnabled(!assembler_.Empty());
         mnuSetClear->setEnabled(!assembler_.Empty());
@@ -298,6 +303,8 @@ void Form1::SetMenusForTab(Tab tab)
     case Tab::Ripper:
         mnuTile->menuAction()->setVisible(false);
         mnuTileset->menuAction()->setVisible(true);
+        mnuEdit->menuAction()->setVisible(false);
+        mnuOpen->setVisible(false);
         mnuSetClear->setEnabled(false);
         mnuSave->setEnabled(false);
         // The test is on the height against 96, as it always has been.
@@ -307,6 +314,8 @@ void Form1::SetMenusForTab(Tab tab)
     case Tab::Viewer:
         mnuTile->menuAction()->setVisible(false);
         mnuTileset->menuAction()->setVisible(false);
+        mnuEdit->menuAction()->setVisible(false);
+        mnuOpen->setVisible(false);
         break;
     }
 }

@@ -18,6 +18,8 @@
 #include "app/picture_box.h"
 #include "app/tabs.h"
 #include "assembler/assembler_state.h"
+#include "assembler/composition.h"
+#include "assembler/grid_edit.h"
 #include "browser/drive_tree.h"
 #include "browser/file_list.h"
 #include "image/bmp_file.h"
@@ -88,6 +90,41 @@ private:
     // Clears the tile preview when a tree node is clicked on the Assembler tab.
     void NodeClicked();
 
+    // The tileset workshop (form1_workshop.cpp): a selected tile, changes to the grid beside
+    // Add and Clear, their history, opening a tileset, dropped files, the saved colours.
+    void BuildWorkshop();
+    void ZoomClicked(QPoint at);
+    // Moves the selection by `step` tiles of the grid's order; nothing past either end.
+    void MoveSelection(int step);
+    void Select(std::optional<int> index);
+    void RemoveSelected();
+    void ReplaceSelected();
+    void MoveSelected(int step);
+    void Undo();
+    void Redo();
+    void OpenTilesetCommand();
+    void EditInAssembler();
+    // Offers to save unsaved tiles before they are replaced; false when there were none or the
+    // user does not want them kept.
+    void OfferToSaveFirst();
+    // Starts the grid afresh from the tileset `picture` read from `path`.
+    void OpenIntoGrid(const ImageData& picture, const std::string& path);
+    void ToggleSavedColours();
+    // After a change to the grid: the history, the bars and menus as adding its tiles in order
+    // would leave them, the selection still on a tile, the view.
+    void GridChanged(bool recorded);
+    // The bars, the view and the menus for the grid as it now is (AddToTileset's last steps).
+    void ShowGrid();
+    // Redraws the zoom view: the tiles, or the colours a save would give them; then the frame.
+    void RedrawZoom();
+    void UpdateSelectionFrame();
+    void KeepSelectionInView();
+    void DropFiles(QWidget* target, const QList<QUrl>& urls);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
     // window system.
     void Guarded(void (Form1::*command)());
@@ -101,6 +138,11 @@ private:
     ImageData ripSource_;
     std::string ripSourceFile_; // the file ripSource_ was read from, which a rip never replaces
     bool tilesetDirty_ = false;
+    std::optional<int> selected_;      // the selected tile, in the grid's order
+    TileModule::GridHistory history_;  // every change to the grid, for undo and redo
+    bool showSaved_ = false;           // the zoom view shows the colours a save gives
+    ImageData savedColours_;           // the grid composed, while showSaved_
+    TileModule::ComposeReport report_; // what the save does to the colours, while showSaved_
 
     QTabBar* tsTabStrip;
     QGroupBox* FrFrame[4];      // 0: "Files"; 1 to 3: the frame of each tab
@@ -131,6 +173,19 @@ private:
     QAction* mnuNegative;
     QMenu* mnuTileset;
     QAction* mnuRip;
+    QMenu* mnuEdit; // the workshop's commands, on the Assembler tab
+    QAction* mnuUndo;
+    QAction* mnuRedo;
+    QAction* mnuRemove;
+    QAction* mnuReplace;
+    QAction* mnuMoveEarlier;
+    QAction* mnuMoveLater;
+    QAction* mnuShowSaved;           // "Show saved colours", a check entry
+    QAction* mnuOpen;                // File > "Open tileset...", on the Assembler tab
+    QAction* mnuEditInAssembler;     // Tileset > "Edit in Assembler"
+    QPushButton* cmdEditInAssembler; // the Ripper's "Edit in Assembler"
+    QLabel* lblSavedColours;         // how many pixels a save changes, and by how much at most
+    QLabel* lblKeyColour;            // a swatch of the key colour
     QMenu* mnuHelp;
     QAction* mnuAbout;
     QAction* mnuNotes;

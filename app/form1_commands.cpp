@@ -19,6 +19,10 @@ void Form1::AddToTileset()
         TileModule::ApplyKeyColour(assembler_, currentTile_);
         pbxTilePreview->Refresh();
         switch (TileModule::AddTile(assembler_, currentTile_, *pbxTilePreview, *Picture2)) {
+        case TileModule::AddOutcome::Added:
+            history_.Record(assembler_, Picture2->BackColour());
+            savedColours_ = ImageData{};
+            break;
         case TileModule::AddOutcome::GridFull:
             ui_.ShowMessage("No more room in this tileset!.  Better save and start a new one!",
                             "Capt'n, she can't take no more...", Platform::Buttons::Ok,
@@ -29,7 +33,6 @@ void Form1::AddToTileset()
                             Platform::ProgramInfo::Title, Platform::Buttons::Ok,
                             Platform::Icon::Exclamation);
             break;
-        case TileModule::AddOutcome::Added:
         case TileModule::AddOutcome::NothingToAdd:
             break;
         }
@@ -48,6 +51,9 @@ void Form1::AddToTileset()
             Picture2->Refresh();
             mnuSetClear->setEnabled(true);
             mnuSave->setEnabled(true);
+            if (showSaved_)
+                RedrawZoom();
+            UpdateSelectionFrame();
         }
     }
     tilesetDirty_ = true;
@@ -78,6 +84,14 @@ void Form1::ClearTileset()
     mnuSave->setEnabled(false);
     EnableEffects(false);
     tilesetDirty_ = false;
+    // Clearing is a change that can be undone; the empty grid counts as saved.
+    selected_.reset();
+    savedColours_ = ImageData{};
+    history_.Record(assembler_, Picture2->BackColour());
+    history_.MarkSaved();
+    if (showSaved_)
+        RedrawZoom();
+    UpdateSelectionFrame();
 }
 
 // An effect changes the current tile in place; the preview then shows it as it now is.
@@ -114,6 +128,11 @@ void Form1::SaveTilesetCommand()
         return;
     TileModule::SaveTileset(assembler_, file1_->HostFolder(), tilesetDirty_,
                             {files_, ui_, *frmStatus, *Picture2});
+    // The save clears the flag exactly when the grid is now what the disk holds.
+    if (!tilesetDirty_)
+        history_.MarkSaved();
+    if (showSaved_)
+        RedrawZoom();
 }
 
 void Form1::RipTilesetCommand()

@@ -1,6 +1,7 @@
 #include "app/picture_box.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
@@ -88,11 +89,33 @@ void PictureBox::Refresh()
     repaint();
 }
 
+void PictureBox::SetFrame(const QRect& area)
+{
+    if (area == frame_)
+        return;
+    frame_ = area;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ToRgb(backColour_));
     painter.drawImage(0, 0, image_);
+    if (!frame_.isEmpty()) {
+        // Black outside, white inside: one of the two stands out on any colour.
+        painter.setPen(QPen(Qt::black, 2));
+        painter.drawRect(frame_.adjusted(1, 1, -1, -1));
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawRect(frame_.adjusted(3, 3, -3, -3));
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    QWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit clicked(event->position().toPoint());
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -31,15 +31,23 @@ public:
 
     const QImage& Image() const { return image_; }
 
+    // A frame drawn over the picture (not into it) around `area`; an empty area shows none.
+    void SetFrame(const QRect& area);
+    QRect Frame() const { return frame_; }
+
 signals:
     void doubleClicked();
+    // A press of the left button at a point of the picture.
+    void clicked(QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
+    QRect frame_;
     std::int32_t backColour_ = 0;
 };
 

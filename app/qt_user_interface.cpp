@@ -98,6 +98,15 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
     return QFile::encodeName(chosen).toStdString();
 }
 
+std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)
+{
+    const QString folder = QFile::decodeName(QByteArray::fromStdString(initialFolder));
+    const QString chosen =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), "Open Tileset...",
+                                     folder.isEmpty() ? QDir::currentPath() : folder, "*.bmp");
+    return QFile::encodeName(chosen).toStdString();
+}
+
 void QtUserInterface::SetWaitPointer(bool waiting)
 {
     if (waiting == waiting_)

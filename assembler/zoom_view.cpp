@@ -54,6 +54,39 @@ void UpdateViewPBX(const AssemblerState& state, Platform::DrawingSurface& pictur
     picture.Refresh();
 }
 
+void DrawSavedColours(const AssemblerState& state, const ImageData& composed,
+                      Platform::DrawingSurface& picture)
+{
+    picture.Clear();
+    if (!state.Empty() && composed.BitCount == 8) {
+        const auto table = PaletteColours(composed);
+        const int columns = composed.Width / TileWidth;
+        const int rows = composed.Height / TileHeight;
+        std::int32_t colours[TileWidth];
+        for (int i = 0; i <= ZoomViewLastOffset; ++i) {
+            const int c = state.ViewColumn + i;
+            if (c >= columns || TileWidth * i >= picture.Width())
+                continue;
+            for (int r = 0; r <= ZoomViewLastOffset; ++r) {
+                const int t = state.ViewRow + r;
+                if (t < 0 || t >= rows || TileHeight * r >= picture.Height())
+                    continue;
+                const int shown = std::min(TileHeight, picture.Height() - TileHeight * r);
+                for (int y = 0; y < shown; ++y) {
+                    const std::uint8_t* pixel =
+                        &composed.Pixels[(std::size_t(t) * TileHeight + std::size_t(y)) *
+                                             std::size_t(composed.Width) +
+                                         std::size_t(c) * TileWidth];
+                    for (int x = 0; x < TileWidth; ++x)
+                        colours[x] = table[pixel[x]];
+                    picture.SetRow(TileWidth * i, TileHeight * r + y, colours, TileWidth);
+                }
+            }
+        }
+    }
+    picture.Refresh();
+}
+
 void HScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture)
 {
     if (state.LastColumn < 0 || value < 0 || value > state.LastColumn)

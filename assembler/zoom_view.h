@@ -16,6 +16,11 @@ inline constexpr int ZoomViewLastOffset = 3;
 // the picture once. What lies beyond the picture is clipped.
 void UpdateViewPBX(const AssemblerState& state, Platform::DrawingSurface& picture, int nx, int ny);
 
+// Draws the zoom view as a save will write the grid: the same cells as UpdateViewPBX, taken
+// from `composed` (the grid composed by ComposeTileset, fill cells included) on its palette.
+void DrawSavedColours(const AssemblerState& state, const ImageData& composed,
+                      Platform::DrawingSurface& picture);
+
 // The horizontal scroll bar's change handler: value v shows grid column v leftmost, when the
 // grid has that column.
 void HScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture);

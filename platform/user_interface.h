@@ -24,6 +24,10 @@ public:
     // when the user chose nothing.
     virtual std::string AskSaveFileName(const std::string& initialFolder) = 0;
 
+    // Asks for a bitmap to open, the dialog opening in `initialFolder`; an empty text when the
+    // user chose nothing.
+    virtual std::string AskOpenFileName(const std::string& initialFolder) = 0;
+
     // Shows the wait (hourglass) pointer over the main window, or the default pointer again.
     virtual void SetWaitPointer(bool waiting) = 0;
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "assembler/composition.h"
+#include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "assembler/zoom_view.h"
 #include "image/bitmap_header.h"
@@ -187,11 +188,32 @@ int Assemble(Context& c)
         throw UsageFailure("the output file is missing: give it with -o OUT.bmp");
     const std::string& outputName = output->second;
     const std::vector<std::string>& tiles = c.args;
-    const int room = TileModule::GridColumns * TileModule::GridRows;
+    const auto from = c.options.find("--from");
+    if (tiles.empty() && from == c.options.end())
+        throw UsageFailure("no tiles given, and no tileset to start --from");
+    std::vector<std::string> inputs = tiles;
+    if (from != c.options.end())
+        inputs.push_back(from->second);
+    CheckNotRead(outputName, inputs, c.files);
+    // The grid starts from a tileset's tiles, as the Assembler opens one.
+    TileModule::AssemblerState state;
+    Platform::MemorySurface preview(TileWidth, TileHeight);
+    Platform::MemorySurface zoom(TileModule::ZoomViewColumns * TileWidth,
+                                 TileModule::ZoomViewRows * TileHeight);
+    if (from != c.options.end()) {
+        const TileModule::OpenedTileset opened =
+            TileModule::OpenTileset(ReadPicture(from->second, c.files));
+        if (!opened.Refusal.empty())
+            FailOn(from->second, "cannot be opened as a tileset: " + opened.Refusal);
+        TileModule::SetTiles(state, opened.Tiles);
+        state.KeyColour = opened.KeyColour;
+    }
+    const int room = TileModule::GridColumns * TileModule::GridRows - state.TileCount();
     if (int(tiles.size()) > room)
-        throw CommandFailure(std::to_string(tiles.size()) + " tiles given, but a tileset holds " +
-                             std::to_string(room));
-    CheckNotRead(outputName, tiles, c.files);
+        throw CommandFailure(std::to_string(tiles.size()) + " tiles given, but " +
+                             (state.Empty()
+                                  ? "a tileset holds " + std::to_string(room)
+                                  : "the tileset has room for " + std::to_string(room) + " more"));
     // Every tile is read and checked, as the Assembler's file list would, before anything is
     // written.
     std::vector<ImageData> pictures;
@@ -202,10 +224,6 @@ int Assemble(Context& c)
             FailOn(path, "not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
                              Describe(tile.Width, tile.Height, tile.BitCount) + ")");
     }
-    TileModule::AssemblerState state;
-    Platform::MemorySurface preview(TileWidth, TileHeight);
-    Platform::MemorySurface zoom(TileModule::ZoomViewColumns * TileWidth,
-                                 TileModule::ZoomViewRows * TileHeight);
     for (ImageData& tile : pictures) {
         // As the "Add to tileset" command: the tile as the file list loads it, shown in the
         // preview, then the key-colour rule and the grid.
@@ -216,10 +234,14 @@ int Assemble(Context& c)
     }
     ImageData tileset;
     Platform::NoProgress progress;
-    TileModule::ComposeTileset(state, tileset, progress);
+    TileModule::ComposeReport report;
+    TileModule::ComposeTileset(state, tileset, progress, &report);
     Write(outputName, tileset, c.files);
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
-          << tiles.size() << " tiles)\n";
+          << state.TileCount() << " tiles)\n";
+    if (c.options.contains("--report"))
+        c.out << report.PixelsChanged << " pixels change colour in the save; the largest change is "
+              << report.LargestChange << "\n";
     return Success;
 }
 
@@ -303,13 +325,16 @@ const std::vector<Command>& Commands()
          {},
          Rip},
         {"assemble",
-         "assemble -o OUT.bmp TILE.bmp...",
+         "assemble -o OUT.bmp [--from TILESET.bmp] [--report] TILE.bmp...",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
-         "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles.",
-         1,
+         "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles. "
+         "--from starts from the tiles of an 8-bit TILESET, as the Assembler opens one (with no "
+         "TILE given it writes that picture again); --report prints how many pixels of the tiles "
+         "the palette changes in the save and the largest change.",
+         0,
          SIZE_MAX,
-         {{"-o", true}},
+         {{"-o", true}, {"--from", true}, {"--report", false}},
          Assemble},
         {"greyscale",
          "greyscale IN OUT",
@@ -450,7 +475,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             const auto empty = [](const std::string& arg) { return arg.empty(); };
             if (std::any_of(rest.begin(), rest.end(), empty) ||
                 std::any_of(options.begin(), options.end(), [](const auto& option) {
-                    return option.first == "-o" && option.second.empty();
+                    return option.first != "--report" && option.second.empty();
                 }))
                 throw UsageFailure("an empty file name was given");
             Context context{rest, options, out, err, files};

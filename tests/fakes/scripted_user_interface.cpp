@@ -73,6 +73,18 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
     }
 }
 
+std::string ScriptedUserInterface::AskOpenFileName(const std::string& initialFolder)
+{
+    OpenDialogFolders.push_back(initialFolder);
+    if (Journal)
+        Journal->push_back("open dialog " + initialFolder);
+    if (OpenNames.empty())
+        return ChooseName ? ChooseName(initialFolder) : std::string();
+    std::string name = OpenNames.front();
+    OpenNames.pop_front();
+    return name;
+}
+
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
     SaveDialogFolders.push_back(initialFolder);

@@ -37,6 +37,8 @@ class ScriptedUserInterface : public Platform::UserInterface
 public:
     std::deque<Platform::Answer> Answers;
     std::deque<std::string> SaveNames;
+    std::deque<std::string> OpenNames;
+    std::vector<std::string> OpenDialogFolders;
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
     bool Waiting = false;
@@ -51,6 +53,8 @@ public:
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
     std::string AskSaveFileName(const std::string& initialFolder) override;
+    // Answered from OpenNames, then ChooseName, else nothing.
+    std::string AskOpenFileName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 };

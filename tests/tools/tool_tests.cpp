@@ -360,4 +360,38 @@ TEST_F(ToolCommand, RefusesAPictureTooLargeForABmpBeforeAnyWork)
     EXPECT_FALSE(std::filesystem::exists(dir / "big.bmp"));
 }
 
+TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
+{
+    std::vector<std::string> args = {"assemble", "-o", dir / "a.bmp"};
+    for (int n = 0; n < 13; ++n)
+        args.push_back(Put("t" + std::to_string(n) + ".bmp", MakeBmp(TestPicture(96, 72, 8, n))));
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    // From the tileset alone: the same picture again.
+    ASSERT_EQ(Run({"assemble", "-o", dir / "b.bmp", "--from", dir / "a.bmp"}), Tool::Success)
+        << err.str();
+    EXPECT_EQ(Bytes(dir / "b.bmp"), Bytes(dir / "a.bmp"));
+    // From it with one more tile: the tile lands in the next cell; the report says what the
+    // palette does, and a tileset's own tiles lose nothing.
+    const auto extra = Put("extra.bmp", MakeBmp(TestPicture(96, 72, 24, 40)));
+    ASSERT_EQ(Run({"assemble", "--report", "-o", dir / "c.bmp", "--from", dir / "a.bmp", extra}),
+              Tool::Success)
+        << err.str();
+    EXPECT_NE(out.str().find("(192 x 864, 8 bits per pixel, 14 tiles)"), std::string::npos)
+        << out.str();
+    EXPECT_NE(out.str().find("pixels change colour in the save; the largest change is "),
+              std::string::npos);
+    ASSERT_EQ(Run({"assemble", "--report", "-o", dir / "d.bmp", "--from", dir / "a.bmp"}),
+              Tool::Success);
+    EXPECT_NE(out.str().find("\n0 pixels change colour in the save; the largest change is 0\n"),
+              std::string::npos)
+        << out.str();
+
+    const auto deep = Put("deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
+    EXPECT_EQ(Run({"assemble", "-o", dir / "e.bmp", "--from", deep}), Tool::Failure);
+    ExpectOneErrorLine("cannot be opened as a tileset: it has 24 bits per pixel");
+    EXPECT_EQ(Run({"assemble", "-o", dir / "e.bmp"}), Tool::UsageError);
+    EXPECT_EQ(Run({"assemble", "-o", dir / "a.bmp", "--from", dir / "a.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("the file being read");
+}
+
 } // namespace
