@@ -110,9 +110,10 @@ private:
     // Starts the grid afresh from the tileset `picture` read from `path`.
     void OpenIntoGrid(const ImageData& picture, const std::string& path);
     void ToggleSavedColours();
-    // After a change to the grid: the history, the bars and menus as adding its tiles in order
-    // would leave them, the selection still on a tile, the view.
-    void GridChanged(bool recorded);
+    // After a change to the grid: the history (unless the change came from it), the selection
+    // still on a tile, the bars and menus as adding the tiles in order would leave them when
+    // their number changed, the view, and the selection kept in it when asked.
+    void GridChanged(bool recorded, bool countChanged, bool keepInView);
     // The bars, the view and the menus for the grid as it now is (AddToTileset's last steps).
     void ShowGrid();
     // Redraws the zoom view: the tiles, or the colours a save would give them; then the frame.

@@ -226,7 +226,7 @@ void Form1::RemoveSelected()
     if (Busy() || !selected_)
         return;
     TileModule::RemoveTile(assembler_, *selected_);
-    GridChanged(false);
+    GridChanged(false, true, false);
 }
 
 void Form1::ReplaceSelected()
@@ -242,7 +242,7 @@ void Form1::ReplaceSelected()
         return;
     }
     TileModule::ReplaceTile(assembler_, *selected_, currentTile_);
-    GridChanged(false);
+    GridChanged(false, false, false);
 }
 
 void Form1::MoveSelected(int step)
@@ -252,7 +252,7 @@ void Form1::MoveSelected(int step)
     if (!TileModule::MoveTile(assembler_, *selected_, step))
         return;
     selected_ = *selected_ + step;
-    GridChanged(false);
+    GridChanged(false, false, true);
 }
 
 void Form1::Undo()
@@ -260,7 +260,7 @@ void Form1::Undo()
     if (Busy() || !history_.CanUndo())
         return;
     Picture2->SetBackColour(history_.Undo(assembler_));
-    GridChanged(true);
+    GridChanged(true, true, false);
 }
 
 void Form1::Redo()
@@ -268,10 +268,10 @@ void Form1::Redo()
     if (Busy() || !history_.CanRedo())
         return;
     Picture2->SetBackColour(history_.Redo(assembler_));
-    GridChanged(true);
+    GridChanged(true, true, false);
 }
 
-void Form1::GridChanged(bool recorded)
+void Form1::GridChanged(bool recorded, bool countChanged, bool keepInView)
 {
     savedColours_ = ImageData{};
     if (recorded) {
@@ -285,8 +285,13 @@ void Form1::GridChanged(bool recorded)
     if (selected_ && *selected_ >= assembler_.TileCount())
         selected_ =
             assembler_.Empty() ? std::nullopt : std::optional<int>(assembler_.TileCount() - 1);
-    ShowGrid();
-    KeepSelectionInView();
+    // A grid of another size: the bars and the view as adding its tiles in order leaves them.
+    if (countChanged)
+        ShowGrid();
+    else
+        RedrawZoom();
+    if (keepInView)
+        KeepSelectionInView();
     UpdateSelectionFrame();
 }
 
@@ -491,7 +496,7 @@ void Form1::DropFiles(QWidget* target, const QList<QUrl>& urls)
     }
     if (added) {
         savedColours_ = ImageData{};
-        GridChanged(false);
+        GridChanged(false, true, false);
     }
     if (!skipped.empty()) {
         std::string text = "These files are not 96 x 72 tiles of 8 or 24 bits and were not added:";

@@ -1,17 +1,21 @@
 #include <QApplication>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <fstream>
 #include <gtest/gtest.h>
 
 #include "app/form1.h"
 #include "assembler/composition.h"
+#include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
 #include "platform/posix_file_system.h"
+#include "platform/progress.h"
 #include "ripper/rip_tiles.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
@@ -597,6 +601,235 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     EXPECT_EQ(viewer->pixmap().toImage().pixel(0, 0), shown.pixel(0, 0)); // the picture before
 }
 
+// The workshop: the zoom view's cells, by a click at their middle.
+QPoint CellCentre(int column, int row)
+{
+    return QPoint(column * 96 + 48, row * 72 + 36);
+}
+
+TEST_F(MainWindow, ATileIsSelectedByAClickAndTheArrowsKeepItInView)
+{
+    AddTiles(40); // four columns: 12, 12, 12 and 4
+    auto* zoom = Picture("Picture2");
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(1, 2)); // tile 14
+    EXPECT_EQ(zoom->Frame(), QRect(96, 144, 96, 72));
+    // An empty cell is not selected: the selection stays.
+    Bar("HScroll1")->setValue(3);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 2)); // column 3 holds tile 36 on
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 2)); // ... row 0 to 3 only
+    EXPECT_TRUE(Entry("mnuRemove")->isEnabled());
+    // Right moves a column, Down the next tile; the bars follow to keep it in view.
+    Bar("HScroll1")->setValue(0);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(2, 2)); // tile 26
+    QTest::keyClick(zoom, Qt::Key_Right);                          // tile 38: column 3
+    EXPECT_EQ(form.Assembler().ViewColumn, 1);
+    EXPECT_EQ(zoom->Frame(), QRect(192, 144, 96, 72));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(zoom, Qt::Key_Down); // 39, then no further: the last tile
+    EXPECT_EQ(form.Assembler().ViewRow, 1);  // row 3 came into view through the vertical bar
+    EXPECT_EQ(zoom->Frame(), QRect(192, 144, 96, 72));
+    QTest::keyClick(zoom, Qt::Key_Left); // tile 27, column 2
+    QTest::keyClick(zoom, Qt::Key_Left); // 15
+    QTest::keyClick(zoom, Qt::Key_Left); // 3
+    EXPECT_EQ(form.Assembler().ViewColumn, 0);
+    EXPECT_EQ(zoom->Frame().left(), 0);
+}
+
+TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
+{
+    AddTiles(14);
+    const std::vector<ImageData> before = TileModule::TilesOf(form.Assembler());
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 1)); // tile 1
+    QTest::keyClick(Picture("Picture2"), Qt::Key_Delete);
+    std::vector<ImageData> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler()), expected);
+    EXPECT_EQ(form.Assembler().LastColumn, 1);
+    EXPECT_EQ(form.Assembler().RowsInLastColumn, 1);
+    // The bars as the last of 13 adds leaves them.
+    EXPECT_EQ(Bar("HScroll1")->maximum(), 1);
+    EXPECT_EQ(Bar("HScroll1")->value(), 1);
+    EXPECT_EQ(Bar("VScroll1")->maximum(), 12);
+    EXPECT_EQ(Bar("VScroll1")->value(), 1);
+    EXPECT_TRUE(form.TilesetDirty());
+    // Removing every tile: the grid, bars and menus as a cleared grid has them.
+    for (int i = 0; i < 13; ++i) {
+        Bar("HScroll1")->setValue(0);
+        Bar("VScroll1")->setValue(2);
+        QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 0));
+        Entry("mnuRemove")->trigger();
+    }
+    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+    EXPECT_FALSE(Entry("mnuRemove")->isEnabled());
+}
+
+TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
+{
+    AddTiles(3);
+    auto* zoom = Picture("Picture2");
+    Bar("VScroll1")->setValue(2); // rows 0 to 2 in view
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler());
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Down)); // the first moves later
+    std::swap(tiles[0], tiles[1]);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler()), tiles);
+    EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the selection moved with it
+    Load(TestPicture(96, 72, 8, 77));
+    Entry("mnuReplace")->trigger();
+    ImageData replaced = TestPicture(96, 72, 8, 77);
+    TileModule::ApplyKeyColour(const_cast<TileModule::AssemblerState&>(form.Assembler()), replaced);
+    EXPECT_EQ(form.Assembler().TileGrid[0].Tiles[1].Pixels, replaced.Pixels);
+    EXPECT_EQ(form.Assembler().TileGrid[0].Tiles[1].Palette, replaced.Palette);
+}
+
+TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
+{
+    // A table of mixed sequences: a add, d delete the selected, m move it later, c clear,
+    // u undo, r redo, s save. After each step the grid is one seen before.
+    for (const char* sequence : {"aaadmuuurrr", "aaascuuu", "aasduur", "aacaauuuuu"}) {
+        SCOPED_TRACE(sequence);
+        Fakes::ScriptedUserInterface user;
+        auto other = MakeWindow(user);
+        Form1& w = *other;
+        std::vector<std::vector<ImageData>> states = {{}};
+        std::vector<bool> dirty = {false};
+        std::size_t at = 0;
+        std::size_t saved = 0;
+        for (const char* step = sequence; *step; ++step) {
+            switch (*step) {
+            case 'a':
+                Load(TestPicture(96, 72, 8, int(at) + 30), w);
+                Control<QPushButton>(w, "cmdAdd")->click();
+                break;
+            case 'd':
+            case 'm':
+                QTest::mouseClick(Control<PictureBox>(w, "Picture2"), Qt::LeftButton, {},
+                                  CellCentre(0, 0));
+                Control<QAction>(w, *step == 'd' ? "mnuRemove" : "mnuMoveLater")->trigger();
+                break;
+            case 'c':
+                Control<QAction>(w, "mnuSetClear")->trigger();
+                break;
+            case 's':
+                user.SaveNames = {"/c/s.bmp"};
+                Control<QPushButton>(w, "cmdSave")->click();
+                break;
+            case 'u':
+                Control<QAction>(w, "mnuUndo")->trigger();
+                ASSERT_GT(at, 0u);
+                --at;
+                break;
+            case 'r':
+                Control<QAction>(w, "mnuRedo")->trigger();
+                ++at;
+                break;
+            }
+            if (*step != 'u' && *step != 'r' && *step != 's') {
+                states.resize(at + 1);
+                states.push_back(TileModule::TilesOf(w.Assembler()));
+                ++at;
+                if (*step == 'c')
+                    saved = at;
+            }
+            if (*step == 's')
+                saved = at;
+            EXPECT_EQ(TileModule::TilesOf(w.Assembler()), states[at]) << step - sequence;
+            EXPECT_EQ(w.TilesetDirty(), at != saved) << step - sequence;
+        }
+    }
+}
+
+TEST_F(MainWindow, UndoAndRedoHaveTheirKeys)
+{
+    AddTiles(2);
+    const auto two = TileModule::TilesOf(form.Assembler());
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form.Assembler().TileCount(), 1);
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_FALSE(form.TilesetDirty()); // back where the session started
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler()), two);
+    EXPECT_TRUE(form.TilesetDirty());
+}
+
+TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
+{
+    // A tileset of 14 tiles made by the program itself.
+    AddTiles(14);
+    ui.SaveNames = {"/c/made.bmp"};
+    Button("cmdSave")->click();
+    Load(TestPicture(96, 72, 8, 90));
+    Button("cmdAdd")->click(); // unsaved now
+    ui.OpenNames = {"/c/made.bmp"};
+    ui.Answers = {Answer::No}; // not kept
+    Entry("mnuOpen")->trigger();
+    EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNo);
+    EXPECT_EQ(form.Assembler().TileCount(), 14);
+    EXPECT_FALSE(form.TilesetDirty());
+    EXPECT_EQ(form.Assembler().ViewColumn, 0);
+    ui.SaveNames = {"/c/again.bmp"};
+    Button("cmdSave")->click();
+    EXPECT_EQ(files.Bytes("/c/again.bmp"), files.Bytes("/c/made.bmp"));
+
+    // From the Ripper: "Edit in Assembler" on the rip source, back on the Assembler tab.
+    SelectTab(2);
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "made.bmp");
+    Button("cmdEditInAssembler")->click();
+    EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
+    EXPECT_EQ(form.Assembler().TileCount(), 14);
+
+    // Anything else is refused with one message naming the file.
+    files.Put("/c/deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
+    ui.OpenNames = {"/c/deep.bmp"};
+    ui.Shown.clear();
+    Entry("mnuOpen")->trigger();
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text,
+              "/c/deep.bmp cannot be opened as a tileset: it has 24 bits per pixel; a tileset "
+              "has 8.");
+    EXPECT_EQ(form.Assembler().TileCount(), 14);
+}
+
+TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
+{
+    AddTiles(14);
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    auto* zoom = Picture("Picture2");
+    const QImage tiles = zoom->Image();
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(Entry("mnuShowSaved")->isChecked());
+    ImageData composed;
+    Platform::NoProgress quiet;
+    TileModule::ComposeReport report;
+    TileModule::ComposeTileset(form.Assembler(), composed, quiet, &report);
+    // Cell (1, 0), the 13th tile, and (1, 1), a fill cell, as the save writes them.
+    for (int y = 0; y < 144; y += 7)
+        for (int x = 96; x < 192; x += 5) {
+            const RGBQUAD& e = composed.Palette[composed.Pixels[std::size_t(y) * 192 + x]];
+            ASSERT_EQ(zoom->GetPixel(x, y), e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue)
+                << x << ", " << y;
+        }
+    const QString line = Find<QLabel>("lblSavedColours")->text();
+    EXPECT_TRUE(line.startsWith(QString::number(report.PixelsChanged) +
+                                " pixels change colour in the save; the largest change is " +
+                                QString::number(report.LargestChange)))
+        << line.toStdString();
+    EXPECT_TRUE(Find<QLabel>("lblKeyColour")->isVisible());
+    Entry("mnuShowSaved")->trigger(); // off: the tiles in their own colours again
+    EXPECT_EQ(zoom->Image(), tiles);
+    EXPECT_FALSE(Find<QLabel>("lblSavedColours")->isVisible());
+}
+
 // The window on real folders, for what only a real disk shows: links, and the files a rip
 // must leave alone.
 class WindowOnDisk : public ::testing::Test
@@ -694,6 +927,58 @@ TEST_F(WindowOnDisk, SavingOntoALinkedTilesetKeepsTheLink)
     EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "c/Maps/link.bmp"));
     EXPECT_EQ(Bytes("c/real.bmp").size(), 54u + 1024 + 96 * 72);
     EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
+}
+
+// Files dragged from a file manager and dropped on `target`, through Qt's own events.
+void Drop(QWidget* target, const std::vector<std::string>& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.append(QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
+{
+    Put("t1.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
+    Put("t2.bmp", MakeBmp(TestPicture(96, 72, 24, 2)));
+    Put("big.bmp", MakeBmp(TestPicture(288, 144, 8, 3)));
+    Put("notes.txt", {'h', 'i'});
+    // Onto the zoom view: the tiles in the order given; the rest named in one message.
+    Drop(Find<PictureBox>("Picture2"),
+         {dir / "t2.bmp", dir / "big.bmp", dir / "t1.bmp", dir / "notes.txt"});
+    const std::vector<ImageData> expected = TileModule::TilesOf(
+        TestSupport::GridOf({TestPicture(96, 72, 24, 2), TestPicture(96, 72, 8, 1)}));
+    EXPECT_EQ(TileModule::TilesOf(form->Assembler()), expected);
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text, "These files are not 96 x 72 tiles of 8 or 24 bits and were not "
+                                "added:\n" +
+                                    dir / "big.bmp" + "\n" + dir / "notes.txt");
+    EXPECT_TRUE(form->TilesetDirty());
+    EXPECT_EQ(form->CurrentTile(), ImageData{}); // the current tile is not touched
+    EXPECT_EQ(Find<QScrollBar>("VScroll1")->maximum(), 2);
+
+    // Onto the preview: the first file becomes the current tile.
+    Drop(Find<PictureBox>("pbxTilePreview"), {dir / "t1.bmp", dir / "t2.bmp"});
+    EXPECT_EQ(form->CurrentTile(), TestPicture(96, 72, 8, 1));
+    EXPECT_TRUE(Find<QAction>("mnuFlip")->isEnabled());
+
+    // A tileset onto the Ripper's tab loads as a click on it would, and onto the Viewer's.
+    SelectTab(*form, 2);
+    Drop(Find<QGroupBox>("FrFrame(2)"), {dir / "big.bmp"});
+    EXPECT_EQ(form->RipSource(), TestPicture(288, 144, 8, 3));
+    EXPECT_TRUE(Find<QPushButton>("cmdRip")->isEnabled());
+    SelectTab(*form, 3);
+    Drop(Find<QGroupBox>("FrFrame(3)"), {dir / "big.bmp"});
+    EXPECT_EQ(Find<QLabel>("imgViewer")->size(), QSize(288, 144));
+    EXPECT_EQ(ui.Shown.size(), 1u);
 }
 
 } // namespace
