@@ -329,8 +329,7 @@ void Form1::RedrawZoom()
     }
     // The colours are composed once per change of the grid, not per redraw.
     if (savedColours_.Width == 0 && !assembler_.Empty()) {
-        Platform::NoProgress quiet;
-        TileModule::ComposeTileset(assembler_, savedColours_, quiet, &report_);
+        TileModule::ComposeForView(assembler_, savedColours_, report_);
         lblSavedColours->setText(
             QString("%1 pixels change colour in the save; the largest change is %2. Key colour %3")
                 .arg(report_.PixelsChanged)

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 
 #include "image/tile_image.h"
@@ -55,17 +57,20 @@ std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels, std::siz
             break;
         std::vector<std::array<int, 3>> colours = std::move(widest->colours);
         const int channel = widest->channel;
-        std::sort(colours.begin(), colours.end(),
-                  [channel](auto& a, auto& b) { return a[channel] < b[channel]; });
-        std::size_t half = colours.size() / 2;
-        // Keep equal values together; the range is positive, so some split point exists.
-        while (half > 0 && colours[half][channel] == colours[half - 1][channel])
-            --half;
-        if (half == 0) {
-            half = colours.size() / 2;
-            while (colours[half][channel] == colours[half - 1][channel])
-                ++half;
-        }
+        // Split at the median value v along the channel: the colours below v, or, when none is,
+        // those up to v. Equal values stay together, and the range is positive, so both parts
+        // hold colours. Only the median is found, not the whole order: the sets are what count.
+        auto at = [channel](const std::array<int, 3>& c) { return c[channel]; };
+        auto middle = colours.begin() + std::ptrdiff_t(colours.size() / 2);
+        std::nth_element(colours.begin(), middle, colours.end(),
+                         [&at](auto& a, auto& b) { return at(a) < at(b); });
+        const int median = at(*middle);
+        auto split = std::partition(colours.begin(), colours.end(),
+                                    [&](const auto& c) { return at(c) < median; });
+        if (split == colours.begin())
+            split = std::partition(colours.begin(), colours.end(),
+                                   [&](const auto& c) { return at(c) <= median; });
+        const std::size_t half = std::size_t(split - colours.begin());
         std::vector<std::array<int, 3>> upper(colours.begin() + std::ptrdiff_t(half),
                                               colours.end());
         colours.resize(half);
@@ -195,13 +200,124 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
     return result;
 }
 
+namespace {
+
+// Composes the grid row by row of pixels: what the save and the view of its colours share. The
+// palette, the matcher and each 8-bit tile's map are made once; ComposeRows then fills any run of
+// pixel rows, so runs can be composed one by one or side by side.
+class Composer
+{
+public:
+    Composer(const AssemblerState& state, ImageData& image)
+        : state_(state), image_(image), fill_(PaletteOfFirstTile(state.TileGrid[0].Tiles[0]))
+    {
+        const int lastColumn = state.LastColumn;
+        image.Width = TileWidth * (lastColumn + 1);
+        image.Height = TileHeight * (lastColumn > 0 ? GridRows : state.RowsInLastColumn);
+        image.BitCount = 8;
+        image.Palette = fill_.Palette;
+    }
+
+    // After the palette is in place: the pixels, the matcher and the tiles' maps.
+    void Prepare()
+    {
+        image_.Pixels.assign(std::size_t(image_.Width) * std::size_t(image_.Height), 0);
+        matcher_.emplace(image_.Palette);
+        saved_ = PaletteColours(image_);
+        // Each 8-bit tile's 256 entries are matched once, with how far each moves; 24-bit pixels
+        // by the exact search.
+        for (int c = 0; c <= state_.LastColumn; ++c)
+            for (const ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
+                if (tile.BitCount == 8) {
+                    const auto colours = PaletteColours(tile);
+                    auto& map = maps_.emplace_back();
+                    for (int i = 0; i < 256; ++i) {
+                        map.Index[i] = matcher_->Nearest(colours[i]);
+                        map.Change[i] = std::uint32_t(
+                            std::llabs(std::int64_t{colours[i]} - saved_[map.Index[i]]));
+                    }
+                }
+        std::size_t next = 0;
+        for (int c = 0; c <= state_.LastColumn; ++c)
+            for (const ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
+                mapOf_.push_back(tile.BitCount == 8 ? &maps_[next++] : nullptr);
+    }
+
+    int PixelRows() const { return image_.Height; }
+
+    // Fills the pixel rows [first, last) of the image; adds what the palette did to `report`.
+    void ComposeRows(int first, int last, ComposeReport& report) const
+    {
+        std::int64_t changed = 0;
+        std::uint32_t largest = 0;
+        const std::size_t width = std::size_t(image_.Width);
+        for (int row = first; row < last; ++row) {
+            const int r = row / TileHeight;
+            const int y = row % TileHeight;
+            std::uint8_t* out = image_.Pixels.data() + std::size_t(row) * width;
+            std::size_t cell = 0;
+            for (int c = 0; c <= state_.LastColumn; ++c, out += TileWidth) {
+                const auto& tiles = state_.TileGrid[std::size_t(c)].Tiles;
+                const std::size_t cellIndex = cell + std::size_t(r);
+                cell += tiles.size();
+                if (r >= int(tiles.size())) {
+                    std::fill_n(out, TileWidth, fill_.FillIndex);
+                } else if (const EntryMap* map = mapOf_[cellIndex]) {
+                    const std::uint8_t* pixel =
+                        &tiles[std::size_t(r)].Pixels[std::size_t(y) * TileWidth];
+                    for (int x = 0; x < TileWidth; ++x) {
+                        out[x] = map->Index[pixel[x]];
+                        const std::uint32_t change = map->Change[pixel[x]];
+                        changed += change != 0;
+                        largest = std::max(largest, change);
+                    }
+                } else {
+                    const std::uint8_t* pixel =
+                        &tiles[std::size_t(r)].Pixels[std::size_t(y) * TileWidth * 3];
+                    std::int32_t lastColour = -1;
+                    std::uint8_t lastIndex = 0;
+                    std::uint32_t lastChange = 0;
+                    for (int x = 0; x < TileWidth; ++x, pixel += 3) {
+                        const std::int32_t colour = pixel[2] + 256 * pixel[1] + 65536 * pixel[0];
+                        if (colour != lastColour) {
+                            lastColour = colour;
+                            lastIndex = matcher_->Nearest(colour);
+                            lastChange = std::uint32_t(std::llabs(colour - saved_[lastIndex]));
+                            largest = std::max(largest, lastChange);
+                        }
+                        out[x] = lastIndex;
+                        changed += lastChange != 0;
+                    }
+                }
+            }
+        }
+        report.PixelsChanged += changed;
+        report.LargestChange = std::max<std::int64_t>(report.LargestChange, largest);
+    }
+
+private:
+    struct EntryMap
+    {
+        std::array<std::uint8_t, 256> Index;
+        std::array<std::uint32_t, 256> Change; // packed distance from the tile's colour
+    };
+
+    const AssemblerState& state_;
+    ImageData& image_;
+    TilesetPalette fill_;
+    std::optional<PaletteMatcher> matcher_;
+    std::array<std::int32_t, 256> saved_{};
+    std::vector<EntryMap> maps_;
+    std::vector<const EntryMap*> mapOf_;
+};
+
+} // namespace
+
 void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,
                     ComposeReport* report)
 {
     if (state.Empty())
         return;
-    const int lastColumn = state.LastColumn;
-    const int tileRows = lastColumn > 0 ? GridRows : state.RowsInLastColumn;
 
     // However composition ends, the progress window goes and the window takes commands again.
     struct BusyScope
@@ -215,99 +331,45 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
     status.SetStage("Initializing Tileset");
     status.Refresh();
 
-    image.Width = TileWidth * (lastColumn + 1);
-    image.Height = TileHeight * tileRows;
-    image.BitCount = 8;
-    const ImageData& first = state.TileGrid[0].Tiles[0];
-    const TilesetPalette tileset = PaletteOfFirstTile(first);
-    image.Palette = tileset.Palette;
+    Composer composer(state, image);
 
     status.SetStage("Initialization complete.  Assembling Tileset.");
     status.Refresh();
-    const std::size_t width = std::size_t(image.Width);
-    image.Pixels.assign(width * std::size_t(image.Height), 0);
-    status.SetMaximum(double(width) * image.Height);
+    composer.Prepare();
+    const double width = image.Width;
+    status.SetMaximum(width * image.Height);
     status.SetVisible(true);
 
-    // Each 8-bit tile's 256 entries are matched once, with how far each moves; 24-bit pixels by
-    // the exact search.
-    const PaletteMatcher matcher(image.Palette);
-    const auto saved = PaletteColours(image);
-    struct EntryMap
-    {
-        std::array<std::uint8_t, 256> Index;
-        std::array<std::uint32_t, 256> Change; // packed distance from the tile's colour
-    };
-    std::vector<EntryMap> maps;
-    std::vector<const EntryMap*> mapOf;
-    for (int c = 0; c <= lastColumn; ++c)
-        for (const ImageData& tile : state.TileGrid[c].Tiles)
-            if (tile.BitCount == 8) {
-                const auto colours = PaletteColours(tile);
-                auto& map = maps.emplace_back();
-                for (int i = 0; i < 256; ++i) {
-                    map.Index[i] = matcher.Nearest(colours[i]);
-                    map.Change[i] =
-                        std::uint32_t(std::llabs(std::int64_t{colours[i]} - saved[map.Index[i]]));
-                }
-            }
-    std::size_t next = 0;
-    for (int c = 0; c <= lastColumn; ++c)
-        for (const ImageData& tile : state.TileGrid[c].Tiles)
-            mapOf.push_back(tile.BitCount == 8 ? &maps[next++] : nullptr);
-    std::int64_t changed = 0;
-    std::uint32_t largest = 0;
-
-    std::uint8_t* out = image.Pixels.data();
-    std::size_t count = 0;
-    for (int r = 0; r < tileRows; ++r) {
-        for (int y = 0; y < TileHeight; ++y) {
-            std::size_t cell = 0;
-            for (int c = 0; c <= lastColumn; ++c) {
-                const auto& tiles = state.TileGrid[c].Tiles;
-                const std::size_t cellIndex = cell + std::size_t(r);
-                cell += tiles.size();
-                if (r >= int(tiles.size())) {
-                    std::fill_n(out, TileWidth, tileset.FillIndex);
-                } else if (const EntryMap* map = mapOf[cellIndex]) {
-                    const std::uint8_t* pixel = &tiles[r].Pixels[std::size_t(y) * TileWidth];
-                    for (int x = 0; x < TileWidth; ++x) {
-                        out[x] = map->Index[pixel[x]];
-                        const std::uint32_t change = map->Change[pixel[x]];
-                        changed += change != 0;
-                        largest = std::max(largest, change);
-                    }
-                } else {
-                    const std::uint8_t* pixel = &tiles[r].Pixels[std::size_t(y) * TileWidth * 3];
-                    std::int32_t lastColour = -1;
-                    std::uint8_t lastIndex = 0;
-                    std::uint32_t lastChange = 0;
-                    for (int x = 0; x < TileWidth; ++x, pixel += 3) {
-                        const std::int32_t colour = pixel[2] + 256 * pixel[1] + 65536 * pixel[0];
-                        if (colour != lastColour) {
-                            lastColour = colour;
-                            lastIndex = matcher.Nearest(colour);
-                            lastChange = std::uint32_t(std::llabs(colour - saved[lastIndex]));
-                            largest = std::max(largest, lastChange);
-                        }
-                        out[x] = lastIndex;
-                        changed += lastChange != 0;
-                    }
-                }
-                out += TileWidth;
-            }
-            count += width;
-            status.SetValue(double(count));
-            status.PumpEvents();
-        }
+    // One pixel row at a time, the windows kept alive after each.
+    ComposeReport counted;
+    for (int row = 0; row < composer.PixelRows(); ++row) {
+        composer.ComposeRows(row, row + 1, counted);
+        status.SetValue(width * (row + 1));
+        status.PumpEvents();
     }
-
     if (report)
-        *report = {changed, largest};
+        *report = counted;
     // The last stage stays for the user to see, though the rows no longer need turning over: the
     // writer stores them bottom-up itself.
     status.SetStage("Final processing...");
     status.Refresh();
+}
+
+void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport& report)
+{
+    report = {};
+    if (state.Empty())
+        return;
+    Composer composer(state, image);
+    composer.Prepare();
+    // Nobody waits on progress here: the lower half of the rows goes to a second core.
+    const int half = composer.PixelRows() / 2;
+    ComposeReport lower;
+    std::thread second([&] { composer.ComposeRows(half, composer.PixelRows(), lower); });
+    composer.ComposeRows(0, half, report);
+    second.join();
+    report.PixelsChanged += lower.PixelsChanged;
+    report.LargestChange = std::max(report.LargestChange, lower.LargestChange);
 }
 
 } // namespace TileModule

@@ -63,4 +63,8 @@ struct ComposeReport
 void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,
                     ComposeReport* report = nullptr);
 
+// Composes as ComposeTileset does, byte for byte, with nothing to report on the way: the halves
+// of the picture on two cores at once. For showing the colours a save will give.
+void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport& report);
+
 } // namespace TileModule

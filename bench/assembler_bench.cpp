@@ -85,6 +85,36 @@ void RedrawZoomViewReference(benchmark::State& st)
     }
 }
 
+// Turning "Show saved colours" on for a full grid of 24-bit tiles: the grid composed for the view
+// and the view drawn from it, against one full composition (as a save makes it, without a window
+// to report to) and one redraw of the zoom view.
+void ShowSavedColours(benchmark::State& st)
+{
+    const TileModule::AssemblerState& state = Grid(24);
+    Platform::MemorySurface view(288, 216);
+    for (auto _ : st) {
+        ImageData image;
+        TileModule::ComposeReport report;
+        TileModule::ComposeForView(state, image, report);
+        TileModule::DrawSavedColours(state, image, view);
+        benchmark::DoNotOptimize(report);
+    }
+}
+
+void ComposeAndRedraw(benchmark::State& st)
+{
+    const TileModule::AssemblerState& state = Grid(24);
+    Platform::MemorySurface view(288, 216);
+    Platform::NoProgress progress;
+    for (auto _ : st) {
+        ImageData image;
+        TileModule::ComposeTileset(state, image, progress);
+        TileModule::UpdateViewPBX(state, view, TileModule::ZoomViewLastOffset,
+                                  TileModule::ZoomViewLastOffset);
+        benchmark::DoNotOptimize(image.Pixels.data());
+    }
+}
+
 BENCHMARK(Compose)->Name("Compose8Bit")->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComposeExhaustive)->Name("Compose8BitExhaustive")->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(Compose)->Name("Compose24Bit")->Arg(24)->Unit(benchmark::kMillisecond);
@@ -94,6 +124,8 @@ BENCHMARK(ComposeExhaustive)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(RedrawZoomView)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RedrawZoomViewReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(ShowSavedColours)->Unit(benchmark::kMillisecond);
+BENCHMARK(ComposeAndRedraw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -113,5 +145,6 @@ int main(int argc, char** argv)
     return RunWithBudgets(argc, argv,
                           {{"Compose8Bit/8", "Compose8BitExhaustive/8", 100.0, true},
                            {"Compose24Bit/24", "Compose24BitExhaustive/24", 20.0, true},
-                           {"RedrawZoomView", "RedrawZoomViewReference", 3.0}});
+                           {"RedrawZoomView", "RedrawZoomViewReference", 3.0},
+                           {"ShowSavedColours", "ComposeAndRedraw", 1.0}});
 }

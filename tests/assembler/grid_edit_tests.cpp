@@ -238,6 +238,17 @@ TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)
     }
     EXPECT_EQ(report, expected);
     EXPECT_GT(report.PixelsChanged, 0);
+
+    // The view's composition, on two cores, gives the same bytes and the same count.
+    for (int count : {1, 13, 132}) {
+        const AssemblerState grid = GridOf(Pictures(count));
+        ImageData alone, halves;
+        ComposeReport once, twice;
+        ComposeTileset(grid, alone, progress, &once);
+        ComposeForView(grid, halves, twice);
+        EXPECT_EQ(halves, alone) << count;
+        EXPECT_EQ(twice, once) << count;
+    }
 }
 
 } // namespace
