@@ -20,6 +20,7 @@
 #include <set>
 
 #include "app/form1.h"
+#include "app/picture_box.h"
 #include "assembler/tile_grid.h"
 #include "image/bmp_file.h"
 #include "platform/posix_file_system.h"
@@ -180,7 +181,37 @@ private:
         auto* list = Find<QListWidget>("lstFiles");
         auto* tabs = Find<QTabBar>("tsTabStrip");
         // Adds come often and clears and exits seldom, so grids fill up to and past the full one.
-        switch (Pick(20)) {
+        switch (Pick(24)) {
+        case 20:
+        case 21: {
+            action_ = "select a tile by a click or the arrows";
+            auto* zoom = Find<PictureBox>("Picture2");
+            if (Chance(50)) {
+                Click(zoom, QPoint(Pick(288), Pick(216)));
+            } else {
+                const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
+                QTest::keyClick(zoom, keys[Pick(4)]);
+            }
+            break;
+        }
+        case 22: {
+            action_ = "change the grid from the Edit menu";
+            const char* entries[] = {"mnuRemove", "mnuReplace", "mnuMoveEarlier", "mnuMoveLater",
+                                     "mnuUndo",   "mnuUndo",    "mnuRedo",        "mnuShowSaved"};
+            Find<QAction>(entries[Pick(8)])->trigger();
+            break;
+        }
+        case 23: {
+            action_ = "open a tileset into the grid";
+            const char* sets[] = {"set.bmp", "full.bmp", "wide.bmp", "cutset.bmp", "grass1.bmp"};
+            if (Chance(50)) {
+                ui_.OpenNames = {dir_ / (std::string("c/sets/") + sets[Pick(5)])};
+                Find<QAction>("mnuOpen")->trigger();
+            } else {
+                Find<QPushButton>("cmdEditInAssembler")->click();
+            }
+            break;
+        }
         case 0:
         case 1: {
             action_ = "click a node";
@@ -329,6 +360,11 @@ private:
                     ASSERT_TRUE(TileModule::IsTile(tile));
             }
         }
+        // The selection, when there is one, is a tile of the grid.
+        auto* zoom = Find<PictureBox>("Picture2");
+        if (!zoom->Frame().isEmpty()) {
+            ASSERT_TRUE(zoom->rect().contains(zoom->Frame()));
+        }
         // The bars agree with the tiles added: their ranges are what the last add or clear set.
         ASSERT_EQ(h->maximum(), std::max(grid.LastColumn, 0));
         ASSERT_EQ(v->maximum(), grid.Empty()           ? 0
@@ -337,10 +373,18 @@ private:
         if (form_->SelectedTab() == Tab::Assembler) {
             ASSERT_EQ(Find<QAction>("mnuSave")->isEnabled(), !grid.Empty());
         }
-        // A tileset written is a whole 8-bit BMP of the grid's size.
+        // A tileset written is a whole 8-bit BMP of the grid's size (the grid of before, when the
+        // save was the one offered before a tileset took the grid's place).
         for (std::size_t i = shownBefore; i < ui_.Shown.size(); ++i) {
             if (ui_.Shown[i].Text != "File saved.")
                 continue;
+            if (action_ == "open a tileset into the grid") {
+                ImageData written;
+                ASSERT_TRUE(
+                    modFileBMP::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
+                ASSERT_EQ(written.BitCount, 8);
+                continue;
+            }
             ASSERT_FALSE(named_.empty());
             ImageData written;
             ASSERT_TRUE(
