@@ -187,6 +187,7 @@ private:
     QPushButton* cmdEditInAssembler; // the Ripper's "Edit in Assembler"
     QLabel* lblSavedColours;         // how many pixels a save changes, and by how much at most
     QLabel* lblKeyColour;            // a swatch of the key colour
+    QLabel* lblKeyColourValue;       // the key colour's value, under its swatch
     QMenu* mnuHelp;
     QAction* mnuAbout;
     QAction* mnuNotes;

@@ -71,19 +71,26 @@ void Form1::BuildWorkshop()
     cmdEditInAssembler->setObjectName("cmdEditInAssembler");
     cmdEditInAssembler->setGeometry(Twips(600, 6435, 2400, 375));
 
+    // Beside the zoom view: the key colour's swatch and value to its left, the line under it.
+    QFont small = FrFrame[1]->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
     lblKeyColour = new QLabel(FrFrame[1]);
     lblKeyColour->setObjectName("lblKeyColour");
-    lblKeyColour->setGeometry(Twips(945, 5400, 195, 195));
+    lblKeyColour->setGeometry(Twips(270, 930, 390, 390));
     lblKeyColour->setAutoFillBackground(true);
     lblKeyColour->setFrameShape(QFrame::Box);
+    lblKeyColour->setToolTip("The key colour, which marks transparent pixels");
+    lblKeyColourValue = new QLabel(FrFrame[1]);
+    lblKeyColourValue->setObjectName("lblKeyColourValue");
+    lblKeyColourValue->setGeometry(Twips(30, 1365, 900, 255));
+    lblKeyColourValue->setAlignment(Qt::AlignCenter);
+    lblKeyColourValue->setFont(small);
     lblSavedColours = new QLabel(FrFrame[1]);
     lblSavedColours->setObjectName("lblSavedColours");
-    lblSavedColours->setGeometry(Twips(1200, 5385, 5850, 225));
-    QFont small = lblSavedColours->font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblSavedColours->setGeometry(Twips(945, 5385, 6000, 225));
     lblSavedColours->setFont(small);
-    lblKeyColour->hide();
-    lblSavedColours->hide();
+    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+        label->hide();
 
     Picture2->setFocusPolicy(Qt::StrongFocus);
     Picture2->installEventFilter(this);
@@ -331,10 +338,10 @@ void Form1::RedrawZoom()
     if (savedColours_.Width == 0 && !assembler_.Empty()) {
         TileModule::ComposeForView(assembler_, savedColours_, report_);
         lblSavedColours->setText(
-            QString("%1 pixels change colour in the save; the largest change is %2. Key colour %3")
+            QString("%1 pixels change colour in the save; the largest change is %2")
                 .arg(report_.PixelsChanged)
-                .arg(report_.LargestChange)
-                .arg(QString::fromStdString(Hex(assembler_.KeyColour))));
+                .arg(report_.LargestChange));
+        lblKeyColourValue->setText(QString::fromStdString(Hex(assembler_.KeyColour)));
         QPalette swatch = lblKeyColour->palette();
         swatch.setColor(QPalette::Window, QColor(ToRgb(assembler_.KeyColour)));
         lblKeyColour->setPalette(swatch);
@@ -348,8 +355,8 @@ void Form1::ToggleSavedColours()
 {
     showSaved_ = mnuShowSaved->isChecked();
     savedColours_ = ImageData{};
-    lblSavedColours->setVisible(showSaved_);
-    lblKeyColour->setVisible(showSaved_);
+    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+        label->setVisible(showSaved_);
     RedrawZoom();
 }
 
