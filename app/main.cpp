@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <chrono>
+#include <iostream>
 #include <memory>
 #include <random>
 
@@ -10,6 +11,7 @@
 #include "app/qt_user_interface.h"
 #include "platform/drives.h"
 #include "platform/posix_file_system.h"
+#include "platform/program_info.h"
 #include "platform/registry.h"
 
 namespace {
@@ -33,8 +35,44 @@ float DrawFromClock()
 
 } // namespace
 
+// Answers --help and --version before the window system is asked for, so both work without a
+// display (and the manual page is made from them).
+bool AnsweredOnTheCommandLine(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--version") {
+            std::cout << "quorvant " << Platform::ProgramInfo::Version << '\n';
+            return true;
+        }
+        if (arg == "--help" || arg == "-h") {
+            std::cout
+                << "Usage: quorvant [--help] [--version] [Qt options]\n"
+                   "Assembles 96 x 72 tiles into tilesets, rips tilesets into numbered tiles and "
+                   "views\ntilesets scaled to fit, on three tabs of one window, for the maps of a "
+                   "tile-based game.\nIt works on uncompressed BMP files of 8 bits (with a "
+                   "palette) or 24 bits per pixel.\n\n"
+                   "Options:\n"
+                   "  --help       print this help and exit\n"
+                   "  --version    print the version and exit\n\n"
+                   "Qt's own options (-platform, -display, -style and the others) are taken as "
+                   "well.\n\n"
+                   "Files: the splash pictures (zombie.gif, morvane2.jpg, book.gif), about.png "
+                   "and\n"
+                   "readMe.txt, the notes the Help menu shows, are read from the program's folder\n"
+                   "or /usr/share/quorvant. Nothing is kept between runs.\n\n"
+                   "Exit status: 0 when the window is closed or Exit is chosen.\n\n"
+                   "quorvant-tool(1) does the same jobs from the command line.\n";
+            return true;
+        }
+    }
+    return false;
+}
+
 int main(int argc, char** argv)
 {
+    if (AnsweredOnTheCommandLine(argc, argv))
+        return 0;
     QApplication app(argc, argv);
     Platform::MachineDrives drives;
     Platform::PosixFileSystem files;

@@ -34,8 +34,6 @@ convert -size 152x183 xc:'#e0d8c0' \
     book.gif
 # about.png: the About window's picture, 100 x 147.
 tile_map -resize '100x147!' about.png
-# quorvant.png: the desktop icon, 64 x 64.
-tile_map -crop 144x144+40+60 +repage -resize 64x64 quorvant.png
 # drive-ram.png: a memory module, for RAM disks (Qt has no picture of its own for one).
 convert -size 32x32 xc:none \
     -fill '#2f7f3f' -stroke '#1f4f2f' -draw 'rectangle 2,9 29,22' \
@@ -49,3 +47,8 @@ convert -size 32x32 xc:none \
     -fill '#a0a0a0' -stroke '#505050' -draw 'roundrectangle 2,8 29,24 3,3' \
     -fill '#303030' -stroke none -pointsize 15 -gravity center -annotate +0+0 '?' \
     drive-unknown.png
+# icons/quorvant-N.png: the desktop icon at the hicolor theme's sizes, from icons/quorvant.svg.
+for size in 16 32 48 64 128 256; do
+    convert -background none -density 96 icons/quorvant.svg -resize "${size}x${size}" -strip \
+        "icons/quorvant-$size.png"
+done

@@ -47,7 +47,13 @@ std::string ProgramFolder()
         return ".";
     std::string program(path, std::size_t(length));
     const std::size_t slash = program.find_last_of('/');
-    return slash == std::string::npos ? "." : program.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string folder =
+        slash == std::string::npos ? "." : program.substr(0, std::max<std::size_t>(slash, 1));
+    const std::string shared = folder + "/../share/quorvant";
+    return ::access((folder + "/readMe.txt").c_str(), F_OK) != 0 &&
+                   ::access((shared + "/readMe.txt").c_str(), F_OK) == 0
+               ? shared
+               : folder;
 }
 
 } // namespace Platform

@@ -29,3 +29,7 @@ install_missing() {
 # What every build needs: the compilers, CMake, Qt 6 and the test and benchmark libraries.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libgtest-dev libgmock-dev
                 libbenchmark-dev)
+
+# What making and checking the Debian package needs: the manual pages' maker and Debian's own
+# validators.
+PACKAGE_CHECK_PACKAGES=(help2man dpkg-dev lintian desktop-file-utils appstream man-db)

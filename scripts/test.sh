@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Builds Quorvant and runs every test: the format gate, the whole suite built with warnings as
-# errors, then the whole suite again, the windows' random session among it, and the BMP reader's
-# fuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
+# errors, the Debian package built and checked by Debian's validators, then the whole suite again,
+# the windows' random session among it, and the BMP reader's fuzzer under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
-install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev clang-format
+install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev clang-format \
+    "${PACKAGE_CHECK_PACKAGES[@]}"
 
 jobs=$(nproc)
 
@@ -16,6 +18,7 @@ echo "== Building and testing (build/)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_WERROR=ON
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/check_package.sh build
 
 echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

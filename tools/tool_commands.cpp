@@ -18,6 +18,7 @@
 #include "image/tile_image.h"
 #include "platform/file_error.h"
 #include "platform/memory_surface.h"
+#include "platform/program_info.h"
 #include "platform/progress.h"
 #include "platform/step_runner.h"
 #include "ripper/rip_tiles.h"
@@ -441,7 +442,9 @@ void PrintHelp(std::ostream& out)
            "line on standard error and a non-zero exit status.\n\nCommands:\n";
     for (const Command& command : Commands())
         out << "  " << command.usage << "\n" << Wrapped(command.help, "      ") << "\n";
-    out << "\n'quorvant-tool COMMAND --help' describes one command.\n";
+    out << "\n'quorvant-tool COMMAND --help' describes one command; 'quorvant-tool --version'\n"
+           "prints the version.\n\nExit status: 0 when the command did its work, 1 when it failed "
+           "(the reason on\nstandard error), 2 when the command line does not fit the command.\n";
 }
 
 bool IsHelp(const std::string& arg)
@@ -454,6 +457,10 @@ bool IsHelp(const std::string& arg)
 int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             Platform::FileSystem& files)
 {
+    if (!args.empty() && args[0] == "--version") {
+        out << "quorvant-tool " << Platform::ProgramInfo::Version << '\n';
+        return Success;
+    }
     if (args.empty() || IsHelp(args[0])) {
         PrintHelp(args.empty() ? err : out);
         return args.empty() ? UsageError : Success;

@@ -1,0 +1,40 @@
+# Bash completion for quorvant-tool: its commands, then each command's options and files.
+_quorvant_tool()
+{
+    local current previous command
+    current=${COMP_WORDS[COMP_CWORD]}
+    previous=${COMP_WORDS[COMP_CWORD-1]}
+    command=${COMP_WORDS[1]}
+    if [ "$COMP_CWORD" -eq 1 ]; then
+        COMPREPLY=($(compgen -W "probe convert rip assemble greyscale mosaic resample rotate --help --version" -- "$current"))
+        return
+    fi
+    case "$previous" in
+        -o|--from)
+            COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current") $(compgen -d -- "$current"))
+            compopt -o filenames 2>/dev/null
+            return
+            ;;
+    esac
+    case "$command" in
+        assemble)
+            if [[ $current == -* ]]; then
+                COMPREPLY=($(compgen -W "-o --from --report --help" -- "$current"))
+                return
+            fi
+            ;;
+        rotate)
+            if [ "$COMP_CWORD" -eq 2 ]; then
+                COMPREPLY=($(compgen -W "cw ccw" -- "$current"))
+                return
+            fi
+            ;;
+    esac
+    if [[ $current == -* ]]; then
+        COMPREPLY=($(compgen -W "--help" -- "$current"))
+        return
+    fi
+    COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current") $(compgen -d -- "$current"))
+    compopt -o filenames 2>/dev/null
+}
+complete -F _quorvant_tool quorvant-tool
