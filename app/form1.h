@@ -116,6 +116,8 @@ private:
     void GridChanged(bool recorded, bool countChanged, bool keepInView);
     // The bars, the view and the menus for the grid as it now is (AddToTileset's last steps).
     void ShowGrid();
+    // Bars, view offsets and menu entries on the grid's last tile, as an added tile leaves them.
+    void ScrollToLastTile();
     // Redraws the zoom view: the tiles, or the colours a save would give them; then the frame.
     void RedrawZoom();
     void UpdateSelectionFrame();

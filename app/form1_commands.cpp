@@ -37,20 +37,10 @@ void Form1::AddToTileset()
             break;
         }
         if (!assembler_.Empty()) {
-            const int lastColumn = assembler_.LastColumn;
-            const int rows = assembler_.RowsInLastColumn;
-            HScroll1->setMaximum(lastColumn);
-            VScroll1->setMaximum(lastColumn == 0 ? rows : TileModule::GridRows);
-            assembler_.ViewRow = std::max(rows - 3, 0);
-            assembler_.ViewColumn = std::max(lastColumn - 2, 0);
-            // Each bar's change handler runs here, at once, when its value really changes.
-            VScroll1->setValue(rows);
-            HScroll1->setValue(lastColumn);
+            ScrollToLastTile();
             TileModule::UpdateViewPBX(assembler_, *Picture2, TileModule::ZoomViewLastOffset,
                                       TileModule::ZoomViewLastOffset);
             Picture2->Refresh();
-            mnuSetClear->setEnabled(true);
-            mnuSave->setEnabled(true);
             if (showSaved_)
                 RedrawZoom();
             UpdateSelectionFrame();

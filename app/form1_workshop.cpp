@@ -313,18 +313,24 @@ void Form1::ShowGrid()
         mnuSetClear->setEnabled(false);
         mnuSave->setEnabled(false);
     } else {
-        const int lastColumn = assembler_.LastColumn;
-        const int rows = assembler_.RowsInLastColumn;
-        HScroll1->setMaximum(lastColumn);
-        VScroll1->setMaximum(lastColumn == 0 ? rows : TileModule::GridRows);
-        assembler_.ViewRow = std::max(rows - 3, 0);
-        assembler_.ViewColumn = std::max(lastColumn - 2, 0);
-        VScroll1->setValue(rows);
-        HScroll1->setValue(lastColumn);
-        mnuSetClear->setEnabled(true);
-        mnuSave->setEnabled(true);
+        ScrollToLastTile();
     }
     RedrawZoom();
+}
+
+void Form1::ScrollToLastTile()
+{
+    const int lastColumn = assembler_.LastColumn;
+    const int rows = assembler_.RowsInLastColumn;
+    HScroll1->setMaximum(lastColumn);
+    VScroll1->setMaximum(lastColumn == 0 ? rows : TileModule::GridRows);
+    assembler_.ViewRow = std::max(rows - 3, 0);
+    assembler_.ViewColumn = std::max(lastColumn - 2, 0);
+    // Each bar's change handler runs here, at once, when its value really changes.
+    VScroll1->setValue(rows);
+    HScroll1->setValue(lastColumn);
+    mnuSetClear->setEnabled(true);
+    mnuSave->setEnabled(true);
 }
 
 void Form1::RedrawZoom()

@@ -6,21 +6,12 @@
 #include "app/info_windows.h"
 #include "app/qt_user_interface.h"
 #include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/recording_starter.h"
 #include "tests/fakes/scripted_user_interface.h"
 
 namespace {
 
-class Starter : public Platform::ProgramStarter
-{
-public:
-    bool Works = true;
-    std::vector<std::string> Started;
-    bool Start(const std::string& path) override
-    {
-        Started.push_back(path);
-        return Works;
-    }
-};
+using Starter = Fakes::RecordingStarter;
 
 const std::string kUnavailable = "System Information Is Unavailable At This Time";
 

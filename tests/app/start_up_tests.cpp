@@ -3,6 +3,7 @@
 
 #include "app/start_up.h"
 #include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/recording_starter.h"
 #include "tests/fakes/scripted_user_interface.h"
 
 namespace {
@@ -80,17 +81,7 @@ TEST(GetKeyValue, ReadsStringsAndDoubleWordsWithinTheBuffer)
     EXPECT_EQ(text, "");
 }
 
-class Starter : public Platform::ProgramStarter
-{
-public:
-    bool Works = true;
-    std::vector<std::string> Started;
-    bool Start(const std::string& path) override
-    {
-        Started.push_back(path);
-        return Works;
-    }
-};
+using Starter = Fakes::RecordingStarter;
 
 const std::string kFirstKey = "SOFTWARE\\Microsoft\\Shared Tools\\MSINFO";
 const std::string kSecondKey = "SOFTWARE\\Microsoft\\Shared Tools Location";
