@@ -77,6 +77,25 @@ void Form1::FileClick()
     }
 }
 
+namespace {
+
+// The picture in the screen's own pixels, so a high-density screen shows its detail and the
+// label has nothing left to rescale. Enlarged, each pixel stays a sharp block, as drawn; made
+// smaller, it is smoothed.
+QPixmap ViewerPixmap(const QImage& picture, QSize size, qreal ratio)
+{
+    const QSize device(int(std::lround(size.width() * ratio)),
+                       int(std::lround(size.height() * ratio)));
+    const bool enlarged = device.width() > picture.width() || device.height() > picture.height();
+    QPixmap pixmap = QPixmap::fromImage(
+        picture.scaled(device, Qt::IgnoreAspectRatio,
+                       enlarged ? Qt::FastTransformation : Qt::SmoothTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
+}
+
+} // namespace
+
 void Form1::FitViewerImage(const std::string& path)
 {
     const auto header = TileModule::ReadBitmapHeader(path, files_);
@@ -89,7 +108,7 @@ void Form1::FitViewerImage(const std::string& path)
                            Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
     // The picture is read by the program's own reader, so the viewer shows exactly what the
     // Ripper would cut: a file it refuses is a picture that cannot be loaded, and a failure of
-    // the disk has its number for the disk-error dialog. It is then stretched smoothly.
+    // the disk has its number for the disk-error dialog.
     Errors::RunGuardedStep(
         [&] {
             ImageData picture;
@@ -97,9 +116,10 @@ void Form1::FitViewerImage(const std::string& path)
                 modFileBMP::ReadBitmap(path, picture, files_, Platform::RunStraight);
             if (!result.Read())
                 throw Platform::FileError(InvalidPicture, "Invalid picture", path);
-            if (imgViewer->width() > 0 && imgViewer->height() > 0)
-                imgViewer->setPixmap(QPixmap::fromImage(ToQImage(picture).scaled(
-                    imgViewer->size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
+            const QSize area = imgViewer->contentsRect().size();
+            imgViewer->setPixmap(area.isEmpty() ? QPixmap()
+                                                : ViewerPixmap(ToQImage(picture), area,
+                                                               imgViewer->devicePixelRatioF()));
         },
         Errors::ReportVariant::BareWords, ui_);
     imgViewer->show();

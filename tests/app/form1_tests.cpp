@@ -5,6 +5,7 @@
 #include <QUrl>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 #include "app/form1.h"
 #include "assembler/composition.h"
@@ -582,7 +583,9 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     EXPECT_TRUE(ui.Shown.empty());
 
     // A top-down tileset: shown upright at its real height.
-    const ImageData upright = TestPicture(288, 216, 8, 4);
+    ImageData upright = TestPicture(288, 216, 8, 4);
+    for (int y = 0; y < 8; ++y) // a corner of one colour, whatever the stretch to the frame
+        std::fill_n(upright.Pixels.begin() + y * 288, 8, upright.Pixels[0]);
     files.Put("/c/top.bmp", MakeBmp(upright, {.TopDown = true}));
     ClickDrive(form, "Work (C:)");
     ClickFile(form, "top.bmp");
@@ -979,6 +982,49 @@ TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
     Drop(Find<QGroupBox>("FrFrame(3)"), {dir / "big.bmp"});
     EXPECT_EQ(Find<QLabel>("imgViewer")->size(), QSize(288, 144));
     EXPECT_EQ(ui.Shown.size(), 1u);
+}
+
+// As on a 192-dpi screen: these run on their own with QT_SCALE_FACTOR=2, beside the layout
+// tests of the window, and are left out of the run at the usual scale.
+class AtTwiceTheScale : public MainWindow
+{
+protected:
+    void SetUp() override { ASSERT_EQ(form.devicePixelRatioF(), 2.0); }
+};
+
+TEST_F(AtTwiceTheScale, TilesAreDrawnAsWholePixels)
+{
+    Load(TestPicture(96, 72, 24, 7));
+    Button("cmdAdd")->click();
+    for (const char* name : {"Picture2", "pbxTilePreview"}) {
+        PictureBox* box = Picture(name);
+        const QImage drawn = box->grab().toImage();
+        ASSERT_EQ(drawn.size(), box->size() * 2) << name;
+        // Every screen pixel of the tile is the colour of the picture pixel it belongs to.
+        for (int y = 0; y < 72 * 2; ++y)
+            for (int x = 0; x < 96 * 2; ++x)
+                ASSERT_EQ(drawn.pixel(x, y), box->Image().pixel(x / 2, y / 2))
+                    << name << " at " << x << "," << y;
+    }
+}
+
+TEST_F(AtTwiceTheScale, TheViewerUsesTheScreensPixelsAndKeepsTheColoursUnblurred)
+{
+    SelectTab(3);
+    auto* viewer = Find<QLabel>("imgViewer");
+    const ImageData tileset = TestPicture(288, 216, 8, 3);
+    Load(tileset);
+    const QPixmap shown = viewer->pixmap();
+    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
+    EXPECT_EQ(shown.size(), viewer->contentsRect().size() * 2);
+    // Enlarged, no pixel is a blend of its neighbours: each is a colour of the palette.
+    std::set<QRgb> palette;
+    for (const RGBQUAD& entry : tileset.Palette)
+        palette.insert(qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
+    const QImage image = shown.toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ASSERT_TRUE(palette.count(image.pixel(x, y))) << x << "," << y;
 }
 
 } // namespace
