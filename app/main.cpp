@@ -9,6 +9,7 @@
 #include "app/form1.h"
 #include "app/info_windows.h"
 #include "app/qt_user_interface.h"
+#include "app/screen_density.h"
 #include "platform/drives.h"
 #include "platform/posix_file_system.h"
 #include "platform/program_info.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
 {
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
+    ScreenDensity::FollowXServer(argc, argv);
     QApplication app(argc, argv);
     Platform::MachineDrives drives;
     Platform::PosixFileSystem files;
