@@ -62,6 +62,8 @@ bool AnsweredOnTheCommandLine(int argc, char** argv)
                    "and\n"
                    "readMe.txt, the notes the Help menu shows, are read from the program's folder\n"
                    "or /usr/share/quorvant. Nothing is kept between runs.\n\n"
+                   "Environment: on an X server that sets no Xft.dpi the window follows the "
+                   "server's\ndensity in whole steps; QT_SCALE_FACTOR chooses a scale by hand.\n\n"
                    "Exit status: 0 when the window is closed or Exit is chosen.\n\n"
                    "quorvant-tool(1) does the same jobs from the command line.\n";
             return true;
