@@ -163,13 +163,11 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::ZoomClicked(QPoint at)
 {
-    const int column = assembler_.ViewColumn + at.x() / TileWidth;
-    const int row = assembler_.ViewRow + at.y() / TileHeight;
-    const int index = column * TileModule::GridRows + row;
     // Only a cell that holds a tile can be selected.
-    if (row < TileModule::GridRows && index < assembler_.TileCount() &&
-        row < int(assembler_.TileGrid[std::size_t(column)].Tiles.size()))
-        Select(index);
+    if (const auto index =
+            TileModule::TileAt(assembler_, assembler_.ViewColumn + at.x() / TileWidth,
+                               assembler_.ViewRow + at.y() / TileHeight))
+        Select(*index);
 }
 
 void Form1::MoveSelection(int step)

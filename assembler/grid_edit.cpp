@@ -51,6 +51,14 @@ void SetTiles(AssemblerState& state, std::vector<ImageData> tiles)
         state.TileGrid[std::size_t(n / GridRows)].Tiles.push_back(std::move(tiles[std::size_t(n)]));
 }
 
+std::optional<int> TileAt(const AssemblerState& state, int column, int row)
+{
+    if (column < 0 || row < 0 || row >= GridRows || column >= int(state.TileGrid.size()) ||
+        row >= int(state.TileGrid[std::size_t(column)].Tiles.size()))
+        return std::nullopt;
+    return column * GridRows + row;
+}
+
 void RemoveTile(AssemblerState& state, int index)
 {
     if (!InGrid(state, index))

@@ -16,6 +16,9 @@ namespace TileModule {
 // The tiles of the grid in its order.
 std::vector<ImageData> TilesOf(const AssemblerState& state);
 
+// The index of the tile in cell (`column`, `row`), or nothing when the cell holds no tile.
+std::optional<int> TileAt(const AssemblerState& state, int column, int row);
+
 // Refills the grid with `tiles` in order, as adding them one by one would: the same columns and
 // counters (an empty list empties the grid). KeyColour and the view offsets are not touched.
 // Requires at most 132 tiles.

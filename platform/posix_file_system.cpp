@@ -78,6 +78,18 @@ std::string RefusalFor(mode_t mode)
     return "This is a device, pipe or socket, not a plain file";
 }
 
+// After a scattered read or gathered write of `done` bytes: steps `first` past the blocks
+// finished; a block done in part continues where it stopped.
+void StepPast(std::vector<iovec>& pending, std::size_t& first, std::size_t done)
+{
+    while (first < pending.size() && done >= pending[first].iov_len)
+        done -= pending[first++].iov_len;
+    if (done > 0) {
+        pending[first].iov_base = static_cast<char*>(pending[first].iov_base) + done;
+        pending[first].iov_len -= done;
+    }
+}
+
 class PosixInputFile : public InputFile
 {
 public:
@@ -130,14 +142,7 @@ public:
             if (got == 0)
                 break;
             total += static_cast<std::size_t>(got);
-            // Step past the blocks filled; a block filled in part continues where it stopped.
-            auto left = static_cast<std::size_t>(got);
-            while (first < pending.size() && left >= pending[first].iov_len)
-                left -= pending[first++].iov_len;
-            if (left > 0) {
-                pending[first].iov_base = static_cast<char*>(pending[first].iov_base) + left;
-                pending[first].iov_len -= left;
-            }
+            StepPast(pending, first, static_cast<std::size_t>(got));
         }
         return total;
     }
@@ -202,13 +207,7 @@ public:
                 continue;
             if (put < 0)
                 throw FileErrorFromHost(errno, name_);
-            auto left = static_cast<std::size_t>(put);
-            while (first < pending.size() && left >= pending[first].iov_len)
-                left -= pending[first++].iov_len;
-            if (left > 0) {
-                pending[first].iov_base = static_cast<char*>(pending[first].iov_base) + left;
-                pending[first].iov_len -= left;
-            }
+            StepPast(pending, first, static_cast<std::size_t>(put));
         }
     }
 

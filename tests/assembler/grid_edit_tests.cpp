@@ -53,6 +53,26 @@ TEST(GridEdit, RemoveReplaceAndMoveKeepTheGridAsAddingInOrderWouldGive)
     }
 }
 
+TEST(GridEdit, TileAtFindsOnlyCellsThatHoldATile)
+{
+    const AssemblerState state = GridOf(Pictures(14)); // a full first column, two in the second
+    const struct
+    {
+        int column, row;
+        std::optional<int> index;
+    } cases[] = {{0, 0, 0},
+                 {0, 11, 11},
+                 {1, 1, 13},
+                 {1, 2, std::nullopt},
+                 {0, 12, std::nullopt},
+                 {2, 0, std::nullopt},
+                 {-1, 0, std::nullopt},
+                 {0, -1, std::nullopt},
+                 {11, 0, std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TileAt(state, c.column, c.row), c.index) << c.column << "," << c.row;
+}
+
 TEST(GridEdit, RemovingTheFirstTileMakesTheNextOneTheTilesetsPalette)
 {
     AssemblerState state = GridOf(Pictures(3));

@@ -73,28 +73,28 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
     }
 }
 
+std::string ScriptedUserInterface::AnswerDialog(const char* kind, std::vector<std::string>& folders,
+                                                std::deque<std::string>& names,
+                                                const std::string& initialFolder)
+{
+    folders.push_back(initialFolder);
+    if (Journal)
+        Journal->push_back(std::string(kind) + " dialog " + initialFolder);
+    if (names.empty())
+        return ChooseName ? ChooseName(initialFolder) : std::string();
+    std::string name = names.front();
+    names.pop_front();
+    return name;
+}
+
 std::string ScriptedUserInterface::AskOpenFileName(const std::string& initialFolder)
 {
-    OpenDialogFolders.push_back(initialFolder);
-    if (Journal)
-        Journal->push_back("open dialog " + initialFolder);
-    if (OpenNames.empty())
-        return ChooseName ? ChooseName(initialFolder) : std::string();
-    std::string name = OpenNames.front();
-    OpenNames.pop_front();
-    return name;
+    return AnswerDialog("open", OpenDialogFolders, OpenNames, initialFolder);
 }
 
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
-    SaveDialogFolders.push_back(initialFolder);
-    if (Journal)
-        Journal->push_back("save dialog " + initialFolder);
-    if (SaveNames.empty())
-        return ChooseName ? ChooseName(initialFolder) : std::string();
-    std::string name = SaveNames.front();
-    SaveNames.pop_front();
-    return name;
+    return AnswerDialog("save", SaveDialogFolders, SaveNames, initialFolder);
 }
 
 void ScriptedUserInterface::SetWaitPointer(bool waiting)

@@ -57,6 +57,11 @@ public:
     std::string AskOpenFileName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
+
+private:
+    // One file dialog: notes its folder, then answers from `names`, ChooseName or nothing.
+    std::string AnswerDialog(const char* kind, std::vector<std::string>& folders,
+                             std::deque<std::string>& names, const std::string& initialFolder);
 };
 
 // A progress display that writes down what it was told: "stage ...", "max 6", "value 2",
