@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QProcess>
 #include <QScreen>
 #include <chrono>
 #include <iostream>
@@ -11,20 +10,10 @@
 #include "app/qt_user_interface.h"
 #include "app/screen_density.h"
 #include "platform/drives.h"
-#include "platform/posix_file_system.h"
 #include "platform/program_info.h"
-#include "platform/registry.h"
+#include "platform/this_machine.h"
 
 namespace {
-
-class QtProgramStarter : public Platform::ProgramStarter
-{
-public:
-    bool Start(const std::string& path) override
-    {
-        return QProcess::startDetached(QString::fromStdString(path), {});
-    }
-};
 
 // A number in [0, 1), the generator seeded from the clock.
 float DrawFromClock()
@@ -79,10 +68,10 @@ int main(int argc, char** argv)
     ScreenDensity::FollowXServer(argc, argv);
     QApplication app(argc, argv);
     Platform::MachineDrives drives;
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     QtUserInterface ui;
-    Platform::NoRegistry registry;
-    QtProgramStarter starter;
+    const std::unique_ptr<Platform::Registry> registry = Platform::MachineRegistry();
+    const std::unique_ptr<Platform::ProgramStarter> starter = Platform::MachineProgramStarter();
     const std::string folder = Platform::ProgramFolder();
     const double twipsPerPixel = ScreenTwipsPerPixel();
 
@@ -90,7 +79,7 @@ int main(int argc, char** argv)
     auto showMain = [&] {
         form = std::make_unique<Form1>(files, drives, ui, twipsPerPixel);
         QObject::connect(form.get(), &Form1::aboutRequested, [&] {
-            FrmAbout about(form.get(), folder, twipsPerPixel, registry, starter, files, ui);
+            FrmAbout about(form.get(), folder, twipsPerPixel, *registry, *starter, files, ui);
             about.exec();
         });
         QObject::connect(form.get(), &Form1::notesRequested, [&] {

@@ -10,7 +10,7 @@
 #include "bench/ratio_reporter.h"
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "ripper/rip_tiles.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 struct Workspace
 {
     std::filesystem::path folder;
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     ImageData tileset;
     std::string tilesetPath;
     std::vector<std::uint8_t> tilesetBytes;

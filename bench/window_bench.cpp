@@ -12,7 +12,7 @@
 #include "browser/file_list.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
@@ -76,7 +76,7 @@ void ComposeAndWrite(benchmark::State& state)
 struct BigFolder
 {
     TestSupport::TempFolder dir;
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     QListWidget list;
     FileList fileList{list, files};
     std::vector<std::string> paths;

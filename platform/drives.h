@@ -3,7 +3,6 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "platform/drive_map.h"
 
@@ -57,26 +56,8 @@ private:
     std::map<char, DriveEntry> drives_;
 };
 
-// A mounted file system, as /proc/self/mounts lists it.
-struct Mount
-{
-    std::string Device;
-    std::string Folder;
-    std::string Type;
-};
-
-// Reads a mount table in the format of /proc/self/mounts (octal escapes decoded).
-std::vector<Mount> ParseMounts(const std::string& table);
-
-// The drives of a Linux machine: C: is the root folder, a fixed drive with the root volume's
-// label; volumes mounted under /media, /run/media and /mnt become D:, F:, G:, ... in mount order
-// (E: is never handed out, as the tree never lists the root of E:). Kinds from the file-system
-// type and the block device's removable flag.
-TableDrives LinuxDrives(const std::vector<Mount>& mounts,
-                        const std::map<std::string, std::string>& labelsByDevice,
-                        const std::map<std::string, bool>& removableByDevice);
-
-// The same from this machine's /proc/self/mounts, /dev/disk/by-label and /sys/block.
+// This machine's drives as the system reports them now: on Windows every letter as it is, its
+// root the letter's own root folder; on Linux the mapping of linux_drives.h.
 TableDrives ThisMachinesDrives();
 
 // This machine's drives, read again on every Refresh.
@@ -86,8 +67,5 @@ public:
     MachineDrives() : TableDrives(ThisMachinesDrives()) {}
     void Refresh() override { static_cast<TableDrives&>(*this) = ThisMachinesDrives(); }
 };
-
-// A name as /dev/disk/by-label spells it, its \xHH escapes decoded (WORK\x20DISK).
-std::string DecodeLabelName(const std::string& name);
 
 } // namespace Platform

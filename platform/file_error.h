@@ -42,7 +42,8 @@ private:
     std::string path_;
 };
 
-// The one table that maps a host error code (errno) onto a failure of the disk-error table.
+// The one table that maps a host error code (errno on Linux, GetLastError() on Windows) onto a
+// failure of the disk-error table.
 // ENOENT maps to "file not found" (53); callers that know a folder on the path is missing use
 // DiskError::PathNotFound instead.
 FileError FileErrorFromHost(int hostError, const std::string& path);

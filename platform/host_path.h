@@ -10,7 +10,10 @@ namespace Platform {
 // Program paths (C:\Games\a.bmp) are built by the tree from the names as the disk spells them,
 // with the host path beside them, so nothing ever has to turn one back into the other.
 
-// `folder` and `name` joined by the host's separator.
+// On Windows host paths are the system's own (C:\Games\a.bmp), in UTF-8, and the drive map is
+// the identity.
+
+// `folder` and `name` joined by the host's separator ("/" on Linux, "\" on Windows).
 std::string JoinHostPath(const std::string& folder, const std::string& name);
 
 // Case-blind equality of two names (ASCII letters fold; other bytes compare as they are): only

@@ -1,10 +1,8 @@
 #include "platform/registry.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace Platform {
 
@@ -37,23 +35,6 @@ bool GetKeyValue(Registry& registry, Registry::Root root, const std::string& key
         text = hex.empty() ? "0" : std::to_string(std::stoull(hex.substr(0, 16), nullptr, 16));
     }
     return true;
-}
-
-std::string ProgramFolder()
-{
-    char path[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0)
-        return ".";
-    std::string program(path, std::size_t(length));
-    const std::size_t slash = program.find_last_of('/');
-    const std::string folder =
-        slash == std::string::npos ? "." : program.substr(0, std::max<std::size_t>(slash, 1));
-    const std::string shared = folder + "/../share/quorvant";
-    return ::access((folder + "/readMe.txt").c_str(), F_OK) != 0 &&
-                   ::access((shared + "/readMe.txt").c_str(), F_OK) == 0
-               ? shared
-               : folder;
 }
 
 } // namespace Platform

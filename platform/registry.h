@@ -57,9 +57,4 @@ public:
 bool GetKeyValue(Registry& registry, Registry::Root root, const std::string& key,
                  const std::string& valueName, std::string& text);
 
-// The folder of the running program's files (the splash pictures, readMe.txt): the folder of the
-// executable when they lie beside it (a build), else ../share/quorvant from it (an installation
-// that keeps programs in bin/ and their files in share/, as Debian's packages do).
-std::string ProgramFolder();
-
 } // namespace Platform

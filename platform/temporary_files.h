@@ -14,8 +14,8 @@ int NoteTemporaryFile(const std::string& path);
 // The file of `slot` was renamed into place or removed: a signal must leave it alone.
 void ForgetTemporaryFile(int slot);
 
-// From now on SIGINT, SIGTERM and SIGHUP first remove the temporary files noted, then end the
-// program with the usual status for the signal.
+// From now on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break and closing the console)
+// first remove the temporary files noted, then end the program with the usual status.
 void RemoveTemporaryFilesOnSignals();
 
 } // namespace Platform

@@ -15,8 +15,8 @@
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
-#include "platform/posix_file_system.h"
 #include "platform/progress.h"
+#include "platform/this_machine.h"
 #include "ripper/rip_tiles.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
@@ -839,7 +839,7 @@ class WindowOnDisk : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     Fakes::ScriptedUserInterface ui;
     Platform::TableDrives drives;
     std::unique_ptr<Form1> form;

@@ -14,7 +14,7 @@
 
 #include "app/form1.h"
 #include "image/bmp_file.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/temp_folder.h"
 
@@ -107,7 +107,7 @@ int main(int argc, char** argv)
     TestSupport::TempFolder root;
     std::filesystem::create_directories(root.Path() / "Forest Tiles");
     std::filesystem::create_directories(root.Path() / "Tilesets");
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     for (const auto& [name, tile] : Tiles())
         modFileBMP::WriteBitmap(root / ("Forest Tiles/" + name), tile, files);
 

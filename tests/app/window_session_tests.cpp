@@ -23,7 +23,7 @@
 #include "app/picture_box.h"
 #include "assembler/tile_grid.h"
 #include "image/bmp_file.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/temp_folder.h"
@@ -405,7 +405,7 @@ private:
 
     TestSupport::TempFolder dir_;
     std::mt19937 random_;
-    Platform::PosixFileSystem files_;
+    Platform::MachineFileSystem files_;
     Platform::TableDrives drives_;
     Fakes::ScriptedUserInterface ui_;
     std::unique_ptr<Form1> form_;

@@ -6,7 +6,7 @@
 
 #include "browser/drive_tree.h"
 #include "browser/file_list.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
@@ -29,7 +29,7 @@ class Browser : public ::testing::Test
 protected:
     TestSupport::TempFolder dir;
     Platform::TableDrives drives;
-    Platform::PosixFileSystem disk;
+    Platform::MachineFileSystem disk;
     Fakes::FaultyFileSystem files{disk}; // fails nothing; it counts the folders listed
     Fakes::ScriptedUserInterface ui;
     QWidget window;

@@ -93,41 +93,4 @@ TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)
     EXPECT_DOUBLE_EQ(FitViewerImage(0, 0, 15, 15, 7095, 7695).Width, 0);
 }
 
-TEST(LinuxDrives, MapsTheRootAndMountedVolumesOntoLetters)
-{
-    const auto mounts = Platform::ParseMounts("/dev/sda1 / ext4 rw 0 0\n"
-                                              "proc /proc proc rw 0 0\n"
-                                              "/dev/sdb1 /media/ann/MY\\040STICK vfat rw 0 0\n"
-                                              "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
-                                              "server:/maps /mnt/maps nfs4 rw 0 0\n"
-                                              "tmpfs /mnt/ram tmpfs rw 0 0\n"
-                                              "/dev/sdc1 /run/media/ann/backup ext4 rw 0 0\n");
-    const auto drives =
-        Platform::LinuxDrives(mounts, {{"/dev/sda1", "SYSTEM"}, {"/dev/sdb1", "MY STICK"}},
-                              {{"/dev/sdb1", true}, {"/dev/sdc1", false}});
-    const struct
-    {
-        char letter;
-        const char* root;
-        DriveKind kind;
-        const char* label;
-    } expected[] = {
-        {'C', "/", DriveKind::Fixed, "SYSTEM"},
-        {'D', "/media/ann/MY STICK", DriveKind::Removable, "MY STICK"},
-        {'F', "/media/cdrom", DriveKind::CdRom, ""},
-        {'G', "/mnt/maps", DriveKind::Remote, ""},
-        {'H', "/mnt/ram", DriveKind::RamDisk, ""},
-        {'I', "/run/media/ann/backup", DriveKind::Fixed, ""},
-    };
-    for (const auto& e : expected) {
-        EXPECT_EQ(drives.RootOf(e.letter), e.root) << e.letter;
-        EXPECT_EQ(drives.KindOf(e.letter), e.kind) << e.letter;
-        EXPECT_EQ(drives.LabelOf(e.letter), e.label) << e.letter;
-    }
-    EXPECT_EQ(drives.KindOf('E'), DriveKind::NoRootFolder);
-    EXPECT_EQ(Platform::DecodeLabelName("WORK\\x20DISK"), "WORK DISK");
-    EXPECT_EQ(Platform::DecodeLabelName("A\\x2"), "A\\x2");
-    EXPECT_EQ(drives.KindOf('J'), DriveKind::NoRootFolder);
-}
-
 } // namespace

@@ -5,7 +5,7 @@
 #include "image/byte_order.h"
 #include "image/image_effects.h"
 #include "platform/file_error.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
@@ -87,7 +87,7 @@ class OnDisk : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     Fakes::ScriptedUserInterface ui;
 
     std::uintmax_t SizeOf(const std::string& name)

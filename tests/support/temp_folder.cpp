@@ -1,17 +1,32 @@
 #include "tests/support/temp_folder.h"
 
-#include <cstdlib>
+#include <random>
 #include <stdexcept>
 
 namespace TestSupport {
 
+std::filesystem::path PathOf(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8Of(const std::filesystem::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
 TempFolder::TempFolder()
 {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quorvant-test-XXXXXX").string();
-    if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
+    static std::mt19937 random{std::random_device{}()};
+    const auto base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        path_ = base / ("quorvant-test-" + std::to_string(random()));
+        // create_directory is false when the name is taken: try another.
+        if (std::filesystem::create_directory(path_))
+            return;
+    }
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 TempFolder::~TempFolder()

@@ -5,7 +5,7 @@
 
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
-#include "platform/posix_file_system.h"
+#include "platform/this_machine.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/composition_oracle.h"
@@ -21,7 +21,7 @@ class ToolCommand : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
-    Platform::PosixFileSystem files;
+    Platform::MachineFileSystem files;
     std::ostringstream out, err;
 
     int Run(std::vector<std::string> args)

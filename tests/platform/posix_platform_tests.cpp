@@ -1,0 +1,248 @@
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/posix/linux_drives.h"
+#include "platform/temporary_files.h"
+#include "tests/platform/file_layer_fixture.h"
+
+// The Linux side of the platform: modes, links, pipes, sockets, signals, exact case, mounts.
+namespace {
+
+using FileLayer = TestSupport::FileLayer;
+using Platform::FileError;
+using namespace Platform::DiskError;
+
+TEST_F(FileLayer, TakesHostPathsExactlyAsGiven)
+{
+    Write("Games/Grass.bmp", "tile bytes");
+    Write("back\\slash.bmp", "backslash");
+    Write("c:zz.bmp", "colon");
+    auto file = files.OpenForReading(dir / "Games/Grass.bmp");
+    EXPECT_EQ(file->Size(), 10u);
+    char buffer[16] = {};
+    EXPECT_EQ(file->ReadUpTo(5, buffer, sizeof buffer), 5u);
+    EXPECT_STREQ(buffer, "bytes");
+    file->Close();
+    // "\" and ":" are letters of a name here, and case is never folded.
+    EXPECT_EQ(files.OpenForReading(dir / "back\\slash.bmp")->Size(), 9u);
+    EXPECT_EQ(files.OpenForReading(dir / "c:zz.bmp")->Size(), 5u);
+    EXPECT_FALSE(files.Exists(dir / "games/grass.bmp"));
+    EXPECT_FALSE(files.Exists(dir / "Games\\Grass.bmp"));
+
+    Write("photo.bmp", "the user's photo");
+    for (const char* name : {"Photo.bmp", "sub\\b.bmp", "x:out.bmp"}) {
+        auto out = files.CreateReplacing(dir / name);
+        out->Write("new", 3);
+        out->Commit();
+        EXPECT_EQ(Text(name), "new") << name;
+    }
+    EXPECT_EQ(Text("photo.bmp"), "the user's photo");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sub"));
+}
+
+TEST_F(FileLayer, ANamedPipeIsRefused)
+{
+    // A named pipe would block the reader until someone wrote to it.
+    ASSERT_EQ(::mkfifo((dir.Path() / "pipe.bmp").c_str(), 0600), 0);
+    EXPECT_EQ(FailureNumber([&] { files.OpenForReading(dir / "pipe.bmp"); }), AccessError);
+}
+
+TEST(FileErrorTable, MapsHostErrorsOntoTheDiskErrorTable)
+{
+    const std::pair<int, int> cases[] = {
+        {ENOSPC, DiskFull},          {EDQUOT, DiskFull},      {EIO, DeviceIo},
+        {ENAMETOOLONG, BadFileName}, {ENOTDIR, PathNotFound}, {ENOMEDIUM, DiskNotReady},
+        {ENODEV, DeviceUnavailable}, {ENOENT, FileNotFound},  {EACCES, AccessError},
+        {ENOMEM, OutOfMemory},       {EBADF, BadFileNumber},  {EOWNERDEAD, InternalError},
+    };
+    for (auto [host, number] : cases)
+        EXPECT_EQ(Platform::FileErrorFromHost(host, "x").Number(), number) << host;
+}
+
+TEST_F(FileLayer, NewFilesTakeTheUsualPermissions)
+{
+    auto out = files.CreateReplacing(dir / "new.bmp");
+    out->Commit();
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const auto perms = std::filesystem::status(dir.Path() / "new.bmp").permissions();
+    EXPECT_EQ(static_cast<mode_t>(perms), 0666 & ~mask);
+
+    // A replaced file keeps its own.
+    std::filesystem::permissions(dir.Path() / "new.bmp", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+    auto again = files.CreateReplacing(dir / "new.bmp");
+    again->Commit();
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.Path() / "new.bmp").permissions()),
+              0600u);
+}
+
+TEST_F(FileLayer, ListsAFolderWithFolderAndHiddenFlags)
+{
+    Write("Maps/a.bmp", "x");
+    Write("Maps/.hidden.bmp", "x");
+    std::filesystem::create_directories(dir.Path() / "Maps" / "Sub");
+    auto entries = files.ListFolder(dir / "Maps");
+    std::sort(entries.begin(), entries.end(),
+              [](const auto& a, const auto& b) { return a.Name < b.Name; });
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].Name, ".hidden.bmp");
+    EXPECT_TRUE(entries[0].IsHidden);
+    EXPECT_EQ(entries[1].Name, "Sub");
+    EXPECT_TRUE(entries[1].IsFolder);
+    EXPECT_EQ(entries[2].Name, "a.bmp");
+    EXPECT_FALSE(entries[2].IsFolder || entries[2].IsHidden);
+}
+
+TEST_F(FileLayer, ReplacesRegularFilesAndLinkTargetsAndRefusesEverythingElse)
+{
+    Write("plain.bmp", "old");
+    Write("target.bmp", "old");
+    Write("folder/inside.txt", "x");
+    ::chmod((dir.Path() / "plain.bmp").c_str(), 0640);
+    std::filesystem::create_symlink(dir.Path() / "target.bmp", dir.Path() / "link.bmp");
+    std::filesystem::create_symlink(dir.Path() / "none.bmp", dir.Path() / "dangling.bmp");
+    std::filesystem::create_symlink(dir.Path() / "folder", dir.Path() / "folderlink.bmp");
+    ASSERT_EQ(::mkfifo((dir.Path() / "fifo.bmp").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.Path() / "fifo.bmp", dir.Path() / "fifolink.bmp");
+    // A socket, bound in the test folder.
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = dir / "socket.bmp";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    const struct
+    {
+        const char* name;
+        int failure; // 0: replaced
+    } cases[] = {
+        {"plain.bmp", 0},
+        {"link.bmp", 0},
+        {"new.bmp", 0},
+        {"folder", AccessError},
+        {"dangling.bmp", AccessError},
+        {"folderlink.bmp", AccessError},
+        {"fifo.bmp", AccessError},
+        {"fifolink.bmp", AccessError},
+        {"socket.bmp", AccessError},
+        {"plain.bmp/", BadFileName},
+        {"new2.bmp/", BadFileName},
+    };
+    for (const auto& c : cases) {
+        const int failure = FailureNumber([&] {
+            auto out = files.CreateReplacing(dir / c.name);
+            out->Write("new", 3);
+            out->Commit();
+        });
+        EXPECT_EQ(failure, c.failure) << c.name;
+    }
+    ::close(listener);
+
+    EXPECT_EQ(Text("plain.bmp"), "new");
+    EXPECT_EQ(static_cast<mode_t>(std::filesystem::status(dir.Path() / "plain.bmp").permissions()),
+              0640u);
+    // The link stays a link; its target has the new bytes.
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "link.bmp"));
+    EXPECT_EQ(Text("target.bmp"), "new");
+    // Everything refused is as it was, and no temporary file is left anywhere.
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "dangling.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "none.bmp"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.Path() / "fifo.bmp"));
+    EXPECT_TRUE(std::filesystem::is_socket(dir.Path() / "socket.bmp"));
+    EXPECT_EQ(Text("folder/inside.txt"), "x");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "new2.bmp"));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.Path()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".quorvant-")) << entry.path();
+}
+
+TEST_F(FileLayer, TellsWhenTwoPathsNameOneFile)
+{
+    Write("Maps/a.bmp", "x");
+    Write("Maps/b.bmp", "x");
+    std::filesystem::create_symlink(dir.Path() / "Maps/a.bmp", dir.Path() / "link.bmp");
+    const auto a = files.IdentityOf(dir / "Maps/a.bmp");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(files.IdentityOf(dir / "Maps/../Maps/./a.bmp"), a);
+    EXPECT_EQ(files.IdentityOf(dir / "link.bmp"), a);
+    EXPECT_NE(files.IdentityOf(dir / "Maps/b.bmp"), a);
+    EXPECT_EQ(files.IdentityOf(dir / "Maps/A.bmp"), std::nullopt);
+}
+
+TEST_F(FileLayer, ASignalDuringAWriteRemovesTheTemporaryFile)
+{
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Platform::RemoveTemporaryFilesOnSignals();
+            auto out = files.CreateReplacing(dir / "big.bmp");
+            out->Write("part of a large picture", 23);
+            ::raise(signal);
+            ::_exit(0); // not reached: the signal ends the child
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0) << signal;
+    }
+}
+
+TEST(LinuxDrives, MapsTheRootAndMountedVolumesOntoLetters)
+{
+    const auto mounts = Platform::ParseMounts("/dev/sda1 / ext4 rw 0 0\n"
+                                              "proc /proc proc rw 0 0\n"
+                                              "/dev/sdb1 /media/ann/MY\\040STICK vfat rw 0 0\n"
+                                              "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                                              "server:/maps /mnt/maps nfs4 rw 0 0\n"
+                                              "tmpfs /mnt/ram tmpfs rw 0 0\n"
+                                              "/dev/sdc1 /run/media/ann/backup ext4 rw 0 0\n");
+    const auto drives =
+        Platform::LinuxDrives(mounts, {{"/dev/sda1", "SYSTEM"}, {"/dev/sdb1", "MY STICK"}},
+                              {{"/dev/sdb1", true}, {"/dev/sdc1", false}});
+    const struct
+    {
+        char letter;
+        const char* root;
+        Platform::DriveKind kind;
+        const char* label;
+    } expected[] = {
+        {'C', "/", Platform::DriveKind::Fixed, "SYSTEM"},
+        {'D', "/media/ann/MY STICK", Platform::DriveKind::Removable, "MY STICK"},
+        {'F', "/media/cdrom", Platform::DriveKind::CdRom, ""},
+        {'G', "/mnt/maps", Platform::DriveKind::Remote, ""},
+        {'H', "/mnt/ram", Platform::DriveKind::RamDisk, ""},
+        {'I', "/run/media/ann/backup", Platform::DriveKind::Fixed, ""},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(drives.RootOf(e.letter), e.root) << e.letter;
+        EXPECT_EQ(drives.KindOf(e.letter), e.kind) << e.letter;
+        EXPECT_EQ(drives.LabelOf(e.letter), e.label) << e.letter;
+    }
+    EXPECT_EQ(drives.KindOf('E'), Platform::DriveKind::NoRootFolder);
+    EXPECT_EQ(Platform::DecodeLabelName("WORK\\x20DISK"), "WORK DISK");
+    EXPECT_EQ(Platform::DecodeLabelName("A\\x2"), "A\\x2");
+    EXPECT_EQ(drives.KindOf('J'), Platform::DriveKind::NoRootFolder);
+}
+
+TEST(ProgramStarter, SaysWhetherTheProgramStarted)
+{
+    TestSupport::TempFolder dir;
+    std::filesystem::create_directory(dir.Path() / "folder");
+    const auto starter = Platform::MachineProgramStarter();
+    EXPECT_TRUE(starter->Start("/bin/true"));
+    for (const std::string& path : {dir / "none", dir / "folder", std::string()})
+        EXPECT_FALSE(starter->Start(path)) << path;
+}
+
+} // namespace
