@@ -4,10 +4,10 @@
 #include <cctype>
 #include <climits>
 #include <cwchar>
-#include <locale>
 #include <stdexcept>
 
 #include "platform/host_path.h"
+#include "platform/letter_case.h"
 
 namespace Browser {
 
@@ -64,20 +64,6 @@ bool ByName(const std::string& a, const std::string& b)
 
 namespace {
 
-// The case rules of every script, from the UTF-8 locale the C library builds in; the classic
-// locale, which knows ASCII alone, where there is none.
-const std::ctype<wchar_t>& Letters()
-{
-    static const std::locale unicode = [] {
-        try {
-            return std::locale("C.UTF-8");
-        } catch (const std::runtime_error&) {
-            return std::locale::classic();
-        }
-    }();
-    return std::use_facet<std::ctype<wchar_t>>(unicode);
-}
-
 // The code point of the UTF-8 sequence at text[at], and its length; a byte that starts no whole
 // sequence stands for itself with length 1 and code point -1.
 std::pair<char32_t, std::size_t> Decode(const std::string& text, std::size_t at)
@@ -123,21 +109,18 @@ void Encode(char32_t code, std::string& out)
 
 std::string ProperCase(const std::string& text)
 {
-    const auto& letters = Letters();
     std::string result;
     result.reserve(text.size());
     bool wordStart = true;
     for (std::size_t at = 0; at < text.size();) {
         const auto [code, length] = Decode(text, at);
-        // A letter beyond what wchar_t holds, or a byte of no character, stays as it is.
-        const bool letter = code != char32_t(-1) && code <= char32_t(WCHAR_MAX);
-        if (letter && letters.is(std::ctype_base::space, wchar_t(code))) {
+        // A byte of no character stays as it is.
+        const bool letter = code != char32_t(-1);
+        if (letter && Platform::IsSpaceCharacter(code)) {
             wordStart = true;
             Encode(code, result);
         } else if (letter) {
-            const wchar_t cased =
-                wordStart ? letters.toupper(wchar_t(code)) : letters.tolower(wchar_t(code));
-            Encode(char32_t(cased), result);
+            Encode(wordStart ? Platform::UpperCaseOf(code) : Platform::LowerCaseOf(code), result);
             wordStart = false;
         } else {
             result.append(text, at, length);

@@ -12,8 +12,15 @@ class Registry
 {
 public:
     enum class Root { LocalMachine };
+    // <windows.h> makes macros of these names; the type codes keep them all the same.
+#pragma push_macro("REG_SZ")
+#pragma push_macro("REG_DWORD")
+#undef REG_SZ
+#undef REG_DWORD
     static constexpr int REG_SZ = 1;
     static constexpr int REG_DWORD = 4;
+#pragma pop_macro("REG_DWORD")
+#pragma pop_macro("REG_SZ")
 
     struct Value
     {

@@ -1,7 +1,6 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
-#include <sys/stat.h>
 
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
@@ -10,48 +9,16 @@
 #include "tests/support/bmp_builder.h"
 #include "tests/support/composition_oracle.h"
 #include "tests/support/temp_folder.h"
+#include "tests/tools/tool_fixture.h"
 #include "tools/tool_commands.h"
 
 namespace {
 
+using TestSupport::Bytes;
+using TestSupport::ToolCommand;
+
 using TestSupport::MakeBmp;
 using TestSupport::TestPicture;
-
-class ToolCommand : public ::testing::Test
-{
-protected:
-    TestSupport::TempFolder dir;
-    Platform::MachineFileSystem files;
-    std::ostringstream out, err;
-
-    int Run(std::vector<std::string> args)
-    {
-        out.str({});
-        err.str({});
-        return Tool::RunTool(args, out, err, files);
-    }
-    std::string Put(const std::string& name, const std::vector<std::uint8_t>& bytes)
-    {
-        std::ofstream(dir / name, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        return dir / name;
-    }
-    ImageData Read(const std::string& path)
-    {
-        Fakes::ScriptedUserInterface ui;
-        ImageData image;
-        modFileBMP::ReadBitmap(path, image, files, Platform::RunStraight);
-        EXPECT_TRUE(ui.Shown.empty());
-        return image;
-    }
-    // A failure is exactly one line on standard error.
-    void ExpectOneErrorLine(const std::string& part)
-    {
-        const std::string text = err.str();
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
-        EXPECT_NE(text.find(part), std::string::npos) << text;
-    }
-};
 
 TEST_F(ToolCommand, ProbeSaysSizeDepthAndTabs)
 {
@@ -209,32 +176,6 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
     ExpectOneErrorLine("unknown command");
 }
 
-std::vector<std::uint8_t> Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-TEST_F(ToolCommand, WritesExactlyTheFileNamed)
-{
-    const auto t1 = Put("t1.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
-    const auto photo = Put("photo.bmp", MakeBmp(TestPicture(96, 72, 8, 2)));
-    const auto before = Bytes(photo);
-    // Case, "\" and ":" are letters of a name; nothing is matched or translated.
-    const std::filesystem::path working = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
-    for (const char* name : {"Photo.bmp", "sub\\b.bmp", "c:zz.bmp", "x:out.bmp"}) {
-        EXPECT_EQ(Run({"convert", t1, name}), Tool::Success) << name << ": " << err.str();
-        EXPECT_EQ(out.str(), "wrote " + std::string(name) + " (96 x 72, 8 bits per pixel)\n");
-        EXPECT_EQ(Bytes(dir / name), Bytes(t1)) << name;
-    }
-    EXPECT_EQ(Run({"probe", "sub\\b.bmp"}), Tool::Success) << err.str();
-    std::filesystem::current_path(working);
-    EXPECT_EQ(Bytes(photo), before);
-    EXPECT_FALSE(std::filesystem::exists(dir / "sub"));
-    EXPECT_FALSE(std::filesystem::exists("/zz.bmp"));
-}
-
 TEST_F(ToolCommand, NeverWritesOverAFileItReads)
 {
     const auto set = Put("grass1.bmp", MakeBmp(TestPicture(288, 144, 8)));
@@ -245,10 +186,8 @@ TEST_F(ToolCommand, NeverWritesOverAFileItReads)
     EXPECT_FALSE(std::filesystem::exists(dir / "grass2.bmp"));
 
     const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
-    std::filesystem::create_symlink(dir / "t.bmp", dir / "alias.bmp");
     const std::vector<std::vector<std::string>> commands = {
         {"convert", tile, tile},
-        {"convert", tile, dir / "alias.bmp"},
         {"greyscale", tile, dir / "./t.bmp"},
         {"assemble", "-o", tile, Put("u.bmp", MakeBmp(TestPicture(96, 72, 8))), tile},
     };
@@ -258,38 +197,6 @@ TEST_F(ToolCommand, NeverWritesOverAFileItReads)
         ExpectOneErrorLine("the file being read");
         EXPECT_EQ(Bytes(tile), tileBefore) << command[0];
     }
-}
-
-TEST_F(ToolCommand, KeepsLinksAndRefusesToWriteOverWhatIsNoPlainFile)
-{
-    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
-    Put("old.bmp", {'o', 'l', 'd'});
-    std::filesystem::create_symlink(dir / "old.bmp", dir / "link.bmp");
-    ASSERT_EQ(Run({"convert", tile, dir / "link.bmp"}), Tool::Success) << err.str();
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.bmp"));
-    EXPECT_EQ(Bytes(dir / "old.bmp"), Bytes(tile));
-
-    ASSERT_EQ(::mkfifo((dir / "pipe.bmp").c_str(), 0600), 0);
-    std::filesystem::create_symlink(dir / "pipe.bmp", dir / "pipelink.bmp");
-    std::filesystem::create_symlink(dir / "none.bmp", dir / "dangling.bmp");
-    const struct
-    {
-        std::string name;
-        const char* says;
-    } refused[] = {
-        {dir / "pipe.bmp", "not a plain file"},      {dir / "pipelink.bmp", "not a plain file"},
-        {dir / "dangling.bmp", "points to nothing"}, {dir.Path().string(), "a folder"},
-        {dir / "t.bmp/", "names a folder"},          {dir / "new.bmp/", "names a folder"},
-    };
-    const auto before = Bytes(tile);
-    for (const auto& r : refused) {
-        EXPECT_EQ(Run({"convert", tile, r.name}), Tool::Failure) << r.name;
-        ExpectOneErrorLine(r.says);
-    }
-    EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.bmp"));
-    EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.bmp"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "new.bmp"));
-    EXPECT_EQ(Bytes(tile), before);
 }
 
 TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)

@@ -1,0 +1,72 @@
+#include "platform/this_machine.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+
+#include "platform/host_path.h"
+#include "platform/windows/wide_text.h"
+#include "platform/windows/windows_registry.h"
+
+namespace Platform {
+
+std::string JoinHostPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty())
+        return name;
+    return folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
+}
+
+std::unique_ptr<Registry> MachineRegistry()
+{
+    return std::make_unique<WindowsRegistry>();
+}
+
+std::unique_ptr<ProgramStarter> MachineProgramStarter()
+{
+    return std::make_unique<WindowsProgramStarter>();
+}
+
+std::string ProgramFolder()
+{
+    std::wstring program(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+        if (length == 0)
+            return ".";
+        if (length < program.size()) {
+            program.resize(length);
+            break;
+        }
+        program.resize(program.size() * 2); // cut short: a longer path
+    }
+    const std::string path = Utf8Of(program);
+    const std::size_t cut = path.find_last_of("\\/");
+    const std::string folder = cut == std::string::npos ? "." : path.substr(0, cut);
+    const std::string shared = folder + "\\..\\share\\quorvant";
+    const auto there = [](const std::string& file) {
+        return ::GetFileAttributesW(SystemPathOf(file).c_str()) != INVALID_FILE_ATTRIBUTES;
+    };
+    return !there(folder + "\\readMe.txt") && there(shared + "\\readMe.txt") ? shared : folder;
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv)
+{
+    int count = 0;
+    wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (!wide)
+        return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> arguments;
+    for (int i = 0; i < count; ++i)
+        arguments.push_back(Utf8Of(wide[i], std::wcslen(wide[i])));
+    ::LocalFree(wide);
+    return arguments;
+}
+
+void UseUtf8Console()
+{
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
+} // namespace Platform

@@ -1,0 +1,397 @@
+#include "platform/windows/windows_file_system.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <random>
+#include <utility>
+
+#include "platform/file_error.h"
+#include "platform/host_path.h"
+#include "platform/temporary_files.h"
+#include "platform/windows/wide_text.h"
+
+namespace Platform {
+
+namespace {
+
+// Owns a handle: closed however the scope is left, unless released.
+class Handle
+{
+public:
+    explicit Handle(HANDLE handle = INVALID_HANDLE_VALUE) : handle_(handle) {}
+    ~Handle()
+    {
+        if (Valid())
+            ::CloseHandle(handle_);
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE Get() const { return handle_; }
+    HANDLE Release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE handle_;
+};
+
+// One call moves at most this much, whatever the count asked for.
+constexpr std::size_t kMostPerCall = std::size_t(1) << 30;
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::string FolderOf(const std::string& path)
+{
+    const std::size_t cut = path.find_last_of("\\/");
+    const bool drive = path.size() >= 2 && path[1] == ':';
+    if (cut == std::string::npos)
+        return drive ? path.substr(0, 2) : ".";
+    if (cut == 0 || (drive && cut == 2))
+        return path.substr(0, cut + 1); // a root keeps its separator
+    return path.substr(0, cut);
+}
+
+DWORD AttributesOf(const std::string& path)
+{
+    return ::GetFileAttributesW(SystemPathOf(path).c_str());
+}
+
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = AttributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Whether a name on the path is longer than any file system here takes (255 UTF-16 units).
+bool HasTooLongName(const std::string& path)
+{
+    const std::wstring wide = WideOf(path);
+    std::size_t length = 0;
+    for (const wchar_t unit : wide) {
+        length = unit == L'\\' || unit == L'/' ? 0 : length + 1;
+        if (length > 255)
+            return true;
+    }
+    return false;
+}
+
+// A missing entry is "file not found" when its folder is there and "path not found" otherwise
+// (a missing drive among them); a name too long may be reported as either.
+FileError Failure(DWORD error, const std::string& path)
+{
+    const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    if (missing && HasTooLongName(path))
+        return FileError(DiskError::BadFileName, "File name too long", path);
+    if (error == ERROR_FILE_NOT_FOUND && !IsFolder(FolderOf(path)))
+        return FileError(DiskError::PathNotFound, "Path not found", path);
+    return FileErrorFromHost(static_cast<int>(error), path);
+}
+
+void RefuseEmpty(const std::string& path)
+{
+    if (path.empty())
+        throw FileError(DiskError::BadFileName, "No file name given");
+}
+
+FileError NotAPlainFile(const std::string& path)
+{
+    return FileError(DiskError::AccessError, "This is a device, pipe or socket, not a plain file",
+                     path);
+}
+
+FileError AFolder(const std::string& path)
+{
+    return FileError(DiskError::AccessError, "This is a folder, not a file", path);
+}
+
+class WindowsInputFile : public InputFile
+{
+public:
+    WindowsInputFile(HANDLE handle, std::uint64_t size, std::string name)
+        : handle_(handle), size_(size), name_(std::move(name))
+    {}
+
+    const std::string& Name() const override { return name_; }
+    std::uint64_t Size() const override { return size_; }
+
+    // Positioned reads: the offset travels with each call, as pread's does.
+    std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
+    {
+        if (!handle_.Valid())
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        auto* out = static_cast<unsigned char*>(into);
+        std::size_t done = 0;
+        while (done < count) {
+            const std::uint64_t at = offset + done;
+            OVERLAPPED place = {};
+            place.Offset = static_cast<DWORD>(at);
+            place.OffsetHigh = static_cast<DWORD>(at >> 32);
+            DWORD got = 0;
+            const DWORD asked = static_cast<DWORD>(std::min(count - done, kMostPerCall));
+            if (!::ReadFile(handle_.Get(), out + done, asked, &got, &place)) {
+                const DWORD error = ::GetLastError();
+                if (error == ERROR_HANDLE_EOF)
+                    break;
+                throw FileErrorFromHost(static_cast<int>(error), name_);
+            }
+            if (got == 0)
+                break;
+            done += got;
+        }
+        return done;
+    }
+
+    void Close() override
+    {
+        if (handle_.Valid() && !::CloseHandle(handle_.Release()))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+    }
+
+private:
+    Handle handle_;
+    std::uint64_t size_;
+    std::string name_;
+};
+
+// Writes into a hidden temporary file in the target's folder and moves it over the target on
+// Commit, so the target is either the old file or the whole new one.
+class WindowsOutputFile : public OutputFile
+{
+public:
+    WindowsOutputFile(HANDLE handle, std::string tempPath, std::string targetPath, std::string name,
+                      DWORD attributes, Durability durability)
+        : handle_(handle), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)),
+          name_(std::move(name)), attributes_(attributes), durability_(durability),
+          slot_(NoteTemporaryFile(tempPath_))
+    {}
+    ~WindowsOutputFile() override
+    {
+        if (!committed_) {
+            ::CloseHandle(handle_.Release());
+            ::DeleteFileW(SystemPathOf(tempPath_).c_str());
+        }
+        ForgetTemporaryFile(slot_);
+    }
+
+    void Write(const void* from, std::size_t count) override
+    {
+        if (!handle_.Valid())
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        const auto* bytes = static_cast<const unsigned char*>(from);
+        while (count > 0) {
+            DWORD put = 0;
+            if (!::WriteFile(handle_.Get(), bytes,
+                             static_cast<DWORD>(std::min(count, kMostPerCall)), &put, nullptr))
+                throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+            bytes += put;
+            count -= put;
+        }
+    }
+
+    void Commit() override
+    {
+        if (!handle_.Valid())
+            throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
+        if (durability_ == Durability::Synced && !::FlushFileBuffers(handle_.Get()))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+        // The new file takes the attributes of the one it replaces, and sheds its hidden one.
+        FILE_BASIC_INFO basic = {};
+        basic.FileAttributes = attributes_;
+        if (!::SetFileInformationByHandle(handle_.Get(), FileBasicInfo, &basic, sizeof basic))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+        if (!::CloseHandle(handle_.Release()))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+        const DWORD flags = MOVEFILE_REPLACE_EXISTING |
+                            (durability_ == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
+        if (!::MoveFileExW(SystemPathOf(tempPath_).c_str(), SystemPathOf(targetPath_).c_str(),
+                           flags))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+        committed_ = true;
+        ForgetTemporaryFile(std::exchange(slot_, -1));
+    }
+
+private:
+    Handle handle_;
+    std::string tempPath_;
+    std::string targetPath_;
+    std::string name_;
+    DWORD attributes_;
+    Durability durability_;
+    int slot_;
+    bool committed_ = false;
+};
+
+// Creates a new hidden file in `folder`; `path` receives its name.
+HANDLE CreateTemporary(const std::string& folder, std::string& path)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = ".quorvant-";
+        for (int i = 0; i < 8; ++i)
+            name += kLetters[random() % (sizeof kLetters - 1)];
+        path = JoinHostPath(folder, name);
+        // Shared for deletion, so that Ctrl+C can remove it while it is open.
+        const HANDLE handle =
+            ::CreateFileW(SystemPathOf(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+            return handle;
+    }
+    ::SetLastError(ERROR_FILE_EXISTS);
+    return INVALID_HANDLE_VALUE;
+}
+
+// The final path of an open file, in the form the calls take.
+std::string FinalPathOf(HANDLE handle, const std::string& path)
+{
+    std::wstring final(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(handle, final.data(), MAX_PATH, VOLUME_NAME_DOS);
+    if (length >= MAX_PATH) {
+        final.resize(length);
+        length = ::GetFinalPathNameByHandleW(handle, final.data(), length, VOLUME_NAME_DOS);
+    }
+    if (length == 0)
+        throw Failure(::GetLastError(), path);
+    final.resize(length);
+    return Utf8Of(final);
+}
+
+// The file a write to `path` lands in: the path itself, or the file a link names (so the link
+// stays). `attributes` receives those of a file being replaced, or the plain ones of a new file.
+std::string WriteTarget(const std::string& path, DWORD& attributes)
+{
+    attributes = FILE_ATTRIBUTE_NORMAL;
+    const Handle existing(::CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                        nullptr));
+    if (!existing.Valid()) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            throw Failure(error, path);
+        // A link whose target is missing is there, though nothing it names is.
+        if (AttributesOf(path) != INVALID_FILE_ATTRIBUTES)
+            throw FileError(DiskError::AccessError, "The link points to nothing", path);
+        if (!IsFolder(FolderOf(path)))
+            throw FileError(DiskError::PathNotFound, "Path not found", path);
+        return path;
+    }
+    if (::GetFileType(existing.Get()) != FILE_TYPE_DISK)
+        throw NotAPlainFile(path);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(existing.Get(), &info))
+        throw Failure(::GetLastError(), path);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        throw AFolder(path);
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
+        throw FileError(DiskError::AccessError, "The file is read-only", path);
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (info.dwFileAttributes & kKept)
+        attributes = info.dwFileAttributes & kKept;
+    const DWORD own = AttributesOf(path);
+    if (own != INVALID_FILE_ATTRIBUTES && (own & FILE_ATTRIBUTE_REPARSE_POINT))
+        return FinalPathOf(existing.Get(), path);
+    return path;
+}
+
+} // namespace
+
+std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& path)
+{
+    RefuseEmpty(path);
+    Handle file(::CreateFileW(SystemPathOf(path).c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.Valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_ACCESS_DENIED && IsFolder(path))
+            throw AFolder(path);
+        throw Failure(error, path);
+    }
+    if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
+        throw NotAPlainFile(path);
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(file.Get(), &size))
+        throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
+    return std::make_unique<WindowsInputFile>(file.Release(),
+                                              static_cast<std::uint64_t>(size.QuadPart), path);
+}
+
+std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string& path,
+                                                               Durability durability)
+{
+    RefuseEmpty(path);
+    if (path.back() == '\\' || path.back() == '/')
+        throw FileError(DiskError::BadFileName, "A name ending in \\ names a folder, not a file",
+                        path);
+    DWORD attributes = 0;
+    const std::string target = WriteTarget(path, attributes);
+    std::string temp;
+    Handle file(CreateTemporary(FolderOf(target), temp));
+    if (!file.Valid())
+        throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
+    return std::make_unique<WindowsOutputFile>(file.Release(), temp, target, path, attributes,
+                                               durability);
+}
+
+std::optional<FileIdentity> WindowsFileSystem::IdentityOf(const std::string& path)
+{
+    if (path.empty())
+        return std::nullopt;
+    const Handle file(::CreateFileW(SystemPathOf(path).c_str(), 0, kShareAll, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.Valid() || !::GetFileInformationByHandle(file.Get(), &info))
+        return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (std::uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool WindowsFileSystem::Exists(const std::string& path)
+{
+    return !path.empty() && AttributesOf(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+void WindowsFileSystem::Delete(const std::string& path)
+{
+    RefuseEmpty(path);
+    if (!::DeleteFileW(SystemPathOf(path).c_str()))
+        throw Failure(::GetLastError(), path);
+}
+
+std::vector<FolderEntry> WindowsFileSystem::ListFolder(const std::string& path)
+{
+    RefuseEmpty(path);
+    WIN32_FIND_DATAW found;
+    const HANDLE search =
+        ::FindFirstFileExW(SystemPathOf(JoinHostPath(path, "*")).c_str(), FindExInfoBasic, &found,
+                           FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+    if (search == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        // An empty drive has not even "." and "..".
+        if (error == ERROR_FILE_NOT_FOUND && IsFolder(path))
+            return {};
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY)
+            throw FileError(DiskError::PathNotFound, "Path not found", path);
+        throw Failure(error, path);
+    }
+    // The search handle is closed however the listing ends.
+    const std::unique_ptr<void, BOOL (*)(HANDLE)> closer(search, ::FindClose);
+    std::vector<FolderEntry> entries;
+    do {
+        std::string name = Utf8Of(found.cFileName, std::wcslen(found.cFileName));
+        if (name == "." || name == "..")
+            continue;
+        const DWORD attributes = found.dwFileAttributes;
+        entries.push_back({std::move(name), (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0});
+    } while (::FindNextFileW(search, &found));
+    if (const DWORD error = ::GetLastError(); error != ERROR_NO_MORE_FILES)
+        throw FileErrorFromHost(static_cast<int>(error), path);
+    return entries;
+}
+
+} // namespace Platform
