@@ -3,7 +3,6 @@
 // what adding the grid's tiles in order would have left.
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
@@ -11,6 +10,7 @@
 #include "app/form1.h"
 #include "assembler/tile_grid.h"
 #include "assembler/zoom_view.h"
+#include "browser/host_text.h"
 #include "errors/guarded_step.h"
 #include "image/tile_image.h"
 #include "platform/memory_surface.h"
@@ -440,7 +440,7 @@ void Form1::DropFiles(QWidget* target, const QList<QUrl>& urls)
     std::vector<std::string> paths;
     for (const QUrl& url : urls)
         if (url.isLocalFile())
-            paths.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+            paths.push_back(Browser::HostPathOf(url.toLocalFile()));
     if (paths.empty())
         return;
     // A file read as the file list reads it, through the filter of the tab it lands on.

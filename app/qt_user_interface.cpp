@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <cstdlib>
+
+#include "browser/host_text.h"
 
 namespace {
 
@@ -88,23 +89,23 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
 
 std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(initialFolder));
+    const QString folder = Browser::TextOfHostPath(initialFolder);
     cdDialog_.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
     cdDialog_.selectFile(lastChosen_);
     if (cdDialog_.exec() != QDialog::Accepted || cdDialog_.selectedFiles().isEmpty())
         return {};
     const QString chosen = cdDialog_.selectedFiles().first();
     lastChosen_ = QFileInfo(chosen).fileName();
-    return QFile::encodeName(chosen).toStdString();
+    return Browser::HostPathOf(chosen);
 }
 
 std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)
 {
-    const QString folder = QFile::decodeName(QByteArray::fromStdString(initialFolder));
+    const QString folder = Browser::TextOfHostPath(initialFolder);
     const QString chosen =
         QFileDialog::getOpenFileName(QApplication::activeWindow(), "Open Tileset...",
                                      folder.isEmpty() ? QDir::currentPath() : folder, "*.bmp");
-    return QFile::encodeName(chosen).toStdString();
+    return Browser::HostPathOf(chosen);
 }
 
 void QtUserInterface::SetWaitPointer(bool waiting)

@@ -1,7 +1,6 @@
 #include "browser/drive_tree.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,6 +8,7 @@
 #include <exception>
 #include <utility>
 
+#include "browser/host_text.h"
 #include "browser/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "platform/file_error.h"
@@ -155,7 +155,7 @@ void DriveTree::ShowPathOnHover(QTreeWidgetItem* node) const
     // The folder as the disk spells it, and where it lies on this machine.
     const std::string host = HostFolderOf(node);
     node->setToolTip(0, QString::fromStdString(FolderOf(node)) +
-                            (host.empty() ? QString() : "\n" + QFile::decodeName(host.c_str())));
+                            (host.empty() ? QString() : "\n" + Browser::TextOfHostPath(host)));
 }
 
 std::string DriveTree::HostFolderOf(const QTreeWidgetItem* node) const

@@ -33,3 +33,7 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev pkg-con
 # What making and checking the Debian package needs: the manual pages' maker and Debian's own
 # validators.
 PACKAGE_CHECK_PACKAGES=(help2man dpkg-dev lintian desktop-file-utils appstream man-db)
+
+# What the Windows cross-build and its tests under Wine need: mingw-w64's posix-threads g++, Wine
+# and GoogleTest's sources.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Quorvant and runs every test: the format gate, the whole suite built with warnings as
-# errors, the Debian package built and checked by Debian's validators, then the whole suite again,
+# errors, the Debian package built and checked by Debian's validators, the plain C++ layers and
+# quorvant-tool cross-built for Windows and tested under Wine, then the whole suite again,
 # the windows' random session among it, and the BMP reader's fuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -19,6 +20,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_WERROR
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/check_package.sh build
+
+# The Windows side, cross-built and tested under Wine, its tool compared with this build's.
+scripts/test_windows.sh build
 
 echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Quorvant on Windows, from Linux: cross-builds the plain C++ layers, their tests and
+# quorvant-tool.exe with mingw-w64 (build-windows/), runs the tests under Wine in a fresh prefix
+# that has a drive of each kind, and checks that quorvant-tool.exe writes byte for byte what the
+# Linux build's quorvant-tool writes. The windows themselves need Qt 6 for Windows, which Debian
+# does not package: README.md says how to build them on Windows.
+# Usage: scripts/test_windows.sh [LINUX_BUILD]    (the Linux build to compare with; build/)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/common.sh
+install_missing "${WINDOWS_PACKAGES[@]}"
+linux_build=$(cd "${1:-build}" && pwd)
+root=$PWD
+jobs=$(nproc)
+
+echo "== Cross-building for Windows (build-windows/)"
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_CORE_ONLY=ON -DQUORVANT_BENCH=OFF \
+    -DQUORVANT_WERROR=ON -DQUORVANT_GTEST_SOURCES=/usr/src/googletest
+cmake --build build-windows -j "$jobs"
+
+echo "== A fresh Wine prefix with a labelled drive, a CD, a network drive and a missing letter"
+work=$(mktemp -d /tmp/quorvant-wine-XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    LANG=C.UTF-8 LC_ALL=C.UTF-8
+unset DISPLAY # console programs only: no window is wanted
+finish() {
+    wineserver -k 2>/dev/null || true
+    rm -rf "$work"
+}
+trap finish EXIT
+wine wineboot --init
+mkdir -p "$work/maps" "$work/cd" "$work/net"
+printf 'Map Disk' >"$work/maps/.windows-label"
+printf 'GAME CD' >"$work/cd/.windows-label"
+ln -sfn "$work/maps" "$WINEPREFIX/dosdevices/m:"
+ln -sfn "$work/cd" "$WINEPREFIX/dosdevices/r:"
+ln -sfn "$work/net" "$WINEPREFIX/dosdevices/n:"
+rm -f "$WINEPREFIX/dosdevices/q:"
+wine reg add 'HKLM\Software\Wine\Drives' /v r: /d cdrom /f >/dev/null
+wine reg add 'HKLM\Software\Wine\Drives' /v n: /d network /f >/dev/null
+# Wine reads the kinds of its drives when it starts.
+wineserver -k
+wineserver -w
+
+echo "== Testing under Wine"
+QUORVANT_TEST_DRIVES=1 ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
+echo "== quorvant-tool.exe against the Linux build's quorvant-tool"
+"$linux_build/tests/write_test_pictures" "$work/in"
+# Each side runs the same commands in a folder of its own; what they print and their exit
+# statuses go to a log beside it.
+jobs_of() {
+    local tool=("$@") picture
+    mkdir -p out
+    cd out
+    run() {
+        local status=0
+        "${tool[@]}" "$@" >>../log 2>&1 || status=$?
+        echo "exit $status" >>../log
+    }
+    run probe ../../in/*.bmp ../../in/samples/*.bmp
+    for picture in ../../in/samples/*.bmp; do
+        run convert "$picture" "converted-$(basename "$picture")"
+    done
+    run convert ../../in/odd.bmp odd.bmp
+    run convert ../../in/tile1.bmp "grün 🙂.bmp"
+    run rip ../../in/set.bmp "草地 🙂.bmp"
+    run assemble -o assembled.bmp ../../in/tile1.bmp ../../in/tile2.bmp ../../in/tile3.bmp
+    run assemble --report -o again.bmp --from assembled.bmp ../../in/tile3.bmp
+    run greyscale ../../in/tile3.bmp grey.bmp
+    run rotate cw ../../in/odd.bmp rotated.bmp
+    cd ..
+}
+mkdir -p "$work/linux" "$work/windows"
+(cd "$work/linux" && jobs_of "$linux_build/quorvant-tool")
+(cd "$work/windows" && jobs_of wine "$root/build-windows/quorvant-tool.exe")
+# Windows' console ends its lines with CR LF.
+tr -d '\r' <"$work/windows/log" >"$work/windows/log.lf"
+diff -u "$work/linux/log" "$work/windows/log.lf"
+diff -r "$work/linux/out" "$work/windows/out"
+echo "same output, same files: $(find "$work/linux/out" -type f | wc -l) files"
+
+echo "== quorvant-tool.exe on drive letters and refusals"
+windows_tool() { wine "$root/build-windows/quorvant-tool.exe" "$@" 2>&1 | tr -d '\r'; }
+expect() { # expect TEXT COMMAND...: the command fails and says TEXT
+    local text=$1 said
+    shift
+    if said=$(windows_tool "$@"); then
+        echo "expected a failure from: $*" >&2
+        exit 1
+    fi
+    grep -qF -- "$text" <<<"$said" || {
+        echo "expected '$text' from: $*, got: $said" >&2
+        exit 1
+    }
+}
+windows_tool convert "$work/in/tile1.bmp" 'M:\Ärger 🙂.bmp' >/dev/null
+cmp "$work/in/tile1.bmp" "$work/maps/Ärger 🙂.bmp"
+expect 'Q:\maps\a.bmp: Path not found' probe 'Q:\maps\a.bmp'
+expect 'a<b.bmp: Bad file name' convert "$work/in/tile1.bmp" 'M:\a<b.bmp'
+expect 'NUL: This is a device' convert "$work/in/tile1.bmp" NUL
+echo "drive M: written, missing drive, bad name and device refused"
