@@ -33,8 +33,8 @@ int main(int argc, char** argv)
                    Put(folder / "tile2.bmp", MakeBmp(TestPicture(96, 72, 8, 2))) &&
                    Put(folder / "tile3.bmp", MakeBmp(TestPicture(96, 72, 24, 3))) &&
                    Put(folder / "set.bmp", MakeBmp(TestPicture(288, 144, 8, 4))) &&
-                   Put(folder / "odd.bmp", MakeBmp(TestPicture(97, 5, 24, 5),
-                                                   {.InfoSize = 124, .TopDown = true}));
+                   Put(folder / "odd.bmp",
+                       MakeBmp(TestPicture(97, 5, 24, 5), {.InfoSize = 124, .TopDown = true}));
     for (const auto& [name, bytes] : TestSupport::SampleFiles())
         written = written && Put(folder / "samples" / name, bytes);
     return written ? 0 : 1;
