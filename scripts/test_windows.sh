@@ -101,3 +101,28 @@ expect 'Q:\maps\a.bmp: Path not found' probe 'Q:\maps\a.bmp'
 expect 'a<b.bmp: Bad file name' convert "$work/in/tile1.bmp" 'M:\a<b.bmp'
 expect 'NUL: This is a device' convert "$work/in/tile1.bmp" NUL
 echo "drive M: written, missing drive, bad name and device refused"
+
+# Ctrl+C (Wine turns SIGINT into it) in the middle of a write of 2.7 GB leaves no temporary file,
+# and the status says the tool was interrupted.
+mkdir "$work/interrupted"
+(cd "$work/interrupted" &&
+    exec wine "$root/build-windows/quorvant-tool.exe" resample 30000 30000 \
+        "$work/in/tile3.bmp" big.bmp) &
+tool=$!
+for _ in $(seq 600); do
+    compgen -G "$work/interrupted/.quorvant-*" >/dev/null && break
+    sleep 0.1
+done
+compgen -G "$work/interrupted/.quorvant-*" >/dev/null || {
+    echo "the tool's temporary file never appeared" >&2
+    exit 1
+}
+pkill -INT -f "quorvant-tool.exe resample 30000"
+status=0
+wait "$tool" || status=$?
+if [ "$status" -eq 0 ] || compgen -G "$work/interrupted/*" >/dev/null ||
+    compgen -G "$work/interrupted/.quorvant-*" >/dev/null; then
+    echo "Ctrl+C: status $status, left: $(ls -A "$work/interrupted")" >&2
+    exit 1
+fi
+echo "Ctrl+C mid-write: status $status, nothing left behind"

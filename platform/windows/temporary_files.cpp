@@ -10,10 +10,14 @@ namespace {
 
 // Runs on a thread of its own when the console is interrupted or closed. The files were opened
 // shared for deletion, so they go when the process ends.
-BOOL WINAPI RemoveOnInterrupt(DWORD)
+BOOL WINAPI RemoveOnInterrupt(DWORD event)
 {
     RemoveNotedTemporaryFiles([](const char* path) { ::DeleteFileW(SystemPathOf(path).c_str()); });
-    return FALSE; // the default handler then ends the program
+    // Ends as Windows' own handler does, with the status that says "interrupted" (Wine's own
+    // would say 0, success).
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+        ::ExitProcess(STATUS_CONTROL_C_EXIT);
+    return FALSE; // closing, logging off: the system ends the program
 }
 
 } // namespace
