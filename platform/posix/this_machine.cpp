@@ -27,13 +27,14 @@ public:
         if (child == 0) {
             // Only async-signal-safe calls between fork and exec.
             ::setsid();
-            if (::fork() == 0) {
+            const pid_t program = ::fork();
+            if (program == 0)
                 ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            if (program <= 0) { // the exec or the fork failed: say why
                 const int error = errno;
                 [[maybe_unused]] const ssize_t put = ::write(report[1], &error, sizeof error);
-                ::_exit(127);
             }
-            ::_exit(0);
+            ::_exit(program == 0 ? 127 : 0);
         }
         ::close(report[1]);
         bool started = false;

@@ -47,7 +47,7 @@ std::string FolderOf(const std::string& path)
     const std::size_t cut = path.find_last_of("\\/");
     const bool drive = path.size() >= 2 && path[1] == ':';
     if (cut == std::string::npos)
-        return drive ? path.substr(0, 2) : ".";
+        return drive ? path.substr(0, 2) + "." : "."; // C:a.bmp lies in C:'s current folder
     if (cut == 0 || (drive && cut == 2))
         return path.substr(0, cut + 1); // a root keeps its separator
     return path.substr(0, cut);
