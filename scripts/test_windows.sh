@@ -19,6 +19,16 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_
     -DQUORVANT_WERROR=ON -DQUORVANT_GTEST_SOURCES=/usr/src/googletest
 cmake --build build-windows -j "$jobs"
 
+# The windows cannot be linked for Windows here (no Qt 6 for Windows in Debian), but their
+# sources can be compiled against Qt's headers as Windows code: no Linux-only call slips in.
+echo "== The windows' sources, compiled as Windows code (syntax only)"
+qt=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
+find app browser -name '*.cpp' ! -name '*_x11.cpp' -print0 |
+    xargs -0 -P "$jobs" -n 4 x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall \
+        -Wextra -Werror -DUNICODE -D_UNICODE -DNOMINMAX -DWIN32_LEAN_AND_MEAN -I. \
+        -Ibuild-windows/generated -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" \
+        -isystem "$qt/QtWidgets"
+
 echo "== A fresh Wine prefix with a labelled drive, a CD, a network drive and a missing letter"
 work=$(mktemp -d /tmp/quorvant-wine-XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
