@@ -47,9 +47,9 @@ public:
     void ReadBlocksExactly(std::uint64_t offset, const std::vector<Block>& blocks);
 };
 
-// Whether a new file reaches the disk before it takes its name. A synced file, and then its
-// folder, are flushed around the rename, so a power cut leaves the old file or the whole new one;
-// files that can be made again from what is still on disk (ripped tiles) skip the cost.
+// Whether a new file reaches the disk before it takes its name. A synced file is flushed before
+// the rename (and on Linux its folder after it), so a power cut leaves the old file or the whole
+// new one; files that can be made again from what is still on disk (ripped tiles) skip the cost.
 enum class Durability { Synced, Unsynced };
 
 // Which file a path names, whatever the path's spelling or the links on the way.
@@ -114,7 +114,8 @@ public:
     // read: the quick look a header probe takes, for every file of a folder.
     virtual std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count);
 
-    // A new file for `path`. A regular file there is replaced (keeping its permissions), a link
+    // A new file for `path`. A regular file there is replaced (keeping its permissions, or on
+    // Windows its access rights and attributes; a read-only one is refused there), a link
     // to a regular file has its target replaced and stays a link; a name that ends in a
     // separator, a folder, a device, a pipe, a socket or a link to nothing or to any of those
     // is refused before anything is written.

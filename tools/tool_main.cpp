@@ -11,6 +11,7 @@ int main(int argc, char** argv)
     Platform::UseUtf8Console();
     Platform::MachineFileSystem files;
     std::vector<std::string> args = Platform::ProgramArguments(argc, argv);
-    args.erase(args.begin());
+    if (!args.empty()) // the program's own name
+        args.erase(args.begin());
     return Tool::RunTool(args, std::cout, std::cerr, files);
 }

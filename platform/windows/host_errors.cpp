@@ -8,6 +8,9 @@ namespace Platform {
 
 namespace {
 
+// Newer than some SDKs' headers.
+constexpr DWORD kDiskQuotaExceeded = 1295;
+
 struct HostMapping
 {
     DWORD hostError;
@@ -49,6 +52,16 @@ constexpr HostMapping kHostMappings[] = {
     {ERROR_BAD_PATHNAME, DiskError::BadFileName, "Bad file name"},
     {ERROR_FILENAME_EXCED_RANGE, DiskError::BadFileName, "File name too long"},
     {ERROR_HANDLE_EOF, DiskError::InputPastEnd, "Input past end of file"},
+    {kDiskQuotaExceeded, DiskError::DiskFull, "Disk quota exceeded"},
+    {ERROR_NETNAME_DELETED, DiskError::DeviceIo, "The network connection was lost"},
+    {ERROR_UNEXP_NET_ERR, DiskError::DeviceIo, "The network connection was lost"},
+    {ERROR_DELETE_PENDING, DiskError::FileNotFound, "File not found (being deleted)"},
+    {ERROR_NO_MEDIA_IN_DRIVE, DiskError::DiskNotReady, "No disk in the drive"},
+    {ERROR_DEV_NOT_EXIST, DiskError::DeviceUnavailable, "Device unavailable"},
+    {ERROR_CANT_RESOLVE_FILENAME, DiskError::PathNotFound, "Path not found (too many links)"},
+    {ERROR_UNABLE_TO_REMOVE_REPLACED, DiskError::PermissionDenied, "The file is in use"},
+    {ERROR_UNABLE_TO_MOVE_REPLACEMENT, DiskError::PermissionDenied, "The file is in use"},
+    {ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, DiskError::PermissionDenied, "The file is in use"},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/windows/console.h"
 #include "platform/windows/wide_text.h"
 
 namespace Platform {
@@ -15,8 +16,10 @@ BOOL WINAPI RemoveOnInterrupt(DWORD event)
     RemoveNotedTemporaryFiles([](const char* path) { ::DeleteFileW(SystemPathOf(path).c_str()); });
     // Ends as Windows' own handler does, with the status that says "interrupted" (Wine's own
     // would say 0, success).
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT)
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        RestoreConsole();
         ::ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
     return FALSE; // closing, logging off: the system ends the program
 }
 

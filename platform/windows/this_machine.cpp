@@ -4,7 +4,10 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
+
 #include "platform/host_path.h"
+#include "platform/windows/console.h"
 #include "platform/windows/wide_text.h"
 #include "platform/windows/windows_registry.h"
 
@@ -64,9 +67,27 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
     return arguments;
 }
 
+namespace {
+
+// The console's own code page, given back when the program ends: the console outlives it.
+UINT consolePage = 0;
+
+} // namespace
+
+void RestoreConsole()
+{
+    if (consolePage != 0)
+        ::SetConsoleOutputCP(consolePage);
+}
+
 void UseUtf8Console()
 {
+    const UINT page = ::GetConsoleOutputCP();
+    if (page == 0 || page == CP_UTF8) // no console, or one in UTF-8 already
+        return;
+    consolePage = page;
     ::SetConsoleOutputCP(CP_UTF8);
+    std::atexit(RestoreConsole);
 }
 
 } // namespace Platform

@@ -36,11 +36,13 @@ std::string Utf8Of(const std::wstring& wide)
 std::wstring SystemPathOf(const std::string& utf8Path)
 {
     std::wstring wide = WideOf(utf8Path);
-    // Folders are limited to MAX_PATH - 12 characters: the room of an 8.3 name.
-    if (wide.size() < MAX_PATH - 12 || wide.starts_with(L"\\\\?\\"))
+    // "\\?\" and "\\.\" paths go to the system as they are.
+    if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
         return wide;
+    // The length that counts is the whole path's: a short name in a deep folder is long too.
     const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
-    if (size == 0)
+    // Folders are limited to MAX_PATH - 12 characters: the room of an 8.3 name.
+    if (size == 0 || size < MAX_PATH - 12)
         return wide;
     std::wstring full(size, L'\0');
     full.resize(::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr));

@@ -196,23 +196,55 @@ public:
             throw FileError(DiskError::BadFileNumber, "The file is not open", name_);
         if (durability_ == Durability::Synced && !::FlushFileBuffers(handle_.Get()))
             throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
-        // The new file takes the attributes of the one it replaces, and sheds its hidden one.
+        // The new file takes the attributes of the one it replaces, and sheds its hidden one;
+        // it is changed, so it is marked for the next backup.
         FILE_BASIC_INFO basic = {};
-        basic.FileAttributes = attributes_;
+        basic.FileAttributes = attributes_ | FILE_ATTRIBUTE_ARCHIVE;
         if (!::SetFileInformationByHandle(handle_.Get(), FileBasicInfo, &basic, sizeof basic))
             throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
         if (!::CloseHandle(handle_.Release()))
             throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
-        const DWORD flags = MOVEFILE_REPLACE_EXISTING |
-                            (durability_ == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
-        if (!::MoveFileExW(SystemPathOf(tempPath_).c_str(), SystemPathOf(targetPath_).c_str(),
-                           flags))
-            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+        // A virus scanner or the indexer may hold the new file or the old one for a moment:
+        // the move is tried again for about a second before it counts as failed.
+        DWORD error = ERROR_SUCCESS;
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            error = MoveIntoPlace();
+            const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+                              error == ERROR_ACCESS_DENIED ||
+                              error == ERROR_UNABLE_TO_REMOVE_REPLACED;
+            if (!held || IsFolder(targetPath_))
+                break;
+            ::Sleep(100);
+        }
+        if (error != ERROR_SUCCESS)
+            throw FileErrorFromHost(static_cast<int>(error), name_);
         committed_ = true;
         ForgetTemporaryFile(std::exchange(slot_, -1));
     }
 
 private:
+    // A file in place is replaced by ReplaceFile, which gives the new file the old one's access
+    // rights as well; a new name is simply moved to.
+    DWORD MoveIntoPlace()
+    {
+        const std::wstring temp = SystemPathOf(tempPath_);
+        const std::wstring target = SystemPathOf(targetPath_);
+        const DWORD existing = ::GetFileAttributesW(target.c_str());
+        if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
+            if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
+                               REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS,
+                               nullptr, nullptr))
+                return ERROR_SUCCESS;
+            const DWORD error = ::GetLastError();
+            if (error != ERROR_FILE_NOT_FOUND) // gone meanwhile: moved to like a new name
+                return error;
+        }
+        const DWORD flags = MOVEFILE_REPLACE_EXISTING |
+                            (durability_ == Durability::Synced ? MOVEFILE_WRITE_THROUGH : 0);
+        return ::MoveFileExW(temp.c_str(), target.c_str(), flags) ? ERROR_SUCCESS
+                                                                  : ::GetLastError();
+    }
+
     Handle handle_;
     std::string tempPath_;
     std::string targetPath_;
@@ -263,17 +295,19 @@ std::string FinalPathOf(HANDLE handle, const std::string& path)
 // stays). `attributes` receives those of a file being replaced, or the plain ones of a new file.
 std::string WriteTarget(const std::string& path, DWORD& attributes)
 {
-    attributes = FILE_ATTRIBUTE_NORMAL;
+    attributes = 0;
     const Handle existing(::CreateFileW(SystemPathOf(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
                                         nullptr));
     if (!existing.Valid()) {
         const DWORD error = ::GetLastError();
-        if (error != ERROR_FILE_NOT_FOUND)
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
             throw Failure(error, path);
         // A link whose target is missing is there, though nothing it names is.
         if (AttributesOf(path) != INVALID_FILE_ATTRIBUTES)
             throw FileError(DiskError::AccessError, "The link points to nothing", path);
+        if (error == ERROR_PATH_NOT_FOUND)
+            throw Failure(error, path);
         if (!IsFolder(FolderOf(path)))
             throw FileError(DiskError::PathNotFound, "Path not found", path);
         return path;
