@@ -6,11 +6,12 @@
 # does not package: README.md says how to build them on Windows.
 # Usage: scripts/test_windows.sh [LINUX_BUILD]    (the Linux build to compare with; build/)
 set -euo pipefail
+caller=$PWD
 cd "$(dirname "$0")/.."
+root=$PWD
 source scripts/common.sh
 install_missing "${WINDOWS_PACKAGES[@]}"
-linux_build=$(cd "${1:-build}" && pwd)
-root=$PWD
+linux_build=$(cd "$caller" && cd "${1:-$root/build}" && pwd)
 jobs=$(nproc)
 
 echo "== Cross-building for Windows (build-windows/)"
@@ -36,7 +37,8 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY # console programs only: no window is wanted
 finish() {
     wineserver -k 2>/dev/null || true
-    rm -rf "$work"
+    wineserver -w 2>/dev/null || true
+    rm -rf "$work" || true
 }
 trap finish EXIT
 wine wineboot --init
@@ -49,9 +51,11 @@ ln -sfn "$work/net" "$WINEPREFIX/dosdevices/n:"
 rm -f "$WINEPREFIX/dosdevices/q:"
 wine reg add 'HKLM\Software\Wine\Drives' /v r: /d cdrom /f >/dev/null
 wine reg add 'HKLM\Software\Wine\Drives' /v n: /d network /f >/dev/null
+# Hidden is an attribute, as on Windows, not a leading dot.
+wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
 # Wine reads the kinds of its drives when it starts.
-wineserver -k
-wineserver -w
+wineserver -k || true
+wineserver -w || true
 
 echo "== Testing under Wine"
 QUORVANT_TEST_DRIVES=1 ctest --test-dir build-windows --output-on-failure -j "$jobs"
@@ -127,11 +131,16 @@ compgen -G "$work/interrupted/.quorvant-*" >/dev/null || {
     echo "the tool's temporary file never appeared" >&2
     exit 1
 }
-pkill -INT -f "quorvant-tool.exe resample 30000"
+pkill -INT -f "resample 30000 30000 $work/in/tile3.bmp"
 status=0
 wait "$tool" || status=$?
-if [ "$status" -eq 0 ] || compgen -G "$work/interrupted/*" >/dev/null ||
-    compgen -G "$work/interrupted/.quorvant-*" >/dev/null; then
+# The file goes when Wine has closed the last handle: give it a moment.
+for _ in $(seq 30); do
+    [ -z "$(ls -A "$work/interrupted")" ] && break
+    sleep 0.1
+done
+# 58: the low byte of STATUS_CONTROL_C_EXIT, 0xC000013A.
+if [ "$status" -ne 58 ] || [ -n "$(ls -A "$work/interrupted")" ]; then
     echo "Ctrl+C: status $status, left: $(ls -A "$work/interrupted")" >&2
     exit 1
 fi

@@ -180,6 +180,59 @@ TEST_F(FileLayer, PathsLongerThanTheClassicLimitWork)
     EXPECT_FALSE(files.Exists(path));
 }
 
+TEST(SystemPaths, OnlyWholePathsTooLongForTheClassicLimitGoPastIt)
+{
+    using Platform::SystemPathOf;
+    using Platform::WideOf;
+    const std::string deep = "C:\\" + std::string(150, 'd') + "\\" + std::string(150, 'e');
+    const struct
+    {
+        std::string given;
+        std::wstring expected;
+    } cases[] = {
+        {"C:\\Maps\\a.bmp", L"C:\\Maps\\a.bmp"},
+        {"C:/" + std::string(150, 'd') + "/" + std::string(150, 'e'), L"\\\\?\\" + WideOf(deep)},
+        {"\\\\server\\share\\" + std::string(300, 'f'),
+         L"\\\\?\\UNC\\server\\share\\" + std::wstring(300, L'f')},
+        {"\\\\.\\pipe\\" + std::string(300, 'p'), WideOf("\\\\.\\pipe\\" + std::string(300, 'p'))},
+        {"\\\\?\\C:\\a.bmp", L"\\\\?\\C:\\a.bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SystemPathOf(c.given), c.expected) << c.given;
+
+    // A short name counts with the folder it is relative to.
+    TestSupport::TempFolder dir;
+    const std::string folder = dir / std::string(230 - TestSupport::Utf8Of(dir.Path()).size(), 'g');
+    ASSERT_TRUE(std::filesystem::create_directory(TestSupport::PathOf(folder)));
+    const auto working = std::filesystem::current_path();
+    std::filesystem::current_path(TestSupport::PathOf(folder));
+    const std::wstring relative = SystemPathOf(std::string(40, 'r') + ".bmp");
+    std::filesystem::current_path(working);
+    EXPECT_EQ(relative, L"\\\\?\\" + WideOf(folder + "\\" + std::string(40, 'r') + ".bmp"));
+}
+
+TEST_F(FileLayer, ReplacesALinksTargetAndRefusesALinkToNothing)
+{
+    Write("target.bmp", "old");
+    const auto link = [&](const std::string& name, const std::string& to) {
+        return ::CreateSymbolicLinkW(Platform::WideOf(dir / name).c_str(),
+                                     Platform::WideOf(dir / to).c_str(),
+                                     0x2 /* SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE */);
+    };
+    if (!link("link.bmp", "target.bmp") || !link("dangling.bmp", "none.bmp"))
+        GTEST_SKIP() << "this system lets the test make no symbolic link";
+    // Windows opens what a link names; Wine (8) opens the link itself.
+    if (files.IdentityOf(dir / "link.bmp") != files.IdentityOf(dir / "target.bmp"))
+        GTEST_SKIP() << "this system's calls do not follow symbolic links";
+    auto out = files.CreateReplacing(dir / "link.bmp");
+    out->Write("new", 3);
+    out->Commit();
+    EXPECT_EQ(Text("target.bmp"), "new");
+    EXPECT_TRUE(std::filesystem::is_symlink(TestSupport::PathOf(dir / "link.bmp")));
+    EXPECT_EQ(FailureNumber([&] { files.CreateReplacing(dir / "dangling.bmp"); }), AccessError);
+    EXPECT_FALSE(AnyTemporaryFileIn(dir.Path()));
+}
+
 TEST_F(FileLayer, TellsWhenTwoSpellingsNameOneFile)
 {
     Write("Maps/a.bmp", "x");
@@ -281,7 +334,7 @@ TEST(ProgramStarter, SaysWhetherTheProgramStarted)
     wchar_t system[MAX_PATH];
     ASSERT_GT(::GetSystemDirectoryW(system, MAX_PATH), 0u);
     const auto starter = Platform::MachineProgramStarter();
-    EXPECT_TRUE(starter->Start(Platform::Utf8Of(system) + "\\hostname.exe"));
+    EXPECT_TRUE(starter->Start(Platform::Utf8Of(system) + "\\rundll32.exe"));
     TestSupport::TempFolder dir;
     for (const std::string& path : {dir / "none.exe", dir.Path().string(), std::string()})
         EXPECT_FALSE(starter->Start(path)) << path;
