@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <random>
 #include <utility>
@@ -39,6 +40,10 @@ private:
 
 // One call moves at most this much, whatever the count asked for.
 constexpr std::size_t kMostPerCall = std::size_t(1) << 30;
+
+// Rows are read and written through one buffer of this size, a call per stage rather than per
+// row: Windows' own scatter and gather calls take only whole, aligned pages of unbuffered files.
+constexpr std::size_t kStage = std::size_t(1) << 20;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -143,6 +148,36 @@ public:
         return done;
     }
 
+    std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks) override
+    {
+        std::size_t wanted = 0;
+        for (const Block& block : blocks)
+            wanted += block.Size;
+        std::vector<unsigned char> stage(std::min(wanted, kStage));
+        std::size_t total = 0;
+        std::size_t block = 0; // the block being filled, and how much of it is
+        std::size_t filled = 0;
+        while (total < wanted) {
+            const std::size_t asked = std::min(wanted - total, kStage);
+            const std::size_t got = ReadUpTo(offset + total, stage.data(), asked);
+            for (std::size_t used = 0; used < got;) {
+                const std::size_t part = std::min(got - used, blocks[block].Size - filled);
+                std::memcpy(static_cast<unsigned char*>(blocks[block].Data) + filled,
+                            stage.data() + used, part);
+                used += part;
+                filled += part;
+                if (filled == blocks[block].Size) {
+                    ++block;
+                    filled = 0;
+                }
+            }
+            total += got;
+            if (got < asked)
+                break; // the file ended
+        }
+        return total;
+    }
+
     void Close() override
     {
         if (handle_.Valid() && !::CloseHandle(handle_.Release()))
@@ -188,6 +223,25 @@ public:
             bytes += put;
             count -= put;
         }
+    }
+
+    void WritePieces(const std::vector<Piece>& pieces) override
+    {
+        std::vector<unsigned char> stage;
+        stage.reserve(kStage);
+        for (const Piece& piece : pieces) {
+            if (stage.size() + piece.Size > kStage) {
+                Write(stage.data(), stage.size());
+                stage.clear();
+            }
+            if (piece.Size >= kStage) {
+                Write(piece.Data, piece.Size);
+                continue;
+            }
+            const auto* bytes = static_cast<const unsigned char*>(piece.Data);
+            stage.insert(stage.end(), bytes, bytes + piece.Size);
+        }
+        Write(stage.data(), stage.size());
     }
 
     void Commit() override

@@ -30,21 +30,29 @@ TEST_F(FileLayer, ScatteredReadsFillBlocksInTurnUntilTheFileEnds)
               InputPastEnd);
 }
 
-TEST_F(FileLayer, ScatteredReadsOfManyBlocksPlaceEveryByte)
+TEST_F(FileLayer, ScatteredReadsAndGatheredWritesOfManyBlocksPlaceEveryByte)
 {
-    // More blocks than one system call takes, of mixed sizes.
-    std::string text;
-    for (int i = 0; i < 20000; ++i)
-        text += static_cast<char>('a' + i % 23);
-    Write("big.bin", text);
+    // More blocks than one system call takes, small ones and large ones, over several megabytes:
+    // every block boundary falls somewhere against every buffer the layer may move bytes in.
+    std::string text(3'000'000, '\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char>('a' + i % 23);
     std::string read(text.size(), '\0');
     std::vector<Platform::InputFile::Block> blocks;
-    for (std::size_t at = 0, size = 1; at < text.size(); at += size, size = size % 7 + 1)
-        blocks.push_back({&read[at], std::min(size, text.size() - at)});
+    std::vector<Platform::OutputFile::Piece> pieces;
+    for (std::size_t at = 0, n = 0; at < text.size(); at += blocks.back().Size, ++n) {
+        const std::size_t size = std::min(n % 1000 == 999 ? 400'000 : n % 7 + 1, text.size() - at);
+        blocks.push_back({&read[at], size});
+        pieces.push_back({&text[at], size});
+    }
     ASSERT_GT(blocks.size(), 3000u);
+    auto out = files.CreateReplacing(dir / "big.bin");
+    out->WritePieces(pieces);
+    out->Commit();
+    EXPECT_TRUE(Text("big.bin") == text);
     auto file = files.OpenForReading(dir / "big.bin");
     EXPECT_EQ(file->ReadBlocksUpTo(0, blocks), text.size());
-    EXPECT_EQ(read, text);
+    EXPECT_TRUE(read == text);
 }
 
 TEST_F(FileLayer, ProbesTheStartsOfAFoldersFiles)
