@@ -11,6 +11,7 @@
 #include "app/screen_density.h"
 #include "platform/drives.h"
 #include "platform/program_info.h"
+#include "platform/temporary_files.h"
 #include "platform/this_machine.h"
 
 namespace {
@@ -67,6 +68,8 @@ int main(int argc, char** argv)
         return 0;
     ScreenDensity::FollowXServer(argc, argv);
     QApplication app(argc, argv);
+    // A save cut short by a logout or a kill leaves no temporary file beside its target.
+    Platform::RemoveTemporaryFilesOnSignals();
     Platform::MachineDrives drives;
     Platform::MachineFileSystem files;
     QtUserInterface ui;

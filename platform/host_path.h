@@ -16,6 +16,10 @@ namespace Platform {
 // `folder` and `name` joined by the host's separator ("/" on Linux, "\" on Windows).
 std::string JoinHostPath(const std::string& folder, const std::string& name);
 
+// Where the last name of `path` starts: after the last separator ("/" on Linux; "\", "/" or a
+// drive's colon on Windows), or 0 when there is none. What comes before it are folders.
+std::size_t FileNameStart(const std::string& path);
+
 // Case-blind equality of two names (ASCII letters fold; other bytes compare as they are): only
 // for listing, where "*.bmp" matches a.BMP as users moving files from Windows expect.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

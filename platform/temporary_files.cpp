@@ -2,6 +2,9 @@
 
 #include <atomic>
 #include <cstring>
+#include <random>
+
+#include "platform/host_path.h"
 
 namespace Platform {
 
@@ -36,6 +39,16 @@ int NoteTemporaryFile(const std::string& path)
         return i;
     }
     return -1;
+}
+
+std::string NewTemporaryName(const std::string& folder)
+{
+    static thread_local std::mt19937 random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = ".quorvant-";
+    for (int i = 0; i < 8; ++i)
+        name += kLetters[random() % (sizeof kLetters - 1)];
+    return JoinHostPath(folder, name);
 }
 
 void ForgetTemporaryFile(int slot)

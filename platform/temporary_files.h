@@ -8,8 +8,13 @@ namespace Platform {
 // one piece of global state the program has, because a handler can reach nothing else.
 
 // Notes `path` as a temporary file in the making; returns its slot, or -1 when every slot is
-// taken (the file is then simply not removed on a signal).
+// taken (the file is then simply not removed on a signal). A file is noted before it is created,
+// so that no moment exists in which a signal could leave it behind.
 int NoteTemporaryFile(const std::string& path);
+
+// A fresh name for a temporary file in `folder`: hidden, and unlikely to be taken (".quorvant-"
+// and eight random letters), joined to the folder by the host's separator.
+std::string NewTemporaryName(const std::string& folder);
 
 // The file of `slot` was renamed into place or removed: a signal must leave it alone.
 void ForgetTemporaryFile(int slot);
@@ -18,8 +23,9 @@ void ForgetTemporaryFile(int slot);
 // side, which may run in a signal handler.
 void RemoveNotedTemporaryFiles(void (*remove)(const char* path));
 
-// From now on SIGINT, SIGTERM and SIGHUP (on Windows Ctrl+C, Ctrl+Break and closing the console)
-// first remove the temporary files noted, then end the program with the usual status.
+// From now on every signal that would end the program (on Windows Ctrl+C, Ctrl+Break and closing
+// the console) first removes the temporary files noted, then ends the program as the signal would
+// have. A signal ignored when this is called (nohup, a shell's background job) stays ignored.
 void RemoveTemporaryFilesOnSignals();
 
 } // namespace Platform

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
-#include <random>
+#include <optional>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 #include "platform/temporary_files.h"
 
 namespace Platform {
@@ -172,10 +173,11 @@ private:
 class PosixOutputFile : public OutputFile
 {
 public:
-    PosixOutputFile(int fd, std::string tempPath, std::string targetPath, std::string name,
-                    Durability durability)
+    // Takes over `fd`, the temporary file `tempPath` and its `slot` among the noted files.
+    PosixOutputFile(int fd, std::string tempPath, int slot, std::string targetPath,
+                    std::string name, Durability durability)
         : fd_(fd), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)),
-          name_(std::move(name)), durability_(durability), slot_(NoteTemporaryFile(tempPath_))
+          name_(std::move(name)), durability_(durability), slot_(slot)
     {}
     ~PosixOutputFile() override
     {
@@ -245,53 +247,108 @@ private:
 };
 
 // Creates a new hidden file in `folder` with mode 0666 less the umask, as any new file gets;
-// `path` receives its name.
-int CreateTemporary(const std::string& folder, std::string& path)
+// `path` receives its name and `slot` its place among the noted temporary files.
+int CreateTemporary(const std::string& folder, std::string& path, int& slot)
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = (folder == "/" ? "" : folder) + "/.quorvant-";
-        for (int i = 0; i < 8; ++i)
-            path += kLetters[random() % (sizeof kLetters - 1)];
+        path = NewTemporaryName(folder);
+        slot = NoteTemporaryFile(path);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
+        if (fd >= 0)
             return fd;
+        const int error = errno;
+        ForgetTemporaryFile(std::exchange(slot, -1));
+        if (error != EEXIST) {
+            errno = error;
+            return -1;
+        }
     }
     errno = EEXIST;
     return -1;
 }
 
-// The file a write to `path` lands in: the path itself, or the regular file a link names (so
-// the link stays). `mode` receives the permissions of a file being replaced, or 0 for a new one.
-std::string WriteTarget(const std::string& path, mode_t& mode)
+// The folder that `path` lies in, with `name` (a link's text) joined to it: a relative link is
+// read from its own folder.
+std::string BesideInFolder(const std::string& path, const std::string& name)
 {
-    mode = 0;
+    if (name.starts_with('/'))
+        return name;
+    const std::string folder = FolderOf(path);
+    return folder == "." ? name : JoinHostPath(folder, name);
+}
+
+// Follows the links from `path` to the file they name; `st` receives its status. Each link's
+// text is taken relative to the link's own folder, so the answer stays as short as the links
+// make it (an absolute answer could pass the system's longest path in a deep folder).
+std::string FollowLinks(const std::string& path, struct stat& st)
+{
+    std::string at = path;
+    std::vector<char> text(PATH_MAX);
+    // The system's own bound on links in a row.
+    for (int hop = 0; hop < 40; ++hop) {
+        if (::lstat(at.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                throw FileError(DiskError::AccessError, "The link points to nothing", path);
+            throw Failure(errno, path);
+        }
+        if (!S_ISLNK(st.st_mode))
+            return at;
+        const ssize_t length = ::readlink(at.c_str(), text.data(), text.size());
+        if (length < 0)
+            throw Failure(errno, path);
+        at = BesideInFolder(at, std::string(text.data(), std::size_t(length)));
+    }
+    throw Failure(ELOOP, path);
+}
+
+// A file that may not be written is refused, as Windows refuses a read-only one: no write bit
+// at all (root could write it otherwise), or none for this user.
+void RefuseReadOnly(const std::string& target, const struct stat& st, const std::string& path)
+{
+    if ((st.st_mode & 0222) != 0 &&
+        (::geteuid() == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0))
+        return;
+    if (errno == EROFS)
+        throw FileErrorFromHost(EROFS, path);
+    throw FileError(DiskError::AccessError, "The file is read-only", path);
+}
+
+// Where a write to `path` lands: the path itself, or the regular file a link names (so the link
+// stays); `replaced` receives the status of a file being replaced.
+struct WriteTarget
+{
+    std::string Path;
+    std::optional<struct stat> Replaced;
+};
+
+WriteTarget FindWriteTarget(const std::string& path)
+{
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT)
             throw Failure(errno, path);
         if (!IsFolder(FolderOf(path)))
             throw FileError(DiskError::PathNotFound, "Path not found", path);
-        return path;
+        return {path, std::nullopt};
     }
-    std::string target = path;
-    if (S_ISLNK(st.st_mode)) {
-        char* resolved = ::realpath(path.c_str(), nullptr);
-        if (!resolved) {
-            if (errno == ENOENT)
-                throw FileError(DiskError::AccessError, "The link points to nothing", path);
-            throw Failure(errno, path);
-        }
-        target = resolved;
-        std::free(resolved);
-        if (::stat(target.c_str(), &st) != 0)
-            throw Failure(errno, path);
-    }
+    const std::string target = S_ISLNK(st.st_mode) ? FollowLinks(path, st) : path;
     if (const std::string refusal = RefusalFor(st.st_mode); !refusal.empty())
         throw FileError(DiskError::AccessError, refusal, path);
-    mode = st.st_mode & 07777;
-    return target;
+    RefuseReadOnly(target, st, path);
+    return {target, st};
+}
+
+// The new file takes the owner, group and permissions of the one it replaces. Only root may give
+// a file to another user, and a user may give it only a group of theirs: where that is not
+// allowed the file keeps the group its folder gives it, and the write goes on. The mode comes
+// last, as a change of owner clears the set-id bits. Returns 0, or the error of the mode's change.
+int KeepOwnerAndMode(int fd, const struct stat& replaced)
+{
+    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 &&
+        ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
+        // Not permitted: the group stays the folder's.
+    }
+    return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -314,12 +371,17 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& pa
 
 std::size_t PosixFileSystem::ReadStartOf(const std::string& path, void* into, std::size_t count)
 {
-    // Open, one read, close: no status query. Non-blocking, so a named pipe cannot hold the
-    // probe; reading a pipe or a folder this way simply gives nothing.
+    // Non-blocking, so that a named pipe cannot hold the probe; a folder, device, pipe or socket
+    // is refused as OpenForReading refuses it.
     RefuseEmpty(path);
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
         throw Failure(errno, path);
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0)
+        throw FileErrorFromHost(errno, path);
+    if (const std::string refusal = RefusalFor(st.st_mode); !refusal.empty())
+        throw FileError(DiskError::AccessError, refusal, path);
     const ssize_t got = ::pread(fd.Get(), into, count, 0);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
@@ -350,19 +412,18 @@ std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& 
     if (path.back() == '/')
         throw FileError(DiskError::BadFileName, "A name ending in / names a folder, not a file",
                         path);
-    mode_t mode = 0;
-    const std::string target = WriteTarget(path, mode);
+    const WriteTarget target = FindWriteTarget(path);
     std::string temp;
-    Descriptor fd(CreateTemporary(FolderOf(target), temp));
-    if (fd.Get() < 0)
+    int slot = -1;
+    const int fd = CreateTemporary(FolderOf(target.Path), temp, slot);
+    if (fd < 0)
         throw FileErrorFromHost(errno, path);
-    // A replaced file keeps its permissions.
-    if (mode != 0 && ::fchmod(fd.Get(), mode) != 0) {
-        const int error = errno;
-        ::unlink(temp.c_str());
-        throw FileErrorFromHost(error, path);
-    }
-    return std::make_unique<PosixOutputFile>(fd.Release(), temp, target, path, durability);
+    // From here the output file owns the temporary file: a failure below removes it.
+    auto out = std::make_unique<PosixOutputFile>(fd, temp, slot, target.Path, path, durability);
+    if (target.Replaced)
+        if (const int error = KeepOwnerAndMode(fd, *target.Replaced); error != 0)
+            throw FileErrorFromHost(error, path);
+    return out;
 }
 
 std::optional<FileIdentity> PosixFileSystem::IdentityOf(const std::string& path)

@@ -62,6 +62,12 @@ std::string JoinHostPath(const std::string& folder, const std::string& name)
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
+std::size_t FileNameStart(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of('/');
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
 std::unique_ptr<Registry> MachineRegistry()
 {
     return std::make_unique<NoRegistry>();

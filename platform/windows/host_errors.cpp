@@ -26,7 +26,7 @@ constexpr HostMapping kHostMappings[] = {
     {ERROR_BAD_NET_NAME, DiskError::PathNotFound, "Network name not found"},
     {ERROR_TOO_MANY_OPEN_FILES, DiskError::TooManyFiles, "Too many open files"},
     {ERROR_ACCESS_DENIED, DiskError::AccessError, "Access denied"},
-    {ERROR_WRITE_PROTECT, DiskError::AccessError, "The disk is write-protected"},
+    {ERROR_WRITE_PROTECT, DiskError::AccessError, "The disk is read-only"},
     {ERROR_INVALID_HANDLE, DiskError::BadFileNumber, "Bad file number"},
     {ERROR_NOT_ENOUGH_MEMORY, DiskError::OutOfMemory, "Out of memory"},
     {ERROR_OUTOFMEMORY, DiskError::OutOfMemory, "Out of memory"},

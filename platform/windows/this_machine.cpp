@@ -4,6 +4,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/host_path.h"
@@ -18,6 +19,13 @@ std::string JoinHostPath(const std::string& folder, const std::string& name)
     if (folder.empty())
         return name;
     return folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
+}
+
+std::size_t FileNameStart(const std::string& path)
+{
+    const std::size_t separator = path.find_last_of("\\/");
+    const std::size_t drive = path.size() >= 2 && path[1] == ':' ? 2 : 0; // C:a.bmp
+    return separator == std::string::npos ? drive : std::max(separator + 1, drive);
 }
 
 std::unique_ptr<Registry> MachineRegistry()

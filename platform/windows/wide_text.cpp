@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cwctype>
+#include <string_view>
+
 namespace Platform {
 
 std::wstring WideOf(const std::string& utf8)
@@ -33,9 +37,30 @@ std::string Utf8Of(const std::wstring& wide)
     return Utf8Of(wide.data(), wide.size());
 }
 
+bool NamesADevice(const std::string& path)
+{
+    const std::size_t start = path.find_last_of("\\/:") + 1; // npos + 1 is 0
+    std::string name = path.substr(start, path.find_first_of(".:", start) - start);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; });
+    if (name == "CON" || name == "PRN" || name == "AUX" || name == "NUL")
+        return true;
+    return name.size() == 4 && (name.starts_with("COM") || name.starts_with("LPT")) &&
+           name[3] >= '0' && name[3] <= '9';
+}
+
 std::wstring SystemPathOf(const std::string& utf8Path)
 {
     std::wstring wide = WideOf(utf8Path);
+    // The unnamed data stream is the file: the name without it reaches the same file on NTFS
+    // and names it at all elsewhere.
+    constexpr std::wstring_view kDataStream = L"::$DATA";
+    if (wide.size() > kDataStream.size() &&
+        std::equal(kDataStream.begin(), kDataStream.end(), wide.end() - kDataStream.size(),
+                   [](wchar_t a, wchar_t b) { return std::towupper(a) == std::towupper(b); }))
+        wide.resize(wide.size() - kDataStream.size());
     // "\\?\" and "\\.\" paths go to the system as they are.
     if (wide.starts_with(L"\\\\?\\") || wide.starts_with(L"\\\\.\\"))
         return wide;

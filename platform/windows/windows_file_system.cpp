@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
-#include <random>
 #include <utility>
 
 #include "platform/file_error.h"
@@ -106,6 +105,17 @@ FileError NotAPlainFile(const std::string& path)
                      path);
 }
 
+// The path whole, as the calls that work from a file's folder need it.
+std::wstring WholePathOf(const std::wstring& path)
+{
+    const DWORD size = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0)
+        return path;
+    std::wstring whole(size, L'\0');
+    whole.resize(::GetFullPathNameW(path.c_str(), size, whole.data(), nullptr));
+    return whole;
+}
+
 FileError AFolder(const std::string& path)
 {
     return FileError(DiskError::AccessError, "This is a folder, not a file", path);
@@ -195,11 +205,11 @@ private:
 class WindowsOutputFile : public OutputFile
 {
 public:
-    WindowsOutputFile(HANDLE handle, std::string tempPath, std::string targetPath, std::string name,
-                      DWORD attributes, Durability durability)
+    // Takes over `handle`, the temporary file `tempPath` and its `slot` among the noted files.
+    WindowsOutputFile(HANDLE handle, std::string tempPath, int slot, std::string targetPath,
+                      std::string name, DWORD attributes, Durability durability)
         : handle_(handle), tempPath_(std::move(tempPath)), targetPath_(std::move(targetPath)),
-          name_(std::move(name)), attributes_(attributes), durability_(durability),
-          slot_(NoteTemporaryFile(tempPath_))
+          name_(std::move(name)), attributes_(attributes), durability_(durability), slot_(slot)
     {}
     ~WindowsOutputFile() override
     {
@@ -278,11 +288,12 @@ public:
 
 private:
     // A file in place is replaced by ReplaceFile, which gives the new file the old one's access
-    // rights as well; a new name is simply moved to.
+    // rights as well; a new name is simply moved to. ReplaceFile works in the target's folder and
+    // finds none in a bare name ("y.bmp"), so it is given both paths whole.
     DWORD MoveIntoPlace()
     {
-        const std::wstring temp = SystemPathOf(tempPath_);
-        const std::wstring target = SystemPathOf(targetPath_);
+        const std::wstring temp = WholePathOf(SystemPathOf(tempPath_));
+        const std::wstring target = WholePathOf(SystemPathOf(targetPath_));
         const DWORD existing = ::GetFileAttributesW(target.c_str());
         if (existing != INVALID_FILE_ATTRIBUTES && !(existing & FILE_ATTRIBUTE_DIRECTORY)) {
             if (::ReplaceFileW(target.c_str(), temp.c_str(), nullptr,
@@ -309,22 +320,25 @@ private:
     bool committed_ = false;
 };
 
-// Creates a new hidden file in `folder`; `path` receives its name.
-HANDLE CreateTemporary(const std::string& folder, std::string& path)
+// Creates a new hidden file in `folder`; `path` receives its name and `slot` its place among the
+// noted temporary files.
+HANDLE CreateTemporary(const std::string& folder, std::string& path, int& slot)
 {
-    static thread_local std::mt19937 random{std::random_device{}()};
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = ".quorvant-";
-        for (int i = 0; i < 8; ++i)
-            name += kLetters[random() % (sizeof kLetters - 1)];
-        path = JoinHostPath(folder, name);
+        path = NewTemporaryName(folder);
+        slot = NoteTemporaryFile(path);
         // Shared for deletion, so that Ctrl+C can remove it while it is open.
         const HANDLE handle =
             ::CreateFileW(SystemPathOf(path).c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                           nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
+        if (handle != INVALID_HANDLE_VALUE)
             return handle;
+        const DWORD error = ::GetLastError();
+        ForgetTemporaryFile(std::exchange(slot, -1));
+        if (error != ERROR_FILE_EXISTS) {
+            ::SetLastError(error);
+            return INVALID_HANDLE_VALUE;
+        }
     }
     ::SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
@@ -390,6 +404,8 @@ std::string WriteTarget(const std::string& path, DWORD& attributes)
 std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& path)
 {
     RefuseEmpty(path);
+    if (NamesADevice(path))
+        throw NotAPlainFile(path);
     Handle file(::CreateFileW(SystemPathOf(path).c_str(), GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -415,13 +431,16 @@ std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string
     if (path.back() == '\\' || path.back() == '/')
         throw FileError(DiskError::BadFileName, "A name ending in \\ names a folder, not a file",
                         path);
+    if (NamesADevice(path))
+        throw NotAPlainFile(path);
     DWORD attributes = 0;
     const std::string target = WriteTarget(path, attributes);
     std::string temp;
-    Handle file(CreateTemporary(FolderOf(target), temp));
-    if (!file.Valid())
+    int slot = -1;
+    const HANDLE file = CreateTemporary(FolderOf(target), temp, slot);
+    if (file == INVALID_HANDLE_VALUE)
         throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
-    return std::make_unique<WindowsOutputFile>(file.Release(), temp, target, path, attributes,
+    return std::make_unique<WindowsOutputFile>(file, temp, slot, target, path, attributes,
                                                durability);
 }
 

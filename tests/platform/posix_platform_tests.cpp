@@ -1,8 +1,11 @@
 #include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstring>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -19,6 +22,22 @@ namespace {
 using FileLayer = TestSupport::FileLayer;
 using Platform::FileError;
 using namespace Platform::DiskError;
+
+// A child killed by a signal that dumps core leaves no core file in the test's folder.
+void NoCoreFiles()
+{
+    const rlimit none = {0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+}
+
+// The signal that ended `child`, or 0 when it ended otherwise.
+int EndingSignalOf(pid_t child)
+{
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child)
+        return -1;
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+}
 
 TEST_F(FileLayer, TakesHostPathsExactlyAsGiven)
 {
@@ -65,6 +84,8 @@ TEST(FileErrorTable, MapsHostErrorsOntoTheDiskErrorTable)
     };
     for (auto [host, number] : cases)
         EXPECT_EQ(Platform::FileErrorFromHost(host, "x").Number(), number) << host;
+    // A read-only medium is told in the same words as on Windows.
+    EXPECT_EQ(Platform::FileErrorFromHost(EROFS, "x").Description(), "The disk is read-only");
 }
 
 TEST_F(FileLayer, NewFilesTakeTheUsualPermissions)
@@ -181,20 +202,181 @@ TEST_F(FileLayer, TellsWhenTwoPathsNameOneFile)
 
 TEST_F(FileLayer, ASignalDuringAWriteRemovesTheTemporaryFile)
 {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGABRT}) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            NoCoreFiles();
             Platform::RemoveTemporaryFilesOnSignals();
             auto out = files.CreateReplacing(dir / "big.bmp");
             out->Write("part of a large picture", 23);
             ::raise(signal);
             ::_exit(0); // not reached: the signal ends the child
         }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << signal;
+        EXPECT_EQ(EndingSignalOf(child), signal);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 0) << signal;
+    }
+}
+
+// A signal may come at any moment, between creating the temporary file and noting it among
+// them: a child writing file after file is killed at random moments, again and again.
+TEST_F(FileLayer, ASignalAtAnyMomentOfAWriteLeavesNoTemporaryFile)
+{
+    std::mt19937 random(20261213);
+    const int signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGXFSZ};
+    for (int round = 0; round < 12; ++round) {
+        for (int signal : signals) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                NoCoreFiles();
+                Platform::RemoveTemporaryFilesOnSignals();
+                (void)!::write(ready[1], "r", 1);
+                const std::vector<char> block(64 * 1024, 'q');
+                for (;;) {
+                    auto out =
+                        files.CreateReplacing(dir / "tile.bmp", Platform::Durability::Unsynced);
+                    out->Write(block.data(), block.size());
+                    out->Commit();
+                }
+            }
+            char byte;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+            ::close(ready[0]);
+            ::close(ready[1]);
+            ::usleep(static_cast<useconds_t>(random() % 2000));
+            ::kill(child, signal);
+            ASSERT_EQ(EndingSignalOf(child), signal);
+            ASSERT_FALSE(AnyTemporaryFileIn(dir.Path()))
+                << "signal " << signal << ", round " << round;
+        }
+    }
+}
+
+TEST_F(FileLayer, ASignalIgnoredWhenTheProgramStartsStaysIgnored)
+{
+    for (int ignored : {SIGHUP, SIGINT}) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(ignored, SIG_IGN); // as nohup or a shell's background job leave it
+            Platform::RemoveTemporaryFilesOnSignals();
+            auto out = files.CreateReplacing(dir / "big.bmp");
+            out->Write("part", 4);
+            ::raise(ignored);
+            ::raise(SIGTERM); // the signals nobody ignored still clean up
+            ::_exit(0);
+        }
+        EXPECT_EQ(EndingSignalOf(child), SIGTERM) << ignored;
+        EXPECT_FALSE(AnyTemporaryFileIn(dir.Path())) << ignored;
+    }
+}
+
+TEST_F(FileLayer, RefusesAFileThatMayNotBeWritten)
+{
+    Write("locked.bmp", "old");
+    ::chmod((dir.Path() / "locked.bmp").c_str(), 0444);
+    std::filesystem::create_symlink(dir.Path() / "locked.bmp", dir.Path() / "lockedlink.bmp");
+    for (const char* name : {"locked.bmp", "lockedlink.bmp"}) {
+        try {
+            files.CreateReplacing(dir / name)->Commit();
+            ADD_FAILURE() << name << " was replaced";
+        } catch (const FileError& failure) {
+            EXPECT_EQ(failure.Number(), AccessError) << name;
+            EXPECT_EQ(failure.Description(), "The file is read-only") << name;
+        }
+    }
+    EXPECT_EQ(Text("locked.bmp"), "old");
+    EXPECT_FALSE(AnyTemporaryFileIn(dir.Path()));
+
+    // Another user's file that this user may not write, in a folder open to all: only the
+    // system's check of this user's rights tells it.
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "playing another user needs root";
+    Write("roots.bmp", "root's");
+    ::chmod((dir.Path() / "roots.bmp").c_str(), 0644);
+    ::chmod(dir.Path().c_str(), 0777);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(3);
+        try {
+            files.CreateReplacing(dir / "roots.bmp")->Commit();
+            ::_exit(1);
+        } catch (const FileError& failure) {
+            ::_exit(failure.Description() == "The file is read-only" ? 0 : 2);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(Text("roots.bmp"), "root's");
+}
+
+TEST_F(FileLayer, AReplacedFileKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root may give a file to another user";
+    for (const mode_t mode : {0640, 02750, 0604}) {
+        Write("theirs.bmp", "old");
+        const std::string path = dir / "theirs.bmp";
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        auto out = files.CreateReplacing(path);
+        out->Write("new", 3);
+        out->Commit();
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(Text("theirs.bmp"), "new");
+    }
+}
+
+// In a current folder whose whole path passes the system's longest, relative names still work;
+// a link there is followed from its own folder, not through an absolute path.
+TEST_F(FileLayer, WritesThroughALinkInAFolderDeeperThanTheLongestPath)
+{
+    const std::string name(200, 'd');
+    struct Deep
+    {
+        std::filesystem::path working = std::filesystem::current_path();
+        int depth = 0;
+        const std::string& name;
+        ~Deep()
+        {
+            for (const char* file : {"target.bmp", "link.bmp", "up.bmp"})
+                ::unlink(file);
+            for (; depth > 0; --depth)
+                if (::chdir("..") != 0 || ::rmdir(name.c_str()) != 0)
+                    break;
+            std::filesystem::current_path(working);
+        }
+    } deep{.name = name};
+    ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
+    for (std::size_t length = dir.Path().string().size(); length <= PATH_MAX;
+         length += name.size() + 1, ++deep.depth) {
+        ASSERT_EQ(::mkdir(name.c_str(), 0700), 0);
+        ASSERT_EQ(::chdir(name.c_str()), 0);
+    }
+    std::ofstream("target.bmp") << "old";
+    ASSERT_EQ(::symlink("target.bmp", "link.bmp"), 0);
+    ASSERT_EQ(::symlink(("../" + name + "/link.bmp").c_str(), "up.bmp"), 0);
+    for (const char* link : {"link.bmp", "up.bmp"}) {
+        EXPECT_EQ(FailureNumber([&] {
+                      auto out = files.CreateReplacing(link);
+                      out->Write(link, 2);
+                      out->Commit();
+                  }),
+                  0)
+            << link;
+        std::ifstream in("target.bmp");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(link, 2));
+        EXPECT_TRUE(std::filesystem::is_symlink(link));
     }
 }
 

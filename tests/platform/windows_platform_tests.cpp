@@ -59,6 +59,9 @@ TEST(FileErrorTable, MapsSystemErrorsOntoTheDiskErrorTable)
     for (auto [host, number] : cases)
         EXPECT_EQ(Platform::FileErrorFromHost(static_cast<int>(host), "x").Number(), number)
             << host;
+    // A read-only medium is told in the same words as on Linux.
+    EXPECT_EQ(Platform::FileErrorFromHost(ERROR_WRITE_PROTECT, "x").Description(),
+              "The disk is read-only");
     // A number of no row keeps the system's own words.
     EXPECT_FALSE(
         Platform::FileErrorFromHost(ERROR_CALL_NOT_IMPLEMENTED, "x").Description().empty());
@@ -77,7 +80,13 @@ TEST_F(FileLayer, RefusesMissingDrivesBadNamesAndDevicesWithTheirNumbers)
         {onMissingDrive, PathNotFound},
         {dir / "a<b.bmp", BadFileName},
         {dir / "what?.bmp", BadFileName},
+        // The devices Windows finds in every folder, with or without an extension.
         {"NUL", AccessError},
+        {"PRN", AccessError},
+        {"LPT1", AccessError},
+        {"CON", AccessError},
+        {dir / "con.bmp", AccessError},
+        {dir / "Aux .bmp", AccessError},
     };
     for (const auto& r : reads) {
         EXPECT_EQ(FailureNumber([&] { files.OpenForReading(r.path); }), r.failure) << r.path;
