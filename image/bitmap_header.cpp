@@ -14,6 +14,9 @@ BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got)
 {
     namespace Field = modFileBMP::Field;
     BitmapHeaderInfo info;
+    // The reader's own rule: a file without the signature is no picture, whatever it holds.
+    if (!modFileBMP::HasBmpSignature(headers, got))
+        return info;
     if (got >= Field::biWidth + 4)
         info.Width = ByteOrder::GetI32(&headers[Field::biWidth]);
     if (got >= Field::biHeight + 4)

@@ -19,11 +19,11 @@ struct BitmapHeaderInfo
 };
 
 // The width, height and bit count that the first `got` bytes of a file hold; 0 for each field
-// the bytes do not reach.
+// the bytes do not reach, and for all of them when the bytes are not a BMP file's.
 BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got);
 
 // Reads the first 54 bytes of `fileName` and returns biWidth, biHeight and biBitCount as the file
-// holds them. Never fails: whatever could not be read is 0.
+// holds them. Never fails: whatever could not be read, or a file that is no BMP file, is 0.
 BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files);
 
 // The headers of the files `names` of `folder`, in the same order: the probe of a whole folder.

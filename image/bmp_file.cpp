@@ -17,8 +17,9 @@ namespace {
 
 constexpr std::uint32_t PelsPerMeter72Dpi = 2835;
 
-// Rows placed per scattered read: bounds the list of places whatever the picture's height.
-constexpr std::int32_t RowsPerRead = 512;
+// Rows placed per scattered read or gathered per write: bounds the list of places whatever the
+// picture's height, so a tall picture costs no memory per row beyond its own bytes.
+constexpr std::int32_t RowsPerCall = 512;
 
 // Reads the file's rows straight into their places in the record: bottom-up files fill it from
 // its last row, the kernel placing each row, so no row is moved twice and a read cut short leaves
@@ -35,8 +36,8 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
     }
     std::vector<std::uint8_t> padding(stride - used);
     std::vector<Platform::InputFile::Block> places;
-    for (std::int32_t first = 0; first < layout.Height; first += RowsPerRead) {
-        const std::int32_t last = std::min(layout.Height, first + RowsPerRead);
+    for (std::int32_t first = 0; first < layout.Height; first += RowsPerCall) {
+        const std::int32_t last = std::min(layout.Height, first + RowsPerCall);
         places.clear();
         for (std::int32_t k = first; k < last; ++k) {
             const std::int32_t row = layout.TopDown ? k : layout.Height - 1 - k;
@@ -159,15 +160,19 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
     if (indexed)
         std::memcpy(&head[HeadersSize], image.Palette.data(), PaletteEntries * sizeof(RGBQUAD));
 
-    // The file holds the rows bottom-up: gathered from the record's last row to its first, in
-    // one write, as the reader scatters them.
-    std::vector<Platform::OutputFile::Piece> rows;
-    rows.reserve(std::size_t(image.Height));
-    for (std::int32_t y = image.Height - 1; y >= 0; --y)
-        rows.push_back({&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
+    // The file holds the rows bottom-up: gathered from the record's last row to its first, as
+    // the reader scatters them, a bounded number of rows per write.
     auto out = files.CreateReplacing(fileName, durability);
     out->Write(head.data(), head.size());
-    out->WritePieces(rows);
+    std::vector<Platform::OutputFile::Piece> rows;
+    rows.reserve(std::size_t(std::min(image.Height, RowsPerCall)));
+    for (std::int32_t first = image.Height - 1; first >= 0; first -= RowsPerCall) {
+        rows.clear();
+        for (std::int32_t y = first; y >= 0 && y > first - RowsPerCall; --y)
+            rows.push_back(
+                {&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
+        out->WritePieces(rows);
+    }
     out->Commit();
 }
 

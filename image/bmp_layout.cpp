@@ -43,13 +43,18 @@ std::string CompressionName(std::uint32_t compression)
 
 } // namespace
 
+bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count)
+{
+    return count >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
+}
+
 BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
                         std::uint64_t fileSize)
 {
     using enum BmpVerdict;
     if (headerBytes == 0)
         return Refuse(Damaged, "the file is empty");
-    if (headerBytes < 2 || headers[0] != 'B' || headers[1] != 'M')
+    if (!HasBmpSignature(headers, headerBytes))
         return Refuse(UnsupportedFormat, "not a BMP file");
     if (headerBytes < Field::biSize + 4)
         return Refuse(Damaged, "the file is too short to hold a bitmap header");

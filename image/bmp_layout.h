@@ -59,6 +59,10 @@ struct BmpCheck
     BmpLayout Layout;
 };
 
+// Whether the first `count` bytes of a file start with a BMP file's signature, "BM": the one
+// rule the reader and every header probe apply.
+bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count);
+
 // Checks the first 54 bytes of a file (`headers`, of which `headerBytes` were read) against its
 // size and says where its palette and pixel rows lie. The palette follows the whole info header
 // (whatever its length), biClrUsed entries long (0 meaning 256); the rows start at bfOffBits when

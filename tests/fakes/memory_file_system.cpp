@@ -16,8 +16,9 @@ using Platform::DiskError::FileNotFound;
 class MemoryInputFile : public Platform::InputFile
 {
 public:
-    MemoryInputFile(std::string name, const std::vector<std::uint8_t>& bytes, std::uint64_t size)
-        : name_(std::move(name)), bytes_(bytes), size_(size)
+    MemoryInputFile(MemoryFileSystem& owner, std::string name,
+                    const std::vector<std::uint8_t>& bytes, std::uint64_t size)
+        : owner_(owner), name_(std::move(name)), bytes_(bytes), size_(size)
     {}
     const std::string& Name() const override { return name_; }
     std::uint64_t Size() const override { return size_; }
@@ -29,9 +30,15 @@ public:
         std::memcpy(into, bytes_.data() + offset, n);
         return n;
     }
+    std::size_t ReadBlocksUpTo(std::uint64_t offset, const std::vector<Block>& blocks) override
+    {
+        owner_.MostPlacesInOneCall = std::max(owner_.MostPlacesInOneCall, blocks.size());
+        return InputFile::ReadBlocksUpTo(offset, blocks);
+    }
     void Close() override {}
 
 private:
+    MemoryFileSystem& owner_;
     std::string name_;
     std::vector<std::uint8_t> bytes_;
     std::uint64_t size_;
@@ -45,6 +52,11 @@ public:
     {
         const auto* bytes = static_cast<const std::uint8_t*>(from);
         data_.insert(data_.end(), bytes, bytes + count);
+    }
+    void WritePieces(const std::vector<Piece>& pieces) override
+    {
+        owner_.MostPlacesInOneCall = std::max(owner_.MostPlacesInOneCall, pieces.size());
+        OutputFile::WritePieces(pieces);
     }
     void Commit() override { owner_.Put(path_, std::move(data_)); }
 
@@ -80,7 +92,7 @@ std::unique_ptr<Platform::InputFile> MemoryFileSystem::OpenForReading(const std:
     const auto& bytes = Bytes(path);
     auto claimed = claimedSizes_.find(path);
     std::uint64_t size = claimed == claimedSizes_.end() ? bytes.size() : claimed->second;
-    return std::make_unique<MemoryInputFile>(path, bytes, size);
+    return std::make_unique<MemoryInputFile>(*this, path, bytes, size);
 }
 
 std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& path,

@@ -27,6 +27,10 @@ public:
     void Delete(const std::string& path) override;
     std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override;
 
+    // The longest list of blocks or pieces that one scattered read or gathered write was given:
+    // what the lists cost in memory, whatever the picture's height.
+    std::size_t MostPlacesInOneCall = 0;
+
 private:
     std::map<std::string, std::vector<std::uint8_t>> files_;
     std::map<std::string, std::uint64_t> claimedSizes_;

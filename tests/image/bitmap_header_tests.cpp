@@ -19,13 +19,22 @@ TEST(ReadBitmapHeader, ReturnsTheHeadersSizeAndDepthAsTheFileHoldsThem)
               TestSupport::MakeBmp(TestSupport::TestPicture(96, 144, 8), {.TopDown = true}));
     files.Put("rle.bmp",
               TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8), {.BitCount = 4}));
-    files.Put("short.bmp", std::vector<std::uint8_t>(24, 1));
+    std::vector<std::uint8_t> shortFile(24, 1);
+    shortFile[0] = 'B';
+    shortFile[1] = 'M';
+    files.Put("short.bmp", shortFile);
+    // A 96 x 72 tile's headers behind another signature: the reader refuses it, so no list
+    // may show it.
+    auto foreign = TestSupport::MakeBmp(TestSupport::TestPicture(96, 72, 8));
+    foreign[0] = 'P';
+    files.Put("other.bmp", foreign);
     EXPECT_EQ(ReadBitmapHeader("tile.bmp", files), (BitmapHeaderInfo{96, 72, 24}));
     EXPECT_EQ(ReadBitmapHeader("top.bmp", files), (BitmapHeaderInfo{96, -144, 8}));
     EXPECT_EQ(ReadBitmapHeader("rle.bmp", files), (BitmapHeaderInfo{96, 72, 4}));
     // What the file does not hold reads as 0.
     EXPECT_EQ(ReadBitmapHeader("short.bmp", files), (BitmapHeaderInfo{0x01010101, 0, 0}));
     EXPECT_EQ(ReadBitmapHeader("missing.bmp", files), (BitmapHeaderInfo{0, 0, 0}));
+    EXPECT_EQ(ReadBitmapHeader("other.bmp", files), (BitmapHeaderInfo{0, 0, 0}));
 }
 
 TEST(SuitsTab, ListsTilesOnTheAssemblerAndLargeTilesetsOnTheOtherTabs)

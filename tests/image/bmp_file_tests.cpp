@@ -112,6 +112,23 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
+// A tall picture costs its own bytes and no memory per row: rows go to the file and come from
+// it a bounded number at a time.
+TEST(TallPictures, AreWrittenAndReadWithoutAListOfEveryRow)
+{
+    Fakes::MemoryFileSystem files;
+    for (const bool topDown : {false, true}) {
+        const ImageData picture = TestPicture(1, 200000, 8);
+        WriteBitmap("tall.bmp", picture, files);
+        if (topDown) // the same rows stored from the top
+            files.Put("tall.bmp", TestSupport::MakeBmp(picture, {.TopDown = true}));
+        ImageData back;
+        ReadBitmap("tall.bmp", back, files, Platform::RunStraight);
+        EXPECT_EQ(back, picture);
+        EXPECT_LE(files.MostPlacesInOneCall, 1024u) << topDown;
+    }
+}
+
 TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
 {
     const ImageData picture = TestPicture(96, 72, 8);
