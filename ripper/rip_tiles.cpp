@@ -6,16 +6,19 @@
 
 #include "image/bmp_file.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 
 namespace Ripper {
 
 std::string TileFileName(const std::string& chosenName, int n)
 {
-    // Back over four characters: a byte 10xxxxxx continues the character before it.
+    // Back over four characters of the file's own name: a byte 10xxxxxx continues the
+    // character before it.
+    const std::size_t nameStart = Platform::FileNameStart(chosenName);
     std::size_t stem = chosenName.size();
-    for (int characters = 0; characters < 4 && stem > 0; ++characters) {
+    for (int characters = 0; characters < 4 && stem > nameStart; ++characters) {
         --stem;
-        while (stem > 0 && (static_cast<unsigned char>(chosenName[stem]) & 0xC0) == 0x80)
+        while (stem > nameStart && (static_cast<unsigned char>(chosenName[stem]) & 0xC0) == 0x80)
             --stem;
     }
     return chosenName.substr(0, stem) + std::to_string(n) + chosenName.substr(stem);

@@ -10,10 +10,11 @@
 
 namespace Ripper {
 
-// The name of tile `n`: the chosen name without its last four characters, then n in decimal,
-// then those four characters (C:\maps\grass.bmp, 10 gives C:\maps\grass10.bmp). Characters are
-// counted as UTF-8 code points, so a letter is never cut in two. A name of fewer than four
-// characters is kept whole after the number.
+// The name of tile `n`: the chosen file name without its last four characters, then n in
+// decimal, then those four characters (C:\maps\grass.bmp, 10 gives C:\maps\grass10.bmp).
+// Characters are counted as UTF-8 code points, so a letter is never cut in two. The number goes
+// into the file's own name only, never into a folder of the path: a name of fewer than four
+// characters gets it in front (out/a gives out/1a).
 std::string TileFileName(const std::string& chosenName, int n);
 
 // Empty when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and 72,

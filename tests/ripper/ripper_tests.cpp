@@ -17,7 +17,7 @@ using Ripper::RipTiles;
 using Ripper::TileFileName;
 using TestSupport::TestPicture;
 
-TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharacters)
+TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharactersOfTheFileName)
 {
     const struct
     {
@@ -36,9 +36,26 @@ TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharacters)
         {"/maps/grün", 1, "/maps/1grün"},
         {"/maps/tiles😀.bmp", 2, "/maps/tiles😀2.bmp"},
         {"/maps/x😀ab", 2, "/maps/2x😀ab"},
+        // The number goes into the file's own name, never into a folder of the path.
+        {"out/a", 1, "out/1a"},
+        {"out/ab", 2, "out/2ab"},
+        {"../maps/abc", 12, "../maps/12abc"},
+        {"/maps/abcd", 1, "/maps/1abcd"},
+        {"a", 2, "2a"},
+        {"sub.dir/ü", 1, "sub.dir/1ü"},
+#ifdef _WIN32
+        {"d\\x", 1, "d\\1x"},
+        {"C:x", 1, "C:1x"},
+        {"C:\\maps\\ab", 7, "C:\\maps\\7ab"},
+        {"d/e\\grass.bmp", 2, "d/e\\grass2.bmp"},
+#else
+        // "\\" and ":" are letters of a Linux name.
+        {"d\\x", 1, "1d\\x"},
+        {"C:x", 1, "1C:x"},
+#endif
     };
     for (const auto& c : cases)
-        EXPECT_EQ(TileFileName(c.chosen, c.n), c.name);
+        EXPECT_EQ(TileFileName(c.chosen, c.n), c.name) << c.chosen;
 }
 
 class Ripping : public ::testing::Test
