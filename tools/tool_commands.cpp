@@ -13,6 +13,7 @@
 #include "assembler/zoom_view.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
+#include "image/bmp_layout.h"
 #include "image/further_effects.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
@@ -70,6 +71,12 @@ struct UsageFailure : std::runtime_error
 [[noreturn]] void FailOn(const std::string& path, const std::string& reason)
 {
     throw CommandFailure(path + ": " + reason);
+}
+
+// "1 tile", "2 tiles".
+std::string Tiles(std::int64_t count)
+{
+    return std::to_string(count) + (count == 1 ? " tile" : " tiles");
 }
 
 std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
@@ -135,6 +142,13 @@ int Probe(Context& c)
             status = Failure;
             continue;
         }
+        // The reader's own rule: what does not start as a BMP file does is none.
+        if (!modFileBMP::HasBmpSignature(headers, got)) {
+            c.err << "quorvant-tool: probe: " << path << ": "
+                  << (got == 0 ? "the file is empty" : "not a BMP file") << '\n';
+            status = Failure;
+            continue;
+        }
         const auto header = TileModule::ParseBitmapHeader(headers, got);
         // The Assembler lists tiles; the Ripper and the Viewer list tilesets.
         const std::string tabs = TileModule::IsTileHeader(header)      ? "Assembler"
@@ -177,8 +191,10 @@ int Rip(Context& c)
                              std::to_string(failure.TilesWritten()) + " of " +
                              std::to_string(failure.TileCount()) + " tiles written)");
     }
-    c.out << "wrote " << written << " tiles: " << Ripper::TileFileName(chosen, 1) << " to "
-          << Ripper::TileFileName(chosen, written) << '\n';
+    c.out << "wrote " << Tiles(written) << ": " << Ripper::TileFileName(chosen, 1);
+    if (written > 1)
+        c.out << " to " << Ripper::TileFileName(chosen, written);
+    c.out << '\n';
     return Success;
 }
 
@@ -211,10 +227,10 @@ int Assemble(Context& c)
     }
     const int room = TileModule::GridColumns * TileModule::GridRows - state.TileCount();
     if (int(tiles.size()) > room)
-        throw CommandFailure(std::to_string(tiles.size()) + " tiles given, but " +
-                             (state.Empty()
-                                  ? "a tileset holds " + std::to_string(room)
-                                  : "the tileset has room for " + std::to_string(room) + " more"));
+        throw UsageFailure(Tiles(std::int64_t(tiles.size())) + " given, but " +
+                           (state.Empty()
+                                ? "a tileset holds " + std::to_string(room)
+                                : "the tileset has room for " + std::to_string(room) + " more"));
     // Every tile is read and checked, as the Assembler's file list would, before anything is
     // written.
     std::vector<ImageData> pictures;
@@ -239,7 +255,7 @@ int Assemble(Context& c)
     TileModule::ComposeTileset(state, tileset, progress, &report);
     Write(outputName, tileset, c.files);
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
-          << state.TileCount() << " tiles)\n";
+          << Tiles(state.TileCount()) << ")\n";
     if (c.options.contains("--report"))
         c.out << report.PixelsChanged << " pixels change colour in the save; the largest change is "
               << report.LargestChange << "\n";
@@ -266,16 +282,20 @@ int Transform(Context& c, const std::function<void(ImageData&)>& effect)
 
 int Number(const std::string& text, const char* what)
 {
-    try {
-        std::size_t used = 0;
-        const long value = std::stol(text, &used);
-        if (used == text.size() && value >= 1 && value <= 1 << 24)
-            return int(value);
-    } catch (const std::invalid_argument&) {
-    } catch (const std::out_of_range&) {
+    // Digits only: no sign and no space on either side.
+    constexpr long kLargest = 1 << 24;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > kLargest) {
+            value = 0;
+            break;
+        }
+        value = value * 10 + (c - '0');
     }
-    throw UsageFailure(std::string(what) + " must be a whole number from 1 to 16777216, not '" +
-                       text + "'");
+    if (value < 1 || value > kLargest)
+        throw UsageFailure(std::string(what) + " must be a whole number from 1 to 16777216, not '" +
+                           text + "'");
+    return int(value);
 }
 
 int Resample(Context& c)
@@ -383,7 +403,8 @@ const std::vector<Command>& Commands()
 }
 
 // Splits a command's arguments into options (anywhere on the line, "--" ends them) and the rest.
-// Throws UsageFailure for an option the command does not take or one without its value.
+// Throws UsageFailure for an option the command does not take, one given twice, or one without
+// its value: a value never starts with "-", so "-o --report" is not a file named --report.
 std::vector<std::string> TakeOptions(const Command& command,
                                      const std::vector<std::string>& arguments,
                                      std::map<std::string, std::string>& options)
@@ -404,11 +425,13 @@ std::vector<std::string> TakeOptions(const Command& command,
                                          [&arg](const Option& o) { return arg == o.name; });
         if (option == command.options.end())
             throw UsageFailure("unknown option '" + arg + "'");
+        if (options.contains(arg))
+            throw UsageFailure("the option " + arg + " is given twice");
         if (!option->takesValue) {
             options[arg];
             continue;
         }
-        if (i + 1 >= arguments.size())
+        if (i + 1 >= arguments.size() || arguments[i + 1].starts_with('-'))
             throw UsageFailure("the option " + arg + " needs a value");
         options[arg] = arguments[++i];
     }
@@ -442,6 +465,10 @@ void PrintHelp(std::ostream& out)
            "line on standard error and a non-zero exit status.\n\nCommands:\n";
     for (const Command& command : Commands())
         out << "  " << command.usage << "\n" << Wrapped(command.help, "      ") << "\n";
+    out << "\nFiles written over keep their owner, group and permissions, and a link keeps\n"
+           "pointing at its target, which gets the new picture; a read-only file, a folder, a\n"
+           "device or a pipe is refused. A file with more than one hard link gets the new\n"
+           "picture under the name given; its other names keep the old one.\n";
     out << "\n'quorvant-tool COMMAND --help' describes one command; 'quorvant-tool --version'\n"
            "prints the version.\n\nExit status: 0 when the command did its work, 1 when it failed "
            "(the reason on\nstandard error), 2 when the command line does not fit the command.\n";
@@ -450,6 +477,17 @@ void PrintHelp(std::ostream& out)
 bool IsHelp(const std::string& arg)
 {
     return arg == "--help" || arg == "-h" || arg == "help";
+}
+
+// Whether a command's arguments ask for its help: "help" first, or --help or -h anywhere among
+// the options (after "--" they are file names).
+bool AsksForHelp(const std::vector<std::string>& arguments)
+{
+    if (!arguments.empty() && arguments[0] == "help")
+        return true;
+    const auto end = std::find(arguments.begin(), arguments.end(), "--");
+    return std::any_of(arguments.begin(), end,
+                       [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
 }
 
 } // namespace
@@ -469,7 +507,7 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         if (args[0] != command.name)
             continue;
         const std::vector<std::string> arguments(args.begin() + 1, args.end());
-        if (!arguments.empty() && IsHelp(arguments[0])) {
+        if (AsksForHelp(arguments)) {
             out << "Usage: quorvant-tool " << command.usage << "\n"
                 << Wrapped(command.help, "") << "\n";
             return Success;

@@ -66,6 +66,13 @@ TEST_F(ToolCommand, KeepsLinksAndRefusesToWriteOverWhatIsNoPlainFile)
         EXPECT_EQ(Run({"convert", tile, r.name}), Tool::Failure) << r.name;
         ExpectOneErrorLine(r.says);
     }
+    // Nor are they pictures to probe.
+    for (const std::string& name :
+         {dir / "pipe.bmp", std::string("/dev/null"), dir.Path().string()}) {
+        EXPECT_EQ(Run({"probe", name}), Tool::Failure) << name;
+        ExpectOneErrorLine(name + ": This is a");
+        EXPECT_EQ(out.str(), "") << name;
+    }
     EXPECT_TRUE(std::filesystem::is_fifo(dir / "pipe.bmp"));
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "dangling.bmp"));
     EXPECT_FALSE(std::filesystem::exists(dir / "new.bmp"));

@@ -30,6 +30,25 @@ TEST_F(ToolCommand, ProbeSaysSizeDepthAndTabs)
     EXPECT_EQ(Run({"probe", dir / "missing.bmp", tile}), Tool::Failure);
     ExpectOneErrorLine("missing.bmp: File not found");
     EXPECT_NE(out.str().find("tile.bmp"), std::string::npos);
+
+    // What the reader refuses is no picture of any size.
+    std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    png.resize(60, 1);
+    const struct
+    {
+        std::string path;
+        const char* says;
+    } refused[] = {
+        {Put("text.bmp", std::vector<std::uint8_t>(80, 'a')), "not a BMP file"},
+        {Put("png.bmp", png), "not a BMP file"},
+        {Put("empty.bmp", {}), "the file is empty"},
+        {dir.Path().string(), "This is a folder, not a file"},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(Run({"probe", r.path}), Tool::Failure) << r.path;
+        ExpectOneErrorLine(r.path + ": " + r.says);
+        EXPECT_EQ(out.str(), "") << r.path;
+    }
 }
 
 TEST_F(ToolCommand, ConvertWritesThePictureInTheProgramsLayout)
@@ -77,6 +96,17 @@ TEST_F(ToolCommand, RipWritesNumberedTilesInColumnOrder)
     EXPECT_FALSE(std::filesystem::exists(dir / "t7.bmp"));
 }
 
+TEST_F(ToolCommand, RipNumbersTheFileNameAndNoFolder)
+{
+    const auto set = Put("set.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    std::filesystem::create_directories(dir.Path() / "out");
+    std::filesystem::create_directories(dir.Path() / "o1ut");
+    ASSERT_EQ(Run({"rip", set, dir / "out/a"}), Tool::Success) << err.str();
+    EXPECT_EQ(out.str(), "wrote 1 tile: " + dir / "out/1a" + "\n");
+    EXPECT_EQ(Read(dir / "out/1a"), Read(set));
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "o1ut"));
+}
+
 TEST_F(ToolCommand, RipRefusesWhatCannotBeCut)
 {
     const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
@@ -120,7 +150,7 @@ TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
     ExpectOneErrorLine("wide.bmp: not a 96 x 72 tile");
     std::vector<std::string> tooMany = {"assemble", "-o", dir / "set.bmp"};
     tooMany.insert(tooMany.end(), 133, tile);
-    EXPECT_EQ(Run(tooMany), Tool::Failure);
+    EXPECT_EQ(Run(tooMany), Tool::UsageError);
     ExpectOneErrorLine("133 tiles given, but a tileset holds 132");
     EXPECT_FALSE(std::filesystem::exists(dir / "set.bmp"));
 }
@@ -169,6 +199,10 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
         EXPECT_TRUE(out.str().starts_with(std::string("Usage: quorvant-tool ") + command));
     }
+    // --help anywhere among the options; after "--" it is a file's name.
+    EXPECT_EQ(Run({"convert", "a.bmp", "b.bmp", "--help"}), Tool::Success);
+    EXPECT_TRUE(out.str().starts_with("Usage: quorvant-tool convert"));
+    EXPECT_EQ(Run({"convert", "--", "--help"}), Tool::UsageError);
     EXPECT_EQ(Run({}), Tool::UsageError);
     EXPECT_EQ(Run({"convert", "only-one"}), Tool::UsageError);
     ExpectOneErrorLine("usage: quorvant-tool convert IN OUT");
@@ -197,6 +231,30 @@ TEST_F(ToolCommand, NeverWritesOverAFileItReads)
         ExpectOneErrorLine("the file being read");
         EXPECT_EQ(Bytes(tile), tileBefore) << command[0];
     }
+}
+
+TEST_F(ToolCommand, RefusesToReplaceAReadOnlyFile)
+{
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    const auto locked = Put("locked.bmp", {'o', 'l', 'd'});
+    // No write bits: the read-only attribute on Windows.
+    const auto writable = std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+    std::filesystem::permissions(TestSupport::PathOf(locked), writable,
+                                 std::filesystem::perm_options::remove);
+    const std::vector<std::vector<std::string>> commands = {
+        {"convert", tile, locked},
+        {"greyscale", tile, locked},
+        {"assemble", "-o", locked, tile},
+    };
+    for (const auto& command : commands) {
+        EXPECT_EQ(Run(command), Tool::Failure) << command[0];
+        ExpectOneErrorLine(locked + ": The file is read-only");
+    }
+    EXPECT_EQ(Bytes(locked), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    std::filesystem::permissions(TestSupport::PathOf(locked), writable,
+                                 std::filesystem::perm_options::add);
 }
 
 TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
@@ -232,6 +290,7 @@ TEST_F(ToolCommand, UsageErrorsExitWithTwoWhereverTheOptionsStand)
     const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
     ASSERT_EQ(Run({"assemble", tile, "-o", dir / "set.bmp"}), Tool::Success) << err.str();
     EXPECT_TRUE(std::filesystem::exists(dir / "set.bmp"));
+    EXPECT_TRUE(out.str().ends_with(", 1 tile)\n")) << out.str();
     const std::vector<std::vector<std::string>> misuses = {
         {"assemble", tile},
         {"assemble", tile, "-o"},
@@ -240,12 +299,24 @@ TEST_F(ToolCommand, UsageErrorsExitWithTwoWhereverTheOptionsStand)
         {"convert", tile, ""},
         {"rip", tile, ""},
         {"resample", "-5", "10", tile, dir / "x.bmp"},
+        // A value never starts with a dash, and an option stands once.
+        {"assemble", "-o", "--report", tile},
+        {"assemble", "-o", dir / "x.bmp", "-o", dir / "y.bmp", tile},
+        {"assemble", "--report", "-o", dir / "x.bmp", "--report", tile},
+        // Numbers are digits and nothing else.
+        {"mosaic", " 5", tile, dir / "x.bmp"},
+        {"mosaic", "5 ", tile, dir / "x.bmp"},
+        {"mosaic", "+5", tile, dir / "x.bmp"},
+        {"resample", "0x10", "10", tile, dir / "x.bmp"},
     };
     for (const auto& misuse : misuses) {
         EXPECT_EQ(Run(misuse), Tool::UsageError) << misuse.back();
         const std::string text = err.str();
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     }
+    EXPECT_FALSE(std::filesystem::exists("--report"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.bmp"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "y.bmp"));
     // "--" ends the options: a file may start with a dash.
     Put("-dash.bmp", MakeBmp(TestPicture(96, 72, 8)));
     const std::filesystem::path working = std::filesystem::current_path();
