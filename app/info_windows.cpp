@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/start_up.h"
+#include "app/commands/start_up.h"
 #include "app/twips.h"
 #include "platform/file_error.h"
 #include "platform/program_info.h"

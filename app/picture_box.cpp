@@ -6,6 +6,8 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "image/colour.h"
+
 QImage ToQImage(const ImageData& image)
 {
     if (image.Width <= 0 || image.Height <= 0 || (image.BitCount != 8 && image.BitCount != 24))
@@ -25,12 +27,14 @@ QImage ToQImage(const ImageData& image)
 
 std::int32_t ColourValue(QRgb rgb)
 {
-    return qRed(rgb) + 256 * qGreen(rgb) + 65536 * qBlue(rgb);
+    return Colour{std::uint8_t(qRed(rgb)), std::uint8_t(qGreen(rgb)), std::uint8_t(qBlue(rgb))}
+        .Value();
 }
 
 QRgb ToRgb(std::int32_t colour)
 {
-    return qRgb(colour & 255, (colour >> 8) & 255, (colour >> 16) & 255);
+    const Colour parts = Colour::FromValue(colour);
+    return qRgb(parts.Red, parts.Green, parts.Blue);
 }
 
 std::int32_t ButtonFaceColour()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "image/image_data.h"
@@ -16,18 +17,19 @@ struct TileColumn
     std::vector<ImageData> Tiles; // by row, from 0
 };
 
-// The program-wide state of the assembler, owned by the main window and passed by reference.
-// While the grid holds tiles, columns 0 to LastColumn - 1 hold 12 tiles each and column
-// LastColumn holds RowsInLastColumn; the grid is empty exactly when LastColumn is -1, and its
-// contents are not read then.
+// The state of the assembler, held by the TilesetDocument and read by every view of it. While
+// the grid holds tiles, columns 0 to LastColumn - 1 hold 12 tiles each and column LastColumn
+// holds RowsInLastColumn; the grid is empty exactly when LastColumn is -1, and its contents are
+// not read then.
 struct AssemblerState
 {
     std::vector<TileColumn> TileGrid;
     std::int32_t LastColumn = -1;
     std::int16_t RowsInLastColumn = -1;
-    std::int32_t KeyColour = 0;  // the first tile's top-left colour value
-    std::int32_t ViewColumn = 0; // the grid cell shown top-left in the zoom view
-    std::int32_t ViewRow = 0;
+    std::int32_t KeyColour = 0; // the first tile's top-left colour value
+    // What the zoom view shows where no tile is: the first tile's top-left colour once one was
+    // added to an empty grid, nothing (the view's own background) before and after clearing.
+    std::optional<std::int32_t> ZoomBackground;
 
     bool Empty() const { return LastColumn == -1; }
     int TileCount() const { return Empty() ? 0 : 12 * LastColumn + RowsInLastColumn; }

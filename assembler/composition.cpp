@@ -8,6 +8,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "image/colour.h"
 #include "image/tile_image.h"
 
 namespace TileModule {
@@ -16,7 +17,7 @@ namespace {
 
 std::int32_t EntryColour(const RGBQUAD& e)
 {
-    return e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
+    return Colour::FromQuad(e).Value();
 }
 
 // A box of colours for the median cut, by their red, green and blue parts, with the channel
@@ -44,8 +45,10 @@ struct Box
 std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels, std::size_t entries)
 {
     std::vector<std::array<int, 3>> all;
-    for (std::int32_t c : pixels)
-        all.push_back({c & 255, (c >> 8) & 255, (c >> 16) & 255});
+    for (std::int32_t c : pixels) {
+        const Colour colour = Colour::FromValue(c);
+        all.push_back({colour.Red, colour.Green, colour.Blue});
+    }
     std::vector<Box> boxes;
     boxes.emplace_back(std::move(all));
     while (boxes.size() < entries) {
@@ -178,8 +181,7 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
             distinct.push_back(c);
     if (distinct.size() <= PaletteEntries) {
         for (std::int32_t c : distinct)
-            result.Palette.push_back(
-                {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c), 0});
+            result.Palette.push_back(Colour::FromValue(c).Quad());
         result.Palette.resize(PaletteEntries,
                               result.Palette.empty() ? RGBQUAD{} : result.Palette[0]);
     } else {
@@ -190,7 +192,7 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
         others.reserve(pixels.size());
         std::copy_if(pixels.begin(), pixels.end(), std::back_inserter(others),
                      [key](std::int32_t c) { return c != key; });
-        result.Palette = {{std::uint8_t(key >> 16), std::uint8_t(key >> 8), std::uint8_t(key), 0}};
+        result.Palette = {Colour::FromValue(key).Quad()};
         const std::vector<RGBQUAD> rest = MedianCut(others, PaletteEntries - 1);
         result.Palette.insert(result.Palette.end(), rest.begin(), rest.end());
         result.Palette.resize(PaletteEntries, result.Palette[0]);
@@ -278,7 +280,7 @@ public:
                     std::uint8_t lastIndex = 0;
                     std::uint32_t lastChange = 0;
                     for (int x = 0; x < TileWidth; ++x, pixel += 3) {
-                        const std::int32_t colour = pixel[2] + 256 * pixel[1] + 65536 * pixel[0];
+                        const std::int32_t colour = Colour::FromBgr(pixel).Value();
                         if (colour != lastColour) {
                             lastColour = colour;
                             lastIndex = matcher_->Nearest(colour);

@@ -141,12 +141,11 @@ OpenedTileset OpenTileset(const ImageData& tileset)
     return opened;
 }
 
-GridHistory::Snapshot GridHistory::Take(const AssemblerState& state,
-                                        std::int32_t zoomBackground) const
+GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
 {
     Snapshot snapshot;
     snapshot.KeyColour = state.KeyColour;
-    snapshot.ZoomBackground = zoomBackground;
+    snapshot.ZoomBackground = state.ZoomBackground;
     const std::vector<std::shared_ptr<const ImageData>> none;
     const auto& previous = states_.empty() ? none : states_[at_].Tiles;
     const std::vector<ImageData> tiles = TilesOf(state);
@@ -161,7 +160,7 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state,
     return snapshot;
 }
 
-std::int32_t GridHistory::Restore(AssemblerState& state) const
+void GridHistory::Restore(AssemblerState& state) const
 {
     const Snapshot& snapshot = states_[at_];
     std::vector<ImageData> tiles;
@@ -169,20 +168,21 @@ std::int32_t GridHistory::Restore(AssemblerState& state) const
         tiles.push_back(*tile);
     SetTiles(state, std::move(tiles));
     state.KeyColour = snapshot.KeyColour;
-    return snapshot.ZoomBackground;
+    state.ZoomBackground = snapshot.ZoomBackground;
 }
 
-void GridHistory::Reset(const AssemblerState& state, std::int32_t zoomBackground)
+void GridHistory::Reset(const AssemblerState& state)
 {
     states_.clear();
     at_ = 0;
-    states_.push_back(Take(state, zoomBackground));
+    states_.push_back(Take(state));
     saved_ = 0;
 }
 
-void GridHistory::Record(const AssemblerState& state, std::int32_t zoomBackground)
+void GridHistory::Record(const AssemblerState& state, std::string label)
 {
-    Snapshot snapshot = Take(state, zoomBackground);
+    Snapshot snapshot = Take(state);
+    snapshot.Label = std::move(label);
     states_.resize(at_ + 1);
     if (saved_ && *saved_ > at_)
         saved_.reset(); // the saved state was undone and is now beyond reach
@@ -190,18 +190,18 @@ void GridHistory::Record(const AssemblerState& state, std::int32_t zoomBackgroun
     at_ = states_.size() - 1;
 }
 
-std::int32_t GridHistory::Undo(AssemblerState& state)
+void GridHistory::Undo(AssemblerState& state)
 {
     if (CanUndo())
         --at_;
-    return Restore(state);
+    Restore(state);
 }
 
-std::int32_t GridHistory::Redo(AssemblerState& state)
+void GridHistory::Redo(AssemblerState& state)
 {
     if (CanRedo())
         ++at_;
-    return Restore(state);
+    Restore(state);
 }
 
 } // namespace TileModule

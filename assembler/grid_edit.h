@@ -20,7 +20,7 @@ std::vector<ImageData> TilesOf(const AssemblerState& state);
 std::optional<int> TileAt(const AssemblerState& state, int column, int row);
 
 // Refills the grid with `tiles` in order, as adding them one by one would: the same columns and
-// counters (an empty list empties the grid). KeyColour and the view offsets are not touched.
+// counters (an empty list empties the grid). KeyColour and the zoom background are not touched.
 // Requires at most 132 tiles.
 void SetTiles(AssemblerState& state, std::vector<ImageData> tiles);
 
@@ -50,24 +50,28 @@ struct OpenedTileset
 // writes) are left out, so saving the opened grid writes the same picture again.
 OpenedTileset OpenTileset(const ImageData& tileset);
 
-// The grid as it was after each change: tiles shared between the states they belong to, so a
-// long history costs the tiles that changed, not a copy of the grid per step.
+// The grid as it was after each change, with the change's label: tiles shared between the
+// states they belong to, so a long history costs the tiles that changed, not a copy of the grid
+// per step.
 class GridHistory
 {
 public:
     // Forgets every state and starts from `state`, which counts as saved.
-    void Reset(const AssemblerState& state, std::int32_t zoomBackground);
+    void Reset(const AssemblerState& state);
 
-    // `state` after a change; the states undone before it can no longer be redone.
-    void Record(const AssemblerState& state, std::int32_t zoomBackground);
+    // `state` after the change `label`; the states undone before it can no longer be redone.
+    void Record(const AssemblerState& state, std::string label);
 
     bool CanUndo() const { return at_ > 0; }
     bool CanRedo() const { return at_ + 1 < states_.size(); }
+    // The change Undo takes back and the one Redo makes again; empty when there is none.
+    std::string UndoLabel() const { return CanUndo() ? states_[at_].Label : std::string(); }
+    std::string RedoLabel() const { return CanRedo() ? states_[at_ + 1].Label : std::string(); }
 
     // Puts the grid, its key colour and the zoom view's background back as they were one change
-    // earlier or later. Return the zoom background of the state reached.
-    std::int32_t Undo(AssemblerState& state);
-    std::int32_t Redo(AssemblerState& state);
+    // earlier or later.
+    void Undo(AssemblerState& state);
+    void Redo(AssemblerState& state);
 
     // The state reached now is the one on disk (saved) or chosen empty (cleared).
     void MarkSaved() { saved_ = at_; }
@@ -79,11 +83,12 @@ private:
     {
         std::vector<std::shared_ptr<const ImageData>> Tiles;
         std::int32_t KeyColour = 0;
-        std::int32_t ZoomBackground = 0;
+        std::optional<std::int32_t> ZoomBackground;
+        std::string Label; // the change that led here
     };
 
-    Snapshot Take(const AssemblerState& state, std::int32_t zoomBackground) const;
-    std::int32_t Restore(AssemblerState& state) const;
+    Snapshot Take(const AssemblerState& state) const;
+    void Restore(AssemblerState& state) const;
 
     std::vector<Snapshot> states_;
     std::size_t at_ = 0;

@@ -1,6 +1,7 @@
 #include "assembler/tile_grid.h"
 
 #include "image/bmp_file.h"
+#include "image/colour.h"
 #include "image/tile_image.h"
 
 namespace TileModule {
@@ -14,9 +15,7 @@ bool IsTile(const ImageData& tile)
            (tile.BitCount == 24 || tile.Palette.size() == PaletteEntries);
 }
 
-AddOutcome AddTile(AssemblerState& state, const ImageData& tile,
-                   const Platform::DrawingSurface& tilePreview,
-                   Platform::DrawingSurface& zoomPicture)
+AddOutcome AddTile(AssemblerState& state, const ImageData& tile)
 {
     if (tile.BitCount == 0 && tile.Pixels.empty())
         return AddOutcome::NothingToAdd;
@@ -29,7 +28,7 @@ AddOutcome AddTile(AssemblerState& state, const ImageData& tile,
         state.TileGrid[0].Tiles.push_back(std::move(copy));
         state.LastColumn = 0;
         state.RowsInLastColumn = 1;
-        zoomPicture.SetBackColour(tilePreview.GetPixel(0, 0));
+        state.ZoomBackground = PixelColour(tile, 0);
     } else if (state.RowsInLastColumn < GridRows) {
         state.TileGrid[state.LastColumn].Tiles.push_back(std::move(copy));
         ++state.RowsInLastColumn;
@@ -102,11 +101,7 @@ void SetTileTransparent(AssemblerState& state, Platform::DrawingSurface& surface
 
 RGBQUAD ColourToQuad(std::int32_t colour)
 {
-    const std::int32_t blue = colour / 65536;
-    const std::int32_t green = (colour - 65536 * blue) / 256;
-    const std::int32_t red = colour - 65536 * blue - 256 * green;
-    return RGBQUAD{static_cast<std::uint8_t>(blue), static_cast<std::uint8_t>(green),
-                   static_cast<std::uint8_t>(red), 0};
+    return Colour::FromValue(colour).Quad();
 }
 
 } // namespace TileModule

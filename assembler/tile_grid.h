@@ -14,16 +14,22 @@ enum class AddOutcome {
 };
 
 // Appends a copy of `tile` to the grid: down the last column, then a new column. On an empty
-// grid the zoom picture's background becomes the colour of the tile preview's top-left pixel.
-// Every outcome but Added leaves the grid as it was.
-AddOutcome AddTile(AssemblerState& state, const ImageData& tile,
-                   const Platform::DrawingSurface& tilePreview,
-                   Platform::DrawingSurface& zoomPicture);
+// grid the zoom view's background becomes the tile's top-left colour, the colour its preview
+// shows there. Every outcome but Added leaves the grid as it was.
+AddOutcome AddTile(AssemblerState& state, const ImageData& tile);
+
+// The text of the box a full grid shows, and its title.
+inline constexpr const char* GridFullText =
+    "No more room in this tileset!.  Better save and start a new one!";
+inline constexpr const char* GridFullTitle = "Capt'n, she can't take no more...";
+// What a file that is no tile is told when it would be added.
+inline constexpr const char* NotATileText =
+    "Only tiles of 96 x 72 pixels can be added to a tileset.";
 
 // Whether `tile` is a tile the grid takes: 96 x 72, 8 or 24 bits, pixels and palette whole.
 bool IsTile(const ImageData& tile);
 
-// Empties the grid; KeyColour and the view offsets keep their values.
+// Empties the grid; KeyColour and the zoom background keep their values.
 void EmptyTileGrid(AssemblerState& state);
 
 // The key-colour rule: on an empty grid, records the top-left colour of `image` as KeyColour;

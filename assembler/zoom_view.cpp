@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "image/colour.h"
 #include "image/tile_image.h"
 
 namespace TileModule {
@@ -25,7 +26,7 @@ void DrawTile(Platform::DrawingSurface& picture, const ImageData& tile, int left
         for (int y = 0; y < rows; ++y) {
             const std::uint8_t* pixel = &tile.Pixels[std::size_t(y) * TileWidth * 3];
             for (int x = 0; x < TileWidth; ++x, pixel += 3)
-                colours[x] = pixel[2] + 256 * pixel[1] + 65536 * pixel[0];
+                colours[x] = Colour::FromBgr(pixel).Value();
             picture.SetRow(left, top + y, colours, TileWidth);
         }
     }
@@ -33,18 +34,19 @@ void DrawTile(Platform::DrawingSurface& picture, const ImageData& tile, int left
 
 } // namespace
 
-void UpdateViewPBX(const AssemblerState& state, Platform::DrawingSurface& picture, int nx, int ny)
+void UpdateViewPBX(const AssemblerState& state, ViewOffsets at, Platform::DrawingSurface& picture,
+                   int nx, int ny)
 {
     picture.Clear();
     if (!state.Empty()) {
         for (int i = 0; i <= nx; ++i) {
-            const int c = state.ViewColumn + i;
+            const int c = at.ViewColumn + i;
             // Cells wholly beyond the picture would be clipped pixel by pixel; skip them.
             if (c > state.LastColumn || TileWidth * i >= picture.Width())
                 continue;
             const auto& tiles = state.TileGrid[c].Tiles;
             for (int r = 0; r <= ny; ++r) {
-                const int t = state.ViewRow + r;
+                const int t = at.ViewRow + r;
                 if (t < 0 || t >= int(tiles.size()) || TileHeight * r >= picture.Height())
                     continue;
                 DrawTile(picture, tiles[t], TileWidth * i, TileHeight * r);
@@ -54,7 +56,7 @@ void UpdateViewPBX(const AssemblerState& state, Platform::DrawingSurface& pictur
     picture.Refresh();
 }
 
-void DrawSavedColours(const AssemblerState& state, const ImageData& composed,
+void DrawSavedColours(const AssemblerState& state, ViewOffsets at, const ImageData& composed,
                       Platform::DrawingSurface& picture)
 {
     picture.Clear();
@@ -64,11 +66,11 @@ void DrawSavedColours(const AssemblerState& state, const ImageData& composed,
         const int rows = composed.Height / TileHeight;
         std::int32_t colours[TileWidth];
         for (int i = 0; i <= ZoomViewLastOffset; ++i) {
-            const int c = state.ViewColumn + i;
+            const int c = at.ViewColumn + i;
             if (c >= columns || TileWidth * i >= picture.Width())
                 continue;
             for (int r = 0; r <= ZoomViewLastOffset; ++r) {
-                const int t = state.ViewRow + r;
+                const int t = at.ViewRow + r;
                 if (t < 0 || t >= rows || TileHeight * r >= picture.Height())
                     continue;
                 const int shown = std::min(TileHeight, picture.Height() - TileHeight * r);
@@ -85,22 +87,6 @@ void DrawSavedColours(const AssemblerState& state, const ImageData& composed,
         }
     }
     picture.Refresh();
-}
-
-void HScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture)
-{
-    if (state.LastColumn < 0 || value < 0 || value > state.LastColumn)
-        return;
-    state.ViewColumn = value;
-    UpdateViewPBX(state, picture, ZoomViewLastOffset, ZoomViewLastOffset);
-}
-
-void VScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture)
-{
-    if (state.LastColumn < 0 || value - 1 > int(state.TileGrid[0].Tiles.size()) - 1)
-        return;
-    state.ViewRow = std::max(value - 2, 0);
-    UpdateViewPBX(state, picture, ZoomViewLastOffset, ZoomViewLastOffset);
 }
 
 } // namespace TileModule

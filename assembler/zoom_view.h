@@ -11,22 +11,24 @@ inline constexpr int ZoomViewColumns = 3;
 inline constexpr int ZoomViewRows = 3;
 inline constexpr int ZoomViewLastOffset = 3;
 
+// The grid cell the zoom view shows top-left.
+struct ViewOffsets
+{
+    std::int32_t ViewColumn = 0;
+    std::int32_t ViewRow = 0;
+
+    friend bool operator==(const ViewOffsets&, const ViewOffsets&) = default;
+};
+
 // Clears the zoom picture to its background and draws the cells (ViewColumn .. ViewColumn + nx,
 // ViewRow .. ViewRow + ny) that hold tiles, each at full size in its own colours, then refreshes
 // the picture once. What lies beyond the picture is clipped.
-void UpdateViewPBX(const AssemblerState& state, Platform::DrawingSurface& picture, int nx, int ny);
+void UpdateViewPBX(const AssemblerState& state, ViewOffsets at, Platform::DrawingSurface& picture,
+                   int nx, int ny);
 
 // Draws the zoom view as a save will write the grid: the same cells as UpdateViewPBX, taken
 // from `composed` (the grid composed by ComposeTileset, fill cells included) on its palette.
-void DrawSavedColours(const AssemblerState& state, const ImageData& composed,
+void DrawSavedColours(const AssemblerState& state, ViewOffsets at, const ImageData& composed,
                       Platform::DrawingSurface& picture);
-
-// The horizontal scroll bar's change handler: value v shows grid column v leftmost, when the
-// grid has that column.
-void HScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture);
-
-// The vertical scroll bar's change handler: from 2 up, value v shows rows v - 2 to v (0, 1 and 2
-// all show row 0 on top), when column 0 holds at least v tiles.
-void VScrollChanged(AssemblerState& state, int value, Platform::DrawingSurface& picture);
 
 } // namespace TileModule

@@ -57,12 +57,10 @@ void ComposeExhaustive(benchmark::State& st)
 
 void RedrawZoomView(benchmark::State& st)
 {
-    TileModule::AssemblerState state = Grid(8);
-    state.ViewColumn = 4;
-    state.ViewRow = 5;
+    const TileModule::AssemblerState& state = Grid(8);
     Platform::MemorySurface picture(288, 216);
     for (auto _ : st)
-        TileModule::UpdateViewPBX(state, picture, 3, 3);
+        TileModule::UpdateViewPBX(state, {4, 5}, picture, 3, 3);
 }
 
 void RedrawZoomViewReference(benchmark::State& st)
@@ -96,7 +94,7 @@ void ShowSavedColours(benchmark::State& st)
         ImageData image;
         TileModule::ComposeReport report;
         TileModule::ComposeForView(state, image, report);
-        TileModule::DrawSavedColours(state, image, view);
+        TileModule::DrawSavedColours(state, {}, image, view);
         benchmark::DoNotOptimize(report);
     }
 }
@@ -109,7 +107,7 @@ void ComposeAndRedraw(benchmark::State& st)
     for (auto _ : st) {
         ImageData image;
         TileModule::ComposeTileset(state, image, progress);
-        TileModule::UpdateViewPBX(state, view, TileModule::ZoomViewLastOffset,
+        TileModule::UpdateViewPBX(state, {}, view, TileModule::ZoomViewLastOffset,
                                   TileModule::ZoomViewLastOffset);
         benchmark::DoNotOptimize(image.Pixels.data());
     }

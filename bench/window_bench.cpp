@@ -66,7 +66,7 @@ void ComposeAndWrite(benchmark::State& state)
     Platform::NoProgress progress;
     for (auto _ : state) {
         ImageData image;
-        TileModule::ComposeTileset(w.form.Assembler(), image, progress);
+        TileModule::ComposeTileset(w.form.Assembler().Grid(), image, progress);
         modFileBMP::WriteBitmap("/c/set.bmp", image, w.files);
     }
 }

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "browser/host_text.h"
-#include "browser/tree_rules.h"
+#include "browser/rules/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"

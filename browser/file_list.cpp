@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "browser/tree_rules.h"
+#include "browser/rules/tree_rules.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 

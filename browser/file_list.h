@@ -44,6 +44,9 @@ public:
     // Empties the visible list.
     void Clear();
 
+    // How many entries the visible list shows.
+    int VisibleCount() const { return list_.count(); }
+
     // The host path of the selected entry, built from File1's folder and the name as the disk
     // spells it; empty when no entry is selected.
     std::string SelectedPath() const;

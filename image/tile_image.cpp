@@ -3,36 +3,27 @@
 #include <algorithm>
 #include <vector>
 
+#include "image/colour.h"
+
 namespace TileModule {
-
-namespace {
-
-std::int32_t Colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue)
-{
-    return red + 256 * green + 65536 * blue;
-}
-
-} // namespace
 
 std::int32_t PixelColour(const ImageData& image, std::size_t p)
 {
     if (image.BitCount == 24) {
         if (p + 2 >= image.Pixels.size())
             return 0;
-        return Colour(image.Pixels[p + 2], image.Pixels[p + 1], image.Pixels[p]);
+        return Colour::FromBgr(&image.Pixels[p]).Value();
     }
     if (p >= image.Pixels.size() || image.Pixels[p] >= image.Palette.size())
         return 0;
-    const RGBQUAD& entry = image.Palette[image.Pixels[p]];
-    return Colour(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+    return Colour::FromQuad(image.Palette[image.Pixels[p]]).Value();
 }
 
 std::array<std::int32_t, 256> PaletteColours(const ImageData& image)
 {
     std::array<std::int32_t, 256> colours{};
     for (std::size_t i = 0; i < colours.size() && i < image.Palette.size(); ++i)
-        colours[i] =
-            Colour(image.Palette[i].rgbRed, image.Palette[i].rgbGreen, image.Palette[i].rgbBlue);
+        colours[i] = Colour::FromQuad(image.Palette[i]).Value();
     return colours;
 }
 
@@ -60,8 +51,8 @@ void DrawImage(Platform::DrawingSurface& surface, const ImageData& image)
         if (p + row.size() * bytes > image.Pixels.size())
             return; // the record holds no more whole rows
         for (std::size_t x = 0; x < row.size(); ++x, p += bytes)
-            row[x] = bytes == 3 ? Colour(image.Pixels[p + 2], image.Pixels[p + 1], image.Pixels[p])
-                                : table[image.Pixels[p]];
+            row[x] =
+                bytes == 3 ? Colour::FromBgr(&image.Pixels[p]).Value() : table[image.Pixels[p]];
         surface.SetRow(0, y, row.data(), image.Width);
     }
 }

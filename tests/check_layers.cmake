@@ -11,10 +11,10 @@ set(groups
     "image/|image/ platform/"
     "assembler/|assembler/ image/ platform/"
     "ripper/|ripper/ image/ platform/"
-    "browser/tree_rules|browser/tree_rules platform/"
+    "browser/rules/|browser/rules/ platform/"
     "browser/|browser/ errors/ image/ platform/ Qt"
     "tools/|tools/ assembler/ ripper/ image/ platform/"
-    "app/rip_command app/save_command app/start_up|app/rip_command app/save_command app/start_up assembler/ ripper/ errors/ image/ platform/"
+    "app/commands/|app/commands/ assembler/ ripper/ errors/ image/ platform/"
     "app/|app/ browser/ assembler/ ripper/ errors/ image/ platform/ Qt"
 )
 

@@ -10,7 +10,7 @@
 #include "assembler/composition.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
-#include "assembler/zoom_view.h"
+#include "assembler/tileset_document.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
@@ -18,7 +18,6 @@
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
-#include "platform/memory_surface.h"
 #include "platform/program_info.h"
 #include "platform/progress.h"
 #include "platform/step_runner.h"
@@ -213,18 +212,15 @@ int Assemble(Context& c)
         inputs.push_back(from->second);
     CheckNotRead(outputName, inputs, c.files);
     // The grid starts from a tileset's tiles, as the Assembler opens one.
-    TileModule::AssemblerState state;
-    Platform::MemorySurface preview(TileWidth, TileHeight);
-    Platform::MemorySurface zoom(TileModule::ZoomViewColumns * TileWidth,
-                                 TileModule::ZoomViewRows * TileHeight);
+    TileModule::TilesetDocument document;
     if (from != c.options.end()) {
         const TileModule::OpenedTileset opened =
             TileModule::OpenTileset(ReadPicture(from->second, c.files));
         if (!opened.Refusal.empty())
             FailOn(from->second, "cannot be opened as a tileset: " + opened.Refusal);
-        TileModule::SetTiles(state, opened.Tiles);
-        state.KeyColour = opened.KeyColour;
+        document.Open(opened);
     }
+    const TileModule::AssemblerState& state = document.Grid();
     const int room = TileModule::GridColumns * TileModule::GridRows - state.TileCount();
     if (int(tiles.size()) > room)
         throw UsageFailure(Tiles(std::int64_t(tiles.size())) + " given, but " +
@@ -241,14 +237,8 @@ int Assemble(Context& c)
             FailOn(path, "not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
                              Describe(tile.Width, tile.Height, tile.BitCount) + ")");
     }
-    for (ImageData& tile : pictures) {
-        // As the "Add to tileset" command: the tile as the file list loads it, shown in the
-        // preview, then the key-colour rule and the grid.
-        preview.Clear();
-        TileModule::DrawImage(preview, tile);
-        TileModule::ApplyKeyColour(state, tile);
-        TileModule::AddTile(state, tile, preview, zoom);
-    }
+    // As the Assembler adds them: the key-colour rule, then the grid.
+    document.AddAll(std::move(pictures));
     ImageData tileset;
     Platform::NoProgress progress;
     TileModule::ComposeReport report;

@@ -177,7 +177,7 @@ TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
     EXPECT_FALSE(Shown("mnuTileset"));
     EXPECT_FALSE(Find<QGroupBox>("FrFrame(2)")->isVisibleTo(&form));
     EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisibleTo(&form));
-    EXPECT_FALSE(form.TilesetDirty());
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
 }
 
 TEST_F(MainWindow, AddingTilesMovesTheBarsAndTheViewAsTheirHandlersRun)
@@ -197,18 +197,18 @@ TEST_F(MainWindow, AddingTilesMovesTheBarsAndTheViewAsTheirHandlersRun)
         EXPECT_EQ(Bar("HScroll1")->value(), c.hValue) << c.tiles;
         EXPECT_EQ(Bar("VScroll1")->maximum(), c.vMax) << c.tiles;
         EXPECT_EQ(Bar("VScroll1")->value(), c.vValue) << c.tiles;
-        EXPECT_EQ(form.Assembler().ViewColumn, c.viewColumn) << c.tiles;
-        EXPECT_EQ(form.Assembler().ViewRow, c.viewRow) << c.tiles;
+        EXPECT_EQ(form.Assembler().Zoom().ViewColumn, c.viewColumn) << c.tiles;
+        EXPECT_EQ(form.Assembler().Zoom().ViewRow, c.viewRow) << c.tiles;
         EXPECT_TRUE(Entry("mnuSave")->isEnabled());
         EXPECT_TRUE(Entry("mnuSetClear")->isEnabled());
-        EXPECT_TRUE(form.TilesetDirty());
+        EXPECT_TRUE(form.Assembler().Document().IsModified());
     }
     ASSERT_EQ(ui.Shown.size(), 1u); // the 133rd tile: the grid is full
     EXPECT_EQ(ui.Shown[0],
               (ShownMessage{"No more room in this tileset!.  Better save and start "
                             "a new one!",
                             "Capt'n, she can't take no more...", Buttons::Ok, Icon::None}));
-    EXPECT_EQ(form.Assembler().TileCount(), 132);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 132);
 }
 
 TEST_F(MainWindow, TheViewShowsTheCellsTheBarsChoose)
@@ -216,7 +216,7 @@ TEST_F(MainWindow, TheViewShowsTheCellsTheBarsChoose)
     AddTiles(13);
     Bar("HScroll1")->setValue(0);
     Bar("VScroll1")->setValue(12); // rows 10 and 11 of column 0, then 12 is past the column
-    const auto& grid = form.Assembler().TileGrid;
+    const auto& grid = form.Assembler().Grid().TileGrid;
     PictureBox* zoom = Picture("Picture2");
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 96; ++x)
@@ -232,10 +232,10 @@ TEST_F(MainWindow, AddingWithAnEmptyFileListOnlyMarksTheTilesetChanged)
     ClickDrive(form, "Empty (D:)"); // no files: the list is empty, the tile still loaded
     ASSERT_EQ(List()->count(), 0);
     Button("cmdAdd")->click();
-    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
     EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
     EXPECT_FALSE(Entry("mnuSave")->isEnabled());
-    EXPECT_TRUE(form.TilesetDirty());
+    EXPECT_TRUE(form.Assembler().Document().IsModified());
     EXPECT_TRUE(ui.Shown.empty());
 }
 
@@ -245,7 +245,7 @@ TEST_F(MainWindow, AddingBeforeAnyTileIsLoadedChangesNothingInTheGrid)
     ClickDrive(form, "Work (C:)");
     ASSERT_EQ(List()->count(), 1);
     Button("cmdAdd")->click();
-    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
     EXPECT_TRUE(ui.Shown.empty());
 }
 
@@ -256,8 +256,8 @@ TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
     Load(TestPicture(288, 144, 8)); // the rip commands on
     SelectTab(1);
     Entry("mnuSetClear")->trigger();
-    EXPECT_TRUE(form.Assembler().Empty());
-    EXPECT_FALSE(form.TilesetDirty());
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
     for (QScrollBar* bar : {Bar("HScroll1"), Bar("VScroll1")}) {
         EXPECT_EQ(bar->maximum(), 0);
         EXPECT_EQ(bar->value(), 0);
@@ -268,9 +268,9 @@ TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
     EXPECT_FALSE(Button("cmdRip")->isEnabled());
     EXPECT_EQ(Picture("Picture2")->GetPixel(10, 10), ButtonFaceColour());
     // The preview is blank, and the tile goes with it: Add now adds nothing.
-    EXPECT_EQ(form.CurrentTile(), ImageData{});
+    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
     Button("cmdAdd")->click();
-    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
 
     SelectTab(1); // no tile loaded: the effects stay off, and so does Save
     EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
@@ -333,7 +333,8 @@ TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
         {"mnuNegative",
          [&](ImageData& tile) {
              modImageEffects::NegativeImage(tile);
-             tile.Palette[tile.Pixels[0]] = TileModule::ColourToQuad(form.Assembler().KeyColour);
+             tile.Palette[tile.Pixels[0]] =
+                 TileModule::ColourToQuad(form.Assembler().Grid().KeyColour);
          }},
     };
     for (const auto& e : effects) {
@@ -342,7 +343,7 @@ TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
         Entry(e.entry)->trigger();
         ImageData expected = tile;
         e.effect(expected);
-        EXPECT_EQ(form.CurrentTile(), expected) << e.entry;
+        EXPECT_EQ(form.Assembler().CurrentTile(), expected) << e.entry;
         Platform::MemorySurface drawn(96, 72);
         TileModule::DrawImage(drawn, expected);
         for (int y = 0; y < 72; ++y)
@@ -363,7 +364,7 @@ TEST_F(MainWindow, EffectsOnATileThatCouldNotBeLoadedDoNothing)
     EXPECT_TRUE(Entry("mnuFlip")->isEnabled());
     for (const char* entry : {"mnuFlip", "mnuMirror", "mnuNegative"})
         Entry(entry)->trigger();
-    EXPECT_EQ(form.CurrentTile(), ImageData{});
+    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
     EXPECT_EQ(ui.Shown.size(), 1u);
 }
 
@@ -420,10 +421,10 @@ TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
     EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"/c"}));
     EXPECT_EQ(ui.Shown,
               (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
-    EXPECT_FALSE(form.TilesetDirty());
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
     ImageData written;
     modFileBMP::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight);
-    EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler()));
+    EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler().Grid()));
 }
 
 TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
@@ -440,7 +441,7 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
     Button("cmdRip")->click();
     EXPECT_TRUE(shownMeanwhile);
     Fakes::MemoryFileSystem core;
-    Ripper::RipTiles(form.RipSource(), "/c/t.bmp", core, [](std::int16_t) {});
+    Ripper::RipTiles(form.Ripper().RipSource(), "/c/t.bmp", core, [](std::int16_t) {});
     for (int n = 1; n <= 6; ++n) {
         const std::string name = "/c/t" + std::to_string(n) + ".bmp";
         EXPECT_EQ(files.Bytes(name), core.Bytes(name)) << n;
@@ -524,16 +525,16 @@ TEST_F(MainWindow, AFileIsLoadedOnlyWhenTheUserChoosesIt)
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Tab);
     ASSERT_TRUE(List()->hasFocus());
-    EXPECT_EQ(form.CurrentTile(), ImageData{});
+    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
     // An arrow key chooses the next entry, which loads it.
     QTest::keyClick(List(), Qt::Key_Down);
-    EXPECT_EQ(form.CurrentTile(), TestPicture(96, 72, 8, 2));
+    EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 2));
     QTest::keyClick(List(), Qt::Key_Up);
-    EXPECT_EQ(form.CurrentTile(), TestPicture(96, 72, 8, 1));
+    EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 1));
     // Shift+Tab away and back: nothing new is loaded either.
     QTest::keyClick(List(), Qt::Key_Backtab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(form.CurrentTile(), TestPicture(96, 72, 8, 1));
+    EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 1));
     EXPECT_TRUE(ui.Shown.empty());
 }
 
@@ -543,7 +544,7 @@ TEST_F(MainWindow, ANodeClickTakesTheTileAwayWithItsPicture)
     ClickDrive(form, "Work (C:)"); // the preview is cleared on the Assembler tab
     EXPECT_EQ(Picture("pbxTilePreview")->GetPixel(5, 5), Picture("pbxTilePreview")->BackColour());
     Button("cmdAdd")->click();
-    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
     EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
 }
 
@@ -627,38 +628,38 @@ TEST_F(MainWindow, ATileIsSelectedByAClickAndTheArrowsKeepItInView)
     Bar("HScroll1")->setValue(0);
     QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(2, 2)); // tile 26
     QTest::keyClick(zoom, Qt::Key_Right);                          // tile 38: column 3
-    EXPECT_EQ(form.Assembler().ViewColumn, 1);
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 1);
     EXPECT_EQ(zoom->Frame(), QRect(192, 144, 96, 72));
     for (int i = 0; i < 5; ++i)
-        QTest::keyClick(zoom, Qt::Key_Down); // 39, then no further: the last tile
-    EXPECT_EQ(form.Assembler().ViewRow, 1);  // row 3 came into view through the vertical bar
+        QTest::keyClick(zoom, Qt::Key_Down);       // 39, then no further: the last tile
+    EXPECT_EQ(form.Assembler().Zoom().ViewRow, 1); // row 3 came into view through the vertical bar
     EXPECT_EQ(zoom->Frame(), QRect(192, 144, 96, 72));
     QTest::keyClick(zoom, Qt::Key_Left); // tile 27, column 2
     QTest::keyClick(zoom, Qt::Key_Left); // 15
     QTest::keyClick(zoom, Qt::Key_Left); // 3
-    EXPECT_EQ(form.Assembler().ViewColumn, 0);
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);
     EXPECT_EQ(zoom->Frame().left(), 0);
 }
 
 TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
 {
     AddTiles(14);
-    const std::vector<ImageData> before = TileModule::TilesOf(form.Assembler());
+    const std::vector<ImageData> before = TileModule::TilesOf(form.Assembler().Grid());
     Bar("HScroll1")->setValue(0);
     Bar("VScroll1")->setValue(2);
     QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 1)); // tile 1
     QTest::keyClick(Picture("Picture2"), Qt::Key_Delete);
     std::vector<ImageData> expected = before;
     expected.erase(expected.begin() + 1);
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler()), expected);
-    EXPECT_EQ(form.Assembler().LastColumn, 1);
-    EXPECT_EQ(form.Assembler().RowsInLastColumn, 1);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+    EXPECT_EQ(form.Assembler().Grid().LastColumn, 1);
+    EXPECT_EQ(form.Assembler().Grid().RowsInLastColumn, 1);
     // The bars as the last of 13 adds leaves them.
     EXPECT_EQ(Bar("HScroll1")->maximum(), 1);
     EXPECT_EQ(Bar("HScroll1")->value(), 1);
     EXPECT_EQ(Bar("VScroll1")->maximum(), 12);
     EXPECT_EQ(Bar("VScroll1")->value(), 1);
-    EXPECT_TRUE(form.TilesetDirty());
+    EXPECT_TRUE(form.Assembler().Document().IsModified());
     // Removing every tile: the grid, bars and menus as a cleared grid has them.
     for (int i = 0; i < 13; ++i) {
         Bar("HScroll1")->setValue(0);
@@ -666,7 +667,7 @@ TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
         QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 0));
         Entry("mnuRemove")->trigger();
     }
-    EXPECT_TRUE(form.Assembler().Empty());
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
     EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
     EXPECT_FALSE(Entry("mnuSave")->isEnabled());
     EXPECT_FALSE(Entry("mnuRemove")->isEnabled());
@@ -678,17 +679,18 @@ TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
     auto* zoom = Picture("Picture2");
     Bar("VScroll1")->setValue(2); // rows 0 to 2 in view
     QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
-    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler());
+    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler().Grid());
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Down)); // the first moves later
     std::swap(tiles[0], tiles[1]);
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler()), tiles);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), tiles);
     EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the selection moved with it
     Load(TestPicture(96, 72, 8, 77));
     Entry("mnuReplace")->trigger();
     ImageData replaced = TestPicture(96, 72, 8, 77);
-    TileModule::ApplyKeyColour(const_cast<TileModule::AssemblerState&>(form.Assembler()), replaced);
-    EXPECT_EQ(form.Assembler().TileGrid[0].Tiles[1].Pixels, replaced.Pixels);
-    EXPECT_EQ(form.Assembler().TileGrid[0].Tiles[1].Palette, replaced.Palette);
+    TileModule::AssemblerState grid = form.Assembler().Grid(); // the rule reads the key colour
+    TileModule::ApplyKeyColour(grid, replaced);
+    EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Pixels, replaced.Pixels);
+    EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Palette, replaced.Palette);
 }
 
 TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
@@ -735,15 +737,15 @@ TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
             }
             if (*step != 'u' && *step != 'r' && *step != 's') {
                 states.resize(at + 1);
-                states.push_back(TileModule::TilesOf(w.Assembler()));
+                states.push_back(TileModule::TilesOf(w.Assembler().Grid()));
                 ++at;
                 if (*step == 'c')
                     saved = at;
             }
             if (*step == 's')
                 saved = at;
-            EXPECT_EQ(TileModule::TilesOf(w.Assembler()), states[at]) << step - sequence;
-            EXPECT_EQ(w.TilesetDirty(), at != saved) << step - sequence;
+            EXPECT_EQ(TileModule::TilesOf(w.Assembler().Grid()), states[at]) << step - sequence;
+            EXPECT_EQ(w.Assembler().Document().IsModified(), at != saved) << step - sequence;
         }
     }
 }
@@ -751,16 +753,16 @@ TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
 TEST_F(MainWindow, UndoAndRedoHaveTheirKeys)
 {
     AddTiles(2);
-    const auto two = TileModule::TilesOf(form.Assembler());
+    const auto two = TileModule::TilesOf(form.Assembler().Grid());
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(form.Assembler().TileCount(), 1);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 1);
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_TRUE(form.Assembler().Empty());
-    EXPECT_FALSE(form.TilesetDirty()); // back where the session started
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_FALSE(form.Assembler().Document().IsModified()); // back where the session started
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler()), two);
-    EXPECT_TRUE(form.TilesetDirty());
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), two);
+    EXPECT_TRUE(form.Assembler().Document().IsModified());
 }
 
 TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
@@ -775,9 +777,9 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ui.Answers = {Answer::No}; // not kept
     Entry("mnuOpen")->trigger();
     EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNo);
-    EXPECT_EQ(form.Assembler().TileCount(), 14);
-    EXPECT_FALSE(form.TilesetDirty());
-    EXPECT_EQ(form.Assembler().ViewColumn, 0);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);
     ui.SaveNames = {"/c/again.bmp"};
     Button("cmdSave")->click();
     EXPECT_EQ(files.Bytes("/c/again.bmp"), files.Bytes("/c/made.bmp"));
@@ -788,7 +790,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ClickFile(form, "made.bmp");
     Button("cmdEditInAssembler")->click();
     EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
-    EXPECT_EQ(form.Assembler().TileCount(), 14);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
 
     // Anything else is refused with one message naming the file.
     files.Put("/c/deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
@@ -799,7 +801,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     EXPECT_EQ(ui.Shown[0].Text,
               "/c/deep.bmp cannot be opened as a tileset: it has 24 bits per pixel; a tileset "
               "has 8.");
-    EXPECT_EQ(form.Assembler().TileCount(), 14);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
 }
 
 TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
@@ -814,7 +816,7 @@ TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
     ImageData composed;
     Platform::NoProgress quiet;
     TileModule::ComposeReport report;
-    TileModule::ComposeTileset(form.Assembler(), composed, quiet, &report);
+    TileModule::ComposeTileset(form.Assembler().Grid(), composed, quiet, &report);
     // Cell (1, 0), the 13th tile, and (1, 1), a fill cell, as the save writes them.
     for (int y = 0; y < 144; y += 7)
         for (int x = 96; x < 192; x += 5) {
@@ -879,16 +881,16 @@ TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
 {
     EXPECT_EQ(form->File1().Folder(), "C:\\Maps");
     Click("a.bmp");
-    EXPECT_EQ(form->CurrentTile(), TestPicture(96, 72, 8));
+    EXPECT_EQ(form->Assembler().CurrentTile(), TestPicture(96, 72, 8));
     EXPECT_TRUE(Find<QAction>("mnuFlip")->isEnabled());
-    const ImageData& tile = form->CurrentTile();
+    const ImageData& tile = form->Assembler().CurrentTile();
     const RGBQUAD& entry = tile.Palette[tile.Pixels[5 * 96 + 5]];
     EXPECT_EQ(Find<PictureBox>("pbxTilePreview")->GetPixel(5, 5),
               entry.rgbRed + 256 * entry.rgbGreen + 65536 * entry.rgbBlue);
 
     SelectTab(*form, 2);
     Click("f.bmp"); // 288 x 72
-    EXPECT_EQ(form->RipSource().Width, 288);
+    EXPECT_EQ(form->Ripper().RipSource().Width, 288);
     EXPECT_TRUE(Find<QAction>("mnuRip")->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("cmdRip")->isEnabled());
     SelectTab(*form, 1);
@@ -959,24 +961,24 @@ TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
          {dir / "t2.bmp", dir / "big.bmp", dir / "t1.bmp", dir / "notes.txt"});
     const std::vector<ImageData> expected = TileModule::TilesOf(
         TestSupport::GridOf({TestPicture(96, 72, 24, 2), TestPicture(96, 72, 8, 1)}));
-    EXPECT_EQ(TileModule::TilesOf(form->Assembler()), expected);
+    EXPECT_EQ(TileModule::TilesOf(form->Assembler().Grid()), expected);
     ASSERT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(ui.Shown[0].Text, "These files are not 96 x 72 tiles of 8 or 24 bits and were not "
                                 "added:\n" +
                                     dir / "big.bmp" + "\n" + dir / "notes.txt");
-    EXPECT_TRUE(form->TilesetDirty());
-    EXPECT_EQ(form->CurrentTile(), ImageData{}); // the current tile is not touched
+    EXPECT_TRUE(form->Assembler().Document().IsModified());
+    EXPECT_EQ(form->Assembler().CurrentTile(), ImageData{}); // the current tile is not touched
     EXPECT_EQ(Find<QScrollBar>("VScroll1")->maximum(), 2);
 
     // Onto the preview: the first file becomes the current tile.
     Drop(Find<PictureBox>("pbxTilePreview"), {dir / "t1.bmp", dir / "t2.bmp"});
-    EXPECT_EQ(form->CurrentTile(), TestPicture(96, 72, 8, 1));
+    EXPECT_EQ(form->Assembler().CurrentTile(), TestPicture(96, 72, 8, 1));
     EXPECT_TRUE(Find<QAction>("mnuFlip")->isEnabled());
 
     // A tileset onto the Ripper's tab loads as a click on it would, and onto the Viewer's.
     SelectTab(*form, 2);
     Drop(Find<QGroupBox>("FrFrame(2)"), {dir / "big.bmp"});
-    EXPECT_EQ(form->RipSource(), TestPicture(288, 144, 8, 3));
+    EXPECT_EQ(form->Ripper().RipSource(), TestPicture(288, 144, 8, 3));
     EXPECT_TRUE(Find<QPushButton>("cmdRip")->isEnabled());
     SelectTab(*form, 3);
     Drop(Find<QGroupBox>("FrFrame(3)"), {dir / "big.bmp"});

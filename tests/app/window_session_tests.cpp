@@ -105,7 +105,7 @@ public:
                 ++restarts_;
                 continue;
             }
-            mostTiles_ = std::max(mostTiles_, form_->Assembler().TileCount());
+            mostTiles_ = std::max(mostTiles_, form_->Assembler().Grid().TileCount());
             SCOPED_TRACE(Where());
             Check(shown);
             if (step_ % 100 == 0)
@@ -342,7 +342,7 @@ private:
     // What must hold after every step.
     void Check(std::size_t shownBefore)
     {
-        const TileModule::AssemblerState& grid = form_->Assembler();
+        const TileModule::AssemblerState& grid = form_->Assembler().Grid();
         auto* h = Find<QScrollBar>("HScroll1");
         auto* v = Find<QScrollBar>("VScroll1");
         if (grid.Empty()) {

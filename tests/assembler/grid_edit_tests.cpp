@@ -99,7 +99,7 @@ TEST(GridHistory, EachUndoGivesBackExactlyTheEarlierGrid)
         std::mt19937 random(7);
         AssemblerState state;
         GridHistory history;
-        history.Reset(state, 0);
+        history.Reset(state);
         std::vector<AssemblerState> seen = {state};
         int added = 0;
         for (const char* step = sequence; *step; ++step) {
@@ -131,19 +131,24 @@ TEST(GridHistory, EachUndoGivesBackExactlyTheEarlierGrid)
                 state.KeyColour = 12345;
                 break;
             }
-            history.Record(state, int(seen.size()));
+            state.ZoomBackground = int(seen.size());
+            history.Record(state, std::string(1, *step));
             seen.push_back(state);
         }
         EXPECT_FALSE(history.CanRedo());
         for (std::size_t back = seen.size() - 1; back > 0; --back) {
             ASSERT_TRUE(history.CanUndo());
-            EXPECT_EQ(history.Undo(state), int(back) - 1); // the zoom background comes back too
+            EXPECT_EQ(history.UndoLabel(), std::string(1, sequence[back - 1]));
+            history.Undo(state);
+            EXPECT_EQ(history.RedoLabel(), std::string(1, sequence[back - 1]));
+            EXPECT_EQ(state.ZoomBackground, seen[back - 1].ZoomBackground);
             EXPECT_EQ(TilesOf(state), TilesOf(seen[back - 1])) << back;
             EXPECT_EQ(state.LastColumn, seen[back - 1].LastColumn);
             EXPECT_EQ(state.RowsInLastColumn, seen[back - 1].RowsInLastColumn);
             EXPECT_EQ(state.KeyColour, seen[back - 1].KeyColour);
         }
         EXPECT_FALSE(history.CanUndo());
+        EXPECT_EQ(history.UndoLabel(), "");
         EXPECT_TRUE(history.AtSaved());
         for (std::size_t forward = 1; forward < seen.size(); ++forward) {
             history.Redo(state);
@@ -157,20 +162,20 @@ TEST(GridHistory, TheSavedStateIsTheOneOnDisk)
 {
     AssemblerState state;
     GridHistory history;
-    history.Reset(state, 0);
+    history.Reset(state);
     SetTiles(state, Pictures(2));
-    history.Record(state, 0);
+    history.Record(state, "change");
     history.MarkSaved();
     EXPECT_TRUE(history.AtSaved());
     RemoveTile(state, 0);
-    history.Record(state, 0);
+    history.Record(state, "change");
     EXPECT_FALSE(history.AtSaved());
     history.Undo(state);
     EXPECT_TRUE(history.AtSaved());
     // A new change after an undo: the state saved can still be reached...
     history.Undo(state);
     SetTiles(state, Pictures(5));
-    history.Record(state, 0);
+    history.Record(state, "change");
     EXPECT_FALSE(history.AtSaved());
     // ...but not once the branch it lay on is gone.
     history.Undo(state);

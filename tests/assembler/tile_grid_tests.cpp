@@ -14,16 +14,12 @@ class Grid : public ::testing::Test
 {
 protected:
     AssemblerState state;
-    Platform::MemorySurface preview{96, 72};
-    Platform::MemorySurface zoom{288, 216, 0x123456};
 
-    // Loads `tile` into the preview and adds it, as the "Add to tileset" command does.
+    // Adds `tile` as the "Add to tileset" command does.
     AddOutcome Add(ImageData tile)
     {
-        preview.Clear();
-        DrawImage(preview, tile);
         ApplyKeyColour(state, tile);
-        return AddTile(state, tile, preview, zoom);
+        return AddTile(state, tile);
     }
 };
 
@@ -52,24 +48,21 @@ TEST_F(Grid, FillsDownEachColumnThenTheNext)
 TEST_F(Grid, TheFirstTileSetsTheZoomBackgroundAndEmptyingStartsAfresh)
 {
     ImageData first = TestPicture(96, 72, 24, 3);
+    EXPECT_EQ(state.ZoomBackground, std::nullopt);
     Add(first);
-    EXPECT_EQ(zoom.BackColour(), PixelColour(first, 0));
+    EXPECT_EQ(state.ZoomBackground, PixelColour(first, 0));
     EXPECT_EQ(state.KeyColour, PixelColour(first, 0));
 
-    state.ViewColumn = 4;
-    state.ViewRow = 2;
     EmptyTileGrid(state);
     EXPECT_TRUE(state.Empty());
     EXPECT_EQ(state.RowsInLastColumn, -1);
     EXPECT_EQ(state.KeyColour, PixelColour(first, 0));
-    EXPECT_EQ(state.ViewColumn, 4);
-    EXPECT_EQ(state.ViewRow, 2);
 
     const ImageData next = TestPicture(96, 72, 8, 9);
     Add(next);
     EXPECT_EQ(state.LastColumn, 0);
     EXPECT_EQ(state.TileGrid[0].Tiles.size(), 1u);
-    EXPECT_EQ(zoom.BackColour(), PixelColour(next, 0));
+    EXPECT_EQ(state.ZoomBackground, PixelColour(next, 0));
 }
 
 TEST_F(Grid, HoldsIndependentCopiesOfMixedDepths)

@@ -41,7 +41,7 @@ TEST(ZoomView, AnEmptyGridShowsOnlyTheBackground)
     AssemblerState state;
     Platform::MemorySurface picture(288, 216, 77);
     picture.SetPixelV(5, 5, 1);
-    UpdateViewPBX(state, picture, 3, 3);
+    UpdateViewPBX(state, {}, picture, 3, 3);
     EXPECT_EQ(picture.Pixels(), std::vector<std::int32_t>(288 * 216, 77));
     EXPECT_EQ(picture.Refreshes(), 1);
 }
@@ -51,51 +51,26 @@ TEST(ZoomView, OneTileSitsTopLeftOnItsOwnCornerColour)
     AssemblerState state = GridOf(Tiles(1));
     Platform::MemorySurface picture(288, 216);
     picture.SetBackColour(PixelColour(state.TileGrid[0].Tiles[0], 0));
-    UpdateViewPBX(state, picture, 3, 3);
+    UpdateViewPBX(state, {}, picture, 3, 3);
     ExpectView(picture, state, [&](int i, int r) {
         return i == 0 && r == 0 ? &state.TileGrid[0].Tiles[0] : nullptr;
     });
 }
 
-TEST(ZoomView, TheHorizontalBarChoosesTheLeftmostColumn)
+TEST(ZoomView, ShowsTheCellsFromItsOffsets)
 {
     AssemblerState state = GridOf(Tiles(14)); // column 1 holds two tiles
     Platform::MemorySurface picture(288, 216, 5);
-    HScrollChanged(state, 1, picture);
-    EXPECT_EQ(state.ViewColumn, 1);
+    UpdateViewPBX(state, {1, 0}, picture, 3, 3);
     ExpectView(picture, state, [&](int i, int r) {
         return i == 0 && r < 2 ? &state.TileGrid[1].Tiles[r] : nullptr;
     });
-    HScrollChanged(state, 2, picture); // there is no column 2
-    EXPECT_EQ(state.ViewColumn, 1);
-}
 
-TEST(ZoomView, TheVerticalValueNamesTheBottomRowShown)
-{
-    AssemblerState state = GridOf(Tiles(24));
-    Platform::MemorySurface picture(288, 216, 5);
-    VScrollChanged(state, 12, picture);
-    EXPECT_EQ(state.ViewRow, 10);
+    state = GridOf(Tiles(24));
+    UpdateViewPBX(state, {0, 10}, picture, 3, 3);
     ExpectView(picture, state, [&](int i, int r) {
         return i < 2 && r < 2 ? &state.TileGrid[i].Tiles[10 + r] : nullptr;
     });
-    for (auto [value, row] : {std::pair{2, 0}, {1, 0}, {0, 0}, {5, 3}}) {
-        VScrollChanged(state, value, picture);
-        EXPECT_EQ(state.ViewRow, row) << value;
-    }
-    VScrollChanged(state, 13, picture); // column 0 holds 12 tiles
-    EXPECT_EQ(state.ViewRow, 3);
-}
-
-TEST(ZoomView, ScrollingAnEmptyGridChangesNothing)
-{
-    AssemblerState state;
-    Platform::MemorySurface picture(288, 216, 5);
-    HScrollChanged(state, 0, picture);
-    VScrollChanged(state, 3, picture);
-    EXPECT_EQ(state.ViewColumn, 0);
-    EXPECT_EQ(state.ViewRow, 0);
-    EXPECT_EQ(picture.Refreshes(), 0);
 }
 
 TEST(ZoomView, An8BitAnd24BitTileOfOnePictureLookAlike)
@@ -110,7 +85,7 @@ TEST(ZoomView, An8BitAnd24BitTileOfOnePictureLookAlike)
     }
     AssemblerState state = GridOf({indexed, deep});
     Platform::MemorySurface picture(288, 216);
-    UpdateViewPBX(state, picture, 3, 3);
+    UpdateViewPBX(state, {}, picture, 3, 3);
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 96; ++x)
             ASSERT_EQ(picture.GetPixel(x, y), picture.GetPixel(x, y + 72));

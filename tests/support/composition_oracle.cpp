@@ -2,8 +2,8 @@
 
 #include "assembler/composition.h"
 #include "assembler/tile_grid.h"
+#include "assembler/tileset_document.h"
 #include "image/tile_image.h"
-#include "platform/memory_surface.h"
 
 namespace TestSupport {
 
@@ -36,14 +36,9 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
 
 TileModule::AssemblerState GridOf(const std::vector<ImageData>& tiles)
 {
-    TileModule::AssemblerState state;
-    Platform::MemorySurface preview(96, 72), zoom(288, 216);
-    for (ImageData tile : tiles) {
-        TileModule::DrawImage(preview, tile);
-        TileModule::ApplyKeyColour(state, tile);
-        TileModule::AddTile(state, tile, preview, zoom);
-    }
-    return state;
+    TileModule::TilesetDocument document;
+    document.AddAll(tiles);
+    return document.Grid();
 }
 
 } // namespace TestSupport

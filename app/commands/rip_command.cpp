@@ -1,4 +1,4 @@
-#include "app/rip_command.h"
+#include "app/commands/rip_command.h"
 
 #include "platform/program_info.h"
 #include "ripper/rip_tiles.h"

@@ -1,15 +1,14 @@
-#include "app/save_command.h"
+#include "app/commands/save_command.h"
 
 #include "assembler/composition.h"
-#include "assembler/zoom_view.h"
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 #include "platform/program_info.h"
 
 namespace TileModule {
 
-bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, bool& tilesetDirty,
-                 const SaveServices& services)
+SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentFolder,
+                        const SaveServices& services)
 {
     auto& ui = services.Ui;
     std::string failure;
@@ -34,7 +33,7 @@ bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, 
                   guarded([&] { modFileBMP::WriteBitmap(fileName, tileset, services.Files); });
         guarded([&] {
             services.ZoomPicture.SetVisible(true);
-            UpdateViewPBX(state, services.ZoomPicture, ZoomViewLastOffset, ZoomViewLastOffset);
+            services.RedrawZoom();
         });
         guarded([&] { ui.SetWaitPointer(false); });
         guarded([&] {
@@ -45,10 +44,10 @@ bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, 
                            written ? Platform::Icon::None : Platform::Icon::Exclamation);
         });
     }
-    if (written || !asked)
-        tilesetDirty = false;
-    UpdateViewPBX(state, services.ZoomPicture, ZoomViewLastOffset, ZoomViewLastOffset);
-    return written;
+    services.RedrawZoom();
+    return written ? SaveOutcome::Written
+           : asked ? SaveOutcome::NotWritten
+                   : SaveOutcome::NothingToSave;
 }
 
 } // namespace TileModule

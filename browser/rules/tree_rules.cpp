@@ -1,4 +1,4 @@
-#include "browser/tree_rules.h"
+#include "browser/rules/tree_rules.h"
 
 #include <algorithm>
 #include <cctype>

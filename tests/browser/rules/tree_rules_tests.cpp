@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "browser/tree_rules.h"
+#include "browser/rules/tree_rules.h"
 #include "tests/fakes/memory_file_system.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "app/start_up.h"
+#include "app/commands/start_up.h"
 
 #include "platform/program_info.h"
 

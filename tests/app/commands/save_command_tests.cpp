@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/save_command.h"
+#include "app/commands/save_command.h"
 #include "image/bmp_file.h"
 #include "platform/file_error.h"
 #include "platform/memory_surface.h"
@@ -42,10 +42,9 @@ protected:
     Fakes::ScriptedUserInterface ui;
     Fakes::RecordingProgress status;
     JournalSurface zoom{journal};
-    SaveServices services{files, ui, status, zoom};
+    SaveServices services{files, ui, status, zoom, [this] { zoom.Refresh(); }};
     AssemblerState state = TestSupport::GridOf(
         {TestSupport::TestPicture(96, 72, 8, 1), TestSupport::TestPicture(96, 72, 24, 2)});
-    bool dirty = true;
 
     void SetUp() override
     {
@@ -68,12 +67,11 @@ protected:
 TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
 {
     ui.SaveNames = {"C:\\maps\\set.bmp"};
-    EXPECT_TRUE(SaveTileset(state, "C:\\maps", dirty, services));
+    EXPECT_EQ(SaveTileset(state, "C:\\maps", services), SaveOutcome::Written);
     EXPECT_EQ(Steps(), (std::vector<std::string>{"save dialog C:\\maps", "wait 1", "hide zoom",
                                                  "busy 1", "busy 0", "Create 1", "Write 1",
                                                  "Write 2", "Commit 1", "show zoom", "draw zoom",
                                                  "wait 0", "message File saved.", "draw zoom"}));
-    EXPECT_FALSE(dirty);
     EXPECT_EQ(ui.Shown.back(), (Fakes::ShownMessage{"File saved.", "Quorvant",
                                                     Platform::Buttons::Ok, Platform::Icon::None}));
     // The file holds the composed tileset.
@@ -85,10 +83,9 @@ TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
 TEST_F(Saving, AnEmptyGridAsksNothingWritesNothingAndIsNoLongerDirty)
 {
     AssemblerState empty;
-    EXPECT_FALSE(SaveTileset(empty, "C:\\maps", dirty, services));
+    EXPECT_EQ(SaveTileset(empty, "C:\\maps", services), SaveOutcome::NothingToSave);
     EXPECT_TRUE(ui.SaveDialogFolders.empty());
     EXPECT_TRUE(ui.Shown.empty());
-    EXPECT_FALSE(dirty);
     EXPECT_EQ(journal, (std::vector<std::string>{"draw zoom"}));
 }
 
@@ -99,22 +96,20 @@ TEST_F(Saving, ACompositionThatFailsIsNotWrittenAndTheWindowIsFreedAgain)
     {
         void SetMaximum(double) override { throw std::bad_alloc(); }
     } failing;
-    SaveServices withFailure{files, ui, failing, zoom};
+    SaveServices withFailure{files, ui, failing, zoom, [this] { zoom.Refresh(); }};
     ui.SaveNames = {"C:\\set.bmp"};
-    EXPECT_FALSE(SaveTileset(state, "C:", dirty, withFailure));
+    EXPECT_EQ(SaveTileset(state, "C:", withFailure), SaveOutcome::NotWritten);
     EXPECT_EQ(failing.Calls.back(), "busy 0");
     EXPECT_FALSE(memory.Exists("C:\\set.bmp"));
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nOut of memory");
     EXPECT_TRUE(ui.Shown[1].Text.starts_with("The tileset was not saved"));
-    EXPECT_TRUE(dirty);
 }
 
 TEST_F(Saving, ACancelledDialogWritesNothingAndKeepsTheTilesUnsaved)
 {
-    EXPECT_FALSE(SaveTileset(state, "C:\\maps", dirty, services));
+    EXPECT_EQ(SaveTileset(state, "C:\\maps", services), SaveOutcome::NotWritten);
     EXPECT_TRUE(ui.Shown.empty());
-    EXPECT_TRUE(dirty);
     EXPECT_FALSE(memory.Exists("C:\\maps\\set.bmp"));
     EXPECT_EQ(journal.back(), "draw zoom");
 }
@@ -124,10 +119,9 @@ TEST_F(Saving, AFailedWriteAnsweredRetryTriesAgain)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
     ui.Answers = {Answer::Retry};
-    EXPECT_TRUE(SaveTileset(state, "C:", dirty, services));
+    EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::Written);
     EXPECT_EQ(ui.Shown.front().Title, "Disk Error");
     EXPECT_EQ(ui.Shown.back().Text, "File saved.");
-    EXPECT_FALSE(dirty);
 }
 
 TEST_F(Saving, AFailedWriteAnsweredGoOnSaysTheFileWasNotSaved)
@@ -136,10 +130,9 @@ TEST_F(Saving, AFailedWriteAnsweredGoOnSaysTheFileWasNotSaved)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
     ui.Answers = {Answer::Ignore};
-    EXPECT_FALSE(SaveTileset(state, "C:", dirty, services));
+    EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::NotWritten);
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_EQ(ui.Shown[1].Text, "The tileset was not saved to C:\\set.bmp:\r\nScripted failure 61");
-    EXPECT_TRUE(dirty);
     EXPECT_EQ(memory.Bytes("C:\\set.bmp"), (std::vector<std::uint8_t>{1, 2, 3}));
 }
 
@@ -147,7 +140,7 @@ TEST_F(Saving, AnUnknownFailureIsReportedWithItsDescription)
 {
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Commit, 1, Platform::DiskError::AccessError);
-    EXPECT_FALSE(SaveTileset(state, "C:", dirty, services));
+    EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::NotWritten);
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nScripted failure 75");
     EXPECT_TRUE(ui.Shown[1].Text.starts_with("The tileset was not saved"));
@@ -158,7 +151,7 @@ TEST_F(Saving, AbortEndsTheProgramWithTheDescription)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::InputPastEnd);
     ui.Answers = {Answer::Abort};
-    EXPECT_THROW(SaveTileset(state, "C:", dirty, services), Fakes::ProgramEnded);
+    EXPECT_THROW(SaveTileset(state, "C:", services), Fakes::ProgramEnded);
     EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error\r\nScripted failure 62");
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <map>
 
-#include "app/start_up.h"
+#include "app/commands/start_up.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/recording_starter.h"
 #include "tests/fakes/scripted_user_interface.h"

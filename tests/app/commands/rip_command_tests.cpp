@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/rip_command.h"
+#include "app/commands/rip_command.h"
 #include "platform/file_error.h"
 #include "ripper/rip_tiles.h"
 #include "tests/fakes/faulty_file_system.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "assembler/assembler_state.h"
@@ -17,15 +18,22 @@ struct SaveServices
     Platform::UserInterface& Ui; // the save dialog, the wait pointer, message boxes
     Platform::Progress& Status;  // the progress window
     Platform::DrawingSurface& ZoomPicture;
+    std::function<void()> RedrawZoom; // draws the zoom view where it stands
+};
+
+// What a save came to.
+enum class SaveOutcome {
+    Written,       // the disk holds the grid
+    NothingToSave, // the grid is empty: no dialog was shown
+    NotWritten,    // no name was chosen, or the tileset could not be composed or written
 };
 
 // The Save command: asks for a file name (the dialog opening in `currentFolder`), composes the
 // grid and writes it, each step under the disk-error policy with descriptions. Reports "File
-// saved." only when the file was written, and otherwise that it was not, with the reason.
-// `tilesetDirty` is cleared when the tileset was written or the grid is empty, and kept when the
-// user chose no name or the write failed, so no tiles are lost without an offer to save them.
-// The zoom view is redrawn on every path. Returns whether a file was written.
-bool SaveTileset(const AssemblerState& state, const std::string& currentFolder, bool& tilesetDirty,
-                 const SaveServices& services);
+// saved." only when the file was written, and otherwise that it was not, with the reason. The
+// zoom view is redrawn on every path. Only a save NotWritten leaves tiles that the disk does not
+// hold, to be offered for saving again.
+SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentFolder,
+                        const SaveServices& services);
 
 } // namespace TileModule

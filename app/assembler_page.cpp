@@ -1,0 +1,626 @@
+#include "app/assembler_page.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+
+#include "app/commands/save_command.h"
+#include "assembler/zoom_view.h"
+#include "browser/file_list.h"
+#include "errors/guarded_step.h"
+#include "image/bmp_file.h"
+#include "image/colour.h"
+#include "image/image_effects.h"
+#include "image/tile_image.h"
+#include "platform/program_info.h"
+
+namespace {
+
+std::string Hex(std::int32_t colour)
+{
+    const Colour parts = Colour::FromValue(colour);
+    char text[16];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", parts.Red, parts.Green, parts.Blue);
+    return text;
+}
+
+// "Undo" with the change it takes back, as the Edit menu names it.
+QString WithLabel(const char* verb, const std::string& label)
+{
+    return label.empty() ? QString("&%1").arg(verb)
+                         : QString("&%1 %2").arg(verb, QString::fromStdString(label));
+}
+
+} // namespace
+
+AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
+{
+    BuildControls();
+    BuildMenus();
+    BuildWorkshop();
+    Connect();
+    frmStatus = std::make_unique<FrmStatus>(context_.Window, context_.TwipsPerPixel);
+
+    // As the window loads: the preview and the zoom picture in screen pixels, the bars beside
+    // the picture with no room to move.
+    pbxTilePreview->setFixedSize(TileWidth, TileHeight);
+    pbxTilePreview->SetBackColour(ButtonFaceColour());
+    pbxTilePreview->SetPictureSize(TileWidth, TileHeight);
+    Picture2->setFixedSize(TileModule::ZoomViewColumns * TileWidth,
+                           TileModule::ZoomViewRows * TileHeight);
+    Picture2->SetBackColour(ButtonFaceColour());
+    Picture2->SetPictureSize(TileModule::ZoomViewColumns * TileWidth,
+                             TileModule::ZoomViewRows * TileHeight);
+    HScroll1->setGeometry(HScroll1->x(), Picture2->y() + Picture2->height(), Picture2->width(),
+                          HScroll1->height());
+    VScroll1->setGeometry(VScroll1->x(), Picture2->y(), VScroll1->width(), Picture2->height());
+    ShowZoom();
+}
+
+AssemblerPage::~AssemblerPage() = default;
+
+void AssemblerPage::BuildControls()
+{
+    QWidget* client = context_.Client;
+    frame_ = MakeFrame("Assembler", client, Twips(3000, 480, 7095, 8055), "FrFrame(1)");
+    frViewFrame = Named(new QGroupBox("Tileset Zoom View", frame_), "frViewFrame");
+    frViewFrame->setGeometry(Twips(945, 570, 5175, 4815));
+    Picture2 = Named(new PictureBox(frViewFrame), "Picture2");
+    Picture2->setGeometry(Twips(240, 360, 4335, 3855));
+    HScroll1 = Named(new QScrollBar(Qt::Horizontal, frViewFrame), "HScroll1");
+    HScroll1->setGeometry(Twips(240, 4200, 4335, 375));
+    VScroll1 = Named(new QScrollBar(Qt::Vertical, frViewFrame), "VScroll1");
+    VScroll1->setGeometry(Twips(4560, 360, 375, 3855));
+    for (QScrollBar* bar : {HScroll1, VScroll1}) {
+        bar->setSingleStep(1);
+        bar->setPageStep(3);
+    }
+    cmdAdd = MakeButton("Add to tileset", frame_, Twips(2985, 5610, 3135, 495), "cmdAdd");
+    cmdAdd->setToolTip("Adds the currenlty previewed tile to the tileset");
+    frPreview = Named(new QGroupBox("Preview Tile", frame_), "frPreview");
+    frPreview->setGeometry(Twips(945, 5610, 1935, 1575));
+    pbxTilePreview = Named(new PictureBox(frPreview), "pbxTilePreview");
+    pbxTilePreview->setGeometry(Twips(240, 240, 1455, 1140));
+    cmdSave = MakeButton("Save tileset", frame_, Twips(2985, 6210, 3135, 495), "cmdSave");
+    cmdDone = MakeButton("Exit", frame_, Twips(2985, 6810, 3135, 495), "cmdDone");
+
+    // Beside the zoom view: the key colour's swatch and value to its left, the line under it.
+    QFont small = frame_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblKeyColour = Named(new QLabel(frame_), "lblKeyColour");
+    lblKeyColour->setGeometry(Twips(270, 930, 390, 390));
+    lblKeyColour->setAutoFillBackground(true);
+    lblKeyColour->setFrameShape(QFrame::Box);
+    lblKeyColour->setToolTip("The key colour, which marks transparent pixels");
+    lblKeyColourValue = Named(new QLabel(frame_), "lblKeyColourValue");
+    lblKeyColourValue->setGeometry(Twips(30, 1365, 900, 255));
+    lblKeyColourValue->setAlignment(Qt::AlignCenter);
+    lblKeyColourValue->setFont(small);
+    lblSavedColours = Named(new QLabel(frame_), "lblSavedColours");
+    lblSavedColours->setGeometry(Twips(945, 5385, 6000, 225));
+    lblSavedColours->setFont(small);
+    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+        label->hide();
+}
+
+void AssemblerPage::BuildMenus()
+{
+    const MenuBarMenus& menus = context_.Menus;
+    // File: "Open Tileset...", "Clear Tileset" and "Save Tileset", before the host's Exit.
+    mnuOpen = Named(new QAction("&Open Tileset...", menus.File), "mnuOpen");
+    mnuOpen->setShortcut(QKeySequence::Open);
+    mnuSetClear = Named(new QAction("Clear &Tileset", menus.File), "mnuSetClear");
+    mnuSetClear->setShortcut(QKeySequence("Ctrl+T"));
+    mnuSave = Named(new QAction("S&ave Tileset", menus.File), "mnuSave");
+    mnuSave->setShortcut(QKeySequence("Ctrl+S"));
+    menus.File->insertActions(menus.Exit, {mnuOpen, mnuSetClear, mnuSave});
+
+    mnuFlip = MakeEntry(menus.Tile, "Flip Tile", {}, "mnuFlip");
+    mnuMirror = MakeEntry(menus.Tile, "Mirror Image", {}, "mnuMirror");
+    mnuNegative = MakeEntry(menus.Tile, "Negative", {}, "mnuNegative");
+
+    QMenu* edit = menus.Edit;
+    mnuUndo = MakeEntry(edit, "&Undo", QKeySequence::Undo, "mnuUndo");
+    mnuRedo = MakeEntry(edit, "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "mnuRedo");
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addSeparator();
+    mnuRemove = MakeEntry(edit, "&Remove Tile", QKeySequence::Delete, "mnuRemove");
+    mnuReplace = MakeEntry(edit, "Re&place with Current Tile", {}, "mnuReplace");
+    mnuMoveEarlier =
+        MakeEntry(edit, "Move &Earlier", QKeySequence(Qt::CTRL | Qt::Key_Up), "mnuMoveEarlier");
+    mnuMoveLater =
+        MakeEntry(edit, "Move &Later", QKeySequence(Qt::CTRL | Qt::Key_Down), "mnuMoveLater");
+    edit->addSeparator();
+    mnuShowSaved =
+        MakeEntry(edit, "Show &Saved Colours", QKeySequence(Qt::CTRL | Qt::Key_P), "mnuShowSaved");
+    mnuShowSaved->setCheckable(true);
+}
+
+void AssemblerPage::BuildWorkshop()
+{
+    Picture2->setFocusPolicy(Qt::StrongFocus);
+    Picture2->installEventFilter(this);
+}
+
+void AssemblerPage::Connect()
+{
+    // Every control's command, run guarded.
+    const std::pair<QAction*, void (AssemblerPage::*)()> entries[] = {
+        {mnuSetClear, &AssemblerPage::ClearTileset},
+        {mnuSave, &AssemblerPage::SaveTileset},
+        {mnuUndo, &AssemblerPage::Undo},
+        {mnuRedo, &AssemblerPage::Redo},
+        {mnuRemove, &AssemblerPage::RemoveSelected},
+        {mnuReplace, &AssemblerPage::ReplaceSelected},
+        {mnuShowSaved, &AssemblerPage::ToggleSavedColours},
+        {mnuOpen, &AssemblerPage::OpenTilesetCommand},
+    };
+    for (const auto& [entry, command] : entries)
+        connect(entry, &QAction::triggered, this,
+                [this, command] { Guarded([this, command] { (this->*command)(); }); });
+    auto run = [this](std::function<void()> command) {
+        return [this, command] { Guarded(command); };
+    };
+    connect(mnuMoveEarlier, &QAction::triggered, this, run([this] { MoveSelected(-1); }));
+    connect(mnuMoveLater, &QAction::triggered, this, run([this] { MoveSelected(+1); }));
+    connect(mnuFlip, &QAction::triggered, this,
+            run([this] { ApplyEffect(modImageEffects::FlipVertical); }));
+    connect(mnuMirror, &QAction::triggered, this,
+            run([this] { ApplyEffect(modImageEffects::MirrorImage); }));
+    connect(mnuNegative, &QAction::triggered, this, run([this] {
+                ApplyEffect([this](ImageData& tile) {
+                    modImageEffects::NegativeImage(tile);
+                    document_.ApplyKeyColour(tile);
+                });
+            }));
+    connect(cmdAdd, &QPushButton::clicked, this, run([this] { AddToTileset(); }));
+    connect(pbxTilePreview, &PictureBox::doubleClicked, this, run([this] { AddToTileset(); }));
+    connect(cmdSave, &QPushButton::clicked, this, run([this] { SaveTileset(); }));
+    connect(cmdDone, &QPushButton::clicked, this, &Page::exitRequested);
+    connect(Picture2, &PictureBox::clicked, this, &AssemblerPage::ZoomClicked);
+    for (QScrollBar* bar : {HScroll1, VScroll1})
+        connect(bar, &QScrollBar::valueChanged, this, &AssemblerPage::BarMoved);
+}
+
+bool AssemblerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
+{
+    return TabListsFile(Tab::Assembler, header);
+}
+
+std::vector<QWidget*> AssemblerPage::DropTargets() const
+{
+    return {Picture2, pbxTilePreview};
+}
+
+std::vector<QMenu*> AssemblerPage::Menus() const
+{
+    return {context_.Menus.Edit, context_.Menus.Tile};
+}
+
+void AssemblerPage::TabSelected(Tab shown)
+{
+    // File's entries are the Assembler's: on the Ripper's tab they are off, and the Viewer's
+    // tab leaves them as the tab before left them.
+    onOwnTab_ = shown == Tab::Assembler;
+    if (shown == Tab::Assembler) {
+        fileEntriesEnabled_ = !Grid().Empty();
+        effectsEnabled_ = currentTile_.BitCount != 0;
+    } else if (shown == Tab::Ripper) {
+        fileEntriesEnabled_ = false;
+    }
+}
+
+void AssemblerPage::UpdateActions()
+{
+    mnuOpen->setVisible(onOwnTab_);
+    mnuSave->setEnabled(fileEntriesEnabled_);
+    mnuSetClear->setEnabled(fileEntriesEnabled_);
+    for (QAction* effect : {mnuFlip, mnuNegative, mnuMirror})
+        effect->setEnabled(effectsEnabled_);
+    // The Edit menu follows the history and the selection.
+    mnuUndo->setEnabled(document_.CanUndo());
+    mnuRedo->setEnabled(document_.CanRedo());
+    mnuUndo->setText(WithLabel("Undo", document_.UndoLabel()));
+    mnuRedo->setText(WithLabel("Redo", document_.RedoLabel()));
+    for (QAction* entry : {mnuRemove, mnuReplace, mnuMoveEarlier, mnuMoveLater})
+        entry->setEnabled(selected_.has_value());
+}
+
+// ---- The current tile
+
+void AssemblerPage::FileChosen(const std::string& path)
+{
+    const Platform::StepRunner guarded =
+        Errors::PolicyRunner(Errors::ReportVariant::BareWords, context_.Ui);
+    guarded([&] {
+        ShowReadRefusal(modFileBMP::ReadBitmap(path, currentTile_, context_.Files, guarded), path,
+                        context_.Ui);
+    });
+    guarded([&] {
+        ShowPicture(*pbxTilePreview, currentTile_);
+        effectsEnabled_ = true;
+    });
+}
+
+void AssemblerPage::NodeClicked()
+{
+    pbxTilePreview->Clear();
+    pbxTilePreview->Refresh();
+    // The tile goes with its picture: "Add to tileset" must not add a tile the user cannot see.
+    currentTile_ = ImageData{};
+    effectsEnabled_ = false;
+}
+
+// An effect changes the current tile in place; the preview then shows it as it now is.
+void AssemblerPage::ApplyEffect(const std::function<void(ImageData&)>& effect)
+{
+    if (Busy())
+        return;
+    effect(currentTile_);
+    TileModule::DrawImage(*pbxTilePreview, currentTile_);
+    pbxTilePreview->Refresh();
+}
+
+// ---- Add, Clear, Save
+
+void AssemblerPage::AddToTileset()
+{
+    if (Busy())
+        return;
+    // Nothing to add from an empty list, or before any tile was loaded.
+    if (context_.File1.VisibleCount() > 0 &&
+        !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty())) {
+        const TileModule::AddOutcome outcome = document_.Add(currentTile_);
+        pbxTilePreview->Refresh();
+        if (outcome == TileModule::AddOutcome::Added)
+            savedColours_ = ImageData{};
+        else if (outcome == TileModule::AddOutcome::GridFull)
+            context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
+                                    Platform::Buttons::Ok, Platform::Icon::None);
+        else if (outcome == TileModule::AddOutcome::NotATile)
+            Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
+        if (!Grid().Empty()) {
+            zoom_.ShowLastTile(Grid());
+            fileEntriesEnabled_ = true;
+            ShowZoom();
+        }
+    }
+    document_.MarkModified();
+}
+
+void AssemblerPage::ClearTileset()
+{
+    if (Busy())
+        return;
+    pbxTilePreview->SetBackColour(ButtonFaceColour());
+    pbxTilePreview->Clear();
+    pbxTilePreview->Refresh();
+    currentTile_ = ImageData{}; // the preview shows no tile, so there is none to add
+    effectsEnabled_ = false;
+    fileEntriesEnabled_ = false;
+    // Clearing is a change that can be undone; the empty grid counts as saved.
+    document_.Clear();
+    selected_.reset();
+    savedColours_ = ImageData{};
+    zoom_.Reset();
+    ShowZoom();
+    emit gridCleared();
+}
+
+void AssemblerPage::SaveTileset()
+{
+    if (Busy())
+        return;
+    // The zoom view is hidden while the grid is composed: shown again however the save ends.
+    struct ShowAgain
+    {
+        PictureBox* picture;
+        ~ShowAgain() { picture->show(); }
+    } showAgain{Picture2};
+    const TileModule::SaveServices services{context_.Files, context_.Ui, *frmStatus, *Picture2,
+                                            [this] { RedrawZoom(); }};
+    if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) !=
+        TileModule::SaveOutcome::NotWritten)
+        document_.MarkSaved();
+}
+
+void AssemblerPage::OfferToSave(const std::string& question)
+{
+    if (!document_.IsModified())
+        return;
+    const auto answer = context_.Ui.ShowMessage(question, Platform::ProgramInfo::Title,
+                                                Platform::Buttons::YesNo, Platform::Icon::None);
+    if (answer == Platform::Answer::Yes)
+        SaveTileset();
+}
+
+// ---- The workshop
+
+bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Picture2 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier) {
+            // Up and down walk the grid's order, left and right move a column.
+            const int step = key->key() == Qt::Key_Up      ? -1
+                             : key->key() == Qt::Key_Down  ? 1
+                             : key->key() == Qt::Key_Left  ? -TileModule::GridRows
+                             : key->key() == Qt::Key_Right ? TileModule::GridRows
+                                                           : 0;
+            if (step != 0) {
+                MoveSelection(step);
+                emit actionsChanged();
+                return true;
+            }
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void AssemblerPage::ZoomClicked(QPoint at)
+{
+    // Only a cell that holds a tile can be selected.
+    const TileModule::ViewOffsets& view = zoom_.Offsets;
+    if (const auto index = TileModule::TileAt(Grid(), view.ViewColumn + at.x() / TileWidth,
+                                              view.ViewRow + at.y() / TileHeight))
+        Select(*index);
+    emit actionsChanged();
+}
+
+void AssemblerPage::MoveSelection(int step)
+{
+    if (!selected_) {
+        if (!Grid().Empty())
+            Select(0);
+        return;
+    }
+    const int next = *selected_ + step;
+    if (next >= 0 && next < Grid().TileCount())
+        Select(next);
+}
+
+void AssemblerPage::Select(std::optional<int> index)
+{
+    if (index && (*index < 0 || *index >= Grid().TileCount()))
+        index.reset();
+    selected_ = index;
+    if (selected_)
+        zoom_.KeepInView(Grid(), *selected_);
+    ShowZoom();
+}
+
+void AssemblerPage::RemoveSelected()
+{
+    if (Busy() || !selected_)
+        return;
+    const int index = *selected_;
+    document_.Apply("Remove Tile", [index](TileModule::AssemblerState& grid) {
+        TileModule::RemoveTile(grid, index);
+        return true;
+    });
+    GridChanged(true, false);
+}
+
+void AssemblerPage::ReplaceSelected()
+{
+    if (Busy() || !selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
+        return;
+    // The key-colour rule as Add applies it, on the grid that holds tiles.
+    document_.ApplyKeyColour(currentTile_);
+    pbxTilePreview->Refresh();
+    if (!TileModule::IsTile(currentTile_)) {
+        Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
+        return;
+    }
+    const int index = *selected_;
+    document_.Apply("Replace Tile", [&](TileModule::AssemblerState& grid) {
+        TileModule::ReplaceTile(grid, index, currentTile_);
+        return true;
+    });
+    GridChanged(false, false);
+}
+
+void AssemblerPage::MoveSelected(int step)
+{
+    if (Busy() || !selected_)
+        return;
+    const int index = *selected_;
+    if (!document_.Apply(step < 0 ? "Move Tile Earlier" : "Move Tile Later",
+                         [=](TileModule::AssemblerState& grid) {
+                             return TileModule::MoveTile(grid, index, step);
+                         }))
+        return;
+    selected_ = index + step;
+    GridChanged(false, true);
+}
+
+void AssemblerPage::Undo()
+{
+    if (Busy() || !document_.CanUndo())
+        return;
+    document_.Undo();
+    GridChanged(true, false);
+}
+
+void AssemblerPage::Redo()
+{
+    if (Busy() || !document_.CanRedo())
+        return;
+    document_.Redo();
+    GridChanged(true, false);
+}
+
+void AssemblerPage::GridChanged(bool countChanged, bool keepInView)
+{
+    savedColours_ = ImageData{};
+    if (selected_ && *selected_ >= Grid().TileCount())
+        selected_ = Grid().Empty() ? std::nullopt : std::optional<int>(Grid().TileCount() - 1);
+    // A grid of another size: the bars and the view as adding its tiles in order leaves them.
+    if (countChanged)
+        ShowGrid();
+    if (keepInView && selected_)
+        zoom_.KeepInView(Grid(), *selected_);
+    ShowZoom();
+}
+
+void AssemblerPage::ShowGrid()
+{
+    if (Grid().Empty())
+        zoom_.Reset(); // as Clear leaves them, the view's background kept from the history
+    else
+        zoom_.ShowLastTile(Grid());
+    fileEntriesEnabled_ = !Grid().Empty();
+}
+
+void AssemblerPage::ShowZoom()
+{
+    // The bars take the position's settings; their own change handlers are not asked, as the
+    // position has applied its rules already.
+    for (auto [bar, setting] : {std::pair{HScroll1, zoom_.Horizontal}, {VScroll1, zoom_.Vertical}}) {
+        const QSignalBlocker quiet(bar);
+        bar->setMaximum(setting.Maximum);
+        bar->setValue(setting.Value);
+    }
+    RedrawZoom();
+    UpdateSelectionFrame();
+}
+
+void AssemblerPage::BarMoved()
+{
+    const bool moved = zoom_.SetHorizontal(Grid(), HScroll1->value()) |
+                       zoom_.SetVertical(Grid(), VScroll1->value());
+    if (moved)
+        RedrawZoom();
+    UpdateSelectionFrame();
+}
+
+void AssemblerPage::RedrawZoom()
+{
+    Picture2->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
+    if (!showSaved_) {
+        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2,
+                                  TileModule::ZoomViewLastOffset, TileModule::ZoomViewLastOffset);
+        return;
+    }
+    // The colours are composed once per change of the grid, not per redraw.
+    if (savedColours_.Width == 0 && !Grid().Empty()) {
+        TileModule::ComposeForView(Grid(), savedColours_, report_);
+        lblSavedColours->setText(
+            QString("%1 pixels change colour in the save; the largest change is %2")
+                .arg(report_.PixelsChanged)
+                .arg(report_.LargestChange));
+        lblKeyColourValue->setText(QString::fromStdString(Hex(Grid().KeyColour)));
+        QPalette swatch = lblKeyColour->palette();
+        swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));
+        lblKeyColour->setPalette(swatch);
+    }
+    if (Grid().Empty())
+        lblSavedColours->setText("No tiles to save.");
+    TileModule::DrawSavedColours(Grid(), zoom_.Offsets, savedColours_, *Picture2);
+}
+
+void AssemblerPage::UpdateSelectionFrame()
+{
+    if (!selected_) {
+        Picture2->SetFrame({});
+        return;
+    }
+    const int x = (*selected_ / TileModule::GridRows - zoom_.Offsets.ViewColumn) * TileWidth;
+    const int y = (*selected_ % TileModule::GridRows - zoom_.Offsets.ViewRow) * TileHeight;
+    Picture2->SetFrame(QRect(x, y, TileWidth, TileHeight).intersected(Picture2->rect()));
+}
+
+void AssemblerPage::ToggleSavedColours()
+{
+    showSaved_ = mnuShowSaved->isChecked();
+    savedColours_ = ImageData{};
+    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+        label->setVisible(showSaved_);
+    RedrawZoom();
+}
+
+void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& path)
+{
+    const TileModule::OpenedTileset opened = TileModule::OpenTileset(picture);
+    if (!opened.Refusal.empty()) {
+        Tell(path + " cannot be opened as a tileset: " + opened.Refusal + ".",
+             Platform::Icon::Exclamation);
+        return;
+    }
+    OfferToSave("Save the tiles of this tileset before another one takes their place?");
+    document_.Open(opened);
+    selected_.reset();
+    savedColours_ = ImageData{};
+    emit tilesetOpened();
+    // An opened tileset is seen from its first tile.
+    ShowGrid();
+    zoom_.SetHorizontal(Grid(), 0);
+    zoom_.SetVertical(Grid(), 0);
+    zoom_.Offsets = {};
+    ShowZoom();
+}
+
+void AssemblerPage::OpenTilesetCommand()
+{
+    if (Busy())
+        return;
+    const std::string path = context_.Ui.AskOpenFileName(context_.File1.HostFolder());
+    if (path.empty())
+        return;
+    ImageData picture;
+    modFileBMP::ReadResult result;
+    Errors::RunGuardedStep(
+        [&] {
+            result = modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
+        },
+        Errors::ReportVariant::BareWords, context_.Ui);
+    if (result.Outcome == modFileBMP::ReadOutcome::Refused) {
+        Tell(path + " cannot be opened as a tileset: " + result.Reason + ".",
+             Platform::Icon::Exclamation);
+        return;
+    }
+    if (result.Read())
+        OpenIntoGrid(picture, path);
+}
+
+void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>& paths)
+{
+    if (Busy() || paths.empty())
+        return;
+    if (target == pbxTilePreview) {
+        // The first file loads as a click on it in the list would.
+        if (!ReadAsListed(paths.front(), true, currentTile_, context_.Files)) {
+            Tell(paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel.",
+                 Platform::Icon::Exclamation);
+            return;
+        }
+        ShowPicture(*pbxTilePreview, currentTile_);
+        effectsEnabled_ = true;
+        return;
+    }
+    // Onto the zoom view: each tile added in the order given, as "Add to tileset" adds it, the
+    // current tile left as it is.
+    std::vector<std::string> skipped;
+    std::vector<ImageData> tiles;
+    for (const std::string& path : paths) {
+        ImageData tile;
+        if (ReadAsListed(path, true, tile, context_.Files))
+            tiles.push_back(std::move(tile));
+        else
+            skipped.push_back(path);
+    }
+    const std::size_t wanted = tiles.size();
+    const std::size_t added = document_.AddAll(std::move(tiles));
+    if (added < wanted)
+        context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
+                                Platform::Buttons::Ok, Platform::Icon::None);
+    if (added > 0)
+        GridChanged(true, false);
+    if (!skipped.empty()) {
+        std::string text = "These files are not 96 x 72 tiles of 8 or 24 bits and were not added:";
+        for (const std::string& path : skipped)
+            text += "\n" + path;
+        Tell(text, Platform::Icon::Exclamation);
+    }
+}

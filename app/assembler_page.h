@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <memory>
+#include <optional>
+
+#include "app/commands/zoom_position.h"
+#include "app/frm_status.h"
+#include "app/page.h"
+#include "app/picture_box.h"
+#include "assembler/composition.h"
+#include "assembler/tileset_document.h"
+
+// The "Tileset Assembler" tab: the current tile with its preview and effects, the tileset being
+// assembled (a TilesetDocument) in the zoom view with its bars, Add, Save and Clear, and the
+// workshop: a selected tile, remove, replace, move, undo and redo, opening a tileset into the
+// grid, tiles dropped on the view, the colours a save gives.
+class AssemblerPage : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit AssemblerPage(const PageContext& context);
+    ~AssemblerPage() override;
+
+    const TileModule::TilesetDocument& Document() const { return document_; }
+    const TileModule::AssemblerState& Grid() const { return document_.Grid(); }
+    const TileModule::ViewOffsets& Zoom() const { return zoom_.Offsets; }
+    const ImageData& CurrentTile() const { return currentTile_; }
+
+    // Offers to save the tiles not on disk before they are replaced or the program ends: false
+    // when the user wants them kept (never now: the offer has Yes and No).
+    void OfferToSave(const std::string& question);
+    // Starts the grid afresh from the tileset `picture` read from `path`, on this tab.
+    void OpenIntoGrid(const ImageData& picture, const std::string& path);
+
+    QGroupBox* Frame() const override { return frame_; }
+    bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
+    void FileChosen(const std::string& path) override;
+    std::vector<QWidget*> DropTargets() const override;
+    void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
+    void NodeClicked() override;
+    std::vector<QMenu*> Menus() const override;
+    void TabSelected(Tab shown) override;
+    void UpdateActions() override;
+
+signals:
+    // The grid was opened from a tileset: its tab should be shown.
+    void tilesetOpened();
+    // Clear Tileset ran: the Ripper's rip is off until it has a tileset again.
+    void gridCleared();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void BuildWorkshop();
+    void Connect();
+
+    // The commands, each in its order of steps.
+    void AddToTileset();
+    void ClearTileset();
+    void ApplyEffect(const std::function<void(ImageData&)>& effect);
+    void SaveTileset();
+    void RemoveSelected();
+    void ReplaceSelected();
+    void MoveSelected(int step);
+    void Undo();
+    void Redo();
+    void OpenTilesetCommand();
+    void ToggleSavedColours();
+
+    // The selection: a tile of the grid, in its order; nothing past either end.
+    void Select(std::optional<int> index);
+    void MoveSelection(int step);
+    void ZoomClicked(QPoint at);
+
+    // After a change to the grid (by `label`, or the history's own move): the selection still on
+    // a tile, the bars as adding the tiles in order leaves them when their number changed, the
+    // view, and the selection kept in view when asked.
+    void GridChanged(bool countChanged, bool keepInView);
+    // The bars and the view as adding the grid's last tile leaves them, or as Clear leaves them.
+    void ShowGrid();
+    // Puts the zoom position's bars on the scroll bars, draws the view and its frame.
+    void ShowZoom();
+    // Draws the zoom view: the tiles, or the colours a save would give them.
+    void RedrawZoom();
+    void UpdateSelectionFrame();
+    // A user's move of a bar: the view follows by the bar's rule.
+    void BarMoved();
+
+    TileModule::TilesetDocument document_;
+    TileModule::ZoomPosition zoom_;
+    ImageData currentTile_;
+    bool effectsEnabled_ = false;      // the Tile Effects entries
+    bool fileEntriesEnabled_ = false;  // File's Clear Tileset and Save Tileset
+    bool onOwnTab_ = true;             // "Open Tileset..." shows on this tab only
+    std::optional<int> selected_;      // the selected tile, in the grid's order
+    bool showSaved_ = false;           // the zoom view shows the colours a save gives
+    ImageData savedColours_;           // the grid composed, while showSaved_
+    TileModule::ComposeReport report_; // what the save does to the colours, while showSaved_
+
+    QGroupBox* frame_;          // FrFrame(1), "Assembler"
+    QGroupBox* frViewFrame;     // "Tileset Zoom View"
+    PictureBox* Picture2;       // the zoom view, 3 x 3 tiles of the grid
+    QScrollBar* HScroll1;       // the zoom view's grid column
+    QScrollBar* VScroll1;       // the zoom view's grid row
+    QPushButton* cmdAdd;        // "Add to tileset"
+    QGroupBox* frPreview;       // "Preview Tile"
+    PictureBox* pbxTilePreview; // the current tile
+    QPushButton* cmdSave;       // "Save tileset"
+    QPushButton* cmdDone;       // the Assembler's "Exit"
+    QLabel* lblSavedColours;    // how many pixels a save changes, and by how much at most
+    QLabel* lblKeyColour;       // a swatch of the key colour
+    QLabel* lblKeyColourValue;  // the key colour's value, under its swatch
+    QAction* mnuOpen;           // File > "Open Tileset..."
+    QAction* mnuSetClear;
+    QAction* mnuSave;
+    QAction* mnuUndo;
+    QAction* mnuRedo;
+    QAction* mnuRemove;
+    QAction* mnuReplace;
+    QAction* mnuMoveEarlier;
+    QAction* mnuMoveLater;
+    QAction* mnuShowSaved; // "Show Saved Colours", a check entry
+    QAction* mnuFlip;
+    QAction* mnuMirror;
+    QAction* mnuNegative;
+
+    std::unique_ptr<FrmStatus> frmStatus; // the "Processing" window of a save
+};

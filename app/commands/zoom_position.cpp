@@ -1,0 +1,84 @@
+#include "app/commands/zoom_position.h"
+
+#include <algorithm>
+
+namespace TileModule {
+
+bool ZoomPosition::HorizontalRule(const AssemblerState& grid)
+{
+    if (grid.LastColumn < 0 || Horizontal.Value > grid.LastColumn)
+        return false;
+    Offsets.ViewColumn = Horizontal.Value;
+    return true;
+}
+
+bool ZoomPosition::VerticalRule(const AssemblerState& grid)
+{
+    if (grid.LastColumn < 0 || Vertical.Value > int(grid.TileGrid[0].Tiles.size()))
+        return false;
+    Offsets.ViewRow = std::max(Vertical.Value - 2, 0);
+    return true;
+}
+
+bool ZoomPosition::SetHorizontal(const AssemblerState& grid, int value)
+{
+    value = std::clamp(value, 0, Horizontal.Maximum);
+    if (value == Horizontal.Value)
+        return false;
+    Horizontal.Value = value;
+    return HorizontalRule(grid);
+}
+
+bool ZoomPosition::SetVertical(const AssemblerState& grid, int value)
+{
+    value = std::clamp(value, 0, Vertical.Maximum);
+    if (value == Vertical.Value)
+        return false;
+    Vertical.Value = value;
+    return VerticalRule(grid);
+}
+
+void ZoomPosition::ShowLastTile(const AssemblerState& grid)
+{
+    const int lastColumn = grid.LastColumn;
+    const int rows = grid.RowsInLastColumn;
+    // A lower maximum takes the value with it, and the bar's rule runs for the value it reaches.
+    Horizontal.Maximum = std::max(lastColumn, 0);
+    if (Horizontal.Value > Horizontal.Maximum) {
+        Horizontal.Value = Horizontal.Maximum;
+        HorizontalRule(grid);
+    }
+    Vertical.Maximum = lastColumn == 0 ? rows : GridRows;
+    if (Vertical.Value > Vertical.Maximum) {
+        Vertical.Value = Vertical.Maximum;
+        VerticalRule(grid);
+    }
+    Offsets.ViewRow = std::max(rows - 3, 0);
+    Offsets.ViewColumn = std::max(lastColumn - 2, 0);
+    SetVertical(grid, rows);
+    SetHorizontal(grid, lastColumn);
+}
+
+void ZoomPosition::Reset()
+{
+    Horizontal = {};
+    Vertical = {};
+}
+
+void ZoomPosition::KeepInView(const AssemblerState& grid, int index)
+{
+    const int column = index / GridRows;
+    const int row = index % GridRows;
+    if (column < Offsets.ViewColumn)
+        SetHorizontal(grid, column);
+    else if (column > Offsets.ViewColumn + ZoomViewColumns - 1)
+        SetHorizontal(grid, column - (ZoomViewColumns - 1));
+    // The vertical value v shows the rows v - 2 to v.
+    const int firstColumnRows = int(grid.TileGrid[0].Tiles.size());
+    if (row < Offsets.ViewRow)
+        SetVertical(grid, std::min(row + 2, firstColumnRows));
+    else if (row > Offsets.ViewRow + ZoomViewRows - 1)
+        SetVertical(grid, row);
+}
+
+} // namespace TileModule

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "assembler/assembler_state.h"
+#include "assembler/zoom_view.h"
+
+namespace TileModule {
+
+// A scroll bar's range (from 0) and value.
+struct BarSetting
+{
+    int Maximum = 0;
+    int Value = 0;
+
+    friend bool operator==(const BarSetting&, const BarSetting&) = default;
+};
+
+// Where the zoom view stands over the grid: the cell it shows top-left and its two bars, with
+// the rules by which the bars move the view. Plain numbers: the window puts them on its bars and
+// draws the view from them. A bar's rule runs only when its value really changes, as a bar's
+// change handler does.
+class ZoomPosition
+{
+public:
+    ViewOffsets Offsets;
+    BarSetting Horizontal; // HScroll1: the grid column shown leftmost
+    BarSetting Vertical;   // VScroll1: from 2 up, the grid row shown at the bottom
+
+    // The horizontal bar set to `value` (kept within its range): grid column `value` is shown
+    // leftmost when the grid has it. Returns whether the view was drawn anew.
+    bool SetHorizontal(const AssemblerState& grid, int value);
+
+    // The vertical bar set to `value`: rows value - 2 to value are shown (0, 1 and 2 all show row
+    // 0 on top) when column 0 holds at least `value` tiles. Returns whether the view was drawn
+    // anew.
+    bool SetVertical(const AssemblerState& grid, int value);
+
+    // What adding the grid's last tile leaves: the bars' maxima from the grid's counters, the
+    // offsets on the last tile, then the vertical and the horizontal value, each bar's rule run
+    // when its value changes.
+    void ShowLastTile(const AssemblerState& grid);
+
+    // What clearing leaves: both bars at 0 with no room to move; the offsets stay.
+    void Reset();
+
+    // Moves the bars, by their rules, just so far that tile `index` of the grid is in view.
+    void KeepInView(const AssemblerState& grid, int index);
+
+private:
+    // The bars' change handlers, for the value each bar now has.
+    bool HorizontalRule(const AssemblerState& grid);
+    bool VerticalRule(const AssemblerState& grid);
+};
+
+} // namespace TileModule

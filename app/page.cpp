@@ -1,0 +1,100 @@
+#include "app/page.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+#include "app/picture_box.h"
+#include "app/twips.h"
+#include "image/bmp_file.h"
+#include "image/tile_image.h"
+#include "platform/program_info.h"
+
+void RunTelling(Platform::UserInterface& ui, const std::function<void()>& command)
+{
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        // Broad on purpose: this is the last stop before Qt's event loop, which must never see
+        // an exception; the user hears of it instead.
+        ui.SetWaitPointer(false);
+        ui.ShowMessage(std::string("That did not work: ") + failure.what(),
+                       Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                       Platform::Icon::Exclamation);
+    }
+}
+
+void Page::Guarded(const std::function<void()>& command)
+{
+    RunTelling(context_.Ui, command);
+    emit actionsChanged();
+}
+
+int Page::Px(int twips) const
+{
+    return TwipsToPixels(twips, context_.TwipsPerPixel);
+}
+
+QRect Page::Twips(int left, int top, int width, int height) const
+{
+    return TwipsRect(left, top, width, height, context_.TwipsPerPixel);
+}
+
+void Page::Tell(const std::string& text, Platform::Icon icon) const
+{
+    context_.Ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok, icon);
+}
+
+QPushButton* MakeButton(const char* caption, QWidget* parent, QRect place, const char* name)
+{
+    auto* button = Named(new QPushButton(caption, parent), name);
+    button->setGeometry(place);
+    return button;
+}
+
+QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const char* name)
+{
+    auto* box = Named(new QGroupBox(caption, parent), name);
+    box->setGeometry(place);
+    box->setPalette(QApplication::palette());
+    box->setAutoFillBackground(true);
+    return box;
+}
+
+QAction* MakeEntry(QMenu* menu, const char* caption, QKeySequence keys, const char* name)
+{
+    QAction* action = Named(menu->addAction(caption), name);
+    action->setShortcut(keys);
+    return action;
+}
+
+void ShowPicture(PictureBox& box, const ImageData& picture)
+{
+    box.Clear();
+    TileModule::DrawImage(box, picture);
+    box.Refresh();
+}
+
+void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
+                     Platform::UserInterface& ui)
+{
+    if (result.Outcome != modFileBMP::ReadOutcome::Refused)
+        return;
+    const std::string text =
+        result.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat
+            ? "Image format unsupported"
+            : "The file " + path + " is damaged and cannot be read: " + result.Reason + ".";
+    ui.ShowMessage(text, "Error", Platform::Buttons::Ok, Platform::Icon::Critical);
+}
+
+bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
+                  Platform::FileSystem& files)
+{
+    const auto header = TileModule::ReadBitmapHeader(path, files);
+    if (!(tile ? TileModule::IsTileHeader(header) : TileModule::IsTilesetHeader(header)))
+        return false;
+    ImageData read;
+    if (!modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight).Read())
+        return false;
+    picture = std::move(read);
+    return true;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QGroupBox>
+#include <QMenu>
+#include <QObject>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/tabs.h"
+#include "image/bitmap_header.h"
+#include "image/bmp_file.h"
+#include "platform/file_system.h"
+#include "platform/user_interface.h"
+
+class FileList;
+
+// The menus of the main window's bar, in their order; each page puts its own entries in them.
+struct MenuBarMenus
+{
+    QMenu* File;      // a page's entries go before Exit
+    QAction* Exit;    // File > Exit, the host's own
+    QMenu* Edit;      // the Assembler's workshop
+    QMenu* Tile;      // "Tile Effects"
+    QMenu* Tileset;   // the Ripper's
+};
+
+// What every page is given by the main window that hosts it.
+struct PageContext
+{
+    Platform::FileSystem& Files;
+    Platform::UserInterface& Ui;
+    double TwipsPerPixel;
+    QWidget* Window;       // the host, disabled while a long command holds the grid
+    QWidget* Client;       // the area below the menu bar, where the page's frame lies
+    MenuBarMenus Menus;
+    const FileList& File1; // the current folder, where the file dialogs open
+};
+
+// One tab of the main window: its frame with its controls, its entries in the menus and its
+// commands. The host shows it when its tab is selected and hands it what the shared controls
+// (the file list, the tree, files dropped on the window) bring while it is shown.
+class Page : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit Page(const PageContext& context) : context_(context) {}
+
+    // The tab's frame, FrFrame(1) to FrFrame(3).
+    virtual QGroupBox* Frame() const = 0;
+
+    // Whether the tab's file list shows a file with this header.
+    virtual bool Lists(const TileModule::BitmapHeaderInfo& header) const = 0;
+
+    // A file of the list was chosen, by a click or the arrow keys.
+    virtual void FileChosen(const std::string& path) = 0;
+
+    // The page's widgets that take files dropped from a file manager, and what a drop on one
+    // of them does with the files, in the order given.
+    virtual std::vector<QWidget*> DropTargets() const = 0;
+    virtual void FilesDropped(QWidget* target, const std::vector<std::string>& paths) = 0;
+
+    // A node of the tree was clicked while this tab is shown.
+    virtual void NodeClicked() {}
+
+    // The menus shown while this tab is, besides File and Help.
+    virtual std::vector<QMenu*> Menus() const = 0;
+
+    // A tab was selected, this page's or another's (or clicked again): the page takes up what
+    // the selection sets for its entries.
+    virtual void TabSelected(Tab shown) = 0;
+
+    // Sets the page's menu entries and buttons from its state: run after every command and
+    // every selection of a tab.
+    virtual void UpdateActions() = 0;
+
+signals:
+    // One of the page's Exit buttons was pressed.
+    void exitRequested();
+    // A command changed what the menus should offer.
+    void actionsChanged();
+
+protected:
+    // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
+    // window system.
+    void Guarded(const std::function<void()>& command);
+    // A long command (a save) holds the grid: the window takes no other.
+    bool Busy() const { return !context_.Window->isEnabled(); }
+    // Sizes in twips, on the screen.
+    int Px(int twips) const;
+    QRect Twips(int left, int top, int width, int height) const;
+    // A box with the program's title and an OK button.
+    void Tell(const std::string& text, Platform::Icon icon) const;
+
+    PageContext context_;
+};
+
+// Runs `command`; a failure nobody foresaw is told in a box ("That did not work: ..."), with the
+// wait pointer off, rather than thrown into the window system.
+void RunTelling(Platform::UserInterface& ui, const std::function<void()>& command);
+
+// Gives `object` its name, so tests and the accessibility tools find it.
+template<typename T> T* Named(T* object, const char* name)
+{
+    object->setObjectName(name);
+    return object;
+}
+
+// A button with its caption and object name, placed in `parent`.
+QPushButton* MakeButton(const char* caption, QWidget* parent, QRect place, const char* name);
+
+// A frame of the window, with the usual colours over the workspace's.
+QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const char* name);
+
+// A menu entry with its shortcut and object name.
+QAction* MakeEntry(QMenu* menu, const char* caption, QKeySequence keys, const char* name);
+
+class PictureBox;
+struct ImageData;
+
+// Draws `picture` afresh on `box` and shows it: the preview of a tile or of a rip source.
+void ShowPicture(PictureBox& box, const ImageData& picture);
+
+// Reads the file at `path` as the file list of a tab would show and load it: its header must be
+// a tile's (`tile`) or a tileset's, then the reader must take it. False, and `picture` as it was,
+// otherwise.
+bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
+                  Platform::FileSystem& files);
+
+// The box for a file the reader refused, naming what it is; nothing for any other outcome.
+void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
+                     Platform::UserInterface& ui);

@@ -1,0 +1,106 @@
+#include "app/ripper_page.h"
+
+#include "app/commands/rip_command.h"
+#include "browser/file_list.h"
+#include "errors/guarded_step.h"
+
+RipperPage::RipperPage(const PageContext& context) : Page(context)
+{
+    frame_ = MakeFrame("Ripper", context_.Client, Twips(8880, 7680, 1215, 855), "FrFrame(2)");
+    pbProgress = Named(new QProgressBar(frame_), "pbProgress");
+    pbProgress->setGeometry(Twips(465, 480, 5895, 495));
+    pbProgress->setToolTip("Ripping and saving tiles...");
+    pbProgress->hide();
+    pbxSetPreview = Named(new PictureBox(frame_), "pbxSetPreview");
+    pbxSetPreview->setGeometry(Twips(600, 1080, 5775, 5295));
+    pbxSetPreview->SetPictureSize(Px(5775), Px(5295));
+    cmdRip = MakeButton("\"Rip that sucker to pieces!\"", frame_, Twips(225, 6885, 3135, 495),
+                        "cmdRip");
+    cmdDoneRip = MakeButton("Exit", frame_, Twips(3360, 6885, 3135, 495), "cmdDoneRip");
+    cmdEditInAssembler =
+        MakeButton("Edit in Assembler", frame_, Twips(600, 6435, 2400, 375), "cmdEditInAssembler");
+    frame_->hide();
+    ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
+
+    mnuRip = MakeEntry(context_.Menus.Tileset, "Rip tiles", {}, "mnuRip");
+    mnuEditInAssembler =
+        MakeEntry(context_.Menus.Tileset, "&Edit in Assembler", {}, "mnuEditInAssembler");
+
+    auto run = [this](std::function<void()> command) {
+        return [this, command] { Guarded(command); };
+    };
+    const auto rip = run([this] { RipTileset(); });
+    const auto edit = run([this] {
+        if (!Busy() && ripSource_.BitCount != 0)
+            emit editInAssembler(ripSource_, ripSourceFile_);
+    });
+    connect(cmdRip, &QPushButton::clicked, this, rip);
+    connect(mnuRip, &QAction::triggered, this, rip);
+    connect(cmdEditInAssembler, &QPushButton::clicked, this, edit);
+    connect(mnuEditInAssembler, &QAction::triggered, this, edit);
+    connect(cmdDoneRip, &QPushButton::clicked, this, &Page::exitRequested);
+}
+
+RipperPage::~RipperPage() = default;
+
+bool RipperPage::Lists(const TileModule::BitmapHeaderInfo& header) const
+{
+    return TabListsFile(Tab::Ripper, header);
+}
+
+void RipperPage::TabSelected(Tab shown)
+{
+    if (shown == Tab::Ripper) {
+        // The test is on the height against 96, as it always has been.
+        ripReady_ = ripEntryEnabled_ = ripSource_.Height >= 96;
+    } else if (shown == Tab::Assembler) {
+        ripEntryEnabled_ = false;
+    }
+}
+
+void RipperPage::UpdateActions()
+{
+    mnuRip->setEnabled(ripEntryEnabled_);
+    cmdRip->setEnabled(ripReady_);
+}
+
+void RipperPage::Loaded()
+{
+    ShowPicture(*pbxSetPreview, ripSource_);
+    ripReady_ = ripEntryEnabled_ = true;
+}
+
+void RipperPage::FileChosen(const std::string& path)
+{
+    const Platform::StepRunner guarded =
+        Errors::PolicyRunner(Errors::ReportVariant::BareWords, context_.Ui);
+    guarded([&] {
+        const auto result = modFileBMP::ReadBitmap(path, ripSource_, context_.Files, guarded);
+        if (result.Read())
+            ripSourceFile_ = path;
+        ShowReadRefusal(result, path, context_.Ui);
+    });
+    guarded([&] { Loaded(); });
+}
+
+void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
+{
+    if (Busy() || paths.empty())
+        return;
+    // The first file loads as a click on it in the list would.
+    if (!ReadAsListed(paths.front(), false, ripSource_, context_.Files)) {
+        Tell(paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles.",
+             Platform::Icon::Exclamation);
+        return;
+    }
+    ripSourceFile_ = paths.front();
+    Loaded();
+}
+
+void RipperPage::RipTileset()
+{
+    if (Busy())
+        return;
+    Ripper::RipTileset(ripSource_, ripSourceFile_, context_.File1.HostFolder(), context_.Files,
+                       context_.Ui, *ripBar_);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <memory>
+
+#include "app/frm_status.h"
+#include "app/page.h"
+#include "app/picture_box.h"
+
+// The "Tileset Ripper" tab: the rip source with its preview, the rip into numbered tile files
+// with its progress bar, and "Edit in Assembler".
+class RipperPage : public Page
+{
+    Q_OBJECT
+
+public:
+    explicit RipperPage(const PageContext& context);
+    ~RipperPage() override;
+
+    const ImageData& RipSource() const { return ripSource_; }
+
+    // Clear Tileset ran on the Assembler: the rip is off until a tileset is loaded again.
+    void TurnRipOff() { ripReady_ = ripEntryEnabled_ = false; }
+
+    QGroupBox* Frame() const override { return frame_; }
+    bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
+    void FileChosen(const std::string& path) override;
+    std::vector<QWidget*> DropTargets() const override { return {frame_}; }
+    void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
+    std::vector<QMenu*> Menus() const override { return {context_.Menus.Tileset}; }
+    void TabSelected(Tab shown) override;
+    void UpdateActions() override;
+
+signals:
+    // "Edit in Assembler": the rip source, read from `path`, goes into the Assembler's grid.
+    void editInAssembler(const ImageData& tileset, const std::string& path);
+
+private:
+    void RipTileset();
+    // A tileset loaded as the rip source: shown, and the rip is on.
+    void Loaded();
+
+    ImageData ripSource_;
+    std::string ripSourceFile_; // the file ripSource_ was read from, which a rip never replaces
+    bool ripReady_ = false;        // cmdRip
+    bool ripEntryEnabled_ = false; // Tileset > "Rip tiles"
+
+    QGroupBox* frame_;                 // FrFrame(2), "Ripper"
+    QProgressBar* pbProgress;          // the rip's progress, shown while it runs
+    PictureBox* pbxSetPreview;         // the rip source
+    QPushButton* cmdRip;               // "Rip that sucker to pieces!", in quotation marks
+    QPushButton* cmdDoneRip;           // the Ripper's "Exit"
+    QPushButton* cmdEditInAssembler;   // "Edit in Assembler"
+    QAction* mnuRip;                   // Tileset > "Rip tiles"
+    QAction* mnuEditInAssembler;       // Tileset > "Edit in Assembler"
+    std::unique_ptr<ProgressBarDisplay> ripBar_;
+};

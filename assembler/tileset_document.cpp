@@ -1,0 +1,92 @@
+#include "assembler/tileset_document.h"
+
+namespace TileModule {
+
+TilesetDocument::TilesetDocument()
+{
+    history_.Reset(grid_);
+}
+
+bool TilesetDocument::Apply(const std::string& label,
+                            const std::function<bool(AssemblerState&)>& edit)
+{
+    if (!edit(grid_))
+        return false;
+    history_.Record(grid_, label);
+    touched_ = true;
+    return true;
+}
+
+void TilesetDocument::ApplyKeyColour(ImageData& image)
+{
+    TileModule::ApplyKeyColour(grid_, image);
+}
+
+AddOutcome TilesetDocument::Add(ImageData& tile)
+{
+    ApplyKeyColour(tile);
+    AddOutcome outcome = AddOutcome::NothingToAdd;
+    Apply("Add Tile", [&](AssemblerState& grid) {
+        outcome = AddTile(grid, tile);
+        return outcome == AddOutcome::Added;
+    });
+    MarkModified();
+    return outcome;
+}
+
+std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
+{
+    std::size_t added = 0;
+    Apply(tiles.size() == 1 ? "Add Tile" : "Add Tiles", [&](AssemblerState& grid) {
+        for (ImageData& tile : tiles) {
+            TileModule::ApplyKeyColour(grid, tile);
+            if (AddTile(grid, tile) != AddOutcome::Added)
+                break;
+            ++added;
+        }
+        return added > 0;
+    });
+    return added;
+}
+
+void TilesetDocument::Clear()
+{
+    Apply("Clear Tileset", [](AssemblerState& grid) {
+        EmptyTileGrid(grid);
+        grid.ZoomBackground.reset();
+        return true;
+    });
+    MarkSaved();
+}
+
+void TilesetDocument::Open(const OpenedTileset& opened)
+{
+    Apply("Open Tileset", [&](AssemblerState& grid) {
+        SetTiles(grid, opened.Tiles);
+        grid.KeyColour = opened.KeyColour;
+        // As the first tile added sets it: the colour of its top-left pixel.
+        grid.ZoomBackground = opened.KeyColour;
+        return true;
+    });
+    MarkSaved();
+}
+
+void TilesetDocument::Undo()
+{
+    history_.Undo(grid_);
+    touched_ = false;
+}
+
+void TilesetDocument::Redo()
+{
+    history_.Redo(grid_);
+    touched_ = false;
+}
+
+void TilesetDocument::MarkSaved()
+{
+    history_.MarkSaved();
+    touched_ = false;
+}
+
+} // namespace TileModule

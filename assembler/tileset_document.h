@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assembler/assembler_state.h"
+#include "assembler/grid_edit.h"
+#include "assembler/tile_grid.h"
+
+namespace TileModule {
+
+// The tileset being assembled: the grid with its key colour and the zoom view's background,
+// every change to it a labelled step of its history, and which step is the one on disk. It
+// knows no view: the windows and quorvant-tool read it and draw or write what they need.
+class TilesetDocument
+{
+public:
+    TilesetDocument();
+
+    const AssemblerState& Grid() const { return grid_; }
+
+    // Runs `edit` on the grid; when it reports a change, records the grid as the step `label`,
+    // the words after "Undo" in the Edit menu. Returns whether the grid changed.
+    bool Apply(const std::string& label, const std::function<bool(AssemblerState&)>& edit);
+
+    // The key-colour rule on `image` against this tileset (changes `image`, and on an empty grid
+    // the key colour).
+    void ApplyKeyColour(ImageData& image);
+
+    // "Add to tileset": the key-colour rule on `tile`, changed in place as the Assembler's
+    // current tile is, then the tile after the last one. Whatever the outcome, the tileset
+    // counts as changed afterwards.
+    AddOutcome Add(ImageData& tile);
+
+    // Adds each of `tiles` in order as Add does, as one step: the way both the window (files
+    // dropped) and quorvant-tool add several. Stops at a full grid; returns how many were added.
+    std::size_t AddAll(std::vector<ImageData> tiles);
+
+    // Empties the grid as a step that can be undone; the zoom view's background is its own
+    // again, and the empty grid counts as saved.
+    void Clear();
+
+    // Starts the grid afresh from an opened tileset's tiles; the grid is the file on disk.
+    void Open(const OpenedTileset& opened);
+
+    bool CanUndo() const { return history_.CanUndo(); }
+    bool CanRedo() const { return history_.CanRedo(); }
+    // The step Undo takes back and the one Redo makes again ("Remove Tile"); empty when none.
+    std::string UndoLabel() const { return history_.UndoLabel(); }
+    std::string RedoLabel() const { return history_.RedoLabel(); }
+    void Undo();
+    void Redo();
+
+    // Whether the tileset holds changes that were neither saved nor cleared.
+    bool IsModified() const { return touched_ || !history_.AtSaved(); }
+    // The grid as it is now is what the disk holds.
+    void MarkSaved();
+    // A command meant to change the grid found nothing to change (Add with no file listed): the
+    // tileset counts as changed until it is next saved, cleared or moved through its history.
+    void MarkModified() { touched_ = true; }
+
+private:
+    AssemblerState grid_;
+    GridHistory history_;
+    bool touched_ = false;
+};
+
+} // namespace TileModule
