@@ -30,8 +30,8 @@ public:
     const TileModule::ViewOffsets& Zoom() const { return zoom_.Offsets; }
     const ImageData& CurrentTile() const { return currentTile_; }
 
-    // Offers to save the tiles not on disk before they are replaced or the program ends: false
-    // when the user wants them kept (never now: the offer has Yes and No).
+    // Asks `question` when the tileset holds tiles not on disk, and saves them when the answer
+    // is Yes: before another tileset takes their place or the program ends.
     void OfferToSave(const std::string& question);
     // Starts the grid afresh from the tileset `picture` read from `path`, on this tab.
     void OpenIntoGrid(const ImageData& picture, const std::string& path);
@@ -79,9 +79,9 @@ private:
     void MoveSelection(int step);
     void ZoomClicked(QPoint at);
 
-    // After a change to the grid (by `label`, or the history's own move): the selection still on
-    // a tile, the bars as adding the tiles in order leaves them when their number changed, the
-    // view, and the selection kept in view when asked.
+    // After a change to the grid: the selection still on a tile, the bars as adding the tiles in
+    // order leaves them when their number changed, the view, and the selection kept in view when
+    // asked.
     void GridChanged(bool countChanged, bool keepInView);
     // The bars and the view as adding the grid's last tile leaves them, or as Clear leaves them.
     void ShowGrid();

@@ -1,0 +1,530 @@
+#include "tests/app/main_window_fixture.h"
+
+// The Assembler tab: Add, Clear, the effects, Save, the zoom view and its bars, the workshop.
+namespace {
+
+using namespace WindowTests;
+
+TEST_F(MainWindow, AddingTilesMovesTheBarsAndTheViewAsTheirHandlersRun)
+{
+    const struct
+    {
+        int tiles, hMax, hValue, vMax, vValue, viewColumn, viewRow;
+    } checkpoints[] = {
+        {1, 0, 0, 1, 1, 0, 0},   {4, 0, 0, 4, 4, 0, 2},        {13, 1, 1, 12, 1, 1, 0},
+        {14, 1, 1, 12, 2, 0, 0}, {132, 10, 10, 12, 12, 8, 10}, {133, 10, 10, 12, 12, 8, 9},
+    };
+    int added = 0;
+    for (const auto& c : checkpoints) {
+        AddTiles(c.tiles - added);
+        added = c.tiles;
+        EXPECT_EQ(Bar("HScroll1")->maximum(), c.hMax) << c.tiles;
+        EXPECT_EQ(Bar("HScroll1")->value(), c.hValue) << c.tiles;
+        EXPECT_EQ(Bar("VScroll1")->maximum(), c.vMax) << c.tiles;
+        EXPECT_EQ(Bar("VScroll1")->value(), c.vValue) << c.tiles;
+        EXPECT_EQ(form.Assembler().Zoom().ViewColumn, c.viewColumn) << c.tiles;
+        EXPECT_EQ(form.Assembler().Zoom().ViewRow, c.viewRow) << c.tiles;
+        EXPECT_TRUE(Entry("mnuSave")->isEnabled());
+        EXPECT_TRUE(Entry("mnuSetClear")->isEnabled());
+        EXPECT_TRUE(form.Assembler().Document().IsModified());
+    }
+    ASSERT_EQ(ui.Shown.size(), 1u); // the 133rd tile: the grid is full
+    EXPECT_EQ(ui.Shown[0],
+              (ShownMessage{"No more room in this tileset!.  Better save and start "
+                            "a new one!",
+                            "Capt'n, she can't take no more...", Buttons::Ok, Icon::None}));
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 132);
+}
+
+TEST_F(MainWindow, TheViewShowsTheCellsTheBarsChoose)
+{
+    AddTiles(13);
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(12); // rows 10 and 11 of column 0, then 12 is past the column
+    const auto& grid = form.Assembler().Grid().TileGrid;
+    PictureBox* zoom = Picture("Picture2");
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 96; ++x)
+            ASSERT_EQ(zoom->GetPixel(x, y),
+                      TileModule::PixelColour(grid[0].Tiles[10],
+                                              (y * 96 + x) * (grid[0].Tiles[10].BitCount / 8)));
+    EXPECT_EQ(zoom->GetPixel(100, 0), zoom->BackColour()); // column 1 row 10
+}
+
+TEST_F(MainWindow, AddingWithAnEmptyFileListOnlyMarksTheTilesetChanged)
+{
+    Load(TestPicture(96, 72, 8));
+    ClickDrive(form, "Empty (D:)"); // no files: the list is empty, the tile still loaded
+    ASSERT_EQ(List()->count(), 0);
+    Button("cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+    EXPECT_TRUE(form.Assembler().Document().IsModified());
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(MainWindow, AddingBeforeAnyTileIsLoadedChangesNothingInTheGrid)
+{
+    files.Put("/c/a.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    ClickDrive(form, "Work (C:)");
+    ASSERT_EQ(List()->count(), 1);
+    Button("cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
+{
+    AddTiles(13);
+    SelectTab(2);
+    Load(TestPicture(288, 144, 8)); // the rip commands on
+    SelectTab(1);
+    Entry("mnuSetClear")->trigger();
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
+    for (QScrollBar* bar : {Bar("HScroll1"), Bar("VScroll1")}) {
+        EXPECT_EQ(bar->maximum(), 0);
+        EXPECT_EQ(bar->value(), 0);
+    }
+    for (const char* entry :
+         {"mnuSave", "mnuSetClear", "mnuRip", "mnuFlip", "mnuMirror", "mnuNegative"})
+        EXPECT_FALSE(Entry(entry)->isEnabled()) << entry;
+    EXPECT_FALSE(Button("cmdRip")->isEnabled());
+    EXPECT_EQ(Picture("Picture2")->GetPixel(10, 10), ButtonFaceColour());
+    // The preview is blank, and the tile goes with it: Add now adds nothing.
+    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
+    Button("cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+
+    SelectTab(1); // no tile loaded: the effects stay off, and so does Save
+    EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+}
+
+TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
+{
+    AddTiles(1); // a grid with a key colour, so the negative's key-colour rule has work to do
+    const struct
+    {
+        const char* entry;
+        std::function<void(ImageData&)> effect;
+    } effects[] = {
+        {"mnuFlip", modImageEffects::FlipVertical},
+        {"mnuMirror", modImageEffects::MirrorImage},
+        {"mnuNegative",
+         [&](ImageData& tile) {
+             modImageEffects::NegativeImage(tile);
+             tile.Palette[tile.Pixels[0]] =
+                 TileModule::ColourToQuad(form.Assembler().Grid().KeyColour);
+         }},
+    };
+    for (const auto& e : effects) {
+        const ImageData tile = TestPicture(96, 72, 8, 7);
+        Load(tile);
+        Entry(e.entry)->trigger();
+        ImageData expected = tile;
+        e.effect(expected);
+        EXPECT_EQ(form.Assembler().CurrentTile(), expected) << e.entry;
+        Platform::MemorySurface drawn(96, 72);
+        TileModule::DrawImage(drawn, expected);
+        for (int y = 0; y < 72; ++y)
+            for (int x = 0; x < 96; ++x)
+                ASSERT_EQ(Picture("pbxTilePreview")->GetPixel(x, y), drawn.GetPixel(x, y));
+    }
+}
+
+TEST_F(MainWindow, EffectsOnATileThatCouldNotBeLoadedDoNothing)
+{
+    // A file listed as a tile but cut short: the read is refused and the effects are enabled
+    // with the current tile still empty.
+    files.Put("/c/cut.bmp", MakeBmp(TestPicture(96, 72, 8), {.TruncateTo = 2000}));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "cut.bmp");
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Title, "Error");
+    EXPECT_TRUE(Entry("mnuFlip")->isEnabled());
+    for (const char* entry : {"mnuFlip", "mnuMirror", "mnuNegative"})
+        Entry(entry)->trigger();
+    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
+    EXPECT_EQ(ui.Shown.size(), 1u);
+}
+
+TEST_F(MainWindow, AFileTheReaderRefusesShowsItsBox)
+{
+    const struct
+    {
+        const char* name;
+        TestSupport::BmpOptions options;
+        ShownMessage box;
+    } cases[] = {
+        {"rle.bmp",
+         {.Compression = 1},
+         {"Image format unsupported", "Error", Buttons::Ok, Icon::Critical}},
+        {"cut.bmp",
+         {.TruncateTo = 2000},
+         {"The file /c/cut.bmp is damaged and cannot be read: the pixel data is larger than the "
+          "file holds.",
+          "Error", Buttons::Ok, Icon::Critical}},
+    };
+    for (const auto& c : cases) {
+        files.Put(std::string("/c/") + c.name, MakeBmp(TestPicture(96, 72, 8), c.options));
+        ClickDrive(form, "Work (C:)");
+        ui.Shown.clear();
+        ClickFile(form, c.name);
+        EXPECT_EQ(ui.Shown, std::vector<ShownMessage>{c.box}) << c.name;
+    }
+}
+
+TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
+{
+    AddTiles(13);
+    FrmStatus* status = StatusWindow();
+    ASSERT_NE(status, nullptr);
+    std::vector<QString> stages;
+    bool disabledWhileComposing = true;
+    bool progressShownMeanwhile = true;
+    QObject::connect(status, &FrmStatus::stageChanged, [&](const QString& stage) {
+        stages.push_back(stage);
+        disabledWhileComposing &= !form.isEnabled();
+        progressShownMeanwhile &= status->isVisible();
+    });
+    ui.SaveNames = {"/c/set.bmp"};
+    Button("cmdSave")->click();
+    EXPECT_EQ(stages, (std::vector<QString>{"Initializing Tileset",
+                                            "Initialization complete.  Assembling Tileset.",
+                                            "Final processing..."}));
+    EXPECT_TRUE(disabledWhileComposing);
+    EXPECT_TRUE(progressShownMeanwhile);
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_EQ(status->pbProgress->maximum(), 192 * 864);
+    EXPECT_EQ(status->pbProgress->value(), 192 * 864);
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"/c"}));
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
+    ImageData written;
+    modFileBMP::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight);
+    EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler().Grid()));
+}
+
+TEST_F(MainWindow, ANodeClickTakesTheTileAwayWithItsPicture)
+{
+    Load(TestPicture(96, 72, 8));
+    ClickDrive(form, "Work (C:)"); // the preview is cleared on the Assembler tab
+    EXPECT_EQ(Picture("pbxTilePreview")->GetPixel(5, 5), Picture("pbxTilePreview")->BackColour());
+    Button("cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_FALSE(Entry("mnuFlip")->isEnabled());
+}
+
+TEST_F(MainWindow, ATileIsSelectedByAClickAndTheArrowsKeepItInView)
+{
+    AddTiles(40); // four columns: 12, 12, 12 and 4
+    auto* zoom = Picture("Picture2");
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(1, 2)); // tile 14
+    EXPECT_EQ(zoom->Frame(), QRect(96, 144, 96, 72));
+    // An empty cell is not selected: the selection stays.
+    Bar("HScroll1")->setValue(3);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 2)); // column 3 holds tile 36 on
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 2)); // ... row 0 to 3 only
+    EXPECT_TRUE(Entry("mnuRemove")->isEnabled());
+    // Right moves a column, Down the next tile; the bars follow to keep it in view.
+    Bar("HScroll1")->setValue(0);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(2, 2)); // tile 26
+    QTest::keyClick(zoom, Qt::Key_Right);                          // tile 38: column 3
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 1);
+    EXPECT_EQ(zoom->Frame(), QRect(192, 144, 96, 72));
+    for (int i = 0; i < 5; ++i)
+        QTest::keyClick(zoom, Qt::Key_Down);       // 39, then no further: the last tile
+    EXPECT_EQ(form.Assembler().Zoom().ViewRow, 1); // row 3 came into view through the vertical bar
+    EXPECT_EQ(zoom->Frame(), QRect(192, 144, 96, 72));
+    QTest::keyClick(zoom, Qt::Key_Left); // tile 27, column 2
+    QTest::keyClick(zoom, Qt::Key_Left); // 15
+    QTest::keyClick(zoom, Qt::Key_Left); // 3
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);
+    EXPECT_EQ(zoom->Frame().left(), 0);
+}
+
+TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
+{
+    AddTiles(14);
+    const std::vector<ImageData> before = TileModule::TilesOf(form.Assembler().Grid());
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 1)); // tile 1
+    QTest::keyClick(Picture("Picture2"), Qt::Key_Delete);
+    std::vector<ImageData> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+    EXPECT_EQ(form.Assembler().Grid().LastColumn, 1);
+    EXPECT_EQ(form.Assembler().Grid().RowsInLastColumn, 1);
+    // The bars as the last of 13 adds leaves them.
+    EXPECT_EQ(Bar("HScroll1")->maximum(), 1);
+    EXPECT_EQ(Bar("HScroll1")->value(), 1);
+    EXPECT_EQ(Bar("VScroll1")->maximum(), 12);
+    EXPECT_EQ(Bar("VScroll1")->value(), 1);
+    EXPECT_TRUE(form.Assembler().Document().IsModified());
+    // Removing every tile: the grid, bars and menus as a cleared grid has them.
+    for (int i = 0; i < 13; ++i) {
+        Bar("HScroll1")->setValue(0);
+        Bar("VScroll1")->setValue(2);
+        QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 0));
+        Entry("mnuRemove")->trigger();
+    }
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
+    EXPECT_FALSE(Entry("mnuSave")->isEnabled());
+    EXPECT_FALSE(Entry("mnuRemove")->isEnabled());
+}
+
+TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
+{
+    AddTiles(3);
+    auto* zoom = Picture("Picture2");
+    Bar("VScroll1")->setValue(2); // rows 0 to 2 in view
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler().Grid());
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Down)); // the first moves later
+    std::swap(tiles[0], tiles[1]);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), tiles);
+    EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the selection moved with it
+    Load(TestPicture(96, 72, 8, 77));
+    Entry("mnuReplace")->trigger();
+    ImageData replaced = TestPicture(96, 72, 8, 77);
+    TileModule::AssemblerState grid = form.Assembler().Grid(); // the rule reads the key colour
+    TileModule::ApplyKeyColour(grid, replaced);
+    EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Pixels, replaced.Pixels);
+    EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Palette, replaced.Palette);
+}
+
+TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
+{
+    // A table of mixed sequences: a add, d delete the selected, m move it later, c clear,
+    // u undo, r redo, s save. After each step the grid is one seen before.
+    for (const char* sequence : {"aaadmuuurrr", "aaascuuu", "aasduur", "aacaauuuuu"}) {
+        SCOPED_TRACE(sequence);
+        Fakes::ScriptedUserInterface user;
+        auto other = MakeWindow(user);
+        Form1& w = *other;
+        std::vector<std::vector<ImageData>> states = {{}};
+        std::vector<bool> dirty = {false};
+        std::size_t at = 0;
+        std::size_t saved = 0;
+        for (const char* step = sequence; *step; ++step) {
+            switch (*step) {
+            case 'a':
+                Load(TestPicture(96, 72, 8, int(at) + 30), w);
+                Control<QPushButton>(w, "cmdAdd")->click();
+                break;
+            case 'd':
+            case 'm':
+                QTest::mouseClick(Control<PictureBox>(w, "Picture2"), Qt::LeftButton, {},
+                                  CellCentre(0, 0));
+                Control<QAction>(w, *step == 'd' ? "mnuRemove" : "mnuMoveLater")->trigger();
+                break;
+            case 'c':
+                Control<QAction>(w, "mnuSetClear")->trigger();
+                break;
+            case 's':
+                user.SaveNames = {"/c/s.bmp"};
+                Control<QPushButton>(w, "cmdSave")->click();
+                break;
+            case 'u':
+                Control<QAction>(w, "mnuUndo")->trigger();
+                ASSERT_GT(at, 0u);
+                --at;
+                break;
+            case 'r':
+                Control<QAction>(w, "mnuRedo")->trigger();
+                ++at;
+                break;
+            }
+            if (*step != 'u' && *step != 'r' && *step != 's') {
+                states.resize(at + 1);
+                states.push_back(TileModule::TilesOf(w.Assembler().Grid()));
+                ++at;
+                if (*step == 'c')
+                    saved = at;
+            }
+            if (*step == 's')
+                saved = at;
+            EXPECT_EQ(TileModule::TilesOf(w.Assembler().Grid()), states[at]) << step - sequence;
+            EXPECT_EQ(w.Assembler().Document().IsModified(), at != saved) << step - sequence;
+        }
+    }
+}
+
+// The Edit menu names the change Undo takes back and the one Redo makes again.
+TEST_F(MainWindow, UndoAndRedoNameTheirChange)
+{
+    AddTiles(3);
+    files.Put("/c/set.bmp", MakeBmp(TestPicture(96, 144, 8, 9)));
+    const auto selectFirst = [&] {
+        Bar("HScroll1")->setValue(0);
+        Bar("VScroll1")->setValue(2);
+        QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 0));
+    };
+    const struct
+    {
+        const char* label;
+        std::function<void()> edit;
+    } edits[] = {
+        {"Add Tile", [&] { AddTiles(1); }},
+        {"Remove Tile",
+         [&] {
+             selectFirst();
+             Entry("mnuRemove")->trigger();
+         }},
+        {"Replace Tile",
+         [&] {
+             Load(TestPicture(96, 72, 8, 60));
+             selectFirst();
+             Entry("mnuReplace")->trigger();
+         }},
+        {"Move Tile Later",
+         [&] {
+             selectFirst();
+             Entry("mnuMoveLater")->trigger();
+         }},
+        {"Move Tile Earlier", [&] { Entry("mnuMoveEarlier")->trigger(); }},
+        {"Clear Tileset", [&] { Entry("mnuSetClear")->trigger(); }},
+        {"Open Tileset",
+         [&] {
+             ui.OpenNames = {"/c/set.bmp"};
+             Entry("mnuOpen")->trigger();
+         }},
+    };
+    for (const auto& e : edits) {
+        e.edit();
+        EXPECT_EQ(Entry("mnuUndo")->text(), QString("&Undo ") + e.label);
+        Entry("mnuUndo")->trigger();
+        EXPECT_EQ(Entry("mnuRedo")->text(), QString("&Redo ") + e.label);
+        Entry("mnuRedo")->trigger();
+        EXPECT_FALSE(Entry("mnuRedo")->isEnabled()) << e.label;
+        EXPECT_EQ(Entry("mnuRedo")->text(), "&Redo") << e.label;
+    }
+    while (Entry("mnuUndo")->isEnabled())
+        Entry("mnuUndo")->trigger();
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo");
+}
+
+TEST_F(MainWindow, UndoAndRedoHaveTheirKeys)
+{
+    AddTiles(2);
+    const auto two = TileModule::TilesOf(form.Assembler().Grid());
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 1);
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    EXPECT_FALSE(form.Assembler().Document().IsModified()); // back where the session started
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Y));
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), two);
+    EXPECT_TRUE(form.Assembler().Document().IsModified());
+}
+
+TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
+{
+    // A tileset of 14 tiles made by the program itself.
+    AddTiles(14);
+    ui.SaveNames = {"/c/made.bmp"};
+    Button("cmdSave")->click();
+    Load(TestPicture(96, 72, 8, 90));
+    Button("cmdAdd")->click(); // unsaved now
+    ui.OpenNames = {"/c/made.bmp"};
+    ui.Answers = {Answer::No}; // not kept
+    Entry("mnuOpen")->trigger();
+    EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNo);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);
+    ui.SaveNames = {"/c/again.bmp"};
+    Button("cmdSave")->click();
+    EXPECT_EQ(files.Bytes("/c/again.bmp"), files.Bytes("/c/made.bmp"));
+
+    // From the Ripper: "Edit in Assembler" on the rip source, back on the Assembler tab.
+    SelectTab(2);
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "made.bmp");
+    Button("cmdEditInAssembler")->click();
+    EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+
+    // Anything else is refused with one message naming the file.
+    files.Put("/c/deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
+    ui.OpenNames = {"/c/deep.bmp"};
+    ui.Shown.clear();
+    Entry("mnuOpen")->trigger();
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text,
+              "/c/deep.bmp cannot be opened as a tileset: it has 24 bits per pixel; a tileset "
+              "has 8.");
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+}
+
+TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
+{
+    AddTiles(14);
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    auto* zoom = Picture("Picture2");
+    const QImage tiles = zoom->Image();
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_P));
+    EXPECT_TRUE(Entry("mnuShowSaved")->isChecked());
+    ImageData composed;
+    Platform::NoProgress quiet;
+    TileModule::ComposeReport report;
+    TileModule::ComposeTileset(form.Assembler().Grid(), composed, quiet, &report);
+    // Cell (1, 0), the 13th tile, and (1, 1), a fill cell, as the save writes them.
+    for (int y = 0; y < 144; y += 7)
+        for (int x = 96; x < 192; x += 5) {
+            const RGBQUAD& e = composed.Palette[composed.Pixels[std::size_t(y) * 192 + x]];
+            ASSERT_EQ(zoom->GetPixel(x, y), e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue)
+                << x << ", " << y;
+        }
+    const QString line = Find<QLabel>("lblSavedColours")->text();
+    EXPECT_TRUE(line.startsWith(QString::number(report.PixelsChanged) +
+                                " pixels change colour in the save; the largest change is " +
+                                QString::number(report.LargestChange)))
+        << line.toStdString();
+    EXPECT_TRUE(Find<QLabel>("lblKeyColour")->isVisible());
+    Entry("mnuShowSaved")->trigger(); // off: the tiles in their own colours again
+    EXPECT_EQ(zoom->Image(), tiles);
+    EXPECT_FALSE(Find<QLabel>("lblSavedColours")->isVisible());
+}
+
+TEST_F(WindowOnDisk, SavingOntoALinkedTilesetKeepsTheLink)
+{
+    Put("c/real.bmp", {'o', 'l', 'd'});
+    std::filesystem::create_symlink(dir.Path() / "c/real.bmp", dir.Path() / "c/Maps/link.bmp");
+    Click("a.bmp");
+    Find<QPushButton>("cmdAdd")->click();
+    ui.SaveNames = {dir / "c/Maps/link.bmp"};
+    Find<QPushButton>("cmdSave")->click();
+    EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir.Path() / "c/Maps/link.bmp"));
+    EXPECT_EQ(Bytes("c/real.bmp").size(), 54u + 1024 + 96 * 72);
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
+}
+
+TEST_F(AtTwiceTheScale, TilesAreDrawnAsWholePixels)
+{
+    Load(TestPicture(96, 72, 24, 7));
+    Button("cmdAdd")->click();
+    for (const char* name : {"Picture2", "pbxTilePreview"}) {
+        PictureBox* box = Picture(name);
+        const QImage drawn = box->grab().toImage();
+        ASSERT_EQ(drawn.size(), box->size() * 2) << name;
+        // Every screen pixel of the tile is the colour of the picture pixel it belongs to.
+        for (int y = 0; y < 72 * 2; ++y)
+            for (int x = 0; x < 96 * 2; ++x)
+                ASSERT_EQ(drawn.pixel(x, y), box->Image().pixel(x / 2, y / 2))
+                    << name << " at " << x << "," << y;
+    }
+}
+
+} // namespace
