@@ -477,7 +477,8 @@ void AssemblerPage::ShowZoom()
 {
     // The bars take the position's settings; their own change handlers are not asked, as the
     // position has applied its rules already.
-    for (auto [bar, setting] : {std::pair{HScroll1, zoom_.Horizontal}, {VScroll1, zoom_.Vertical}}) {
+    for (auto [bar, setting] :
+         {std::pair{HScroll1, zoom_.Horizontal}, {VScroll1, zoom_.Vertical}}) {
         const QSignalBlocker quiet(bar);
         bar->setMaximum(setting.Maximum);
         bar->setValue(setting.Value);
@@ -499,8 +500,8 @@ void AssemblerPage::RedrawZoom()
 {
     Picture2->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
     if (!showSaved_) {
-        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2,
-                                  TileModule::ZoomViewLastOffset, TileModule::ZoomViewLastOffset);
+        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2, TileModule::ZoomViewLastOffset,
+                                  TileModule::ZoomViewLastOffset);
         return;
     }
     // The colours are composed once per change of the grid, not per redraw.

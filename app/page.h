@@ -20,11 +20,11 @@ class FileList;
 // The menus of the main window's bar, in their order; each page puts its own entries in them.
 struct MenuBarMenus
 {
-    QMenu* File;      // a page's entries go before Exit
-    QAction* Exit;    // File > Exit, the host's own
-    QMenu* Edit;      // the Assembler's workshop
-    QMenu* Tile;      // "Tile Effects"
-    QMenu* Tileset;   // the Ripper's
+    QMenu* File;    // a page's entries go before Exit
+    QAction* Exit;  // File > Exit, the host's own
+    QMenu* Edit;    // the Assembler's workshop
+    QMenu* Tile;    // "Tile Effects"
+    QMenu* Tileset; // the Ripper's
 };
 
 // What every page is given by the main window that hosts it.
@@ -33,8 +33,8 @@ struct PageContext
     Platform::FileSystem& Files;
     Platform::UserInterface& Ui;
     double TwipsPerPixel;
-    QWidget* Window;       // the host, disabled while a long command holds the grid
-    QWidget* Client;       // the area below the menu bar, where the page's frame lies
+    QWidget* Window; // the host, disabled while a long command holds the grid
+    QWidget* Client; // the area below the menu bar, where the page's frame lies
     MenuBarMenus Menus;
     const FileList& File1; // the current folder, where the file dialogs open
 };

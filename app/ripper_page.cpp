@@ -14,8 +14,8 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     pbxSetPreview = Named(new PictureBox(frame_), "pbxSetPreview");
     pbxSetPreview->setGeometry(Twips(600, 1080, 5775, 5295));
     pbxSetPreview->SetPictureSize(Px(5775), Px(5295));
-    cmdRip = MakeButton("\"Rip that sucker to pieces!\"", frame_, Twips(225, 6885, 3135, 495),
-                        "cmdRip");
+    cmdRip =
+        MakeButton("\"Rip that sucker to pieces!\"", frame_, Twips(225, 6885, 3135, 495), "cmdRip");
     cmdDoneRip = MakeButton("Exit", frame_, Twips(3360, 6885, 3135, 495), "cmdDoneRip");
     cmdEditInAssembler =
         MakeButton("Edit in Assembler", frame_, Twips(600, 6435, 2400, 375), "cmdEditInAssembler");

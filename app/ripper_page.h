@@ -42,17 +42,17 @@ private:
     void Loaded();
 
     ImageData ripSource_;
-    std::string ripSourceFile_; // the file ripSource_ was read from, which a rip never replaces
+    std::string ripSourceFile_;    // the file ripSource_ was read from, which a rip never replaces
     bool ripReady_ = false;        // cmdRip
     bool ripEntryEnabled_ = false; // Tileset > "Rip tiles"
 
-    QGroupBox* frame_;                 // FrFrame(2), "Ripper"
-    QProgressBar* pbProgress;          // the rip's progress, shown while it runs
-    PictureBox* pbxSetPreview;         // the rip source
-    QPushButton* cmdRip;               // "Rip that sucker to pieces!", in quotation marks
-    QPushButton* cmdDoneRip;           // the Ripper's "Exit"
-    QPushButton* cmdEditInAssembler;   // "Edit in Assembler"
-    QAction* mnuRip;                   // Tileset > "Rip tiles"
-    QAction* mnuEditInAssembler;       // Tileset > "Edit in Assembler"
+    QGroupBox* frame_;               // FrFrame(2), "Ripper"
+    QProgressBar* pbProgress;        // the rip's progress, shown while it runs
+    PictureBox* pbxSetPreview;       // the rip source
+    QPushButton* cmdRip;             // "Rip that sucker to pieces!", in quotation marks
+    QPushButton* cmdDoneRip;         // the Ripper's "Exit"
+    QPushButton* cmdEditInAssembler; // "Edit in Assembler"
+    QAction* mnuRip;                 // Tileset > "Rip tiles"
+    QAction* mnuEditInAssembler;     // Tileset > "Edit in Assembler"
     std::unique_ptr<ProgressBarDisplay> ripBar_;
 };

@@ -70,9 +70,9 @@ void ViewerPage::FitViewerImage(const std::string& path)
     const auto header = TileModule::ReadBitmapHeader(path, context_.Files);
     imgViewer->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
-    const Browser::ViewerPlace place = Browser::FitViewerImage(
-        header.Width, std::abs(header.Height), twipsPerPixel, twipsPerPixel,
-        frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
+    const Browser::ViewerPlace place =
+        Browser::FitViewerImage(header.Width, std::abs(header.Height), twipsPerPixel, twipsPerPixel,
+                                frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
     imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
                            Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
     // The picture is read by the program's own reader, so the viewer shows exactly what the

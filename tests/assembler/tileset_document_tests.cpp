@@ -23,7 +23,12 @@ TEST(TilesetDocument, IsModifiedExactlyWhenTheGridIsNotTheOneOnDisk)
         bool modified;
     } steps[] = {
         {"a fresh document", [] {}, false},
-        {"add", [&] { ImageData t = TestPicture(96, 72, 8, 1); document.Add(t); }, true},
+        {"add",
+         [&] {
+             ImageData t = TestPicture(96, 72, 8, 1);
+             document.Add(t);
+         },
+         true},
         {"save", [&] { document.MarkSaved(); }, false},
         {"add with nothing to add", [&] { document.Add(none); }, true},
         {"undo: the grid before the save", [&] { document.Undo(); }, true},
@@ -31,14 +36,26 @@ TEST(TilesetDocument, IsModifiedExactlyWhenTheGridIsNotTheOneOnDisk)
         {"add from an empty list", [&] { document.MarkModified(); }, true},
         {"a save cancelled or failed", [] {}, true},
         {"clear", [&] { document.Clear(); }, false},
-        {"add again", [&] { ImageData t = TestPicture(96, 72, 24, 2); document.Add(t); }, true},
+        {"add again",
+         [&] {
+             ImageData t = TestPicture(96, 72, 24, 2);
+             document.Add(t);
+         },
+         true},
         {"undo to the cleared grid", [&] { document.Undo(); }, false},
         {"redo", [&] { document.Redo(); }, true},
-        {"open a tileset", [&] { document.Open({{TestPicture(96, 72, 8, 3)}, 7, {}}); }, false},
-        {"remove", [&] { document.Apply("Remove Tile", [](AssemblerState& grid) {
-                             RemoveTile(grid, 0);
-                             return true;
-                         }); },
+        {"open a tileset",
+         [&] {
+             document.Open({{TestPicture(96, 72, 8, 3)}, 7, {}});
+         },
+         false},
+        {"remove",
+         [&] {
+             document.Apply("Remove Tile", [](AssemblerState& grid) {
+                 RemoveTile(grid, 0);
+                 return true;
+             });
+         },
          true},
         {"an edit that changes nothing",
          [&] { document.Apply("Move Tile Later", [](AssemblerState&) { return false; }); }, true},

@@ -25,9 +25,8 @@ TEST(ZoomPosition, AddingTilesLeavesTheBarsAndTheViewAsTheirRulesSay)
         BarSetting horizontal, vertical;
         int viewColumn, viewRow;
     } cases[] = {
-        {1, {0, 0}, {1, 1}, 0, 0},    {4, {0, 0}, {4, 4}, 0, 2},
-        {13, {1, 1}, {12, 1}, 1, 0},  {14, {1, 1}, {12, 2}, 0, 0},
-        {132, {10, 10}, {12, 12}, 8, 10},
+        {1, {0, 0}, {1, 1}, 0, 0},   {4, {0, 0}, {4, 4}, 0, 2},        {13, {1, 1}, {12, 1}, 1, 0},
+        {14, {1, 1}, {12, 2}, 0, 0}, {132, {10, 10}, {12, 12}, 8, 10},
     };
     AssemblerState grid;
     ZoomPosition zoom;
