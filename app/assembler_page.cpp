@@ -234,8 +234,10 @@ void AssemblerPage::FileChosen(const std::string& path)
     const Platform::StepRunner guarded =
         Errors::PolicyRunner(Errors::ReportVariant::BareWords, context_.Ui);
     guarded([&] {
-        ShowReadRefusal(modFileBMP::ReadBitmap(path, currentTile_, context_.Files, guarded), path,
-                        context_.Ui);
+        const auto result = modFileBMP::ReadBitmap(path, currentTile_, context_.Files, guarded);
+        ShowReadRefusal(result, path, context_.Ui);
+        if (result.Read()) // a tile with gaps is shown, but never added
+            currentTileGap_ = result.Refused;
     });
     guarded([&] {
         ShowPicture(*pbxTilePreview, currentTile_);
@@ -249,6 +251,7 @@ void AssemblerPage::NodeClicked()
     pbxTilePreview->Refresh();
     // The tile goes with its picture: "Add to tileset" must not add a tile the user cannot see.
     currentTile_ = ImageData{};
+    currentTileGap_.reset();
     effectsEnabled_ = false;
 }
 
@@ -271,15 +274,13 @@ void AssemblerPage::AddToTileset()
     // Nothing to add from an empty list, or before any tile was loaded.
     if (context_.File1.VisibleCount() > 0 &&
         !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty())) {
-        const TileModule::AddOutcome outcome = document_.Add(currentTile_);
+        const std::optional<Refusal> refusal =
+            currentTileGap_ ? currentTileGap_ : document_.Add(currentTile_);
         pbxTilePreview->Refresh();
-        if (outcome == TileModule::AddOutcome::Added)
+        if (!refusal)
             savedColours_ = ImageData{};
-        else if (outcome == TileModule::AddOutcome::GridFull)
-            context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
-                                    Platform::Buttons::Ok, Platform::Icon::None);
-        else if (outcome == TileModule::AddOutcome::NotATile)
-            Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
+        else
+            TellRefusal(*refusal);
         if (!Grid().Empty()) {
             zoom_.ShowLastTile(Grid());
             fileEntriesEnabled_ = true;
@@ -297,6 +298,7 @@ void AssemblerPage::ClearTileset()
     pbxTilePreview->Clear();
     pbxTilePreview->Refresh();
     currentTile_ = ImageData{}; // the preview shows no tile, so there is none to add
+    currentTileGap_.reset();
     effectsEnabled_ = false;
     fileEntriesEnabled_ = false;
     // Clearing is a change that can be undone; the empty grid counts as saved.
@@ -323,6 +325,18 @@ void AssemblerPage::SaveTileset()
     if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) !=
         TileModule::SaveOutcome::NotWritten)
         document_.MarkSaved();
+}
+
+void AssemblerPage::TellRefusal(const Refusal& refusal)
+{
+    if (refusal.What == Refusal::Kind::GridFull)
+        context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
+                                Platform::Buttons::Ok, Platform::Icon::None);
+    else if (refusal.What == Refusal::Kind::Incomplete)
+        Tell("This tile is not added to the tileset: " + refusal.Reason + ".",
+             Platform::Icon::Exclamation);
+    else
+        Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
 }
 
 void AssemblerPage::OfferToSave(const std::string& question)
@@ -409,8 +423,9 @@ void AssemblerPage::ReplaceSelected()
     // The key-colour rule as Add applies it, on the grid that holds tiles.
     document_.ApplyKeyColour(currentTile_);
     pbxTilePreview->Refresh();
-    if (!TileModule::IsTile(currentTile_)) {
-        Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
+    if (currentTileGap_ || !TileModule::IsTile(currentTile_)) {
+        TellRefusal(
+            currentTileGap_.value_or(Refusal{Refusal::Kind::NotATile, TileModule::NotATileText}));
         return;
     }
     const int index = *selected_;
@@ -544,8 +559,8 @@ void AssemblerPage::ToggleSavedColours()
 void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& path)
 {
     const TileModule::OpenedTileset opened = TileModule::OpenTileset(picture);
-    if (!opened.Refusal.empty()) {
-        Tell(path + " cannot be opened as a tileset: " + opened.Refusal + ".",
+    if (opened.Refused) {
+        Tell(path + " cannot be opened as a tileset: " + opened.Refused->Reason + ".",
              Platform::Icon::Exclamation);
         return;
     }
@@ -577,7 +592,7 @@ void AssemblerPage::OpenTilesetCommand()
         },
         Errors::ReportVariant::BareWords, context_.Ui);
     if (result.Outcome == modFileBMP::ReadOutcome::Refused) {
-        Tell(path + " cannot be opened as a tileset: " + result.Reason + ".",
+        Tell(path + " cannot be opened as a tileset: " + result.Refused->Reason + ".",
              Platform::Icon::Exclamation);
         return;
     }
@@ -596,6 +611,7 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
                  Platform::Icon::Exclamation);
             return;
         }
+        currentTileGap_.reset();
         ShowPicture(*pbxTilePreview, currentTile_);
         effectsEnabled_ = true;
         return;

@@ -73,6 +73,8 @@ private:
     void Redo();
     void OpenTilesetCommand();
     void ToggleSavedColours();
+    // The box for a tile the grid does not take.
+    void TellRefusal(const Refusal& refusal);
 
     // The selection: a tile of the grid, in its order; nothing past either end.
     void Select(std::optional<int> index);
@@ -96,13 +98,14 @@ private:
     TileModule::TilesetDocument document_;
     TileModule::ZoomPosition zoom_;
     ImageData currentTile_;
-    bool effectsEnabled_ = false;      // the Tile Effects entries
-    bool fileEntriesEnabled_ = false;  // File's Clear Tileset and Save Tileset
-    bool onOwnTab_ = true;             // "Open Tileset..." shows on this tab only
-    std::optional<int> selected_;      // the selected tile, in the grid's order
-    bool showSaved_ = false;           // the zoom view shows the colours a save gives
-    ImageData savedColours_;           // the grid composed, while showSaved_
-    TileModule::ComposeReport report_; // what the save does to the colours, while showSaved_
+    std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
+    bool effectsEnabled_ = false;           // the Tile Effects entries
+    bool fileEntriesEnabled_ = false;       // File's Clear Tileset and Save Tileset
+    bool onOwnTab_ = true;                  // "Open Tileset..." shows on this tab only
+    std::optional<int> selected_;           // the selected tile, in the grid's order
+    bool showSaved_ = false;                // the zoom view shows the colours a save gives
+    ImageData savedColours_;                // the grid composed, while showSaved_
+    TileModule::ComposeReport report_;      // what the save does to the colours, while showSaved_
 
     QGroupBox* frame_;          // FrFrame(1), "Assembler"
     QGroupBox* frViewFrame;     // "Tileset Zoom View"

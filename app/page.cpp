@@ -79,10 +79,11 @@ void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& pa
 {
     if (result.Outcome != modFileBMP::ReadOutcome::Refused)
         return;
-    const std::string text =
-        result.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat
-            ? "Image format unsupported"
-            : "The file " + path + " is damaged and cannot be read: " + result.Reason + ".";
+    const std::string text = result.Refused->What == Refusal::Kind::UnsupportedFormat
+                                 ? "Image format unsupported"
+                                 : "The file " + path +
+                                       " is damaged and cannot be read: " + result.Refused->Reason +
+                                       ".";
     ui.ShowMessage(text, "Error", Platform::Buttons::Ok, Platform::Icon::Critical);
 }
 

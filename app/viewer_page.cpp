@@ -8,12 +8,8 @@
 #include "browser/rules/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "image/bitmap_header.h"
-#include "platform/file_error.h"
 
 namespace {
-
-// A picture that cannot be decoded; not in the disk-error table, so it is reported as unknown.
-constexpr int InvalidPicture = 481;
 
 // The picture in the screen's own pixels, so a high-density screen shows its detail and the
 // label has nothing left to rescale. Enlarged, each pixel stays a sharp block, as drawn; made
@@ -78,18 +74,24 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // The picture is read by the program's own reader, so the viewer shows exactly what the
     // Ripper would cut: a file it refuses is a picture that cannot be loaded, and a failure of
     // the disk has its number for the disk-error dialog.
-    Errors::RunGuardedStep(
-        [&] {
-            ImageData picture;
-            const auto result =
-                modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
-            if (!result.Read())
-                throw Platform::FileError(InvalidPicture, "Invalid picture", path);
+    // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
+    ImageData picture;
+    modFileBMP::ReadResult result;
+    const auto variant = Errors::ReportVariant::BareWords;
+    if (Errors::RunGuardedStep(
+            [&] {
+                result =
+                    modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
+            },
+            variant, context_.Ui)) {
+        if (result.Read()) {
             const QSize area = imgViewer->contentsRect().size();
             imgViewer->setPixmap(area.isEmpty() ? QPixmap()
                                                 : ViewerPixmap(ToQImage(picture), area,
                                                                imgViewer->devicePixelRatioF()));
-        },
-        Errors::ReportVariant::BareWords, context_.Ui);
+        } else {
+            Errors::ReportUnknown("Invalid picture", variant, context_.Ui);
+        }
+    }
     imgViewer->show();
 }

@@ -84,30 +84,41 @@ bool MoveTile(AssemblerState& state, int index, int step)
     return true;
 }
 
+namespace {
+
+Refusal NotOpenable(std::string reason)
+{
+    return {Refusal::Kind::NotOpenable, std::move(reason)};
+}
+
+} // namespace
+
 OpenedTileset OpenTileset(const ImageData& tileset)
 {
     OpenedTileset opened;
     if (tileset.BitCount != 8) {
-        opened.Refusal =
-            "it has " + std::to_string(tileset.BitCount) + " bits per pixel; a tileset has 8";
+        opened.Refused = NotOpenable("it has " + std::to_string(tileset.BitCount) +
+                                     " bits per pixel; a tileset has 8");
         return opened;
     }
     if (tileset.Width <= 0 || tileset.Height <= 0 || tileset.Width % TileWidth != 0 ||
         tileset.Height % TileHeight != 0) {
-        opened.Refusal = "its sides (" + std::to_string(tileset.Width) + " x " +
-                         std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72";
+        opened.Refused =
+            NotOpenable("its sides (" + std::to_string(tileset.Width) + " x " +
+                        std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72");
         return opened;
     }
     const int columns = tileset.Width / TileWidth;
     const int rows = tileset.Height / TileHeight;
     if (columns > GridColumns || rows > GridRows) {
-        opened.Refusal = "it has " + std::to_string(columns) + " columns of " +
-                         std::to_string(rows) + " tiles; a tileset holds 11 columns of 12";
+        opened.Refused =
+            NotOpenable("it has " + std::to_string(columns) + " columns of " +
+                        std::to_string(rows) + " tiles; a tileset holds 11 columns of 12");
         return opened;
     }
     if (tileset.Palette.size() != PaletteEntries ||
         tileset.Pixels.size() != std::size_t(tileset.Width) * std::size_t(tileset.Height)) {
-        opened.Refusal = "the picture is incomplete";
+        opened.Refused = NotOpenable("the picture is incomplete");
         return opened;
     }
     const std::uint8_t corner = tileset.Pixels[0];

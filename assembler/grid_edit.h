@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assembler/assembler_state.h"
+#include "image/refusal.h"
 
 // Changing a grid that holds tiles: removing, replacing and moving one, opening a tileset into
 // it, and the history that undoes and redoes those changes. Tiles are counted in the grid's own
@@ -39,9 +40,9 @@ bool MoveTile(AssemblerState& state, int index, int step);
 // The tiles of an 8-bit tileset, to start a grid from, and its key colour; or why not.
 struct OpenedTileset
 {
-    std::vector<ImageData> Tiles; // each on the tileset's palette
-    std::int32_t KeyColour = 0;   // the tileset's top-left colour
-    std::string Refusal;          // empty when the tileset opens
+    std::vector<ImageData> Tiles;   // each on the tileset's palette
+    std::int32_t KeyColour = 0;     // the tileset's top-left colour
+    std::optional<Refusal> Refused; // nothing when the tileset opens
 };
 
 // Cuts `tileset` into its tiles, column by column: it must be 8-bit and whole 96 x 72 tiles, at

@@ -15,12 +15,12 @@ bool IsTile(const ImageData& tile)
            (tile.BitCount == 24 || tile.Palette.size() == PaletteEntries);
 }
 
-AddOutcome AddTile(AssemblerState& state, const ImageData& tile)
+std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile)
 {
     if (tile.BitCount == 0 && tile.Pixels.empty())
-        return AddOutcome::NothingToAdd;
+        return Refusal{Refusal::Kind::NotATile, "no tile is loaded"};
     if (!IsTile(tile))
-        return AddOutcome::NotATile;
+        return Refusal{Refusal::Kind::NotATile, NotATileText};
     ImageData copy;
     CopyImage(tile, copy);
     if (state.Empty()) {
@@ -38,9 +38,9 @@ AddOutcome AddTile(AssemblerState& state, const ImageData& tile)
         state.TileGrid[state.LastColumn].Tiles.assign(1, std::move(copy));
         state.RowsInLastColumn = 1;
     } else {
-        return AddOutcome::GridFull;
+        return Refusal{Refusal::Kind::GridFull, GridFullText};
     }
-    return AddOutcome::Added;
+    return std::nullopt;
 }
 
 void EmptyTileGrid(AssemblerState& state)

@@ -1,22 +1,19 @@
 #pragma once
 
+#include <optional>
+
 #include "assembler/assembler_state.h"
+#include "image/refusal.h"
 #include "platform/drawing_surface.h"
 
 namespace TileModule {
 
-// What AddTile did.
-enum class AddOutcome {
-    Added,
-    NothingToAdd, // the empty record of a window that has loaded no tile
-    NotATile,     // not a 96 x 72 tile of 8 or 24 bits (the file changed after it was listed)
-    GridFull,     // 11 columns of 12 tiles: "No more room in this tileset!..."
-};
-
 // Appends a copy of `tile` to the grid: down the last column, then a new column. On an empty
 // grid the zoom view's background becomes the tile's top-left colour, the colour its preview
-// shows there. Every outcome but Added leaves the grid as it was.
-AddOutcome AddTile(AssemblerState& state, const ImageData& tile);
+// shows there. Refuses, leaving the grid as it was, the empty record of a window that has loaded
+// no tile and anything else that is no 96 x 72 tile of 8 or 24 bits (NotATile), and a tile for a
+// grid of 11 columns of 12 (GridFull).
+std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile);
 
 // The text of the box a full grid shows, and its title.
 inline constexpr const char* GridFullText =

@@ -22,16 +22,16 @@ void TilesetDocument::ApplyKeyColour(ImageData& image)
     TileModule::ApplyKeyColour(grid_, image);
 }
 
-AddOutcome TilesetDocument::Add(ImageData& tile)
+std::optional<Refusal> TilesetDocument::Add(ImageData& tile)
 {
     ApplyKeyColour(tile);
-    AddOutcome outcome = AddOutcome::NothingToAdd;
+    std::optional<Refusal> refusal;
     Apply("Add Tile", [&](AssemblerState& grid) {
-        outcome = AddTile(grid, tile);
-        return outcome == AddOutcome::Added;
+        refusal = AddTile(grid, tile);
+        return !refusal;
     });
     MarkModified();
-    return outcome;
+    return refusal;
 }
 
 std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
@@ -40,7 +40,7 @@ std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
     Apply(tiles.size() == 1 ? "Add Tile" : "Add Tiles", [&](AssemblerState& grid) {
         for (ImageData& tile : tiles) {
             TileModule::ApplyKeyColour(grid, tile);
-            if (AddTile(grid, tile) != AddOutcome::Added)
+            if (AddTile(grid, tile))
                 break;
             ++added;
         }

@@ -64,7 +64,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
 {
     std::unique_ptr<Platform::InputFile> file;
     if (!run([&] { file = files.OpenForReading(fileName); }))
-        return {ReadOutcome::NotOpened, BmpVerdict::Readable, {}};
+        return {ReadOutcome::NotOpened, std::nullopt};
 
     // The file's size when opened tells a damaged file (refused) from one that shrinks while it
     // is read (a disk failure, put to the user).
@@ -73,20 +73,23 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     const std::size_t fileHeaderBytes = std::min<std::uint64_t>(FileHeaderSize, fileSize);
     const std::size_t infoHeaderBytes =
         std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
-    run([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
-    run([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
+    // Whether every step ran; a step passed over leaves its bytes 0.
+    bool whole = run([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
+    whole &=
+        run([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
 
     const BmpCheck check =
         CheckBmpLayout(headers.data(), fileHeaderBytes + infoHeaderBytes, fileSize);
-    if (check.Verdict != BmpVerdict::Readable) {
+    if (!check.Readable()) {
         run([&] { file->Close(); });
-        return {ReadOutcome::Refused, check.Verdict, check.Reason};
+        return {ReadOutcome::Refused, check.Refused};
     }
     const BmpLayout& layout = check.Layout;
 
     std::vector<std::uint8_t> palette(std::size_t{layout.PaletteEntries} * sizeof(RGBQUAD));
     if (!palette.empty())
-        run([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
+        whole &=
+            run([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
 
     ImageData record;
     record.Width = layout.Width;
@@ -95,12 +98,12 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     // Without room for the picture there is nothing sound to put in `image`.
     if (!run([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
         run([&] { file->Close(); });
-        return {ReadOutcome::NoRoom, BmpVerdict::Readable, {}};
+        return {ReadOutcome::NoRoom, std::nullopt};
     }
     // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
     // of the earlier attempt behind, and bytes never read stay 0.
     bool blank = true;
-    run([&] {
+    whole &= run([&] {
         if (!std::exchange(blank, false))
             std::fill(record.Pixels.begin(), record.Pixels.end(), std::uint8_t{0});
         ReadRows(*file, layout, record);
@@ -112,7 +115,11 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
         std::memcpy(record.Palette.data(), palette.data(), palette.size());
     }
     image = std::move(record);
-    return {ReadOutcome::Read, BmpVerdict::Readable, {}};
+    if (!whole)
+        return {ReadOutcome::Read, Refusal{Refusal::Kind::Incomplete,
+                                           "a failure of the disk was passed over while it was "
+                                           "read, so some of the picture is missing"}};
+    return {ReadOutcome::Read, std::nullopt};
 }
 
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "image/bmp_layout.h"
@@ -16,7 +17,7 @@ std::int32_t RowStride(const ImageData& image, int bitCount);
 
 // What became of a read.
 enum class ReadOutcome {
-    Read,      // `image` holds the file's picture; steps passed over left their bytes 0
+    Read,      // `image` holds the file's picture
     NotOpened, // the file could not be opened and the failure was passed over
     Refused,   // a file of a kind this program does not read, or a damaged one
     NoRoom,    // no memory for the picture, and the failure was passed over
@@ -25,11 +26,13 @@ enum class ReadOutcome {
 struct ReadResult
 {
     ReadOutcome Outcome = ReadOutcome::Read;
-    // For a refusal: UnsupportedFormat ("Image format unsupported") or Damaged, and why.
-    BmpVerdict Verdict = BmpVerdict::Readable;
-    std::string Reason;
+    // Why the file was refused (UnsupportedFormat or Damaged); or, for a picture read with a
+    // step passed over (its bytes left 0), that it is Incomplete.
+    std::optional<Refusal> Refused;
 
     bool Read() const { return Outcome == ReadOutcome::Read; }
+    // Read, and every step of it ran: the picture is the file's, whole.
+    bool Whole() const { return Read() && !Refused; }
 };
 
 // Reads the BMP file `fileName` into `image`. Each step (open, the headers, the palette, the

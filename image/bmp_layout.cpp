@@ -13,11 +13,10 @@ using ByteOrder::GetI32;
 using ByteOrder::GetU16;
 using ByteOrder::GetU32;
 
-BmpCheck Refuse(BmpVerdict verdict, std::string reason)
+BmpCheck Refuse(Refusal::Kind kind, std::string reason)
 {
     BmpCheck check;
-    check.Verdict = verdict;
-    check.Reason = std::move(reason);
+    check.Refused = Refusal{kind, std::move(reason)};
     return check;
 }
 
@@ -51,7 +50,8 @@ bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count)
 BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
                         std::uint64_t fileSize)
 {
-    using enum BmpVerdict;
+    constexpr auto UnsupportedFormat = Refusal::Kind::UnsupportedFormat;
+    constexpr auto Damaged = Refusal::Kind::Damaged;
     if (headerBytes == 0)
         return Refuse(Damaged, "the file is empty");
     if (!HasBmpSignature(headers, headerBytes))
@@ -121,7 +121,6 @@ BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
     }
 
     BmpCheck check;
-    check.Verdict = Readable;
     check.Layout = layout;
     return check;
 }

@@ -2,7 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+
+#include "image/refusal.h"
 
 // Where the parts of a BMP file lie, worked out from its headers and checked against the file's
 // size before a byte of pixel data is read or allocated.
@@ -46,17 +49,14 @@ struct BmpLayout
     std::uint64_t PixelBytes = 0;
 };
 
-enum class BmpVerdict {
-    Readable,
-    UnsupportedFormat, // a BMP of a kind this program does not read
-    Damaged            // headers that contradict themselves or the file's size
-};
-
+// The verdict on a file's headers: where its parts lie, or why it is not read (an unsupported
+// format or a damaged file).
 struct BmpCheck
 {
-    BmpVerdict Verdict = BmpVerdict::Damaged;
-    std::string Reason; // why, when not readable
+    std::optional<Refusal> Refused; // nothing when the file is readable
     BmpLayout Layout;
+
+    bool Readable() const { return !Refused.has_value(); }
 };
 
 // Whether the first `count` bytes of a file start with a BMP file's signature, "BM": the one

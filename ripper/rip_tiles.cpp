@@ -24,20 +24,23 @@ std::string TileFileName(const std::string& chosenName, int n)
     return chosenName.substr(0, stem) + std::to_string(n) + chosenName.substr(stem);
 }
 
-std::string RipRefusal(const ImageData& source)
+std::optional<Refusal> RipRefusal(const ImageData& source)
 {
+    const auto refuse = [](const char* reason) {
+        return Refusal{Refusal::Kind::NotRippable, reason};
+    };
     if (source.BitCount != 8)
-        return "only 8-bit tilesets can be ripped";
+        return refuse("only 8-bit tilesets can be ripped");
     if (source.Width <= 0 || source.Height <= 0 || source.Width % TileWidth != 0 ||
         source.Height % TileHeight != 0)
-        return "the width must be a multiple of 96 and the height a multiple of 72";
+        return refuse("the width must be a multiple of 96 and the height a multiple of 72");
     if (std::int64_t{source.Width / TileWidth} * (source.Height / TileHeight) >
         std::numeric_limits<std::int16_t>::max())
-        return "the tileset holds more tiles than can be counted";
+        return refuse("the tileset holds more tiles than can be counted");
     if (source.Palette.size() != PaletteEntries ||
         source.Pixels.size() != std::size_t(source.Width) * std::size_t(source.Height))
-        return "the picture is incomplete";
-    return {};
+        return refuse("the picture is incomplete");
+    return std::nullopt;
 }
 
 TileWriteError::TileWriteError(std::string fileName, std::string reason, int tilesWritten,
@@ -60,8 +63,9 @@ void CheckNoTileIsTheSource(const std::string& chosenName, int tileCount,
     for (int n = 1; n <= tileCount; ++n) {
         const std::string name = TileFileName(chosenName, n);
         if (files.IdentityOf(name) == source)
-            throw RipRefused("the tile file " + name + " would replace the tileset " + sourceFile +
-                             " itself");
+            throw Refused(
+                {Refusal::Kind::NotToBeWritten,
+                 "the tile file " + name + " would replace the tileset " + sourceFile + " itself"});
     }
 }
 
@@ -70,10 +74,10 @@ void CheckNoTileIsTheSource(const std::string& chosenName, int tileCount,
 void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
               const std::function<void(std::int16_t)>& progress, const std::string& sourceFile)
 {
-    if (std::string refusal = RipRefusal(source); !refusal.empty())
-        throw std::invalid_argument("RipTiles: " + refusal);
+    if (auto refusal = RipRefusal(source))
+        throw Refused(std::move(*refusal));
     if (chosenName.empty())
-        throw RipRefused("no name was given for the tiles");
+        throw Refused({Refusal::Kind::NotToBeWritten, "no name was given for the tiles"});
     const int tileColumns = source.Width / TileWidth;
     const int tileRows = source.Height / TileHeight;
     CheckNoTileIsTheSource(chosenName, tileColumns * tileRows, sourceFile, files);

@@ -97,10 +97,10 @@ ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
     } catch (const std::bad_alloc&) {
         FailOn(path, "not enough memory to read the picture");
     }
-    if (result.Verdict == modFileBMP::BmpVerdict::UnsupportedFormat)
-        FailOn(path, "Image format unsupported (" + result.Reason + ")");
-    if (result.Verdict == modFileBMP::BmpVerdict::Damaged)
-        FailOn(path, "damaged and cannot be read: " + result.Reason);
+    if (result.Refused && result.Refused->What == Refusal::Kind::UnsupportedFormat)
+        FailOn(path, "Image format unsupported (" + result.Refused->Reason + ")");
+    if (result.Refused && result.Refused->What == Refusal::Kind::Damaged)
+        FailOn(path, "damaged and cannot be read: " + result.Refused->Reason);
     return image;
 }
 
@@ -176,14 +176,14 @@ int Rip(Context& c)
     const std::string& tileset = c.args[0];
     const std::string& chosen = c.args[1];
     const ImageData source = ReadPicture(tileset, c.files);
-    if (std::string refusal = Ripper::RipRefusal(source); !refusal.empty())
-        throw CommandFailure(tileset + " cannot be ripped: " + refusal + " (it is " +
+    if (const auto refusal = Ripper::RipRefusal(source))
+        throw CommandFailure(tileset + " cannot be ripped: " + refusal->Reason + " (it is " +
                              Describe(source.Width, source.Height, source.BitCount) + ")");
     int written = 0;
     try {
         Ripper::RipTiles(
             source, chosen, c.files, [&written](std::int16_t n) { written = n; }, tileset);
-    } catch (const Ripper::RipRefused& refusal) {
+    } catch (const Refused& refusal) {
         throw CommandFailure(std::string("nothing was ripped: ") + refusal.what());
     } catch (const Ripper::TileWriteError& failure) {
         throw CommandFailure(failure.FileName() + ": " + failure.Reason() + " (" +
@@ -216,8 +216,8 @@ int Assemble(Context& c)
     if (from != c.options.end()) {
         const TileModule::OpenedTileset opened =
             TileModule::OpenTileset(ReadPicture(from->second, c.files));
-        if (!opened.Refusal.empty())
-            FailOn(from->second, "cannot be opened as a tileset: " + opened.Refusal);
+        if (opened.Refused)
+            FailOn(from->second, "cannot be opened as a tileset: " + opened.Refused->Reason);
         document.Open(opened);
     }
     const TileModule::AssemblerState& state = document.Grid();

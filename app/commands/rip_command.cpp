@@ -24,8 +24,8 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     if (ripSource.BitCount == 0)
         return;
     // A source that changed on disk after it was listed must not be cut past its rows.
-    if (std::string refusal = RipRefusal(ripSource); !refusal.empty()) {
-        Tell(ui, "This tileset cannot be ripped: " + refusal + ".", Icon::Exclamation);
+    if (const auto refusal = RipRefusal(ripSource)) {
+        Tell(ui, "This tileset cannot be ripped: " + refusal->Reason + ".", Icon::Exclamation);
         return;
     }
     Tell(ui, "Please select the folder where you would like your tiles stored and give the name "
@@ -48,7 +48,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
                 bar.Refresh();
             },
             sourceFile);
-    } catch (const RipRefused& refusal) {
+    } catch (const Refused& refusal) {
         bar.SetVisible(false);
         Tell(ui, std::string("Nothing was ripped: ") + refusal.what() + ". Choose another name.",
              Icon::Exclamation);

@@ -528,3 +528,37 @@ TEST_F(AtTwiceTheScale, TilesAreDrawnAsWholePixels)
 }
 
 } // namespace
+
+namespace {
+
+using namespace WindowTests;
+
+// A tile read while a failure of the disk was passed over has gaps: it is shown, as the policy
+// wants, but never goes into the tileset.
+TEST(TileReadWithAGap, IsShownButNotAdded)
+{
+    Fakes::MemoryFileSystem memory;
+    Fakes::FaultyFileSystem files{memory};
+    Fakes::ScriptedUserInterface ui;
+    Platform::TableDrives drives{{{'C', {"/c", Platform::DriveKind::Fixed, "WORK"}}}};
+    memory.Put("/c/t.bmp", MakeBmp(TestPicture(96, 72, 8, 4)));
+    Form1 form(files, drives, ui, 15.0);
+    form.show();
+    ClickDrive(form, "Work (C:)");
+    const auto& log = files.Log();
+    const int reads = int(std::count_if(
+        log.begin(), log.end(), [](const std::string& line) { return line.starts_with("Read "); }));
+    files.Fail(Fakes::FaultyFileSystem::Call::Read, reads + 3, Platform::DiskError::DiskFull);
+    ui.Answers = {Answer::Ignore}; // the palette's read is passed over
+    ClickFile(form, "t.bmp");
+    EXPECT_EQ(form.Assembler().CurrentTile().Width, 96);
+    ui.Shown.clear();
+    Control<QPushButton>(form, "cmdAdd")->click();
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text, "This tile is not added to the tileset: a failure of the disk was "
+                                "passed over while it was read, so some of the picture is "
+                                "missing.");
+}
+
+} // namespace

@@ -199,7 +199,7 @@ TEST(OpenTileset, SavingAnOpenedTilesetWritesTheSamePicture)
         ImageData tileset;
         ComposeTileset(made, tileset, progress);
         const OpenedTileset opened = OpenTileset(tileset);
-        ASSERT_TRUE(opened.Refusal.empty()) << opened.Refusal;
+        ASSERT_EQ(opened.Refused, std::nullopt);
         EXPECT_EQ(int(opened.Tiles.size()), count);
         EXPECT_EQ(opened.KeyColour, PixelColour(tileset, 0));
         AssemblerState state;
@@ -227,7 +227,9 @@ TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)
     };
     for (const auto& c : cases) {
         const OpenedTileset opened = OpenTileset(c.picture);
-        EXPECT_NE(opened.Refusal.find(c.says), std::string::npos) << opened.Refusal;
+        ASSERT_TRUE(opened.Refused) << c.says;
+        EXPECT_EQ(opened.Refused->What, Refusal::Kind::NotOpenable);
+        EXPECT_NE(opened.Refused->Reason.find(c.says), std::string::npos) << opened.Refused->Reason;
         EXPECT_TRUE(opened.Tiles.empty());
     }
     // One column: every tile is a tile, however plain (there is no fill in one column).

@@ -15,11 +15,12 @@ class Grid : public ::testing::Test
 protected:
     AssemblerState state;
 
-    // Adds `tile` as the "Add to tileset" command does.
-    AddOutcome Add(ImageData tile)
+    // Adds `tile` as the "Add to tileset" command does; what refused it, if anything did.
+    std::optional<Refusal::Kind> Add(ImageData tile)
     {
         ApplyKeyColour(state, tile);
-        return AddTile(state, tile);
+        const auto refusal = AddTile(state, tile);
+        return refusal ? std::optional(refusal->What) : std::nullopt;
     }
 };
 
@@ -32,7 +33,7 @@ TEST_F(Grid, FillsDownEachColumnThenTheNext)
     int added = 0;
     for (const auto& point : checkpoints) {
         for (; added < point.tiles; ++added)
-            ASSERT_EQ(Add(TestPicture(96, 72, 8, added)), AddOutcome::Added);
+            ASSERT_EQ(Add(TestPicture(96, 72, 8, added)), std::nullopt);
         EXPECT_EQ(state.LastColumn, point.lastColumn) << point.tiles;
         EXPECT_EQ(state.RowsInLastColumn, point.rowsInLastColumn) << point.tiles;
         const int n = point.tiles - 1;
@@ -40,7 +41,7 @@ TEST_F(Grid, FillsDownEachColumnThenTheNext)
     }
 
     const AssemblerState full = state;
-    EXPECT_EQ(Add(TestPicture(96, 72, 8, 200)), AddOutcome::GridFull);
+    EXPECT_EQ(Add(TestPicture(96, 72, 8, 200)), Refusal::Kind::GridFull);
     EXPECT_EQ(state.TileCount(), 132);
     EXPECT_EQ(state.TileGrid[10].Tiles.size(), full.TileGrid[10].Tiles.size());
 }
@@ -81,9 +82,9 @@ TEST_F(Grid, HoldsIndependentCopiesOfMixedDepths)
 
 TEST_F(Grid, AnEmptyCurrentTileChangesNothingAndANonTileIsRefused)
 {
-    EXPECT_EQ(Add(ImageData{}), AddOutcome::NothingToAdd);
+    EXPECT_EQ(Add(ImageData{}), Refusal::Kind::NotATile);
     EXPECT_TRUE(state.Empty());
-    EXPECT_EQ(Add(TestPicture(100, 72, 8)), AddOutcome::NotATile);
+    EXPECT_EQ(Add(TestPicture(100, 72, 8)), Refusal::Kind::NotATile);
     EXPECT_TRUE(state.Empty());
 }
 

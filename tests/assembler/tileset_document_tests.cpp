@@ -73,7 +73,7 @@ TEST(TilesetDocument, EachStepCarriesItsLabelAndTheZoomBackground)
 {
     TilesetDocument document;
     ImageData first = TestPicture(96, 72, 24, 4);
-    EXPECT_EQ(document.Add(first), AddOutcome::Added);
+    EXPECT_EQ(document.Add(first), std::nullopt);
     EXPECT_EQ(document.Grid().ZoomBackground, PixelColour(first, 0));
     EXPECT_EQ(document.AddAll({TestPicture(96, 72, 8, 5), TestPicture(96, 72, 8, 6)}), 2u);
     document.Apply("Move Tile Earlier", [](AssemblerState& grid) { return MoveTile(grid, 1, -1); });
@@ -98,7 +98,7 @@ TEST(TilesetDocument, AddingStopsAtAFullGridAndSaysHowManyWentIn)
     std::vector<ImageData> tiles(140, TestPicture(96, 72, 8, 1));
     EXPECT_EQ(document.AddAll(tiles), 132u);
     ImageData one = TestPicture(96, 72, 8, 2);
-    EXPECT_EQ(document.Add(one), AddOutcome::GridFull);
+    EXPECT_EQ(document.Add(one), (Refusal{Refusal::Kind::GridFull, GridFullText}));
     EXPECT_EQ(document.Grid().TileCount(), 132);
     EXPECT_EQ(document.UndoLabel(), "Add Tiles");
 }

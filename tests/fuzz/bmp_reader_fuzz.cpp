@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageData image;
     const auto result = modFileBMP::ReadBitmap("in.bmp", image, files, Platform::RunStraight);
     if (!result.Read()) {
-        if (result.Outcome != modFileBMP::ReadOutcome::Refused || result.Reason.empty() ||
-            !(image == ImageData{}))
+        if (result.Outcome != modFileBMP::ReadOutcome::Refused || !result.Refused ||
+            result.Refused->Reason.empty() || !(image == ImageData{}))
             std::abort();
         return 0;
     }

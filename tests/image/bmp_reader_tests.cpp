@@ -121,10 +121,11 @@ TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
     for (const auto& c : cases) {
         EXPECT_EQ(Read(MakeBmp(odd8, c.options), before), before) << c.name;
         EXPECT_EQ(last.Outcome, modFileBMP::ReadOutcome::Refused) << c.name;
-        EXPECT_EQ(last.Verdict, c.formatUnsupported ? modFileBMP::BmpVerdict::UnsupportedFormat
-                                                    : modFileBMP::BmpVerdict::Damaged)
+        ASSERT_TRUE(last.Refused) << c.name;
+        EXPECT_EQ(last.Refused->What,
+                  c.formatUnsupported ? Refusal::Kind::UnsupportedFormat : Refusal::Kind::Damaged)
             << c.name;
-        EXPECT_FALSE(last.Reason.empty()) << c.name;
+        EXPECT_FALSE(last.Refused->Reason.empty()) << c.name;
         EXPECT_TRUE(ui.Shown.empty()) << c.name; // the reader shows nothing itself
     }
     // A refusal leaves nothing behind: the next good file reads as usual.
@@ -184,10 +185,15 @@ TEST_F(FailingDisk, GoingOnBuildsThePictureFromWhatWasRead)
     Fakes::FaultyFileSystem pixelsFail(files);
     pixelsFail.Fail(Call::Read, 4, Platform::DiskError::DiskFull);
     ImageData read;
-    ReadBitmap("f.bmp", read, pixelsFail, policy);
+    const auto result = ReadBitmap("f.bmp", read, pixelsFail, policy);
     ImageData blank = picture;
     std::fill(blank.Pixels.begin(), blank.Pixels.end(), 0);
     EXPECT_EQ(read, blank);
+    // The read says that it passed a step over: the picture is not the file's, whole.
+    EXPECT_TRUE(result.Read());
+    EXPECT_FALSE(result.Whole());
+    ASSERT_TRUE(result.Refused);
+    EXPECT_EQ(result.Refused->What, Refusal::Kind::Incomplete);
 }
 
 TEST_F(FailingDisk, AFileThatCannotBeOpenedLeavesTheRecordAlone)
@@ -222,7 +228,7 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
 
 TEST(BmpLayout, NamesTheRealCauseOfARefusal)
 {
-    using modFileBMP::BmpVerdict;
+    using Kind = Refusal::Kind;
     const ImageData tile = TestPicture(96, 72, 8);
     const ImageData deep = TestPicture(96, 72, 24);
     std::vector<std::uint8_t> text(2000, 'a');
@@ -231,31 +237,30 @@ TEST(BmpLayout, NamesTheRealCauseOfARefusal)
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        BmpVerdict verdict;
+        Kind kind;
         const char* reason;
     } cases[] = {
-        {"a text file", text, BmpVerdict::UnsupportedFormat, "not a BMP file"},
-        {"2 KiB of zeros", zeros, BmpVerdict::UnsupportedFormat, "not a BMP file"},
-        {"JPEG data", MakeBmp(tile, {.BitCount = 0, .Compression = 4}),
-         BmpVerdict::UnsupportedFormat, "JPEG data"},
-        {"PNG data", MakeBmp(tile, {.BitCount = 0, .Compression = 5}),
-         BmpVerdict::UnsupportedFormat, "PNG data"},
-        {"RLE8", MakeBmp(tile, {.Compression = 1}), BmpVerdict::UnsupportedFormat,
+        {"a text file", text, Kind::UnsupportedFormat, "not a BMP file"},
+        {"2 KiB of zeros", zeros, Kind::UnsupportedFormat, "not a BMP file"},
+        {"JPEG data", MakeBmp(tile, {.BitCount = 0, .Compression = 4}), Kind::UnsupportedFormat,
+         "JPEG data"},
+        {"PNG data", MakeBmp(tile, {.BitCount = 0, .Compression = 5}), Kind::UnsupportedFormat,
+         "PNG data"},
+        {"RLE8", MakeBmp(tile, {.Compression = 1}), Kind::UnsupportedFormat,
          "compressed pixel data (RLE8)"},
         {"32 bits in bit fields", MakeBmp(tile, {.BitCount = 32, .Compression = 3}),
-         BmpVerdict::UnsupportedFormat, "32 bits per pixel"},
+         Kind::UnsupportedFormat, "32 bits per pixel"},
         {"a palette count past the file", MakeBmp(deep, {.ClrUsed = 0x1000000, .OffBits = 0}),
-         BmpVerdict::Damaged, "its palette of 16777216 colours is larger than the file"},
+         Kind::Damaged, "its palette of 16777216 colours is larger than the file"},
         {"24-bit, gap of 512 cut by one byte",
          MakeBmp(deep, {.GapBeforePixels = 512, .TruncateTo = 54 + 512 + 72 * 288 - 1}),
-         BmpVerdict::Damaged, "the pixel data is larger than the file holds"},
-        {"empty", {}, BmpVerdict::Damaged, "the file is empty"},
+         Kind::Damaged, "the pixel data is larger than the file holds"},
+        {"empty", {}, Kind::Damaged, "the file is empty"},
     };
     for (const auto& c : cases) {
         const auto check = modFileBMP::CheckBmpLayout(
             c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54), c.bytes.size());
-        EXPECT_EQ(check.Verdict, c.verdict) << c.name;
-        EXPECT_EQ(check.Reason, c.reason) << c.name;
+        EXPECT_EQ(check.Refused, (Refusal{c.kind, c.reason})) << c.name;
     }
 }
 

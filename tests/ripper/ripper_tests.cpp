@@ -103,10 +103,10 @@ TEST_F(Ripping, RefusesSourcesItCannotCut)
 {
     for (const ImageData& source : {TestPicture(288, 144, 24), TestPicture(100, 72, 8),
                                     TestPicture(96, 70, 8), ImageData{}}) {
-        EXPECT_FALSE(Ripper::RipRefusal(source).empty());
-        EXPECT_THROW(RipTiles(source, "t.bmp", files, [](std::int16_t) {}), std::invalid_argument);
+        EXPECT_EQ(Ripper::RipRefusal(source).value_or(Refusal{}).What, Refusal::Kind::NotRippable);
+        EXPECT_THROW(RipTiles(source, "t.bmp", files, [](std::int16_t) {}), Refused);
     }
-    EXPECT_TRUE(Ripper::RipRefusal(TestPicture(96, 72, 8)).empty());
+    EXPECT_EQ(Ripper::RipRefusal(TestPicture(96, 72, 8)), std::nullopt);
 }
 
 TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
@@ -117,10 +117,10 @@ TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
     // Tile 3 of "grass.bmp" would be the source's own file: nothing is written at all.
     EXPECT_THROW(RipTiles(
                      source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp"),
-                 Ripper::RipRefused);
+                 Refused);
     EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
     EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
-    EXPECT_THROW(RipTiles(source, "", files, [](std::int16_t) {}), Ripper::RipRefused);
+    EXPECT_THROW(RipTiles(source, "", files, [](std::int16_t) {}), Refused);
 }
 
 } // namespace

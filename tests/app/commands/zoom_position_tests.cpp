@@ -42,7 +42,7 @@ TEST(ZoomPosition, AddingTilesLeavesTheBarsAndTheViewAsTheirRulesSay)
         EXPECT_EQ(zoom.Offsets.ViewRow, c.viewRow) << c.tiles;
     }
     // Adding to a full grid: the bars keep their values, so no rule runs.
-    EXPECT_EQ(AddTile(grid, Tiles(1)[0]), AddOutcome::GridFull);
+    EXPECT_EQ(AddTile(grid, Tiles(1)[0]).value_or(Refusal{}).What, Refusal::Kind::GridFull);
     zoom.ShowLastTile(grid);
     EXPECT_EQ(zoom.Offsets, (ViewOffsets{8, 9}));
 }
