@@ -130,11 +130,7 @@ OpenedTileset OpenTileset(const ImageData& tileset)
             tile.BitCount = 8;
             tile.Palette = tileset.Palette;
             tile.Pixels.resize(std::size_t(TileWidth) * TileHeight);
-            for (int y = 0; y < TileHeight; ++y)
-                std::copy_n(&tileset.Pixels[(std::size_t(r) * TileHeight + std::size_t(y)) *
-                                                std::size_t(tileset.Width) +
-                                            std::size_t(c) * TileWidth],
-                            TileWidth, &tile.Pixels[std::size_t(y) * TileWidth]);
+            CutTile(tileset, c, r, tile);
             opened.Tiles.push_back(std::move(tile));
         }
     }

@@ -57,4 +57,13 @@ void DrawImage(Platform::DrawingSurface& surface, const ImageData& image)
     }
 }
 
+void CutTile(const ImageData& tileset, int column, int row, ImageData& tile)
+{
+    const std::size_t width = std::size_t(tileset.Width);
+    for (int y = 0; y < TileHeight; ++y)
+        std::copy_n(&tileset.Pixels[(std::size_t(row) * TileHeight + std::size_t(y)) * width +
+                                    std::size_t(column) * TileWidth],
+                    TileWidth, &tile.Pixels[std::size_t(y) * TileWidth]);
+}
+
 } // namespace TileModule

@@ -26,4 +26,9 @@ void CopyImage(const ImageData& source, ImageData& destination);
 // skipped). An empty record paints nothing.
 void DrawImage(Platform::DrawingSurface& surface, const ImageData& image);
 
+// Copies the 96 x 72 tile in cell (`column`, `row`) of the 8-bit `tileset` (whole tiles, so its
+// rows have no padding) into `tile`, which must be a 96 x 72 8-bit record; the palette is left
+// to the caller, who copies it once.
+void CutTile(const ImageData& tileset, int column, int row, ImageData& tile);
+
 } // namespace TileModule

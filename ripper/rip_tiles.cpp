@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "image/bmp_file.h"
+#include "image/tile_image.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 
@@ -93,13 +94,7 @@ void RipTiles(const ImageData& source, const std::string& chosenName, Platform::
     std::int16_t n = 0;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
-            for (int y = 0; y < TileHeight; ++y) {
-                const std::size_t from =
-                    (std::size_t(r) * TileHeight + y) * std::size_t(source.Width) +
-                    std::size_t(c) * TileWidth;
-                std::memcpy(&tile.Pixels[std::size_t(y) * TileWidth], &source.Pixels[from],
-                            TileWidth);
-            }
+            TileModule::CutTile(source, c, r, tile);
             ++n;
             const std::string name = TileFileName(chosenName, n);
             try {

@@ -101,23 +101,11 @@ public:
     const std::string& Name() const override { return name_; }
     std::uint64_t Size() const override { return size_; }
 
+    // A read into one block: the one loop below, which carries on after an interruption or a
+    // read cut short.
     std::size_t ReadUpTo(std::uint64_t offset, void* into, std::size_t count) override
     {
-        CheckOpen();
-        auto* out = static_cast<unsigned char*>(into);
-        std::size_t done = 0;
-        while (done < count) {
-            const ssize_t got =
-                ::pread(fd_.Get(), out + done, count - done, static_cast<off_t>(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got < 0)
-                throw FileErrorFromHost(errno, name_);
-            if (got == 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        return done;
+        return ReadBlocksUpTo(offset, {{into, count}});
     }
 
     // One preadv per IOV_MAX blocks: the kernel places each block, with no copy of ours.

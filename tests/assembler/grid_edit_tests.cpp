@@ -14,19 +14,11 @@ using namespace TileModule;
 using TestSupport::GridOf;
 using TestSupport::TestPicture;
 
-std::vector<ImageData> Pictures(int count)
-{
-    std::vector<ImageData> tiles;
-    for (int n = 0; n < count; ++n)
-        tiles.push_back(TestPicture(96, 72, n % 5 == 4 ? 24 : 8, n + 1));
-    return tiles;
-}
-
 TEST(GridEdit, RemoveReplaceAndMoveKeepTheGridAsAddingInOrderWouldGive)
 {
     for (int count : {1, 2, 12, 13, 14, 25, 132}) {
         for (int index : {0, count / 2, count - 1}) {
-            AssemblerState state = GridOf(Pictures(count));
+            AssemblerState state = GridOf(TestSupport::TestTiles(count));
             std::vector<ImageData> expected = TilesOf(state);
             RemoveTile(state, index);
             expected.erase(expected.begin() + index);
@@ -34,14 +26,14 @@ TEST(GridEdit, RemoveReplaceAndMoveKeepTheGridAsAddingInOrderWouldGive)
             EXPECT_EQ(state.LastColumn, expected.empty() ? -1 : (int(expected.size()) - 1) / 12);
             EXPECT_EQ(TilesOf(state), expected);
 
-            state = GridOf(Pictures(count));
+            state = GridOf(TestSupport::TestTiles(count));
             expected = TilesOf(state);
             const ImageData other = TestPicture(96, 72, 8, 99);
             ReplaceTile(state, index, other);
             CopyImage(other, expected[std::size_t(index)]);
             EXPECT_EQ(TilesOf(state), expected);
 
-            state = GridOf(Pictures(count));
+            state = GridOf(TestSupport::TestTiles(count));
             expected = TilesOf(state);
             const bool moved = MoveTile(state, index, +1);
             EXPECT_EQ(moved, index + 1 < count);
@@ -55,7 +47,8 @@ TEST(GridEdit, RemoveReplaceAndMoveKeepTheGridAsAddingInOrderWouldGive)
 
 TEST(GridEdit, TileAtFindsOnlyCellsThatHoldATile)
 {
-    const AssemblerState state = GridOf(Pictures(14)); // a full first column, two in the second
+    const AssemblerState state =
+        GridOf(TestSupport::TestTiles(14)); // a full first column, two in the second
     const struct
     {
         int column, row;
@@ -75,7 +68,7 @@ TEST(GridEdit, TileAtFindsOnlyCellsThatHoldATile)
 
 TEST(GridEdit, RemovingTheFirstTileMakesTheNextOneTheTilesetsPalette)
 {
-    AssemblerState state = GridOf(Pictures(3));
+    AssemblerState state = GridOf(TestSupport::TestTiles(3));
     const std::int32_t key = state.KeyColour;
     const ImageData second = state.TileGrid[0].Tiles[1];
     RemoveTile(state, 0);
@@ -127,7 +120,7 @@ TEST(GridHistory, EachUndoGivesBackExactlyTheEarlierGrid)
                 SetTiles(state, {});
                 break;
             case 'O':
-                SetTiles(state, Pictures(15));
+                SetTiles(state, TestSupport::TestTiles(15));
                 state.KeyColour = 12345;
                 break;
             }
@@ -163,7 +156,7 @@ TEST(GridHistory, TheSavedStateIsTheOneOnDisk)
     AssemblerState state;
     GridHistory history;
     history.Reset(state);
-    SetTiles(state, Pictures(2));
+    SetTiles(state, TestSupport::TestTiles(2));
     history.Record(state, "change");
     history.MarkSaved();
     EXPECT_TRUE(history.AtSaved());
@@ -174,7 +167,7 @@ TEST(GridHistory, TheSavedStateIsTheOneOnDisk)
     EXPECT_TRUE(history.AtSaved());
     // A new change after an undo: the state saved can still be reached...
     history.Undo(state);
-    SetTiles(state, Pictures(5));
+    SetTiles(state, TestSupport::TestTiles(5));
     history.Record(state, "change");
     EXPECT_FALSE(history.AtSaved());
     // ...but not once the branch it lay on is gone.
@@ -240,7 +233,7 @@ TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)
 
 TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)
 {
-    std::vector<ImageData> tiles = Pictures(14);
+    std::vector<ImageData> tiles = TestSupport::TestTiles(14);
     const AssemblerState state = GridOf(tiles);
     ImageData image;
     Platform::NoProgress progress;
@@ -268,7 +261,7 @@ TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)
 
     // The view's composition, on two cores, gives the same bytes and the same count.
     for (int count : {1, 13, 132}) {
-        const AssemblerState grid = GridOf(Pictures(count));
+        const AssemblerState grid = GridOf(TestSupport::TestTiles(count));
         ImageData alone, halves;
         ComposeReport once, twice;
         ComposeTileset(grid, alone, progress, &once);

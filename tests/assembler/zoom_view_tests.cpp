@@ -12,14 +12,6 @@ using namespace TileModule;
 using TestSupport::GridOf;
 using TestSupport::TestPicture;
 
-std::vector<ImageData> Tiles(int count)
-{
-    std::vector<ImageData> tiles;
-    for (int n = 0; n < count; ++n)
-        tiles.push_back(TestPicture(96, 72, n % 2 ? 24 : 8, n));
-    return tiles;
-}
-
 // Checks every pixel of the picture: position (i, r) shows the tile `cell(i, r)` returns, or the
 // background where it returns none.
 void ExpectView(const Platform::MemorySurface& picture, const AssemblerState& state,
@@ -48,7 +40,7 @@ TEST(ZoomView, AnEmptyGridShowsOnlyTheBackground)
 
 TEST(ZoomView, OneTileSitsTopLeftOnItsOwnCornerColour)
 {
-    AssemblerState state = GridOf(Tiles(1));
+    AssemblerState state = GridOf(TestSupport::TestTiles(1));
     Platform::MemorySurface picture(288, 216);
     picture.SetBackColour(PixelColour(state.TileGrid[0].Tiles[0], 0));
     UpdateViewPBX(state, {}, picture, 3, 3);
@@ -59,14 +51,14 @@ TEST(ZoomView, OneTileSitsTopLeftOnItsOwnCornerColour)
 
 TEST(ZoomView, ShowsTheCellsFromItsOffsets)
 {
-    AssemblerState state = GridOf(Tiles(14)); // column 1 holds two tiles
+    AssemblerState state = GridOf(TestSupport::TestTiles(14)); // column 1 holds two tiles
     Platform::MemorySurface picture(288, 216, 5);
     UpdateViewPBX(state, {1, 0}, picture, 3, 3);
     ExpectView(picture, state, [&](int i, int r) {
         return i == 0 && r < 2 ? &state.TileGrid[1].Tiles[r] : nullptr;
     });
 
-    state = GridOf(Tiles(24));
+    state = GridOf(TestSupport::TestTiles(24));
     UpdateViewPBX(state, {0, 10}, picture, 3, 3);
     ExpectView(picture, state, [&](int i, int r) {
         return i < 2 && r < 2 ? &state.TileGrid[i].Tiles[10 + r] : nullptr;

@@ -121,4 +121,41 @@ TEST_F(FileLayer, AFailedRenameReachesTheCallerAndLeavesNoTemporaryFile)
     EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "pic.bmp" / "inside"));
 }
 
+// Which file a path names, whatever its spelling: the same file, another one, or none.
+TEST_F(FileLayer, TellsWhenTwoSpellingsNameOneFile)
+{
+    Write("Maps/a.bmp", "x");
+    Write("Maps/b.bmp", "x");
+    const auto a = files.IdentityOf(dir / "Maps/a.bmp");
+    ASSERT_TRUE(a);
+    enum class Names { TheFile, Another, Nothing };
+    const struct
+    {
+        const char* spelling;
+        Names names;
+    } cases[] = {
+        {"Maps/../Maps/./a.bmp", Names::TheFile},
+        {"Maps/b.bmp", Names::Another},
+        {"Maps/c.bmp", Names::Nothing},
+#ifdef _WIN32
+        // Windows' names are blind to case, "\\" and "/" are both separators, and the unnamed
+        // data stream is the file itself.
+        {"MAPS\\A.BMP", Names::TheFile},
+        {"Maps\\a.bmp::$DATA", Names::TheFile},
+#else
+        // Case counts, and a link names the file it points at.
+        {"Maps/A.bmp", Names::Nothing},
+        {"link.bmp", Names::TheFile},
+#endif
+    };
+#ifndef _WIN32
+    std::filesystem::create_symlink(dir.Path() / "Maps/a.bmp", dir.Path() / "link.bmp");
+#endif
+    for (const auto& c : cases) {
+        const auto named = files.IdentityOf(dir / c.spelling);
+        const Names names = !named ? Names::Nothing : named == a ? Names::TheFile : Names::Another;
+        EXPECT_EQ(names, c.names) << c.spelling;
+    }
+}
+
 } // namespace

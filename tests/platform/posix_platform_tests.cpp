@@ -187,19 +187,6 @@ TEST_F(FileLayer, ReplacesRegularFilesAndLinkTargetsAndRefusesEverythingElse)
         EXPECT_FALSE(entry.path().filename().string().starts_with(".quorvant-")) << entry.path();
 }
 
-TEST_F(FileLayer, TellsWhenTwoPathsNameOneFile)
-{
-    Write("Maps/a.bmp", "x");
-    Write("Maps/b.bmp", "x");
-    std::filesystem::create_symlink(dir.Path() / "Maps/a.bmp", dir.Path() / "link.bmp");
-    const auto a = files.IdentityOf(dir / "Maps/a.bmp");
-    ASSERT_TRUE(a);
-    EXPECT_EQ(files.IdentityOf(dir / "Maps/../Maps/./a.bmp"), a);
-    EXPECT_EQ(files.IdentityOf(dir / "link.bmp"), a);
-    EXPECT_NE(files.IdentityOf(dir / "Maps/b.bmp"), a);
-    EXPECT_EQ(files.IdentityOf(dir / "Maps/A.bmp"), std::nullopt);
-}
-
 TEST_F(FileLayer, ASignalDuringAWriteRemovesTheTemporaryFile)
 {
     for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGUSR1, SIGALRM, SIGABRT}) {

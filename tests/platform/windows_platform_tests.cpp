@@ -242,19 +242,6 @@ TEST_F(FileLayer, ReplacesALinksTargetAndRefusesALinkToNothing)
     EXPECT_FALSE(AnyTemporaryFileIn(dir.Path()));
 }
 
-TEST_F(FileLayer, TellsWhenTwoSpellingsNameOneFile)
-{
-    Write("Maps/a.bmp", "x");
-    Write("Maps/b.bmp", "x");
-    const auto a = files.IdentityOf(dir / "Maps\\a.bmp");
-    ASSERT_TRUE(a);
-    // Windows' names are blind to case, and "/" is a separator too.
-    EXPECT_EQ(files.IdentityOf(dir / "MAPS\\A.BMP"), a);
-    EXPECT_EQ(files.IdentityOf(dir / "Maps/../Maps/./a.bmp"), a);
-    EXPECT_NE(files.IdentityOf(dir / "Maps\\b.bmp"), a);
-    EXPECT_EQ(files.IdentityOf(dir / "Maps\\c.bmp"), std::nullopt);
-}
-
 // The test command makes these drives in Wine's prefix and says so; elsewhere there is nothing
 // to check them against.
 TEST(MachineDrives, EveryLetterWithItsKindAndLabel)

@@ -20,6 +20,14 @@ namespace TestSupport {
 
 using namespace modFileBMP;
 
+std::vector<ImageData> TestTiles(int count)
+{
+    std::vector<ImageData> tiles;
+    for (int n = 0; n < count; ++n)
+        tiles.push_back(TestPicture(96, 72, n % 3 == 2 ? 24 : 8, n + 1));
+    return tiles;
+}
+
 ImageData TestPicture(int width, int height, int bitCount, int seed)
 {
     ImageData image;

@@ -18,6 +18,9 @@ namespace TestSupport {
 // the reader should produce it (top-down rows, padding 0).
 ImageData TestPicture(int width, int height, int bitCount, int seed = 1);
 
+// `count` distinct 96 x 72 tiles of both depths (every third 24-bit), for grids.
+std::vector<ImageData> TestTiles(int count);
+
 // How MakeBmp lays out a file. The defaults give the program's own layout.
 struct BmpOptions
 {

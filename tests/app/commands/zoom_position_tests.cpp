@@ -9,11 +9,6 @@ namespace {
 
 using namespace TileModule;
 
-std::vector<ImageData> Tiles(int count)
-{
-    return std::vector<ImageData>(std::size_t(count), TestSupport::TestPicture(96, 72, 8, 1));
-}
-
 // Where adding tile after tile leaves the bars and the view: each add sets the maxima, puts the
 // offsets on the last tile, then sets the vertical and the horizontal value, a bar's rule
 // running only when its value changes.
@@ -42,14 +37,15 @@ TEST(ZoomPosition, AddingTilesLeavesTheBarsAndTheViewAsTheirRulesSay)
         EXPECT_EQ(zoom.Offsets.ViewRow, c.viewRow) << c.tiles;
     }
     // Adding to a full grid: the bars keep their values, so no rule runs.
-    EXPECT_EQ(AddTile(grid, Tiles(1)[0]).value_or(Refusal{}).What, Refusal::Kind::GridFull);
+    EXPECT_EQ(AddTile(grid, TestSupport::TestPicture(96, 72, 8)).value_or(Refusal{}).What,
+              Refusal::Kind::GridFull);
     zoom.ShowLastTile(grid);
     EXPECT_EQ(zoom.Offsets, (ViewOffsets{8, 9}));
 }
 
 TEST(ZoomPosition, TheHorizontalValueIsTheLeftmostColumnTheGridHas)
 {
-    const AssemblerState grid = TestSupport::GridOf(Tiles(25)); // columns 0 to 2
+    const AssemblerState grid = TestSupport::GridOf(TestSupport::TestTiles(25)); // columns 0 to 2
     ZoomPosition zoom;
     zoom.Horizontal.Maximum = 3;
     EXPECT_TRUE(zoom.SetHorizontal(grid, 2));
@@ -63,7 +59,7 @@ TEST(ZoomPosition, TheHorizontalValueIsTheLeftmostColumnTheGridHas)
 
 TEST(ZoomPosition, TheVerticalValueNamesTheBottomRowShown)
 {
-    const AssemblerState grid = TestSupport::GridOf(Tiles(24));
+    const AssemblerState grid = TestSupport::GridOf(TestSupport::TestTiles(24));
     ZoomPosition zoom;
     zoom.Vertical.Maximum = 20;
     EXPECT_TRUE(zoom.SetVertical(grid, 12));
