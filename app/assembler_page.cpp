@@ -37,7 +37,6 @@ AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
 {
     BuildControls();
     BuildMenus();
-    BuildWorkshop();
     Connect();
     frmStatus = std::make_unique<FrmStatus>(context_.Window, context_.TwipsPerPixel);
 
@@ -75,6 +74,9 @@ void AssemblerPage::BuildControls()
         bar->setSingleStep(1);
         bar->setPageStep(3);
     }
+    // The zoom view takes the focus for the arrows that move the selection.
+    Picture2->setFocusPolicy(Qt::StrongFocus);
+    Picture2->installEventFilter(this);
     cmdAdd = MakeButton("Add to tileset", frame_, Twips(2985, 5610, 3135, 495), "cmdAdd");
     cmdAdd->setToolTip("Adds the currenlty previewed tile to the tileset");
     frPreview = Named(new QGroupBox("Preview Tile", frame_), "frPreview");
@@ -137,46 +139,35 @@ void AssemblerPage::BuildMenus()
     mnuShowSaved->setCheckable(true);
 }
 
-void AssemblerPage::BuildWorkshop()
-{
-    Picture2->setFocusPolicy(Qt::StrongFocus);
-    Picture2->installEventFilter(this);
-}
-
 void AssemblerPage::Connect()
 {
-    // Every control's command, run guarded.
-    const std::pair<QAction*, void (AssemblerPage::*)()> entries[] = {
-        {mnuSetClear, &AssemblerPage::ClearTileset},
-        {mnuSave, &AssemblerPage::SaveTileset},
-        {mnuUndo, &AssemblerPage::Undo},
-        {mnuRedo, &AssemblerPage::Redo},
-        {mnuRemove, &AssemblerPage::RemoveSelected},
-        {mnuReplace, &AssemblerPage::ReplaceSelected},
-        {mnuShowSaved, &AssemblerPage::ToggleSavedColours},
-        {mnuOpen, &AssemblerPage::OpenTilesetCommand},
+    // Every entry's and button's command, run guarded.
+    const auto negative = [this](ImageData& tile) {
+        modImageEffects::NegativeImage(tile);
+        document_.ApplyKeyColour(tile);
     };
-    for (const auto& [entry, command] : entries)
-        connect(entry, &QAction::triggered, this,
-                [this, command] { Guarded([this, command] { (this->*command)(); }); });
-    auto run = [this](std::function<void()> command) {
-        return [this, command] { Guarded(command); };
+    const std::pair<QAction*, std::function<void()>> entries[] = {
+        {mnuOpen, [this] { OpenTilesetCommand(); }},
+        {mnuSetClear, [this] { ClearTileset(); }},
+        {mnuSave, [this] { SaveTileset(); }},
+        {mnuUndo, [this] { Undo(); }},
+        {mnuRedo, [this] { Redo(); }},
+        {mnuRemove, [this] { RemoveSelected(); }},
+        {mnuReplace, [this] { ReplaceSelected(); }},
+        {mnuMoveEarlier, [this] { MoveSelected(-1); }},
+        {mnuMoveLater, [this] { MoveSelected(+1); }},
+        {mnuShowSaved, [this] { ToggleSavedColours(); }},
+        {mnuFlip, [this] { ApplyEffect(modImageEffects::FlipVertical); }},
+        {mnuMirror, [this] { ApplyEffect(modImageEffects::MirrorImage); }},
+        {mnuNegative, [this, negative] { ApplyEffect(negative); }},
     };
-    connect(mnuMoveEarlier, &QAction::triggered, this, run([this] { MoveSelected(-1); }));
-    connect(mnuMoveLater, &QAction::triggered, this, run([this] { MoveSelected(+1); }));
-    connect(mnuFlip, &QAction::triggered, this,
-            run([this] { ApplyEffect(modImageEffects::FlipVertical); }));
-    connect(mnuMirror, &QAction::triggered, this,
-            run([this] { ApplyEffect(modImageEffects::MirrorImage); }));
-    connect(mnuNegative, &QAction::triggered, this, run([this] {
-                ApplyEffect([this](ImageData& tile) {
-                    modImageEffects::NegativeImage(tile);
-                    document_.ApplyKeyColour(tile);
-                });
-            }));
-    connect(cmdAdd, &QPushButton::clicked, this, run([this] { AddToTileset(); }));
-    connect(pbxTilePreview, &PictureBox::doubleClicked, this, run([this] { AddToTileset(); }));
-    connect(cmdSave, &QPushButton::clicked, this, run([this] { SaveTileset(); }));
+    for (const auto& entry : entries)
+        connect(entry.first, &QAction::triggered, this,
+                [this, command = entry.second] { Guarded(command); });
+    const auto add = [this] { Guarded([this] { AddToTileset(); }); };
+    connect(cmdAdd, &QPushButton::clicked, this, add);
+    connect(pbxTilePreview, &PictureBox::doubleClicked, this, add);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { Guarded([this] { SaveTileset(); }); });
     connect(cmdDone, &QPushButton::clicked, this, &Page::exitRequested);
     connect(Picture2, &PictureBox::clicked, this, &AssemblerPage::ZoomClicked);
     for (QScrollBar* bar : {HScroll1, VScroll1})
@@ -504,9 +495,10 @@ void AssemblerPage::ShowZoom()
 
 void AssemblerPage::BarMoved()
 {
-    const bool moved = zoom_.SetHorizontal(Grid(), HScroll1->value()) |
-                       zoom_.SetVertical(Grid(), VScroll1->value());
-    if (moved)
+    // Both bars are asked: only the one the user moved has a new value.
+    const bool across = zoom_.SetHorizontal(Grid(), HScroll1->value());
+    const bool down = zoom_.SetVertical(Grid(), VScroll1->value());
+    if (across || down)
         RedrawZoom();
     UpdateSelectionFrame();
 }

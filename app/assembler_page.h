@@ -58,7 +58,6 @@ protected:
 private:
     void BuildControls();
     void BuildMenus();
-    void BuildWorkshop();
     void Connect();
 
     // The commands, each in its order of steps.

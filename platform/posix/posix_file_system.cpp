@@ -293,12 +293,14 @@ std::string FollowLinks(const std::string& path, struct stat& st)
 // at all (root could write it otherwise), or none for this user.
 void RefuseReadOnly(const std::string& target, const struct stat& st, const std::string& path)
 {
-    if ((st.st_mode & 0222) != 0 &&
-        (::geteuid() == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0))
+    const FileError readOnly(DiskError::AccessError, "The file is read-only", path);
+    if ((st.st_mode & 0222) == 0)
+        throw readOnly;
+    if (::geteuid() == 0 || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) == 0)
         return;
     if (errno == EROFS)
         throw FileErrorFromHost(EROFS, path);
-    throw FileError(DiskError::AccessError, "The file is read-only", path);
+    throw readOnly;
 }
 
 // Where a write to `path` lands: the path itself, or the regular file a link names (so the link
