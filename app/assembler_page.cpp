@@ -301,10 +301,10 @@ void AssemblerPage::ClearTileset()
     emit gridCleared();
 }
 
-void AssemblerPage::SaveTileset()
+bool AssemblerPage::SaveTileset()
 {
     if (Busy())
-        return;
+        return false;
     // The zoom view is hidden while the grid is composed: shown again however the save ends.
     struct ShowAgain
     {
@@ -313,9 +313,11 @@ void AssemblerPage::SaveTileset()
     } showAgain{Picture2};
     const TileModule::SaveServices services{context_.Files, context_.Ui, *frmStatus, *Picture2,
                                             [this] { RedrawZoom(); }};
-    if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) !=
+    if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
         TileModule::SaveOutcome::NotWritten)
-        document_.MarkSaved();
+        return false;
+    document_.MarkSaved();
+    return true;
 }
 
 void AssemblerPage::TellRefusal(const Refusal& refusal)
@@ -330,14 +332,16 @@ void AssemblerPage::TellRefusal(const Refusal& refusal)
         Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
 }
 
-void AssemblerPage::OfferToSave(const std::string& question)
+bool AssemblerPage::OfferToSave(const std::string& question)
 {
     if (!document_.IsModified())
-        return;
-    const auto answer = context_.Ui.ShowMessage(question, Platform::ProgramInfo::Title,
-                                                Platform::Buttons::YesNo, Platform::Icon::None);
+        return true;
+    const auto answer =
+        context_.Ui.ShowMessage(question, Platform::ProgramInfo::Title,
+                                Platform::Buttons::YesNoCancel, Platform::Icon::None);
     if (answer == Platform::Answer::Yes)
-        SaveTileset();
+        return SaveTileset();
+    return answer == Platform::Answer::No;
 }
 
 // ---- The workshop
@@ -556,7 +560,8 @@ void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& pa
              Platform::Icon::Exclamation);
         return;
     }
-    OfferToSave("Save the tiles of this tileset before another one takes their place?");
+    if (!OfferToSave("Save the tiles of this tileset before another one takes their place?"))
+        return;
     document_.Open(opened);
     selected_.reset();
     savedColours_ = ImageData{};

@@ -30,9 +30,11 @@ public:
     const TileModule::ViewOffsets& Zoom() const { return zoom_.Offsets; }
     const ImageData& CurrentTile() const { return currentTile_; }
 
-    // Asks `question` when the tileset holds tiles not on disk, and saves them when the answer
-    // is Yes: before another tileset takes their place or the program ends.
-    void OfferToSave(const std::string& question);
+    // Asks `question` when the tileset holds tiles not on disk, before another tileset takes
+    // their place or the program ends: Yes saves them, No lets them go, Cancel (Escape, the box's
+    // close box) keeps everything as it is. Returns whether the caller may go on: not after
+    // Cancel, nor after a Yes whose save was cancelled or failed.
+    bool OfferToSave(const std::string& question);
     // Starts the grid afresh from the tileset `picture` read from `path`, on this tab.
     void OpenIntoGrid(const ImageData& picture, const std::string& path);
 
@@ -64,7 +66,8 @@ private:
     void AddToTileset();
     void ClearTileset();
     void ApplyEffect(const std::function<void(ImageData&)>& effect);
-    void SaveTileset();
+    // Returns whether the disk now holds the grid (or there was no grid to save).
+    bool SaveTileset();
     void RemoveSelected();
     void ReplaceSelected();
     void MoveSelected(int step);

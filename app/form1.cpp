@@ -226,9 +226,10 @@ void Form1::ExitProgram()
 {
     if (!isEnabled())
         return;
-    // Unsaved tiles are offered for saving on whichever tab the user ends the program.
-    assembler_->OfferToSave("You really otta save your set before you exit the Quorvant...");
-    ui_.EndProgramNow();
+    // Unsaved tiles are offered for saving on whichever tab the user ends the program; Cancel, or
+    // a save that did not write them, keeps the program open with the grid as it was.
+    if (assembler_->OfferToSave("You really otta save your set before you exit the Quorvant..."))
+        ui_.EndProgramNow();
 }
 
 void Form1::closeEvent(QCloseEvent* event)

@@ -63,7 +63,7 @@ private:
     Page& Shown() const { return *pages_[std::size_t(SelectedTab()) - 1]; }
     // The page that owns `widget` among its drop targets, or nothing.
     Page* DropPageOf(QObject* widget) const;
-    // Offers to save unsaved tiles, then ends the program at once.
+    // Offers to save unsaved tiles, then ends the program at once, unless the user keeps it open.
     void ExitProgram();
 
     Platform::FileSystem& files_;

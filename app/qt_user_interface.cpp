@@ -28,6 +28,9 @@ QMessageBox::StandardButtons ButtonSet(Buttons buttons)
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     case Buttons::YesNo:
         return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel:
+        // Escape and the box's close box answer Cancel.
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case Buttons::Ok:
         break;
     }

@@ -4,7 +4,7 @@
 
 namespace Platform {
 
-enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo };
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel };
 enum class Icon { None, Exclamation, Critical };
 enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, None };
 

@@ -50,38 +50,34 @@ TileWriteError::TileWriteError(std::string fileName, std::string reason, int til
       reason_(std::move(reason)), tilesWritten_(tilesWritten), tileCount_(tileCount)
 {}
 
-namespace {
-
-// Refuses, before anything is written, a rip that would replace the source's own file.
-void CheckNoTileIsTheSource(const std::string& chosenName, int tileCount,
-                            const std::string& sourceFile, Platform::FileSystem& files)
+std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
+                                   const std::string& sourceFile, Platform::FileSystem& files)
 {
-    if (sourceFile.empty())
-        return;
-    const std::optional<Platform::FileIdentity> source = files.IdentityOf(sourceFile);
+    if (chosenName.empty())
+        return Refusal{Refusal::Kind::NotToBeWritten, "no name was given for the tiles"};
+    const std::optional<Platform::FileIdentity> source =
+        sourceFile.empty() ? std::nullopt : files.IdentityOf(sourceFile);
     if (!source)
-        return;
+        return std::nullopt;
     for (int n = 1; n <= tileCount; ++n) {
         const std::string name = TileFileName(chosenName, n);
         if (files.IdentityOf(name) == source)
-            throw Refused(
-                {Refusal::Kind::NotToBeWritten,
-                 "the tile file " + name + " would replace the tileset " + sourceFile + " itself"});
+            return Refusal{Refusal::Kind::NotToBeWritten, "the tile file " + name +
+                                                              " would replace the tileset " +
+                                                              sourceFile + " itself"};
     }
+    return std::nullopt;
 }
-
-} // namespace
 
 void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
               const std::function<void(std::int16_t)>& progress, const std::string& sourceFile)
 {
     if (auto refusal = RipRefusal(source))
         throw Refused(std::move(*refusal));
-    if (chosenName.empty())
-        throw Refused({Refusal::Kind::NotToBeWritten, "no name was given for the tiles"});
     const int tileColumns = source.Width / TileWidth;
     const int tileRows = source.Height / TileHeight;
-    CheckNoTileIsTheSource(chosenName, tileColumns * tileRows, sourceFile, files);
+    if (auto refusal = NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files))
+        throw Refused(std::move(*refusal));
 
     // The palette is copied once; each tile's rows are refilled in place.
     ImageData tile;

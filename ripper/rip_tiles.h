@@ -41,6 +41,12 @@ private:
     int tileCount_;
 };
 
+// Why the names of a rip of `tileCount` tiles under `chosenName` cannot be written: no name, or
+// a tile name that is `sourceFile`, the tileset being ripped (NotToBeWritten); nothing when
+// they can.
+std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
+                                   const std::string& sourceFile, Platform::FileSystem& files);
+
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
 // numbered down each column of tiles, then the next column. Every tile carries the source's
 // palette and pixel indices unchanged. `progress` is told the count of tiles written after each.

@@ -1,5 +1,6 @@
 #include "app/commands/rip_command.h"
 
+#include "platform/host_path.h"
 #include "platform/program_info.h"
 #include "ripper/rip_tiles.h"
 
@@ -13,6 +14,33 @@ using Platform::Icon;
 void Tell(Platform::UserInterface& ui, const std::string& text, Icon icon = Icon::None)
 {
     ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::Ok, icon);
+}
+
+// Tiles of an earlier rip under the same name would be replaced, and the rest of that rip left
+// mixed in with the new one: the user is asked once before anything is written.
+bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
+                     Platform::FileSystem& files, Platform::UserInterface& ui)
+{
+    const int count = (source.Width / TileWidth) * (source.Height / TileHeight);
+    int existing = 0;
+    for (int n = 1; n <= count; ++n)
+        existing += files.Exists(TileFileName(chosenName, n)) ? 1 : 0;
+    if (existing == 0)
+        return true;
+    const std::size_t nameStart = Platform::FileNameStart(chosenName);
+    std::string folder = chosenName.substr(0, nameStart);
+    if (folder.size() > 1 && folder[folder.size() - 2] != ':')
+        folder.pop_back(); // the separator, but a root's ("/", "C:\\")
+    const std::string where = folder.empty() ? "the current folder" : folder;
+    const std::string text = count == 1
+                                 ? "The tile " + TileFileName(chosenName, 1).substr(nameStart) +
+                                       " already exists in " + where + ". Replace it?"
+                                 : std::to_string(existing) + " of the " + std::to_string(count) +
+                                       " tiles (" + TileFileName(chosenName, 1).substr(nameStart) +
+                                       " to " + TileFileName(chosenName, count).substr(nameStart) +
+                                       ") already exist in " + where + ". Replace them?";
+    return ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::YesNo, Icon::Exclamation) ==
+           Platform::Answer::Yes;
 }
 
 } // namespace
@@ -32,6 +60,18 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
              "of the first tile in the sequence...");
     const std::string chosenName = ui.AskSaveFileName(currentFolder);
     if (chosenName.empty()) {
+        bar.SetVisible(false);
+        return;
+    }
+    // A name that may not be written is refused before the user is asked to replace anything.
+    const int tileCount = (ripSource.Width / TileWidth) * (ripSource.Height / TileHeight);
+    if (const auto refusal = NameRefusal(chosenName, tileCount, sourceFile, files)) {
+        bar.SetVisible(false);
+        Tell(ui, "Nothing was ripped: " + refusal->Reason + ". Choose another name.",
+             Icon::Exclamation);
+        return;
+    }
+    if (!ReplacingAgreed(ripSource, chosenName, files, ui)) {
         bar.SetVisible(false);
         return;
     }

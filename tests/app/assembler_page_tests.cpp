@@ -438,7 +438,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ui.OpenNames = {"/c/made.bmp"};
     ui.Answers = {Answer::No}; // not kept
     Entry("mnuOpen")->trigger();
-    EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNo);
+    EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNoCancel);
     EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
     EXPECT_FALSE(form.Assembler().Document().IsModified());
     EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);

@@ -101,6 +101,8 @@ TEST_F(MainWindow, EachTabShowsItsFrameAndMenus)
     EXPECT_TRUE(Find<QGroupBox>("FrFrame(3)")->isVisibleTo(&form));
 }
 
+// Unsaved tiles are offered for saving on every tab. Cancel, or Yes with a save that wrote
+// nothing, leaves the program open with the grid as it was.
 TEST_F(MainWindow, ExitOffersToSaveUnsavedTilesOnEveryTab)
 {
     const struct
@@ -108,12 +110,20 @@ TEST_F(MainWindow, ExitOffersToSaveUnsavedTilesOnEveryTab)
         int tab;
         bool dirty;
         Answer answer;
-        bool offered, saveAsked;
+        const char* saveName; // what the save dialog answers: nothing is Cancel
+        bool offered, saveAsked, ends;
     } cases[] = {
-        {1, true, Answer::Yes, true, true},    {1, true, Answer::No, true, false},
-        {1, false, Answer::Yes, false, false}, {2, true, Answer::Yes, true, true},
-        {2, false, Answer::Yes, false, false}, {3, true, Answer::Yes, true, true},
-        {3, true, Answer::No, true, false},
+        {1, true, Answer::Yes, "/c/set.bmp", true, true, true},
+        {1, true, Answer::Yes, "", true, true, false},
+        {1, true, Answer::No, "", true, false, true},
+        {1, true, Answer::Cancel, "", true, false, false},
+        {1, true, Answer::None, "", true, false, false}, // Escape or the box's close box
+        {1, false, Answer::Yes, "", false, false, true},
+        {2, true, Answer::Yes, "/c/set.bmp", true, true, true},
+        {2, true, Answer::Cancel, "", true, false, false},
+        {2, false, Answer::Yes, "", false, false, true},
+        {3, true, Answer::Yes, "", true, true, false},
+        {3, true, Answer::No, "", true, false, true},
     };
     for (const auto& c : cases) {
         Fakes::ScriptedUserInterface user;
@@ -122,20 +132,70 @@ TEST_F(MainWindow, ExitOffersToSaveUnsavedTilesOnEveryTab)
             Load(TestPicture(96, 72, 8), *other);
             Control<QPushButton>(*other, "cmdAdd")->click();
         }
-        ::SelectTab(*other, c.tab);
-        user.Answers = {c.answer};
+        WindowTests::SelectTab(*other, c.tab);
+        user.Answers = {c.answer, Answer::Ok}; // the offer, then "File saved."
+        if (*c.saveName)
+            user.SaveNames = {c.saveName};
         // Through the control the user would use on that tab.
-        if (c.tab == 1)
-            EXPECT_THROW(Control<QPushButton>(*other, "cmdDone")->click(), Fakes::ProgramEnded);
-        else if (c.tab == 2)
-            EXPECT_THROW(Control<QPushButton>(*other, "cmdDoneRip")->click(), Fakes::ProgramEnded);
+        const auto exit = [&] {
+            if (c.tab == 1)
+                Control<QPushButton>(*other, "cmdDone")->click();
+            else if (c.tab == 2)
+                Control<QPushButton>(*other, "cmdDoneRip")->click();
+            else
+                Control<QAction>(*other, "mnuExit")->trigger();
+        };
+        const std::string where =
+            std::to_string(c.tab) + ", answer " + std::to_string(int(c.answer)) + ", " + c.saveName;
+        if (c.ends)
+            EXPECT_THROW(exit(), Fakes::ProgramEnded) << where;
         else
-            EXPECT_THROW(Control<QAction>(*other, "mnuExit")->trigger(), Fakes::ProgramEnded);
-        const std::vector<ShownMessage> offer = {
-            {kExitOffer, "Quorvant", Buttons::YesNo, Icon::None}};
-        EXPECT_EQ(user.Shown, c.offered ? offer : std::vector<ShownMessage>{}) << c.tab;
-        EXPECT_EQ(user.SaveDialogFolders.size(), c.saveAsked ? 1u : 0u) << c.tab;
+            EXPECT_NO_THROW(exit()) << where;
+        ASSERT_EQ(!user.Shown.empty(), c.offered) << where;
+        if (c.offered) {
+            EXPECT_EQ(user.Shown[0],
+                      (ShownMessage{kExitOffer, "Quorvant", Buttons::YesNoCancel, Icon::None}));
+        }
+        EXPECT_EQ(user.SaveDialogFolders.size(), c.saveAsked ? 1u : 0u) << where;
+        // Kept open: the tiles are all there, and still unsaved.
+        if (!c.ends) {
+            EXPECT_EQ(other->Assembler().Grid().TileCount(), 1) << where;
+            EXPECT_TRUE(other->Assembler().Document().IsModified()) << where;
+        }
     }
+}
+
+// The offer before another tileset takes the grid's place: Cancel, or a save that wrote
+// nothing, keeps the grid as it was.
+TEST_F(MainWindow, OpeningATilesetOverUnsavedTilesCanBeCancelled)
+{
+    files.Put("/c/set.bmp", MakeBmp(TestPicture(288, 144, 8, 9)));
+    AddTiles(3);
+    const struct
+    {
+        Answer answer;
+        int tilesAfter;
+    } cases[] = {{Answer::Cancel, 3}, {Answer::None, 3}, {Answer::Yes, 3}, {Answer::No, 6}};
+    for (const auto& c : cases) {
+        ui.Shown.clear();
+        ui.Answers = {c.answer}; // Yes: the save dialog is then cancelled
+        ui.OpenNames = {"/c/set.bmp"};
+        Entry("mnuOpen")->trigger();
+        ASSERT_FALSE(ui.Shown.empty());
+        EXPECT_EQ(ui.Shown[0].Buttons, Buttons::YesNoCancel);
+        EXPECT_EQ(form.Assembler().Grid().TileCount(), c.tilesAfter) << int(c.answer);
+    }
+    // Edit in Assembler makes the same offer.
+    AddTiles(1);
+    SelectTab(2);
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "set.bmp");
+    ui.Shown.clear();
+    ui.Answers = {Answer::Cancel};
+    Button("cmdEditInAssembler")->click();
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Buttons, Buttons::YesNoCancel);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 7);
 }
 
 TEST_F(MainWindow, AClosingWindowNotClosedByTheUserClosesWithoutAnOffer)

@@ -154,6 +154,10 @@ private:
             return Chance(50) ? Platform::Answer::Retry : Platform::Answer::Ignore;
         case Buttons::YesNo:
             return Chance(50) ? Platform::Answer::Yes : Platform::Answer::No;
+        case Buttons::YesNoCancel:
+            return Chance(34)   ? Platform::Answer::Cancel
+                   : Chance(50) ? Platform::Answer::Yes
+                                : Platform::Answer::No;
         case Buttons::Ok:
             break;
         }

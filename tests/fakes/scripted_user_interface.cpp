@@ -17,6 +17,8 @@ const char* ButtonsName(Platform::Buttons buttons)
         return "Abort/Retry/Ignore";
     case Platform::Buttons::YesNo:
         return "Yes/No";
+    case Platform::Buttons::YesNoCancel:
+        return "Yes/No/Cancel";
     }
     return "?";
 }
@@ -67,6 +69,7 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
     case Platform::Buttons::AbortRetryIgnore:
         return Platform::Answer::Abort;
     case Platform::Buttons::YesNo:
+    case Platform::Buttons::YesNoCancel:
         return Platform::Answer::No;
     default:
         return Platform::Answer::Ok;

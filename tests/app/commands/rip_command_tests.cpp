@@ -93,4 +93,32 @@ TEST_F(RipCommand, NeverWritesOverTheTilesetItRips)
     EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
 }
 
+// Tiles of an earlier rip under the same name are not replaced unasked, and No writes nothing.
+TEST_F(RipCommand, AsksOnceBeforeReplacingTilesThatExist)
+{
+    files.Put("/maps/grass2.bmp", {1});
+    files.Put("/maps/grass3.bmp", {2});
+    const std::string question =
+        "2 of the 6 tiles (grass1.bmp to grass6.bmp) already exist in /maps. Replace them?";
+    for (const Platform::Answer answer : {Platform::Answer::No, Platform::Answer::Yes}) {
+        ui.Shown.clear();
+        ui.SaveNames = {"/maps/grass.bmp"};
+        ui.Answers = {Platform::Answer::Ok, answer};
+        RipTileset(TestPicture(288, 144, 8), "", "/maps", files, ui, bar);
+        ASSERT_GE(ui.Shown.size(), 2u);
+        EXPECT_EQ(ui.Shown[1],
+                  (ShownMessage{question, "Quorvant", Buttons::YesNo, Icon::Exclamation}));
+        const bool replaced = answer == Platform::Answer::Yes;
+        EXPECT_EQ(files.Exists("/maps/grass1.bmp"), replaced);
+        EXPECT_EQ(files.Bytes("/maps/grass2.bmp").size() > 1, replaced);
+        EXPECT_EQ(ui.Shown.back().Text == kDoneText, replaced);
+    }
+    // With no tile of that name there, nothing is asked.
+    ui.Shown.clear();
+    ui.SaveNames = {"/maps/other.bmp"};
+    RipTileset(TestPicture(96, 72, 8), "", "/maps", files, ui, bar);
+    EXPECT_EQ(ui.Shown.size(), 2u);
+    EXPECT_EQ(ui.Shown.back().Text, kDoneText);
+}
+
 } // namespace
