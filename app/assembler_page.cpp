@@ -404,11 +404,14 @@ void AssemblerPage::RemoveSelected()
     if (Busy() || !selected_)
         return;
     const int index = *selected_;
-    document_.Apply("Remove Tile", [index](TileModule::AssemblerState& grid) {
-        TileModule::RemoveTile(grid, index);
-        return true;
-    });
-    GridChanged(true, false);
+    document_.Apply(
+        "Remove Tile",
+        [index](TileModule::AssemblerState& grid) {
+            TileModule::RemoveTile(grid, index);
+            return true;
+        },
+        index);
+    GridChanged(index);
 }
 
 void AssemblerPage::ReplaceSelected()
@@ -424,11 +427,14 @@ void AssemblerPage::ReplaceSelected()
         return;
     }
     const int index = *selected_;
-    document_.Apply("Replace Tile", [&](TileModule::AssemblerState& grid) {
-        TileModule::ReplaceTile(grid, index, currentTile_);
-        return true;
-    });
-    GridChanged(false, false);
+    document_.Apply(
+        "Replace Tile",
+        [&](TileModule::AssemblerState& grid) {
+            TileModule::ReplaceTile(grid, index, currentTile_);
+            return true;
+        },
+        index);
+    GridChanged(index);
 }
 
 void AssemblerPage::MoveSelected(int step)
@@ -436,40 +442,43 @@ void AssemblerPage::MoveSelected(int step)
     if (Busy() || !selected_)
         return;
     const int index = *selected_;
-    if (!document_.Apply(step < 0 ? "Move Tile Earlier" : "Move Tile Later",
-                         [=](TileModule::AssemblerState& grid) {
-                             return TileModule::MoveTile(grid, index, step);
-                         }))
+    if (!document_.Apply(
+            step < 0 ? "Move Tile Earlier" : "Move Tile Later",
+            [=](TileModule::AssemblerState& grid) {
+                return TileModule::MoveTile(grid, index, step);
+            },
+            index + step)) // where the tile now is
         return;
-    selected_ = index + step;
-    GridChanged(false, true);
+    GridChanged(index + step);
 }
 
 void AssemblerPage::Undo()
 {
     if (Busy() || !document_.CanUndo())
         return;
-    document_.Undo();
-    GridChanged(true, false);
+    GridChanged(document_.Undo());
 }
 
 void AssemblerPage::Redo()
 {
     if (Busy() || !document_.CanRedo())
         return;
-    document_.Redo();
-    GridChanged(true, false);
+    GridChanged(document_.Redo());
 }
 
-void AssemblerPage::GridChanged(bool countChanged, bool keepInView)
+void AssemblerPage::GridChanged(std::optional<int> place)
 {
     savedColours_ = ImageData{};
+    // The selection goes to the place the change touched, or the tile that now fills it.
+    if (place)
+        selected_ = place;
     if (selected_ && *selected_ >= Grid().TileCount())
         selected_ = Grid().Empty() ? std::nullopt : std::optional<int>(Grid().TileCount() - 1);
-    // A grid of another size: the bars and the view as adding its tiles in order leaves them.
-    if (countChanged)
-        ShowGrid();
-    if (keepInView && selected_)
+    // The bars' ranges are what adding the grid's tiles sets; the view stays where the user
+    // works, moved only so far as to show the selection.
+    zoom_.SetRanges(Grid());
+    fileEntriesEnabled_ = !Grid().Empty();
+    if (selected_)
         zoom_.KeepInView(Grid(), *selected_);
     ShowZoom();
 }
@@ -629,8 +638,12 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
     if (added < wanted)
         context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
                                 Platform::Buttons::Ok, Platform::Icon::None);
-    if (added > 0)
-        GridChanged(true, false);
+    if (added > 0) {
+        // As "Add to tileset" leaves them: the bars and the view on the last tile.
+        savedColours_ = ImageData{};
+        ShowGrid();
+        ShowZoom();
+    }
     if (!skipped.empty()) {
         std::string text = "These files are not 96 x 72 tiles of 8 or 24 bits and were not added:";
         for (const std::string& path : skipped)

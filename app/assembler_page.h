@@ -83,10 +83,10 @@ private:
     void MoveSelection(int step);
     void ZoomClicked(QPoint at);
 
-    // After a change to the grid: the selection still on a tile, the bars as adding the tiles in
-    // order leaves them when their number changed, the view, and the selection kept in view when
-    // asked.
-    void GridChanged(bool countChanged, bool keepInView);
+    // After a change to the grid that touched tile `place` (an edit, an undo or a redo): the
+    // selection on that place or the tile that now fills it, the bars' ranges as adding the tiles
+    // sets them, and the view moved only so far as to show the selection.
+    void GridChanged(std::optional<int> place);
     // The bars and the view as adding the grid's last tile leaves them, or as Clear leaves them.
     void ShowGrid();
     // Puts the zoom position's bars on the scroll bars, draws the view and its frame.

@@ -186,10 +186,11 @@ void GridHistory::Reset(const AssemblerState& state)
     saved_ = 0;
 }
 
-void GridHistory::Record(const AssemblerState& state, std::string label)
+void GridHistory::Record(const AssemblerState& state, std::string label, std::optional<int> place)
 {
     Snapshot snapshot = Take(state);
     snapshot.Label = std::move(label);
+    snapshot.Place = place;
     states_.resize(at_ + 1);
     if (saved_ && *saved_ > at_)
         saved_.reset(); // the saved state was undone and is now beyond reach
@@ -197,18 +198,22 @@ void GridHistory::Record(const AssemblerState& state, std::string label)
     at_ = states_.size() - 1;
 }
 
-void GridHistory::Undo(AssemblerState& state)
+std::optional<int> GridHistory::Undo(AssemblerState& state)
 {
+    std::optional<int> place;
     if (CanUndo())
-        --at_;
+        place = states_[at_--].Place;
     Restore(state);
+    return place;
 }
 
-void GridHistory::Redo(AssemblerState& state)
+std::optional<int> GridHistory::Redo(AssemblerState& state)
 {
+    std::optional<int> place;
     if (CanRedo())
-        ++at_;
+        place = states_[++at_].Place;
     Restore(state);
+    return place;
 }
 
 } // namespace TileModule

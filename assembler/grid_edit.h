@@ -60,8 +60,10 @@ public:
     // Forgets every state and starts from `state`, which counts as saved.
     void Reset(const AssemblerState& state);
 
-    // `state` after the change `label`; the states undone before it can no longer be redone.
-    void Record(const AssemblerState& state, std::string label);
+    // `state` after the change `label`, which touched tile `place` of the grid (nothing for a
+    // change of the whole grid); the states undone before it can no longer be redone.
+    void Record(const AssemblerState& state, std::string label,
+                std::optional<int> place = std::nullopt);
 
     bool CanUndo() const { return at_ > 0; }
     bool CanRedo() const { return at_ + 1 < states_.size(); }
@@ -70,9 +72,10 @@ public:
     std::string RedoLabel() const { return CanRedo() ? states_[at_ + 1].Label : std::string(); }
 
     // Puts the grid, its key colour and the zoom view's background back as they were one change
-    // earlier or later.
-    void Undo(AssemblerState& state);
-    void Redo(AssemblerState& state);
+    // earlier or later; returns the place of the tile the change taken back or made again
+    // touched.
+    std::optional<int> Undo(AssemblerState& state);
+    std::optional<int> Redo(AssemblerState& state);
 
     // The state reached now is the one on disk (saved) or chosen empty (cleared).
     void MarkSaved() { saved_ = at_; }
@@ -85,7 +88,8 @@ private:
         std::vector<std::shared_ptr<const ImageData>> Tiles;
         std::int32_t KeyColour = 0;
         std::optional<std::int32_t> ZoomBackground;
-        std::string Label; // the change that led here
+        std::string Label;        // the change that led here
+        std::optional<int> Place; // the tile it touched
     };
 
     Snapshot Take(const AssemblerState& state) const;

@@ -8,11 +8,12 @@ TilesetDocument::TilesetDocument()
 }
 
 bool TilesetDocument::Apply(const std::string& label,
-                            const std::function<bool(AssemblerState&)>& edit)
+                            const std::function<bool(AssemblerState&)>& edit,
+                            std::optional<int> place)
 {
     if (!edit(grid_))
         return false;
-    history_.Record(grid_, label);
+    history_.Record(grid_, label, place);
     touched_ = true;
     return true;
 }
@@ -26,10 +27,13 @@ std::optional<Refusal> TilesetDocument::Add(ImageData& tile)
 {
     ApplyKeyColour(tile);
     std::optional<Refusal> refusal;
-    Apply("Add Tile", [&](AssemblerState& grid) {
-        refusal = AddTile(grid, tile);
-        return !refusal;
-    });
+    Apply(
+        "Add Tile",
+        [&](AssemblerState& grid) {
+            refusal = AddTile(grid, tile);
+            return !refusal;
+        },
+        grid_.TileCount()); // the new tile's place
     MarkModified();
     return refusal;
 }
@@ -37,15 +41,18 @@ std::optional<Refusal> TilesetDocument::Add(ImageData& tile)
 std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
 {
     std::size_t added = 0;
-    Apply(tiles.size() == 1 ? "Add Tile" : "Add Tiles", [&](AssemblerState& grid) {
-        for (ImageData& tile : tiles) {
-            TileModule::ApplyKeyColour(grid, tile);
-            if (AddTile(grid, tile))
-                break;
-            ++added;
-        }
-        return added > 0;
-    });
+    Apply(
+        tiles.size() == 1 ? "Add Tile" : "Add Tiles",
+        [&](AssemblerState& grid) {
+            for (ImageData& tile : tiles) {
+                TileModule::ApplyKeyColour(grid, tile);
+                if (AddTile(grid, tile))
+                    break;
+                ++added;
+            }
+            return added > 0;
+        },
+        grid_.TileCount()); // the first new tile's place
     return added;
 }
 
@@ -71,16 +78,16 @@ void TilesetDocument::Open(const OpenedTileset& opened)
     MarkSaved();
 }
 
-void TilesetDocument::Undo()
+std::optional<int> TilesetDocument::Undo()
 {
-    history_.Undo(grid_);
     touched_ = false;
+    return history_.Undo(grid_);
 }
 
-void TilesetDocument::Redo()
+std::optional<int> TilesetDocument::Redo()
 {
-    history_.Redo(grid_);
     touched_ = false;
+    return history_.Redo(grid_);
 }
 
 void TilesetDocument::MarkSaved()

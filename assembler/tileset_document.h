@@ -22,8 +22,10 @@ public:
     const AssemblerState& Grid() const { return grid_; }
 
     // Runs `edit` on the grid; when it reports a change, records the grid as the step `label`,
-    // the words after "Undo" in the Edit menu. Returns whether the grid changed.
-    bool Apply(const std::string& label, const std::function<bool(AssemblerState&)>& edit);
+    // the words after "Undo" in the Edit menu, which touched tile `place` (nothing for a change
+    // of the whole grid). Returns whether the grid changed.
+    bool Apply(const std::string& label, const std::function<bool(AssemblerState&)>& edit,
+               std::optional<int> place = std::nullopt);
 
     // The key-colour rule on `image` against this tileset (changes `image`, and on an empty grid
     // the key colour).
@@ -50,8 +52,9 @@ public:
     // The step Undo takes back and the one Redo makes again ("Remove Tile"); empty when none.
     std::string UndoLabel() const { return history_.UndoLabel(); }
     std::string RedoLabel() const { return history_.RedoLabel(); }
-    void Undo();
-    void Redo();
+    // Take a step back or forward; each returns the place of the tile that step touched.
+    std::optional<int> Undo();
+    std::optional<int> Redo();
 
     // Whether the tileset holds changes that were neither saved nor cleared.
     bool IsModified() const { return touched_ || !history_.AtSaved(); }

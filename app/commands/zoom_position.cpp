@@ -38,21 +38,30 @@ bool ZoomPosition::SetVertical(const AssemblerState& grid, int value)
     return VerticalRule(grid);
 }
 
-void ZoomPosition::ShowLastTile(const AssemblerState& grid)
+void ZoomPosition::SetRanges(const AssemblerState& grid)
 {
-    const int lastColumn = grid.LastColumn;
-    const int rows = grid.RowsInLastColumn;
+    if (grid.Empty()) {
+        Reset();
+        return;
+    }
     // A lower maximum takes the value with it, and the bar's rule runs for the value it reaches.
-    Horizontal.Maximum = std::max(lastColumn, 0);
+    Horizontal.Maximum = grid.LastColumn;
     if (Horizontal.Value > Horizontal.Maximum) {
         Horizontal.Value = Horizontal.Maximum;
         HorizontalRule(grid);
     }
-    Vertical.Maximum = lastColumn == 0 ? rows : GridRows;
+    Vertical.Maximum = grid.LastColumn == 0 ? grid.RowsInLastColumn : GridRows;
     if (Vertical.Value > Vertical.Maximum) {
         Vertical.Value = Vertical.Maximum;
         VerticalRule(grid);
     }
+}
+
+void ZoomPosition::ShowLastTile(const AssemblerState& grid)
+{
+    const int lastColumn = grid.LastColumn;
+    const int rows = grid.RowsInLastColumn;
+    SetRanges(grid);
     Offsets.ViewRow = std::max(rows - 3, 0);
     Offsets.ViewColumn = std::max(lastColumn - 2, 0);
     SetVertical(grid, rows);

@@ -42,6 +42,11 @@ public:
     // What clearing leaves: both bars at 0 with no room to move; the offsets stay.
     void Reset();
 
+    // The bars' maxima from the grid's counters, as adding its last tile sets them (as Clear
+    // sets them for an empty grid); a value past its new maximum comes down with it, the bar's
+    // rule run for it. The view stays where it is otherwise.
+    void SetRanges(const AssemblerState& grid);
+
     // Moves the bars, by their rules, just so far that tile `index` of the grid is in view.
     void KeepInView(const AssemblerState& grid, int index);
 

@@ -262,11 +262,13 @@ TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
     EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
     EXPECT_EQ(form.Assembler().Grid().LastColumn, 1);
     EXPECT_EQ(form.Assembler().Grid().RowsInLastColumn, 1);
-    // The bars as the last of 13 adds leaves them.
+    // The bars' ranges as the last of 13 adds leaves them; the view stays where the user works,
+    // with the selection on the tile that now fills the place.
     EXPECT_EQ(Bar("HScroll1")->maximum(), 1);
-    EXPECT_EQ(Bar("HScroll1")->value(), 1);
     EXPECT_EQ(Bar("VScroll1")->maximum(), 12);
-    EXPECT_EQ(Bar("VScroll1")->value(), 1);
+    EXPECT_EQ(Bar("HScroll1")->value(), 0);
+    EXPECT_EQ(Bar("VScroll1")->value(), 2);
+    EXPECT_EQ(Picture("Picture2")->Frame(), QRect(0, 72, 96, 72));
     EXPECT_TRUE(form.Assembler().Document().IsModified());
     // Removing every tile: the grid, bars and menus as a cleared grid has them.
     for (int i = 0; i < 13; ++i) {
@@ -279,6 +281,46 @@ TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
     EXPECT_EQ(Bar("VScroll1")->maximum(), 0);
     EXPECT_FALSE(Entry("mnuSave")->isEnabled());
     EXPECT_FALSE(Entry("mnuRemove")->isEnabled());
+}
+
+// After every edit, undo and redo the selection is on the place the change touched, and the
+// view shows it.
+TEST_F(MainWindow, EditsUndoAndRedoKeepTheChangedPlaceInView)
+{
+    AddTiles(40); // the view on the last tiles, columns 1 to 3
+    auto* zoom = Picture("Picture2");
+    Bar("HScroll1")->setValue(0);
+    Bar("VScroll1")->setValue(2);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 1)); // tile 1
+    const auto shown = [&](int index) {
+        const auto& view = form.Assembler().Zoom();
+        const int column = index / 12 - view.ViewColumn, row = index % 12 - view.ViewRow;
+        return column >= 0 && column < 3 && row >= 0 && row < 3 &&
+               zoom->Frame() == QRect(column * 96, row * 72, 96, 72);
+    };
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        int selected;
+    } steps[] = {
+        {"remove", [&] { Entry("mnuRemove")->trigger(); }, 1},
+        {"move later", [&] { Entry("mnuMoveLater")->trigger(); }, 2},
+        {"undo the move", [&] { Entry("mnuUndo")->trigger(); }, 2},
+        {"undo the remove", [&] { Entry("mnuUndo")->trigger(); }, 1},
+        {"redo the remove", [&] { Entry("mnuRedo")->trigger(); }, 1},
+        {"scroll away, then undo",
+         [&] {
+             Bar("HScroll1")->setValue(2);
+             Entry("mnuUndo")->trigger();
+         },
+         1},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_TRUE(shown(s.selected)) << s.step;
+        EXPECT_EQ(Bar("HScroll1")->maximum(), 3) << s.step;
+    }
 }
 
 TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
