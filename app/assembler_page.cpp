@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
+#include <QWheelEvent>
 
 #include "app/commands/save_command.h"
 #include "assembler/zoom_view.h"
@@ -363,6 +364,20 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    }
+    if (watched == Picture2 && event->type() == QEvent::Wheel) {
+        // The wheel scrolls the view through the bars, a tile a notch; with Shift, sideways.
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint turn = wheel->angleDelta();
+        const bool sideways = turn.x() != 0 || (wheel->modifiers() & Qt::ShiftModifier);
+        const int delta = turn.x() != 0 ? turn.x() : turn.y();
+        // A fine wheel or a touchpad turns less than a notch at a time: a tile all the same.
+        const int notches = delta / 120 != 0 ? -delta / 120 : (delta > 0 ? -1 : 1);
+        if (delta == 0)
+            return true;
+        QScrollBar* bar = sideways ? HScroll1 : VScroll1;
+        bar->setValue(bar->value() + notches);
+        return true;
     }
     return Page::eventFilter(watched, event);
 }

@@ -44,6 +44,8 @@ public:
     std::vector<QWidget*> DropTargets() const override;
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
     void NodeClicked() override;
+    // Enter on a file of the list adds the previewed tile, as "Add to tileset" does.
+    void FileEntered() override { AddToTileset(); }
     std::vector<QMenu*> Menus() const override;
     void TabSelected(Tab shown) override;
     void UpdateActions() override;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -43,7 +44,10 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     pages_ = {assembler_.get(), ripper_.get(), viewer_.get()};
     Connect();
 
-    // As the window loads: the drives in the tree, an empty list, the Assembler's menus.
+    // As the window loads: the Assembler's frame where showing its tab puts it (so its controls
+    // do not move when the user comes back to it), the drives in the tree, an empty list, the
+    // Assembler's menus.
+    PlaceFrames();
     tree_->BuildDriveTree();
     file1_->Clear();
     for (Page* page : pages_)
@@ -154,6 +158,21 @@ void Form1::Connect()
             tsTabStrip->setCurrentIndex(int(Tab::Assembler) - 1);
     });
     connect(assembler_.get(), &AssemblerPage::gridCleared, this, [this] { ripper_->TurnRipOff(); });
+    // Ctrl+Tab and Ctrl+PageDown show the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one
+    // before, round the three.
+    const std::pair<QKeySequence, int> tabKeys[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto& key : tabKeys)
+        connect(new QShortcut(key.first, this), &QShortcut::activated, this,
+                [this, step = key.second] {
+                    tsTabStrip->setCurrentIndex((tsTabStrip->currentIndex() + step + 3) % 3);
+                });
+    // Enter on a file of the list: what the page does with a chosen file's next step.
+    lstFiles->installEventFilter(this);
     // F10 opens the first menu, as on the desktops the program's users come from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(menus_.File->menuAction()); });
@@ -161,7 +180,7 @@ void Form1::Connect()
     connect(mnuNotes, &QAction::triggered, this, &Form1::notesRequested);
 }
 
-void Form1::RunTabSelection()
+void Form1::PlaceFrames()
 {
     for (int i = 1; i <= 3; ++i) {
         QGroupBox* frame = pages_[std::size_t(i) - 1]->Frame();
@@ -173,6 +192,11 @@ void Form1::RunTabSelection()
             frame->setGeometry(Px(200), Px(1000), 1, 1);
         }
     }
+}
+
+void Form1::RunTabSelection()
+{
+    PlaceFrames();
     for (Page* page : pages_)
         page->TabSelected(SelectedTab());
     UpdateActions();
@@ -201,6 +225,14 @@ Page* Form1::DropPageOf(QObject* widget) const
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isEnabled()) {
+            RunTelling(ui_, [this] { Shown().FileEntered(); });
+            UpdateActions();
+            return true;
+        }
+    }
     Page* page = DropPageOf(watched);
     if (page && event->type() == QEvent::DragEnter) {
         auto* drag = static_cast<QDragEnterEvent*>(event);

@@ -57,6 +57,8 @@ private:
     void BuildControls();
     void BuildMenus();
     void Connect();
+    // The selected tab's frame in its place and shown, the others hidden.
+    void PlaceFrames();
     void RunTabSelection();
     // Every page's entries from its state; the menus of the tab shown.
     void UpdateActions();

@@ -66,6 +66,9 @@ public:
     // A node of the tree was clicked while this tab is shown.
     virtual void NodeClicked() {}
 
+    // Enter was pressed on a file of the list while this tab is shown.
+    virtual void FileEntered() {}
+
     // The menus shown while this tab is, besides File and Help.
     virtual std::vector<QMenu*> Menus() const = 0;
 

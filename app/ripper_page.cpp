@@ -62,6 +62,10 @@ void RipperPage::UpdateActions()
 {
     mnuRip->setEnabled(ripEntryEnabled_);
     cmdRip->setEnabled(ripReady_);
+    // There is something to edit only once a tileset is loaded.
+    const bool loaded = ripSource_.BitCount != 0;
+    cmdEditInAssembler->setEnabled(loaded);
+    mnuEditInAssembler->setEnabled(loaded);
 }
 
 void RipperPage::Loaded()

@@ -323,6 +323,29 @@ TEST_F(MainWindow, EditsUndoAndRedoKeepTheChangedPlaceInView)
     }
 }
 
+TEST_F(MainWindow, EnterOnAFileAddsItAndTheWheelScrollsTheView)
+{
+    Load(TestPicture(96, 72, 8, 3));
+    QTest::keyClick(List(), Qt::Key_Return);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 1);
+    AddTiles(39); // four columns; the view on the last three, from row 1
+    auto* zoom = Picture("Picture2");
+    const auto turn = [&](QPoint delta, Qt::KeyboardModifiers keys) {
+        QWheelEvent wheel(QPointF(10, 10), zoom->mapToGlobal(QPointF(10, 10)), {}, delta,
+                          Qt::NoButton, keys, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(zoom, &wheel);
+    };
+    turn({0, 120}, Qt::NoModifier); // up a row: the vertical value from 4 to 3
+    EXPECT_EQ(Bar("VScroll1")->value(), 3);
+    EXPECT_EQ(form.Assembler().Zoom().ViewRow, 1);
+    turn({0, 2 * 120}, Qt::ShiftModifier); // two columns to the left
+    EXPECT_EQ(Bar("HScroll1")->value(), 1);
+    EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 1);
+    turn({0, -120}, Qt::NoModifier);
+    EXPECT_EQ(Bar("VScroll1")->value(), 4);
+    EXPECT_EQ(form.Assembler().Zoom().ViewRow, 2);
+}
+
 TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
 {
     AddTiles(3);

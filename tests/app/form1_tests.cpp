@@ -205,6 +205,44 @@ TEST_F(MainWindow, AClosingWindowNotClosedByTheUserClosesWithoutAnOffer)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
+// The Assembler's controls stand where they stood, whatever tabs were shown in between.
+TEST_F(MainWindow, ATabLooksTheSameEveryTimeItIsShown)
+{
+    const auto places = [&] {
+        std::vector<QRect> rects;
+        for (const char* name : {"FrFrame(1)", "frViewFrame", "Picture2", "cmdAdd"}) {
+            auto* control = Find<QWidget>(name);
+            rects.emplace_back(control->mapTo(form.centralWidget(), QPoint(0, 0)), control->size());
+        }
+        return rects;
+    };
+    const std::vector<QRect> first = places();
+    for (int tab : {2, 3, 1})
+        SelectTab(tab);
+    EXPECT_EQ(places(), first);
+}
+
+TEST_F(MainWindow, TheKeyboardGoesRoundTheTabs)
+{
+    const struct
+    {
+        QKeySequence keys;
+        int tab; // after the keys, from the tab before
+    } steps[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 2},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 3},
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), 3},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), 2},
+    };
+    for (const auto& step : steps) {
+        QTest::keySequence(&form, step.keys);
+        EXPECT_EQ(int(form.SelectedTab()), step.tab) << step.keys.toString().toStdString();
+        EXPECT_TRUE(Find<QGroupBox>(("FrFrame(" + std::to_string(step.tab) + ")").c_str())
+                        ->isVisibleTo(&form));
+    }
+}
+
 TEST_F(MainWindow, EveryFrameAndTheFileListLieInsideTheWindow)
 {
     const QRect area = form.centralWidget()->rect();

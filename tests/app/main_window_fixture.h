@@ -5,6 +5,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QUrl>
+#include <QWheelEvent>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>

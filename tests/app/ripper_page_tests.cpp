@@ -32,6 +32,16 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
     EXPECT_EQ(ui.Shown.size(), 3u);
 }
 
+TEST_F(WindowOnDisk, EditInAssemblerWaitsForATileset)
+{
+    SelectTab(*form, 2);
+    EXPECT_FALSE(Find<QPushButton>("cmdEditInAssembler")->isEnabled());
+    EXPECT_FALSE(Find<QAction>("mnuEditInAssembler")->isEnabled());
+    Click("d.bmp");
+    EXPECT_TRUE(Find<QPushButton>("cmdEditInAssembler")->isEnabled());
+    EXPECT_TRUE(Find<QAction>("mnuEditInAssembler")->isEnabled());
+}
+
 TEST_F(WindowOnDisk, TheRipNeverReplacesTheTilesetItRips)
 {
     const auto before = Bytes("c/Maps/grass1.bmp");
