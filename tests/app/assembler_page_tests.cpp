@@ -346,6 +346,52 @@ TEST_F(MainWindow, EnterOnAFileAddsItAndTheWheelScrollsTheView)
     EXPECT_EQ(form.Assembler().Zoom().ViewRow, 2);
 }
 
+// Every kind of tile the reader reads (header versions, rows stored from the top, short
+// palettes, rows further on) is what the Assembler loads and adds, as quorvant-tool reads it.
+TEST_F(MainWindow, EveryTileTheReaderReadsIsLoadedAndAdded)
+{
+    struct Kind
+    {
+        const char* name;
+        TestSupport::BmpOptions options;
+    };
+    const Kind kinds[] = {
+        {"v1", {}},
+        {"v3", {.InfoSize = 56}},
+        {"OS/2 2", {.InfoSize = 64}},
+        {"v4", {.InfoSize = 108}},
+        {"v5", {.InfoSize = 124}},
+        {"v5 top-down", {.InfoSize = 124, .TopDown = true}},
+        {"top-down", {.TopDown = true}},
+        {"rows further on", {.GapBeforePixels = 40}},
+        {"no size of its rows", {.SizeImageZero = true}},
+    };
+    int added = 0;
+    for (int bits : {8, 24}) {
+        for (const Kind& kind : kinds) {
+            const ImageData tile = TestPicture(96, 72, bits, 11 + added);
+            const std::string name = "kind" + std::to_string(added) + ".bmp";
+            files.Put("/c/" + name, MakeBmp(tile, kind.options));
+            ImageData read;
+            ASSERT_TRUE(
+                modFileBMP::ReadBitmap("/c/" + name, read, files, Platform::RunStraight).Read());
+            ClickDrive(form, "Work (C:)");
+            ui.Shown.clear();
+            ClickFile(form, name);
+            EXPECT_TRUE(ui.Shown.empty()) << kind.name << " " << bits << ": " << ui.Shown[0];
+            EXPECT_EQ(form.Assembler().CurrentTile(), read) << kind.name << " " << bits;
+            Button("cmdAdd")->click();
+            EXPECT_EQ(form.Assembler().Grid().TileCount(), ++added) << kind.name << " " << bits;
+        }
+    }
+    // A short palette: the entries the file holds, the rest black.
+    files.Put("/c/short.bmp", MakeBmp(TestPicture(96, 72, 8, 5), {.ClrUsed = 16}));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "short.bmp");
+    EXPECT_EQ(form.Assembler().CurrentTile(),
+              TestSupport::WithPaletteCut(TestPicture(96, 72, 8, 5), 16));
+}
+
 TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
 {
     AddTiles(3);
