@@ -606,12 +606,13 @@ void AssemblerPage::OpenTilesetCommand()
     if (path.empty())
         return;
     ImageData picture;
-    modFileBMP::ReadResult result;
+    modFileBMP::ReadResult result{modFileBMP::ReadOutcome::NotOpened, std::nullopt};
+    // A failure the dialog does not know is told with its description ("Access denied").
     Errors::RunGuardedStep(
         [&] {
             result = modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
         },
-        Errors::ReportVariant::BareWords, context_.Ui);
+        Errors::ReportVariant::Description, context_.Ui);
     if (result.Outcome == modFileBMP::ReadOutcome::Refused) {
         Tell(path + " cannot be opened as a tileset: " + result.Refused->Reason + ".",
              Platform::Icon::Exclamation);

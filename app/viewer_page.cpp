@@ -90,7 +90,9 @@ void ViewerPage::FitViewerImage(const std::string& path)
                                                 : ViewerPixmap(ToQImage(picture), area,
                                                                imgViewer->devicePixelRatioF()));
         } else {
-            Errors::ReportUnknown("Invalid picture", variant, context_.Ui);
+            // The reader's reason after the words of the policy.
+            Errors::ReportUnknown(result.Refused ? result.Refused->Reason : "Invalid picture",
+                                  Errors::ReportVariant::Description, context_.Ui);
         }
     }
     imgViewer->show();

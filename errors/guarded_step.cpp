@@ -15,7 +15,7 @@ void Report(const char* words, const std::string& description, ReportVariant var
             Platform::UserInterface& ui)
 {
     std::string text = words;
-    if (variant == ReportVariant::Description)
+    if (variant != ReportVariant::BareWords)
         text += "\r\n" + description;
     ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok, Platform::Icon::None);
 }
@@ -51,7 +51,8 @@ bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
             Report("Unrecoverable Error", description, variant, ui);
             ui.EndProgramNow();
         }
-        Report("Unknown Error", description, variant, ui);
+        if (variant != ReportVariant::CallerTells)
+            Report("Unknown Error", description, variant, ui);
         return false;
     }
 }

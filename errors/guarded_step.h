@@ -10,8 +10,11 @@ namespace Errors {
 
 // Which words the two reports of the policy show.
 enum class ReportVariant {
-    BareWords,  // "Unrecoverable Error" / "Unknown Error"
-    Description // the same, a line break, then the failure's description
+    BareWords,   // "Unrecoverable Error" / "Unknown Error"
+    Description, // the same, a line break, then the failure's description
+    // As Description, but an unknown failure is not reported: the caller tells of it itself,
+    // once, from the description it receives.
+    CallerTells,
 };
 
 // A step that keeps failing is put to the user this many times more; an answer that means retry

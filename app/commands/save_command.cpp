@@ -29,8 +29,12 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
         ImageData tileset;
         const bool composed = guarded([&] { ComposeTileset(state, tileset, services.Status); });
         // A tileset that could not be composed is not written over the user's file.
-        written = composed &&
-                  guarded([&] { modFileBMP::WriteBitmap(fileName, tileset, services.Files); });
+        // A failure of the write that the disk-error dialog does not know is told once, in the
+        // box below that says the tileset was not saved.
+        written =
+            composed && Errors::RunGuardedStep(
+                            [&] { modFileBMP::WriteBitmap(fileName, tileset, services.Files); },
+                            Errors::ReportVariant::CallerTells, ui, &failure);
         guarded([&] {
             services.ZoomPicture.SetVisible(true);
             services.RedrawZoom();

@@ -672,4 +672,25 @@ TEST(TileReadWithAGap, IsShownButNotAdded)
                                 "missing.");
 }
 
+// A tileset the user may not read, asked for through Open Tileset: the one box says why.
+TEST(OpenTilesetThatCannotBeRead, SaysWhyOnce)
+{
+    Fakes::MemoryFileSystem memory;
+    Fakes::FaultyFileSystem files{memory};
+    Fakes::ScriptedUserInterface ui;
+    Platform::TableDrives drives{{{'C', {"/c", Platform::DriveKind::Fixed, "WORK"}}}};
+    memory.Put("/c/set.bmp", MakeBmp(TestPicture(288, 72, 8)));
+    Form1 form(files, drives, ui, 15.0);
+    form.show();
+    const auto& log = files.Log();
+    const int opens = int(std::count_if(
+        log.begin(), log.end(), [](const std::string& line) { return line.starts_with("Open "); }));
+    files.Fail(Fakes::FaultyFileSystem::Call::Open, opens + 1, Platform::DiskError::AccessError);
+    ui.OpenNames = {"/c/set.bmp"};
+    Control<QAction>(form, "mnuOpen")->trigger();
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nScripted failure 75");
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+}
+
 } // namespace

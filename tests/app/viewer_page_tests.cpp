@@ -33,8 +33,9 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     files.Put("/c/cut.bmp", MakeBmp(TestPicture(288, 216, 8, 5), {.TruncateTo = 5000}));
     ClickDrive(form, "Work (C:)");
     ClickFile(form, "cut.bmp");
-    EXPECT_EQ(ui.Shown,
-              (std::vector<ShownMessage>{{"Unknown Error", "Quorvant", Buttons::Ok, Icon::None}}));
+    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{
+                            {"Unknown Error\r\nthe pixel data is larger than the file holds",
+                             "Quorvant", Buttons::Ok, Icon::None}}));
     EXPECT_EQ(viewer->pixmap().toImage().pixel(0, 0), shown.pixel(0, 0)); // the picture before
 }
 

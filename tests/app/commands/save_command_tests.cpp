@@ -141,9 +141,9 @@ TEST_F(Saving, AnUnknownFailureIsReportedWithItsDescription)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Commit, 1, Platform::DiskError::AccessError);
     EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::NotWritten);
-    ASSERT_EQ(ui.Shown.size(), 2u);
-    EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nScripted failure 75");
-    EXPECT_TRUE(ui.Shown[1].Text.starts_with("The tileset was not saved"));
+    // Once: the box that says the tileset was not saved gives the reason.
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text, "The tileset was not saved to C:\\set.bmp:\r\nScripted failure 75");
 }
 
 TEST_F(Saving, AbortEndsTheProgramWithTheDescription)
