@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -190,7 +191,15 @@ private:
         case 21: {
             action_ = "select a tile by a click or the arrows";
             auto* zoom = Find<PictureBox>("Picture2");
-            if (Chance(50)) {
+            if (Chance(20)) {
+                // The wheel, Shift for sideways, a notch or two either way.
+                const int notches = Chance(50) ? 1 + Pick(2) : -1 - Pick(2);
+                QWheelEvent wheel(QPointF(10, 10), zoom->mapToGlobal(QPointF(10, 10)), {},
+                                  {0, notches * 120}, Qt::NoButton,
+                                  Chance(50) ? Qt::ShiftModifier : Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                QApplication::sendEvent(zoom, &wheel);
+            } else if (Chance(50)) {
                 Click(zoom, QPoint(Pick(288), Pick(216)));
             } else {
                 const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
@@ -236,8 +245,16 @@ private:
             break;
         }
         case 3:
-            action_ = "click a tab";
-            Click(tabs, tabs->tabRect(Pick(3)).center());
+            action_ = "click a tab, or go round them by the keyboard";
+            if (Chance(70)) {
+                Click(tabs, tabs->tabRect(Pick(3)).center());
+            } else {
+                const QKeySequence keys[] = {QKeySequence(Qt::CTRL | Qt::Key_Tab),
+                                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                                             QKeySequence(Qt::CTRL | Qt::Key_PageDown),
+                                             QKeySequence(Qt::CTRL | Qt::Key_PageUp)};
+                QTest::keySequence(form_.get(), keys[Pick(4)]);
+            }
             break;
         case 4:
         case 5: {
@@ -251,10 +268,10 @@ private:
         }
         case 6: {
             action_ = "keys in the file list";
-            const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up,  Qt::Key_Home,
-                                    Qt::Key_End,  Qt::Key_Tab, Qt::Key_Backtab};
+            const Qt::Key keys[] = {Qt::Key_Down, Qt::Key_Up,      Qt::Key_Home,  Qt::Key_End,
+                                    Qt::Key_Tab,  Qt::Key_Backtab, Qt::Key_Return};
             list->setFocus();
-            QTest::keyClick(list, keys[Pick(6)]);
+            QTest::keyClick(list, keys[Pick(7)]);
             break;
         }
         case 7:
