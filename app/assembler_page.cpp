@@ -409,9 +409,15 @@ void AssemblerPage::Select(std::optional<int> index)
     if (index && (*index < 0 || *index >= Grid().TileCount()))
         index.reset();
     selected_ = index;
+    // The view is drawn again only when keeping the selection in view moved it.
+    const TileModule::ZoomPosition before = zoom_;
     if (selected_)
         zoom_.KeepInView(Grid(), *selected_);
-    ShowZoom();
+    if (zoom_.Offsets != before.Offsets || zoom_.Horizontal != before.Horizontal ||
+        zoom_.Vertical != before.Vertical)
+        ShowZoom();
+    else
+        UpdateSelectionFrame();
 }
 
 void AssemblerPage::RemoveSelected()

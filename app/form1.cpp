@@ -171,7 +171,7 @@ void Form1::Connect()
                 [this, step = key.second] {
                     tsTabStrip->setCurrentIndex((tsTabStrip->currentIndex() + step + 3) % 3);
                 });
-    // Enter on a file of the list: what the page does with a chosen file's next step.
+    // Enter on a file of the list goes to the page shown (the Assembler adds the tile).
     lstFiles->installEventFilter(this);
     // F10 opens the first menu, as on the desktops the program's users come from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
@@ -206,8 +206,8 @@ void Form1::RunTabSelection()
 void Form1::UpdateActions()
 {
     // The menus of the tab shown; File and Help always.
+    const std::vector<QMenu*> own = Shown().Menus();
     for (QMenu* menu : {menus_.Edit, menus_.Tile, menus_.Tileset}) {
-        const auto own = Shown().Menus();
         menu->menuAction()->setVisible(std::find(own.begin(), own.end(), menu) != own.end());
     }
     for (Page* page : pages_)
@@ -233,6 +233,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
+    // Only drags and drops ask which page a widget belongs to: every other event passes by.
+    if (event->type() != QEvent::DragEnter && event->type() != QEvent::Drop)
+        return QMainWindow::eventFilter(watched, event);
     Page* page = DropPageOf(watched);
     if (page && event->type() == QEvent::DragEnter) {
         auto* drag = static_cast<QDragEnterEvent*>(event);

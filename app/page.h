@@ -122,7 +122,6 @@ QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const ch
 QAction* MakeEntry(QMenu* menu, const char* caption, QKeySequence keys, const char* name);
 
 class PictureBox;
-struct ImageData;
 
 // Draws `picture` afresh on `box` and shows it: the preview of a tile or of a rip source.
 void ShowPicture(PictureBox& box, const ImageData& picture);
