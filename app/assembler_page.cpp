@@ -358,6 +358,12 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
                              : key->key() == Qt::Key_Left  ? -TileModule::GridRows
                              : key->key() == Qt::Key_Right ? TileModule::GridRows
                                                            : 0;
+            if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
+                if (!Grid().Empty())
+                    Select(key->key() == Qt::Key_Home ? 0 : Grid().TileCount() - 1);
+                emit actionsChanged();
+                return true;
+            }
             if (step != 0) {
                 MoveSelection(step);
                 emit actionsChanged();
@@ -530,8 +536,13 @@ void AssemblerPage::ShowZoom()
 void AssemblerPage::BarMoved()
 {
     // Both bars are asked: only the one the user moved has a new value.
-    const bool across = zoom_.SetHorizontal(Grid(), HScroll1->value());
-    const bool down = zoom_.SetVertical(Grid(), VScroll1->value());
+    const bool across = zoom_.ScrollHorizontal(Grid(), HScroll1->value());
+    const bool down = zoom_.ScrollVertical(Grid(), VScroll1->value());
+    if (zoom_.Horizontal.Value != HScroll1->value() || zoom_.Vertical.Value != VScroll1->value()) {
+        // A bar put back to the view: the thumb goes back too.
+        ShowZoom();
+        return;
+    }
     if (across || down)
         RedrawZoom();
     UpdateSelectionFrame();

@@ -38,6 +38,28 @@ bool ZoomPosition::SetVertical(const AssemblerState& grid, int value)
     return VerticalRule(grid);
 }
 
+bool ZoomPosition::ScrollHorizontal(const AssemblerState& grid, int value)
+{
+    const int before = Horizontal.Value;
+    if (SetHorizontal(grid, value))
+        return true;
+    if (Horizontal.Value != before)
+        Horizontal.Value = std::min(Offsets.ViewColumn, Horizontal.Maximum);
+    return false;
+}
+
+bool ZoomPosition::ScrollVertical(const AssemblerState& grid, int value)
+{
+    const int before = Vertical.Value;
+    if (SetVertical(grid, value))
+        return true;
+    // The value that shows rows ViewRow to ViewRow + 2 is ViewRow + 2 (0 to 2 for row 0).
+    if (Vertical.Value != before)
+        Vertical.Value = std::min(Offsets.ViewRow == 0 ? std::min(before, 2) : Offsets.ViewRow + 2,
+                                  Vertical.Maximum);
+    return false;
+}
+
 void ZoomPosition::SetRanges(const AssemblerState& grid)
 {
     if (grid.Empty()) {

@@ -34,6 +34,12 @@ public:
     // anew.
     bool SetVertical(const AssemblerState& grid, int value);
 
+    // The user moved a bar to `value`: its rule runs, and where the rule leaves the view as it
+    // was (no such column, or rows), the bar goes back to the value the view shows, so that
+    // the thumb never stands apart from the view. Returns whether the view was drawn anew.
+    bool ScrollHorizontal(const AssemblerState& grid, int value);
+    bool ScrollVertical(const AssemblerState& grid, int value);
+
     // What adding the grid's last tile leaves: the bars' maxima from the grid's counters, the
     // offsets on the last tile, then the vertical and the horizontal value, each bar's rule run
     // when its value changes.

@@ -323,6 +323,56 @@ TEST_F(MainWindow, EditsUndoAndRedoKeepTheChangedPlaceInView)
     }
 }
 
+// What the user does to the bars and the selection moves thumb and view together: the
+// horizontal value is the leftmost column shown, the vertical one the bottom row (0 to 2 for row
+// 0).
+TEST_F(MainWindow, TheBarsAndTheViewMoveTogether)
+{
+    AddTiles(40); // four columns: 12, 12, 12 and 4
+    auto* zoom = Picture("Picture2");
+    QScrollBar* across = Bar("HScroll1");
+    QScrollBar* down = Bar("VScroll1");
+    const auto inStep = [&] {
+        const auto& view = form.Assembler().Zoom();
+        return across->value() == view.ViewColumn && view.ViewRow == std::max(down->value() - 2, 0);
+    };
+    const struct
+    {
+        const char* step;
+        std::function<void()> run;
+        int viewColumn, viewRow;
+    } steps[] = {
+        {"left arrow", [&] { across->triggerAction(QAbstractSlider::SliderSingleStepSub); }, 2, 2},
+        {"click, then Home",
+         [&] {
+             QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+             QTest::keyClick(zoom, Qt::Key_Home);
+         },
+         0, 0},
+        {"three right arrows",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 across->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+         },
+         3, 0},
+        {"End", [&] { QTest::keyClick(zoom, Qt::Key_End); }, 3, 1},
+        {"Home", [&] { QTest::keyClick(zoom, Qt::Key_Home); }, 0, 0},
+        {"Right", [&] { QTest::keyClick(zoom, Qt::Key_Right); }, 0, 0},
+        {"down a page", [&] { down->triggerAction(QAbstractSlider::SliderPageStepAdd); }, 0, 3},
+    };
+    for (const auto& s : steps) {
+        s.run();
+        EXPECT_EQ(form.Assembler().Zoom().ViewColumn, s.viewColumn) << s.step;
+        EXPECT_EQ(form.Assembler().Zoom().ViewRow, s.viewRow) << s.step;
+        EXPECT_TRUE(inStep()) << s.step;
+    }
+    // Cleared, then three tiles dropped: the view from row 1 with the thumb at its end.
+    Entry("mnuSetClear")->trigger();
+    AddTiles(3);
+    EXPECT_EQ(down->value(), down->maximum());
+    EXPECT_EQ(form.Assembler().Zoom().ViewRow, 1);
+}
+
 TEST_F(MainWindow, EnterOnAFileAddsItAndTheWheelScrollsTheView)
 {
     Load(TestPicture(96, 72, 8, 3));

@@ -202,8 +202,9 @@ private:
             } else if (Chance(50)) {
                 Click(zoom, QPoint(Pick(288), Pick(216)));
             } else {
-                const Qt::Key keys[] = {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right};
-                QTest::keyClick(zoom, keys[Pick(4)]);
+                const Qt::Key keys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,
+                                        Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
+                QTest::keyClick(zoom, keys[Pick(6)]);
             }
             break;
         }

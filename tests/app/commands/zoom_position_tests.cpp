@@ -85,4 +85,23 @@ TEST(ZoomPosition, MovingTheBarsOfAnEmptyGridMovesNoView)
     EXPECT_EQ(zoom.Vertical, BarSetting{});
 }
 
+// A bar the user moves where its rule shows nothing new goes back to what the view shows.
+TEST(ZoomPosition, ABarMovedPastTheGridGoesBackToTheView)
+{
+    const AssemblerState grid = TestSupport::GridOf(TestSupport::TestTiles(25)); // columns 0 to 2
+    ZoomPosition zoom;
+    zoom.Horizontal.Maximum = 5;
+    zoom.Vertical.Maximum = 20;
+    EXPECT_TRUE(zoom.ScrollHorizontal(grid, 1));
+    EXPECT_FALSE(zoom.ScrollHorizontal(grid, 4)); // no column 4
+    EXPECT_EQ(zoom.Horizontal.Value, 1);
+    EXPECT_TRUE(zoom.ScrollVertical(grid, 7));
+    EXPECT_EQ(zoom.Offsets, (ViewOffsets{1, 5}));
+    EXPECT_FALSE(zoom.ScrollVertical(grid, 14)); // column 0 holds 12 tiles
+    EXPECT_EQ(zoom.Vertical.Value, 7);
+    const AssemblerState empty;
+    EXPECT_FALSE(zoom.ScrollVertical(empty, 2));
+    EXPECT_EQ(zoom.Vertical.Value, 7);
+}
+
 } // namespace
