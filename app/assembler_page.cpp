@@ -559,10 +559,7 @@ void AssemblerPage::RedrawZoom()
     // The colours are composed once per change of the grid, not per redraw.
     if (savedColours_.Width == 0 && !Grid().Empty()) {
         TileModule::ComposeForView(Grid(), savedColours_, report_);
-        lblSavedColours->setText(
-            QString("%1 pixels change colour in the save; the largest change is %2")
-                .arg(report_.PixelsChanged)
-                .arg(report_.LargestChange));
+        lblSavedColours->setText(QString::fromStdString(TileModule::DescribeSavedColours(report_)));
         lblKeyColourValue->setText(QString::fromStdString(Hex(Grid().KeyColour)));
         QPalette swatch = lblKeyColour->palette();
         swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));

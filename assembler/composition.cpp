@@ -1,6 +1,8 @@
 #include "assembler/composition.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <limits>
@@ -235,8 +237,7 @@ public:
                     auto& map = maps_.emplace_back();
                     for (int i = 0; i < 256; ++i) {
                         map.Index[i] = matcher_->Nearest(colours[i]);
-                        map.Change[i] = std::uint32_t(
-                            std::llabs(std::int64_t{colours[i]} - saved_[map.Index[i]]));
+                        map.Change[i] = ChangeKey(colours[i], saved_[map.Index[i]]);
                     }
                 }
         std::size_t next = 0;
@@ -284,7 +285,7 @@ public:
                         if (colour != lastColour) {
                             lastColour = colour;
                             lastIndex = matcher_->Nearest(colour);
-                            lastChange = std::uint32_t(std::llabs(colour - saved_[lastIndex]));
+                            lastChange = ChangeKey(colour, saved_[lastIndex]);
                             largest = std::max(largest, lastChange);
                         }
                         out[x] = lastIndex;
@@ -294,14 +295,38 @@ public:
             }
         }
         report.PixelsChanged += changed;
-        report.LargestChange = std::max<std::int64_t>(report.LargestChange, largest);
+        Merge(report, largest);
+    }
+
+    // Adds the change of key `largest` to `report`, whose own largest change it may replace.
+    void Merge(ComposeReport& report, std::uint32_t largest) const
+    {
+        const std::uint32_t reported =
+            report.LargestLevels == 0
+                ? 0
+                : std::uint32_t(report.LargestLevels) << 24 | report.LargestFrom.Value();
+        if (largest <= reported)
+            return;
+        const std::int32_t from = std::int32_t(largest & 0xFFFFFF);
+        report.LargestLevels = int(largest >> 24);
+        report.LargestFrom = Colour::FromValue(from);
+        report.LargestTo = Colour::FromValue(saved_[matcher_->Nearest(from)]);
     }
 
 private:
+    // A colour's change in one number, so that the pixel loops need only a max: the levels
+    // apart in the top byte and the colour itself below (ties go to the highest colour), and 0
+    // when the colour stays.
+    static std::uint32_t ChangeKey(std::int32_t colour, std::int32_t saved)
+    {
+        const int levels = LevelsApart(Colour::FromValue(colour), Colour::FromValue(saved));
+        return levels == 0 ? 0 : std::uint32_t(levels) << 24 | std::uint32_t(colour);
+    }
+
     struct EntryMap
     {
         std::array<std::uint8_t, 256> Index;
-        std::array<std::uint32_t, 256> Change; // packed distance from the tile's colour
+        std::array<std::uint32_t, 256> Change; // ChangeKey of the entry's colour
     };
 
     const AssemblerState& state_;
@@ -371,7 +396,59 @@ void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport
     composer.ComposeRows(0, half, report);
     second.join();
     report.PixelsChanged += lower.PixelsChanged;
-    report.LargestChange = std::max(report.LargestChange, lower.LargestChange);
+    if (lower.LargestLevels != 0)
+        composer.Merge(report,
+                       std::uint32_t(lower.LargestLevels) << 24 | lower.LargestFrom.Value());
+}
+
+int LevelsApart(Colour a, Colour b)
+{
+    return std::max(
+        {std::abs(a.Red - b.Red), std::abs(a.Green - b.Green), std::abs(a.Blue - b.Blue)});
+}
+
+std::string ColourName(Colour colour)
+{
+    const int high = std::max({colour.Red, colour.Green, colour.Blue});
+    const int low = std::min({colour.Red, colour.Green, colour.Blue});
+    if (high < 40)
+        return "a black";
+    // Hardly any hue: a grey, or white when light.
+    if (high - low < 24 || (high - low) * 100 < high * 15)
+        return high > 230 ? "a white" : "a grey";
+    // The hue in degrees, from the strongest channel.
+    const double span = high - low;
+    double hue = 0;
+    if (high == colour.Red)
+        hue = 60 * std::fmod((colour.Green - colour.Blue) / span + 6, 6.0);
+    else if (high == colour.Green)
+        hue = 60 * ((colour.Blue - colour.Red) / span + 2);
+    else
+        hue = 60 * ((colour.Red - colour.Green) / span + 4);
+    static constexpr std::pair<double, const char*> hues[] = {
+        {15, "a red"},   {45, "an orange"}, {70, "a yellow"},  {165, "a green"},
+        {195, "a cyan"}, {255, "a blue"},   {290, "a purple"}, {345, "a pink"},
+    };
+    for (const auto& [below, name] : hues)
+        if (hue < below)
+            return name;
+    return "a red";
+}
+
+std::string DescribeSavedColours(const ComposeReport& report)
+{
+    std::string text = std::to_string(report.PixelsChanged) +
+                       " pixels change colour in the save; the largest change is " +
+                       std::to_string(report.LargestLevels) + " levels";
+    if (report.LargestLevels == 0)
+        return text;
+    const auto hex = [](Colour c) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "#%02X%02X%02X", c.Red, c.Green, c.Blue);
+        return std::string(digits);
+    };
+    return text + " (" + ColourName(report.LargestFrom) + " of " + hex(report.LargestFrom) +
+           " becomes " + hex(report.LargestTo) + ")";
 }
 
 } // namespace TileModule

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "assembler/assembler_state.h"
+#include "image/colour.h"
 #include "platform/progress.h"
 
 namespace TileModule {
@@ -46,14 +48,28 @@ struct TilesetPalette
 TilesetPalette PaletteOfFirstTile(const ImageData& firstTile);
 
 // What the palette does to the grid's colours in a save: how many pixels of its tiles come out
-// in another colour, and the largest change, as the packed distance the matching rule uses.
+// in another colour, and the largest change in levels (0 to 255) of any one channel, with the
+// colour it happens to and what that colour becomes (of those with the largest change, the one of
+// the highest value, so the report does not depend on the order pixels are met).
 struct ComposeReport
 {
     std::int64_t PixelsChanged = 0;
-    std::int64_t LargestChange = 0;
+    int LargestLevels = 0;
+    Colour LargestFrom;
+    Colour LargestTo;
 
     friend bool operator==(const ComposeReport&, const ComposeReport&) = default;
 };
+
+// The largest channel difference of two colours, in levels.
+int LevelsApart(Colour a, Colour b);
+
+// "N pixels change colour in the save; the largest change is L levels (a red of #C81E1E becomes
+// #A51E1E)"; with no change, "... the largest change is 0 levels".
+std::string DescribeSavedColours(const ComposeReport& report);
+
+// A plain word for a colour's hue, with its article: "a red", "an orange", "a grey".
+std::string ColourName(Colour colour);
 
 // Composes the grid into one 8-bit image on the first tile's palette, rows top-down; every tile's
 // colours are mapped by the NearestPaletteIndex rule. Reports

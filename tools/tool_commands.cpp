@@ -247,8 +247,7 @@ int Assemble(Context& c)
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
           << Tiles(state.TileCount()) << ")\n";
     if (c.options.contains("--report"))
-        c.out << report.PixelsChanged << " pixels change colour in the save; the largest change is "
-              << report.LargestChange << "\n";
+        c.out << TileModule::DescribeSavedColours(report) << "\n";
     return Success;
 }
 
@@ -342,7 +341,7 @@ const std::vector<Command>& Commands()
          "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles. "
          "--from starts from the tiles of an 8-bit TILESET, as the Assembler opens one (with no "
          "TILE given it writes that picture again); --report prints how many pixels of the tiles "
-         "the palette changes in the save and the largest change.",
+         "the palette changes in the save and the largest change, in levels of one channel.",
          0,
          SIZE_MAX,
          {{"-o", true}, {"--from", true}, {"--report", false}},

@@ -648,10 +648,8 @@ TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
                 << x << ", " << y;
         }
     const QString line = Find<QLabel>("lblSavedColours")->text();
-    EXPECT_TRUE(line.startsWith(QString::number(report.PixelsChanged) +
-                                " pixels change colour in the save; the largest change is " +
-                                QString::number(report.LargestChange)))
-        << line.toStdString();
+    EXPECT_EQ(line.toStdString(), TileModule::DescribeSavedColours(report));
+    EXPECT_TRUE(line.contains(" levels (")) << line.toStdString();
     EXPECT_TRUE(Find<QLabel>("lblKeyColour")->isVisible());
     Entry("mnuShowSaved")->trigger(); // off: the tiles in their own colours again
     EXPECT_EQ(zoom->Image(), tiles);

@@ -251,13 +251,22 @@ TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)
                 const std::uint8_t index =
                     image.Pixels[std::size_t((n % 12) * 72 + y) * std::size_t(image.Width) +
                                  std::size_t(n / 12) * 96 + std::size_t(x)];
-                const std::int64_t change = std::llabs(std::int64_t{own} - saved[index]);
-                expected.PixelsChanged += change != 0;
-                expected.LargestChange = std::max(expected.LargestChange, change);
+                int levels = 0;
+                for (int shift : {0, 8, 16})
+                    levels = std::max(
+                        levels, std::abs((own >> shift & 255) - (saved[index] >> shift & 255)));
+                expected.PixelsChanged += levels != 0;
+                if (levels > expected.LargestLevels ||
+                    (levels != 0 && levels == expected.LargestLevels &&
+                     own > expected.LargestFrom.Value())) {
+                    expected.LargestLevels = levels;
+                    expected.LargestFrom = Colour::FromValue(own);
+                    expected.LargestTo = Colour::FromValue(saved[index]);
+                }
             }
     }
     EXPECT_EQ(report, expected);
-    EXPECT_GT(report.PixelsChanged, 0);
+    EXPECT_GT(report.LargestLevels, 0);
 
     // The view's composition, on two cores, gives the same bytes and the same count.
     for (int count : {1, 13, 132}) {
@@ -269,6 +278,25 @@ TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)
         EXPECT_EQ(halves, alone) << count;
         EXPECT_EQ(twice, once) << count;
     }
+}
+
+// The saved colours in words a person reads: levels of one channel, the colour named.
+TEST(SavedColours, AreDescribedInLevelsAndNamedColours)
+{
+    EXPECT_EQ(DescribeSavedColours({1234, 37, Colour{0xC8, 0x1E, 0x1E}, Colour{0xA5, 0x1E, 0x1E}}),
+              "1234 pixels change colour in the save; the largest change is 37 levels (a red of "
+              "#C81E1E becomes #A51E1E)");
+    EXPECT_EQ(DescribeSavedColours({}),
+              "0 pixels change colour in the save; the largest change is 0 levels");
+    EXPECT_EQ(LevelsApart(Colour{10, 200, 30}, Colour{20, 180, 31}), 20);
+    const std::pair<std::int32_t, const char*> names[] = {
+        {0x1E1EC8, "a red"},    {0x0080FF, "an orange"}, {0x00E0E0, "a yellow"},
+        {0x20A020, "a green"},  {0xC0C000, "a cyan"},    {0xC02020, "a blue"},
+        {0xA02080, "a purple"}, {0xA020E0, "a pink"},    {0x808080, "a grey"},
+        {0x101010, "a black"},  {0xF8F8F8, "a white"},   {0x6C7C78, "a grey"},
+    };
+    for (const auto& [value, name] : names)
+        EXPECT_EQ(ColourName(Colour::FromValue(value)), name) << std::hex << value;
 }
 
 } // namespace

@@ -360,8 +360,9 @@ TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
               std::string::npos);
     ASSERT_EQ(Run({"assemble", "--report", "-o", dir / "d.bmp", "--from", dir / "a.bmp"}),
               Tool::Success);
-    EXPECT_NE(out.str().find("\n0 pixels change colour in the save; the largest change is 0\n"),
-              std::string::npos)
+    EXPECT_NE(
+        out.str().find("\n0 pixels change colour in the save; the largest change is 0 levels\n"),
+        std::string::npos)
         << out.str();
 
     const auto deep = Put("deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
