@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <algorithm>
 
+#include "app/focus_mark.h"
 #include "app/twips.h"
 #include "browser/host_text.h"
 
@@ -100,7 +101,7 @@ void Form1::BuildControls()
     DirTree = Named(new QTreeWidget(FrFrame0), "DirTree");
     DirTree->setGeometry(twips(120, 720, 2565, 3855));
     DirTree->setHeaderHidden(true);
-    lstFiles = Named(new QListWidget(FrFrame0), "lstFiles");
+    lstFiles = Named(new MarkedList(FrFrame0), "lstFiles");
     lstFiles->setGeometry(twips(120, 4680, 2565, 3180));
 }
 

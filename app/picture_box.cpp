@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "app/focus_mark.h"
 #include "image/colour.h"
 
 QImage ToQImage(const ImageData& image)
@@ -113,6 +114,8 @@ void PictureBox::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Qt::white, 2));
         painter.drawRect(frame_.adjusted(3, 3, -3, -3));
     }
+    if (hasFocus() && (focusPolicy() & Qt::TabFocus))
+        DrawFocusMark(painter, rect());
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

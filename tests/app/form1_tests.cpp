@@ -243,6 +243,37 @@ TEST_F(MainWindow, TheKeyboardGoesRoundTheTabs)
     }
 }
 
+// The file list and the zoom view show a mark while the keyboard is on them, and only then.
+TEST_F(MainWindow, TheFileListAndTheZoomViewMarkTheKeyboardsFocus)
+{
+    Load(TestPicture(96, 72, 8, 3));
+    Find<QPushButton>("cmdAdd")->click();
+    QWidget* list = List();
+    QWidget* zoom = Picture("Picture2");
+    for (QWidget* control : {list, zoom}) {
+        Find<QPushButton>("cmdAdd")->setFocus();
+        const QImage away = control->grab().toImage();
+        control->setFocus();
+        ASSERT_TRUE(control->hasFocus());
+        const QImage on = control->grab().toImage();
+        EXPECT_NE(on, away) << control->objectName().toStdString();
+        // The mark lies along the edge: black dots on the top line of what the control shows
+        // (its viewport for the list); the middle is as it was.
+        const auto* area = qobject_cast<QAbstractScrollArea*>(control);
+        const int top = area ? area->viewport()->y() : 0;
+        const auto blackDots = [&](const QImage& image) {
+            int dots = 0;
+            for (int x = 0; x < image.width(); ++x)
+                dots += image.pixel(x, top) == qRgb(0, 0, 0);
+            return dots;
+        };
+        EXPECT_EQ(blackDots(away), 0) << control->objectName().toStdString();
+        EXPECT_GT(blackDots(on), control->width() / 4) << control->objectName().toStdString();
+        const QPoint middle = control->rect().center();
+        EXPECT_EQ(on.pixel(middle), away.pixel(middle)) << control->objectName().toStdString();
+    }
+}
+
 TEST_F(MainWindow, EveryFrameAndTheFileListLieInsideTheWindow)
 {
     const QRect area = form.centralWidget()->rect();

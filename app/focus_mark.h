@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QListWidget>
+
+class QPainter;
+
+// A dotted line, black on white, just inside `area`: the mark of the control the keyboard is
+// on, seen on any colour under it.
+void DrawFocusMark(QPainter& painter, const QRect& area);
+
+// A list that shows the focus mark along its edge while the keyboard is on it; the style's own
+// mark shows only after Tab, and a selected entry looks the same either way.
+class MarkedList : public QListWidget
+{
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+};
