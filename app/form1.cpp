@@ -13,6 +13,7 @@
 #include "app/focus_mark.h"
 #include "app/twips.h"
 #include "browser/host_text.h"
+#include "platform/host_path.h"
 
 namespace {
 
@@ -256,6 +257,26 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::OpenFiles(const std::vector<std::string>& paths)
+{
+    if (paths.empty() || !isEnabled())
+        return;
+    const std::string& first = paths.front();
+    RunTelling(ui_, [&] {
+        const bool several = paths.size() > 1;
+        const bool tile = several || assembler_->Lists(TileModule::ReadBitmapHeader(first, files_));
+        tsTabStrip->setCurrentIndex(int(tile ? Tab::Assembler : Tab::Viewer) - 1);
+        const std::size_t nameStart = Platform::FileNameStart(first);
+        tree_->ShowFolder(nameStart > 1 ? first.substr(0, nameStart - 1)
+                                        : first.substr(0, nameStart));
+        if (several)
+            assembler_->FilesDropped(assembler_->DropTargets().front(), paths);
+        else if (!file1_->Select(first.substr(nameStart))) // a file the list does not show
+            Shown().FileChosen(first);                     // says why it cannot be read
+    });
+    UpdateActions();
 }
 
 void Form1::ExitProgram()

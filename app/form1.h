@@ -43,6 +43,12 @@ public:
     // The selected tab, read from the tab strip whenever it is asked.
     Tab SelectedTab() const { return Tab(tsTabStrip->currentIndex() + 1); }
 
+    // Files given on the command line (host paths): one tile opens on the Assembler tab as the
+    // current tile, any other one file on the Viewer tab, several are added to the grid in the
+    // order given, as a drop on the zoom view adds them. The tree and the list show the first
+    // file's folder, with the file selected when the list shows it.
+    void OpenFiles(const std::vector<std::string>& paths);
+
 signals:
     // The Help entries; the start-up windows answer them.
     void aboutRequested();

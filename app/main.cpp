@@ -1,14 +1,18 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <QScreen>
 #include <chrono>
 #include <iostream>
 #include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "app/form1.h"
 #include "app/info_windows.h"
 #include "app/qt_user_interface.h"
 #include "app/screen_density.h"
+#include "browser/host_text.h"
 #include "platform/drives.h"
 #include "platform/program_info.h"
 #include "platform/temporary_files.h"
@@ -22,6 +26,26 @@ float DrawFromClock()
     std::mt19937 random(
         static_cast<unsigned>(std::chrono::system_clock::now().time_since_epoch().count()));
     return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+}
+
+// The files named on the command line, after QApplication took out Qt's own options: what
+// follows "--", and every argument not starting with "-", made whole from the current folder.
+std::vector<std::string> FilesNamed()
+{
+    std::vector<std::string> files;
+    const QStringList arguments = QCoreApplication::arguments();
+    bool options = true;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if (options && argument == "--") {
+            options = false;
+            continue;
+        }
+        if (options && argument.startsWith('-'))
+            continue;
+        files.push_back(Browser::HostPathOf(QFileInfo(argument).absoluteFilePath()));
+    }
+    return files;
 }
 
 } // namespace
@@ -38,11 +62,15 @@ bool AnsweredOnTheCommandLine(int argc, char** argv)
         }
         if (arg == "--help" || arg == "-h") {
             std::cout
-                << "Usage: quorvant [--help] [--version] [Qt options]\n"
+                << "Usage: quorvant [--help] [--version] [Qt options] [FILE...]\n"
                    "Assembles 96 x 72 tiles into tilesets, rips tilesets into numbered tiles and "
                    "views\ntilesets scaled to fit, on three tabs of one window, for the maps of a "
                    "tile-based game.\nIt works on uncompressed BMP files of 8 bits (with a "
                    "palette) or 24 bits per pixel.\n\n"
+                   "A FILE given opens as the desktop's \"Open with\" does: one tile on the "
+                   "Assembler tab\nas the current tile, a tileset on the Viewer tab, several "
+                   "tiles added to the tileset\nin the order given. The tree and the file list "
+                   "show the first file's folder.\n\n"
                    "Options:\n"
                    "  --help       print this help and exit\n"
                    "  --version    print the version and exit\n\n"
@@ -77,6 +105,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Platform::ProgramStarter> starter = Platform::MachineProgramStarter();
     const std::string folder = Platform::ProgramFolder();
     const double twipsPerPixel = ScreenTwipsPerPixel();
+    const std::vector<std::string> named = FilesNamed();
 
     std::unique_ptr<Form1> form;
     auto showMain = [&] {
@@ -92,6 +121,7 @@ int main(int argc, char** argv)
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             form->move(screen->availableGeometry().center() - form->rect().center());
         form->show();
+        form->OpenFiles(named);
     };
     auto* splash = new FrmSplash(folder, DrawFromClock(), twipsPerPixel, showMain);
     splash->setAttribute(Qt::WA_DeleteOnClose);

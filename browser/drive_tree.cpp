@@ -6,7 +6,9 @@
 #include <QMouseEvent>
 #include <QStyle>
 #include <exception>
+#include <optional>
 #include <utility>
+#include <vector>
 
 #include "browser/host_text.h"
 #include "browser/rules/tree_rules.h"
@@ -222,7 +224,8 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
         Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
     };
     guarded([this] { fileList_.Clear(); });
-    guarded([this] { emit nodeClicked(); });
+    if (!opening_)
+        guarded([this] { emit nodeClicked(); });
     if (IsDrive(node)) {
         // On a drive node failures are ignored from here on.
         if (node->childCount() > 0)
@@ -256,7 +259,8 @@ void DriveTree::Expand(QTreeWidgetItem* node)
     const bool wasQuiet = std::exchange(quiet_, true);
     tree_.setCurrentItem(node);
     quiet_ = wasQuiet;
-    PopulateFileList();
+    if (!opening_) // the folder at the end of the way is listed, not each on the way
+        PopulateFileList();
 }
 
 void DriveTree::Rebuild()
@@ -275,6 +279,93 @@ void DriveTree::PopulateFileList()
         return;
     }
     fileList_.Populate(FolderOf(node), HostFolderOf(node));
+}
+
+namespace {
+
+// `path` without the separators at its end, but a root's own.
+std::string WithoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && Platform::FileNameStart(path) == path.size() &&
+           Platform::FileNameStart(path.substr(0, path.size() - 1)) != 0)
+        path.pop_back();
+    return path;
+}
+
+// The names of the folders from `root` down to `folder`, or nothing when `root` does not hold it.
+std::optional<std::vector<std::string>> NamesBelow(const std::string& root, std::string folder)
+{
+    const std::string top = WithoutTrailingSeparator(root);
+    folder = WithoutTrailingSeparator(folder);
+    std::vector<std::string> names;
+    while (folder != top) {
+        const std::size_t start = Platform::FileNameStart(folder);
+        if (start == 0 || start >= folder.size())
+            return std::nullopt;
+        names.insert(names.begin(), folder.substr(start));
+        // Up a folder, keeping a root's separator ("/a" gives "/").
+        folder = WithoutTrailingSeparator(folder.substr(0, start));
+    }
+    return names;
+}
+
+QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const std::string& name)
+{
+    const QString wanted = QString::fromStdString(name);
+    QTreeWidgetItem* alike = nullptr;
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QString disk = node->child(i)->data(0, DiskNameRole).toString();
+        if (disk == wanted)
+            return node->child(i);
+        // A name typed in another case finds the folder where names are case-blind.
+        if (!alike && Platform::SameNameIgnoringCase(disk.toStdString(), name))
+            alike = node->child(i);
+    }
+    return alike;
+}
+
+} // namespace
+
+bool DriveTree::ShowFolder(const std::string& hostFolder)
+{
+    // The drive whose root holds the folder; the one nearest to it where drives lie inside
+    // others (a disk mounted below /).
+    QTreeWidgetItem* node = nullptr;
+    std::vector<std::string> names;
+    for (int i = 0; i < tree_.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* drive = tree_.topLevelItem(i);
+        const std::string root = HostFolderOf(drive);
+        if (root.empty())
+            continue;
+        if (auto below = NamesBelow(root, hostFolder);
+            below && (!node || below->size() < names.size())) {
+            node = drive;
+            names = std::move(*below);
+        }
+    }
+    if (!node)
+        return false;
+    const bool wasOpening = std::exchange(opening_, true);
+    bool reached = true;
+    for (const std::string& name : names) {
+        if (node->childCount() == 0)
+            NodeClick(node);
+        node->setExpanded(true); // lists the folders of each child, as a user's opening does
+        QTreeWidgetItem* child = ChildNamed(node, name);
+        if (!child) {
+            reached = false; // a hidden folder, or one the tree cannot list
+            break;
+        }
+        node = child;
+    }
+    const bool wasQuiet = std::exchange(quiet_, true);
+    tree_.setCurrentItem(node);
+    quiet_ = wasQuiet;
+    NodeClick(node);
+    opening_ = wasOpening;
+    PopulateFileList();
+    tree_.scrollToItem(node);
+    return reached;
 }
 
 bool DriveTree::eventFilter(QObject* watched, QEvent* event)

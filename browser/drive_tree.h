@@ -37,6 +37,11 @@ public:
     void Rebuild();
     // Fills the file list for the selected node's folder; empties it while no node is selected.
     void PopulateFileList();
+    // Opens the way to the host folder `hostFolder` under the drive that holds it, as far as the
+    // tree has its folders, chooses the deepest node reached and fills the file list for it. No
+    // node click is told: nothing the user chose is taken away. Returns whether the folder
+    // itself was reached.
+    bool ShowFolder(const std::string& hostFolder);
 
     // The node's key ("root67" for drive C; empty for folders), its full path of node texts and
     // the folder it stands for (a program path with the names as the disk spells them).
@@ -68,5 +73,6 @@ private:
     Platform::UserInterface& ui_;
     FileList& fileList_;
     bool quiet_ = false;            // building or expanding: selection changes are not clicks
+    bool opening_ = false;          // ShowFolder at work: no node click is told
     bool pressedOnCurrent_ = false; // the last mouse press was on the node already selected
 };

@@ -67,3 +67,17 @@ std::string FileList::SelectedPath() const
     return Platform::JoinHostPath(hostFolder_,
                                   entry->data(DiskNameRole).toByteArray().toStdString());
 }
+
+bool FileList::Select(const std::string& name)
+{
+    const QByteArray wanted = QByteArray::fromStdString(name);
+    for (int row = 0; row < list_.count(); ++row) {
+        QListWidgetItem* entry = list_.item(row);
+        if (entry->data(DiskNameRole).toByteArray() != wanted)
+            continue;
+        list_.setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
+        list_.scrollToItem(entry);
+        return true;
+    }
+    return false;
+}

@@ -44,6 +44,10 @@ public:
     // Empties the visible list.
     void Clear();
 
+    // Selects the entry of the file `name` (as the disk spells it), as a click on it does, so
+    // the file is chosen. False when the list does not show it.
+    bool Select(const std::string& name);
+
     // How many entries the visible list shows.
     int VisibleCount() const { return list_.count(); }
 

@@ -50,7 +50,9 @@ tile="$root/tile.bmp"
 "$tool" assemble -o "$root/set.bmp" "$tile" "$tile" | grep -q "96 x 144"
 # The window starts from the package, finds its files and keeps running until it is stopped.
 status=0
-QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/quorvant" >"$root/run.txt" 2>&1 || status=$?
+# It is given a tile, as the desktop's "Open with" gives one.
+QT_QPA_PLATFORM=offscreen timeout 5 "$root/usr/bin/quorvant" "$tile" >"$root/run.txt" 2>&1 ||
+    status=$?
 if [ "$status" -ne 124 ]; then
     echo "quorvant from the package ended with status $status:" >&2
     cat "$root/run.txt" >&2

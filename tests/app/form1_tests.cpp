@@ -274,6 +274,55 @@ TEST_F(MainWindow, TheFileListAndTheZoomViewMarkTheKeyboardsFocus)
     }
 }
 
+// Files given on the command line open as the desktop's "Open with" wants: the tab each one
+// belongs on, the tree and the list on the folder of the first.
+TEST_F(MainWindow, FilesGivenOnTheCommandLineOpenOnTheirTab)
+{
+    const ImageData tile = TestPicture(96, 72, 24, 4), other = TestPicture(96, 72, 8, 5);
+    files.Put("/c/Maps/Grün Land/tile one.bmp", MakeBmp(tile));
+    files.Put("/c/Maps/Grün Land/b.bmp", MakeBmp(other));
+    files.Put("/c/Maps/Grün Land/set.bmp", MakeBmp(TestPicture(288, 216, 8)));
+    std::vector<std::uint8_t> cut = MakeBmp(TestPicture(288, 216, 8));
+    cut.resize(cut.size() / 2);
+    files.Put("/c/Maps/cut.bmp", cut);
+    files.Put("/c/Maps/notes.txt", {'h', 'i'});
+    const std::string folder = "/c/Maps/Grün Land/";
+    const struct
+    {
+        std::vector<std::string> paths;
+        int tab, tiles, boxes;
+        std::string selected; // in the list
+    } cases[] = {
+        {{folder + "tile one.bmp"}, 1, 0, 0, "tile one.bmp"},
+        {{folder + "set.bmp"}, 3, 0, 0, "set.bmp"},
+        {{folder + "b.bmp", folder + "set.bmp", folder + "tile one.bmp"}, 1, 2, 1, ""},
+        {{"/c/Maps/cut.bmp"}, 3, 0, 1, "cut.bmp"}, // cut short: the Viewer says why
+        {{"/c/Maps/notes.txt"}, 3, 0, 1, ""},      // not listed: said all the same
+    };
+    for (const auto& c : cases) {
+        const auto window = MakeWindow(ui);
+        ui.Shown.clear();
+        window->OpenFiles(c.paths);
+        const std::string what = c.paths.front();
+        EXPECT_EQ(int(window->SelectedTab()), c.tab) << what;
+        EXPECT_EQ(window->Assembler().Grid().TileCount(), c.tiles) << what;
+        EXPECT_EQ(int(ui.Shown.size()), c.boxes) << what;
+        EXPECT_EQ(window->File1().HostFolder(), what.substr(0, what.rfind('/'))) << what;
+        auto* list = Control<QListWidget>(*window, "lstFiles");
+        const auto* chosen = list->currentItem();
+        EXPECT_EQ(chosen && chosen->isSelected() ? chosen->text().toStdString() : "", c.selected)
+            << what;
+        auto* tree = Control<QTreeWidget>(*window, "DirTree");
+        EXPECT_EQ(tree->currentItem()->text(0).toStdString(),
+                  what.starts_with(folder) ? "Grün Land" : "Maps")
+            << what;
+    }
+    // The one tile is the current tile, shown in the preview.
+    const auto window = MakeWindow(ui);
+    window->OpenFiles({folder + "tile one.bmp"});
+    EXPECT_EQ(window->Assembler().CurrentTile(), tile);
+}
+
 TEST_F(MainWindow, EveryFrameAndTheFileListLieInsideTheWindow)
 {
     const QRect area = form.centralWidget()->rect();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <set>
 
 #include "platform/file_error.h"
 
@@ -124,9 +125,15 @@ std::vector<Platform::FolderEntry> MemoryFileSystem::ListFolder(const std::strin
 {
     std::vector<Platform::FolderEntry> entries;
     const std::string prefix = path + "/";
+    std::set<std::string> folders; // those the files' paths pass through
     for (const auto& [name, bytes] : files_) {
-        if (name.starts_with(prefix) && name.find('/', prefix.size()) == std::string::npos)
+        if (!name.starts_with(prefix))
+            continue;
+        const std::size_t slash = name.find('/', prefix.size());
+        if (slash == std::string::npos)
             entries.push_back({name.substr(prefix.size()), false, false});
+        else if (folders.insert(name.substr(prefix.size(), slash - prefix.size())).second)
+            entries.push_back({name.substr(prefix.size(), slash - prefix.size()), true, false});
     }
     return entries;
 }
