@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QTreeWidgetItemIterator>
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -23,9 +25,16 @@ constexpr int DiskNameRole = Qt::UserRole + 1;
 constexpr int PictureRole = Qt::UserRole + 2;
 
 QTreeWidgetItem* AddNode(QTreeWidget& tree, QTreeWidgetItem* parent, const QString& key,
-                         const QString& text, const QString& diskName, const QString& picture)
+                         const QString& text, const QString& diskName, const QString& picture,
+                         int place = -1)
 {
-    auto* node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    QTreeWidgetItem* node = nullptr;
+    if (place >= 0 && parent) {
+        node = new QTreeWidgetItem();
+        parent->insertChild(place, node);
+    } else {
+        node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(&tree);
+    }
     node->setText(0, text);
     node->setData(0, KeyRole, key);
     node->setData(0, DiskNameRole, diskName);
@@ -46,6 +55,48 @@ char DriveLetter(const QTreeWidgetItem* node)
     bool number = false;
     const int code = key.mid(4).toInt(&number);
     return key.startsWith("root") && number && code >= 'A' && code <= 'Z' ? char(code) : 0;
+}
+
+// `path` without the separators at its end, but a root's own.
+std::string WithoutTrailingSeparator(std::string path)
+{
+    while (path.size() > 1 && Platform::FileNameStart(path) == path.size() &&
+           Platform::FileNameStart(path.substr(0, path.size() - 1)) != 0)
+        path.pop_back();
+    return path;
+}
+
+// The names of the folders from `root` down to `folder`, or nothing when `root` does not hold it.
+std::optional<std::vector<std::string>> NamesBelow(const std::string& root, std::string folder)
+{
+    const std::string top = WithoutTrailingSeparator(root);
+    folder = WithoutTrailingSeparator(folder);
+    std::vector<std::string> names;
+    while (folder != top) {
+        const std::size_t start = Platform::FileNameStart(folder);
+        if (start == 0 || start >= folder.size())
+            return std::nullopt;
+        names.insert(names.begin(), folder.substr(start));
+        // Up a folder, keeping a root's separator ("/a" gives "/").
+        folder = WithoutTrailingSeparator(folder.substr(0, start));
+    }
+    return names;
+}
+
+// The child node of the folder `name`; where no name is the same, one the same but for case
+// when `caseBlind` (a name typed in another case finds its folder where names are case-blind).
+QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const std::string& name, bool caseBlind)
+{
+    const QString wanted = QString::fromStdString(name);
+    QTreeWidgetItem* alike = nullptr;
+    for (int i = 0; i < node->childCount(); ++i) {
+        const QString disk = node->child(i)->data(0, DiskNameRole).toString();
+        if (disk == wanted)
+            return node->child(i);
+        if (caseBlind && !alike && Platform::SameNameIgnoringCase(disk.toStdString(), name))
+            alike = node->child(i);
+    }
+    return alike;
 }
 
 } // namespace
@@ -76,7 +127,10 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
         if (pressedOnCurrent_)
             clicked(node);
     });
+    connect(&openFolders_, &QFileSystemWatcher::directoryChanged, this, &DriveTree::FolderChanged);
     connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
+        if (const std::string host = HostFolderOf(node); !host.empty())
+            openFolders_.addPath(Browser::TextOfHostPath(host));
         if (!IsDrive(node)) {
             node->setIcon(0, Picture("open"));
             node->setData(0, PictureRole, "open");
@@ -266,8 +320,64 @@ void DriveTree::Expand(QTreeWidgetItem* node)
 void DriveTree::Rebuild()
 {
     const bool wasQuiet = std::exchange(quiet_, true);
+    if (!openFolders_.directories().isEmpty())
+        openFolders_.removePaths(openFolders_.directories());
     tree_.clear();
     BuildDriveTree();
+    quiet_ = wasQuiet;
+    // Back to where the user was, when that folder is still there.
+    const std::string folder = fileList_.HostFolder();
+    if (folder.empty())
+        return;
+    try {
+        files_.ListFolder(folder);
+    } catch (const Platform::FileError&) {
+        return;
+    }
+    const std::string selected = fileList_.SelectedName();
+    ShowFolder(folder);
+    fileList_.SelectQuietly(selected);
+}
+
+void DriveTree::FolderChanged(const QString& hostFolder)
+{
+    const std::string changed = Browser::HostPathOf(hostFolder);
+    std::vector<QTreeWidgetItem*> open;
+    for (QTreeWidgetItemIterator it(&tree_); *it; ++it)
+        if ((*it)->isExpanded() && HostFolderOf(*it) == changed)
+            open.push_back(*it);
+    for (QTreeWidgetItem* node : open)
+        ListFoldersAgain(node);
+}
+
+void DriveTree::ListFoldersAgain(QTreeWidgetItem* node)
+{
+    if (Browser::ListsNoFolders(FolderOf(node)))
+        return;
+    std::vector<std::pair<std::string, std::string>> folders;
+    try {
+        folders = Browser::SubFolders(HostFolderOf(node), files_);
+    } catch (const Platform::FileError&) {
+        return; // gone itself: its parent's folder tells
+    }
+    const bool wasQuiet = std::exchange(quiet_, true);
+    // Gone ones first (a current node among them leaves the list as it is, to refresh itself).
+    for (int i = node->childCount() - 1; i >= 0; --i) {
+        const std::string disk = node->child(i)->data(0, DiskNameRole).toString().toStdString();
+        if (std::none_of(folders.begin(), folders.end(),
+                         [&](const auto& folder) { return folder.second == disk; }))
+            delete node->takeChild(i);
+    }
+    // New ones in their place among the others, which keep their order.
+    for (int place = 0; place < int(folders.size()); ++place) {
+        const auto& [text, disk] = folders[std::size_t(place)];
+        if (ChildNamed(node, disk, false))
+            continue;
+        QTreeWidgetItem* child = AddNode(tree_, node, QString(), QString::fromStdString(text),
+                                         QString::fromStdString(disk), "folder", place);
+        ShowPathOnHover(child);
+        DisplayDir(FolderOf(child), child);
+    }
     quiet_ = wasQuiet;
 }
 
@@ -280,51 +390,6 @@ void DriveTree::PopulateFileList()
     }
     fileList_.Populate(FolderOf(node), HostFolderOf(node));
 }
-
-namespace {
-
-// `path` without the separators at its end, but a root's own.
-std::string WithoutTrailingSeparator(std::string path)
-{
-    while (path.size() > 1 && Platform::FileNameStart(path) == path.size() &&
-           Platform::FileNameStart(path.substr(0, path.size() - 1)) != 0)
-        path.pop_back();
-    return path;
-}
-
-// The names of the folders from `root` down to `folder`, or nothing when `root` does not hold it.
-std::optional<std::vector<std::string>> NamesBelow(const std::string& root, std::string folder)
-{
-    const std::string top = WithoutTrailingSeparator(root);
-    folder = WithoutTrailingSeparator(folder);
-    std::vector<std::string> names;
-    while (folder != top) {
-        const std::size_t start = Platform::FileNameStart(folder);
-        if (start == 0 || start >= folder.size())
-            return std::nullopt;
-        names.insert(names.begin(), folder.substr(start));
-        // Up a folder, keeping a root's separator ("/a" gives "/").
-        folder = WithoutTrailingSeparator(folder.substr(0, start));
-    }
-    return names;
-}
-
-QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const std::string& name)
-{
-    const QString wanted = QString::fromStdString(name);
-    QTreeWidgetItem* alike = nullptr;
-    for (int i = 0; i < node->childCount(); ++i) {
-        const QString disk = node->child(i)->data(0, DiskNameRole).toString();
-        if (disk == wanted)
-            return node->child(i);
-        // A name typed in another case finds the folder where names are case-blind.
-        if (!alike && Platform::SameNameIgnoringCase(disk.toStdString(), name))
-            alike = node->child(i);
-    }
-    return alike;
-}
-
-} // namespace
 
 bool DriveTree::ShowFolder(const std::string& hostFolder)
 {
@@ -351,7 +416,7 @@ bool DriveTree::ShowFolder(const std::string& hostFolder)
         if (node->childCount() == 0)
             NodeClick(node);
         node->setExpanded(true); // lists the folders of each child, as a user's opening does
-        QTreeWidgetItem* child = ChildNamed(node, name);
+        QTreeWidgetItem* child = ChildNamed(node, name, true);
         if (!child) {
             reached = false; // a hidden folder, or one the tree cannot list
             break;

@@ -4,6 +4,7 @@
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
+#include <QFileSystemWatcher>
 #include <QIcon>
 #include <QObject>
 #include <QTreeWidget>
@@ -32,8 +33,8 @@ public:
     // The expand routine: lists each child's folders, then the node's, selects it and fills the
     // file list.
     void Expand(QTreeWidgetItem* node);
-    // Removes every node and builds the tree again (F5, "Reset Directory Tree"). The file list
-    // stays as it was.
+    // Removes every node and builds the tree again (F5, "Reset Directory Tree"), then opens the
+    // way to the file list's folder again when it is still there, its selected file kept.
     void Rebuild();
     // Fills the file list for the selected node's folder; empties it while no node is selected.
     void PopulateFileList();
@@ -67,12 +68,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // An open node's folders as the disk now has them: new ones added in their place, gone
+    // ones removed, the others left as they are (open or not).
+    void FolderChanged(const QString& hostFolder);
+    void ListFoldersAgain(QTreeWidgetItem* node);
+
     QTreeWidget& tree_;
     Platform::Drives& drives_;
     Platform::FileSystem& files_;
     Platform::UserInterface& ui_;
     FileList& fileList_;
-    bool quiet_ = false;            // building or expanding: selection changes are not clicks
-    bool opening_ = false;          // ShowFolder at work: no node click is told
-    bool pressedOnCurrent_ = false; // the last mouse press was on the node already selected
+    bool quiet_ = false;             // building or expanding: selection changes are not clicks
+    bool opening_ = false;           // ShowFolder at work: no node click is told
+    QFileSystemWatcher openFolders_; // the folders of the nodes the user opened
+    bool pressedOnCurrent_ = false;  // the last mouse press was on the node already selected
 };

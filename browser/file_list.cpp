@@ -1,6 +1,9 @@
 #include "browser/file_list.h"
 
+#include <QScrollBar>
 #include <utility>
+
+#include "browser/host_text.h"
 
 #include "browser/rules/tree_rules.h"
 #include "platform/file_error.h"
@@ -19,12 +22,23 @@ FileList::FileList(QListWidget& list, Platform::FileSystem& files) : list_(list)
         if (!list_.selectedItems().isEmpty())
             emit fileClicked();
     });
+    changed_.setSingleShot(true);
+    changed_.setInterval(150);
+    connect(&watcher_, &QFileSystemWatcher::directoryChanged, &changed_,
+            qOverload<>(&QTimer::start));
+    connect(&changed_, &QTimer::timeout, this, &FileList::Refresh);
 }
 
 void FileList::SetFolder(const std::string& folder, const std::string& hostFolder)
 {
     names_ = Browser::BitmapNames(hostFolder, files_);
     folder_ = folder;
+    if (hostFolder != hostFolder_) {
+        // Only File1's folder is watched.
+        if (!watcher_.directories().isEmpty())
+            watcher_.removePaths(watcher_.directories());
+        watcher_.addPath(Browser::TextOfHostPath(hostFolder));
+    }
     hostFolder_ = hostFolder;
     justListed_ = true;
 }
@@ -80,4 +94,41 @@ bool FileList::Select(const std::string& name)
         return true;
     }
     return false;
+}
+
+std::string FileList::SelectedName() const
+{
+    const QList<QListWidgetItem*> selected = list_.selectedItems();
+    return selected.isEmpty() ? std::string()
+                              : selected.first()->data(DiskNameRole).toByteArray().toStdString();
+}
+
+void FileList::SelectQuietly(const std::string& name)
+{
+    const QSignalBlocker quiet(list_);
+    const QByteArray wanted = QByteArray::fromStdString(name);
+    for (int row = 0; row < list_.count(); ++row) {
+        QListWidgetItem* entry = list_.item(row);
+        if (entry->data(DiskNameRole).toByteArray() == wanted) {
+            list_.setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
+            break;
+        }
+    }
+    list_.viewport()->update();
+}
+
+void FileList::Refresh()
+{
+    changed_.stop();
+    if (hostFolder_.empty())
+        return;
+    const std::string selected = SelectedName();
+    const int top = list_.verticalScrollBar()->value();
+    {
+        const QSignalBlocker quiet(list_);
+        justListed_ = false;
+        Populate(folder_, hostFolder_);
+    }
+    SelectQuietly(selected);
+    list_.verticalScrollBar()->setValue(top);
 }

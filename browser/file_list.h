@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QFileSystemWatcher>
 #include <QListWidget>
 #include <QObject>
+#include <QTimer>
 #include <functional>
 #include <string>
 #include <vector>
@@ -44,6 +46,16 @@ public:
     // Empties the visible list.
     void Clear();
 
+    // Lists File1's folder again as it now is, the selected file kept selected (and not chosen
+    // again). The list does so by itself, shortly after files in its folder are written, renamed
+    // or removed, by this program or another.
+    void Refresh();
+
+    // The selected entry's name as the disk spells it; empty when none is selected.
+    std::string SelectedName() const;
+    // Selects the entry of `name`, if listed, without choosing the file.
+    void SelectQuietly(const std::string& name);
+
     // Selects the entry of the file `name` (as the disk spells it), as a click on it does, so
     // the file is chosen. False when the list does not show it.
     bool Select(const std::string& name);
@@ -68,4 +80,6 @@ private:
     std::string hostFolder_;
     std::vector<std::string> names_;
     bool justListed_ = false; // SetFolder ran since the last Populate
+    QFileSystemWatcher watcher_;
+    QTimer changed_; // one refresh for a burst of changes, as a rip's 132 files make
 };

@@ -417,6 +417,62 @@ TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
+// The file list follows its folder and the tree its open folders, whoever changes them; F5
+// reads the drives again and comes back to the folder the user was in.
+TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
+{
+    auto* list = Find<QListWidget>("lstFiles");
+    auto* tree = Find<QTreeWidget>("DirTree");
+    const auto listed = [&](const QString& name) {
+        return !list->findItems(name, Qt::MatchExactly).isEmpty();
+    };
+    const auto selected = [&] {
+        return list->selectedItems().isEmpty() ? QString() : list->selectedItems()[0]->text();
+    };
+    Click("a.bmp");
+    const ImageData tile = form->Assembler().CurrentTile();
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool()> shown;
+    } changes[] = {
+        {"a tile written", [&] { Put("c/Maps/new tile.bmp", MakeBmp(TestPicture(96, 72, 8, 7))); },
+         [&] { return listed("new tile.bmp"); }},
+        {"a tile renamed",
+         [&] { std::filesystem::rename(dir / "c/Maps/new tile.bmp", dir / "c/Maps/Ölberg.bmp"); },
+         [&] { return listed("Ölberg.bmp") && !listed("new tile.bmp"); }},
+        {"a tile removed", [&] { std::filesystem::remove(dir / "c/Maps/Ölberg.bmp"); },
+         [&] { return !listed("Ölberg.bmp"); }},
+        {"a folder made under the open drive",
+         [&] { std::filesystem::create_directory(dir / "c/New Maps"); },
+         [&] {
+             const QTreeWidgetItem* drive = tree->topLevelItem(0);
+             return drive->childCount() == 2 && drive->child(1)->text(0) == "New Maps";
+         }},
+    };
+    for (const auto& c : changes) {
+        c.change();
+        EXPECT_TRUE(QTest::qWaitFor(c.shown, 5000)) << c.what;
+        EXPECT_EQ(selected(), "a.bmp") << c.what;
+    }
+    EXPECT_EQ(form->Assembler().CurrentTile(), tile); // never chosen again
+    EXPECT_TRUE(ui.Shown.empty());
+    for (const char* how : {"F5", "the button"}) {
+        if (std::string(how) == "F5") {
+            tree->setFocus();
+            QTest::keyClick(tree, Qt::Key_F5);
+        } else {
+            Find<QPushButton>("cmdTreeReset")->click();
+        }
+        ASSERT_TRUE(tree->currentItem()) << how;
+        EXPECT_EQ(tree->currentItem()->text(0), "Maps") << how;
+        EXPECT_TRUE(listed("a.bmp")) << how;
+        EXPECT_EQ(selected(), "a.bmp") << how;
+    }
+    EXPECT_EQ(form->Assembler().CurrentTile(), tile);
+}
+
 TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
 {
     Put("t1.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));

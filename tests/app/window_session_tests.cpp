@@ -331,9 +331,17 @@ private:
             break;
         }
         case 14: {
-            action_ = "the folder comes or goes, or the tree is read again";
+            action_ = "a folder or a tile comes or goes, or the tree is read again";
             const auto gone = dir_.Path() / "c/gone";
-            if (Chance(40)) {
+            const auto outside = dir_.Path() / "c/sets/outside.bmp";
+            if (Chance(30)) {
+                // Another program writes or removes a tile; the list hears of it a moment later.
+                if (std::filesystem::exists(outside))
+                    std::filesystem::remove(outside);
+                else
+                    Put("sets/outside.bmp", MakeBmp(TestPicture(96, 72, 24, 19)));
+                QTest::qWait(Pick(300));
+            } else if (Chance(40)) {
                 if (std::filesystem::exists(gone)) {
                     std::filesystem::remove_all(gone);
                 } else {
