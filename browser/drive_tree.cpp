@@ -120,6 +120,7 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
         PopulateFileList();
     };
     connect(&tree_, &QTreeWidget::currentItemChanged, this, [this, clicked](QTreeWidgetItem* node) {
+        Watch(node);
         if (node && !quiet_)
             clicked(node);
     });
@@ -129,8 +130,7 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
     });
     connect(&openFolders_, &QFileSystemWatcher::directoryChanged, this, &DriveTree::FolderChanged);
     connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
-        if (const std::string host = HostFolderOf(node); !host.empty())
-            openFolders_.addPath(Browser::TextOfHostPath(host));
+        Watch(node);
         if (!IsDrive(node)) {
             node->setIcon(0, Picture("open"));
             node->setData(0, PictureRole, "open");
@@ -339,12 +339,19 @@ void DriveTree::Rebuild()
     fileList_.SelectQuietly(selected);
 }
 
+void DriveTree::Watch(const QTreeWidgetItem* node)
+{
+    const std::string host = HostFolderOf(node);
+    if (!host.empty() && !openFolders_.directories().contains(Browser::TextOfHostPath(host)))
+        openFolders_.addPath(Browser::TextOfHostPath(host));
+}
+
 void DriveTree::FolderChanged(const QString& hostFolder)
 {
     const std::string changed = Browser::HostPathOf(hostFolder);
     std::vector<QTreeWidgetItem*> open;
     for (QTreeWidgetItemIterator it(&tree_); *it; ++it)
-        if ((*it)->isExpanded() && HostFolderOf(*it) == changed)
+        if (((*it)->isExpanded() || *it == tree_.currentItem()) && HostFolderOf(*it) == changed)
             open.push_back(*it);
     for (QTreeWidgetItem* node : open)
         ListFoldersAgain(node);

@@ -68,8 +68,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // An open node's folders as the disk now has them: new ones added in their place, gone
-    // ones removed, the others left as they are (open or not).
+    // Watches the node's folder, when it is open or chosen, for folders made or removed.
+    void Watch(const QTreeWidgetItem* node);
+    // An open (or the chosen) node's folders as the disk now has them: new ones added in their
+    // place, gone ones removed, the others left as they are (open or not).
     void FolderChanged(const QString& hostFolder);
     void ListFoldersAgain(QTreeWidgetItem* node);
 
@@ -80,6 +82,6 @@ private:
     FileList& fileList_;
     bool quiet_ = false;             // building or expanding: selection changes are not clicks
     bool opening_ = false;           // ShowFolder at work: no node click is told
-    QFileSystemWatcher openFolders_; // the folders of the nodes the user opened
+    QFileSystemWatcher openFolders_; // the folders of the nodes the user opened or chose
     bool pressedOnCurrent_ = false;  // the last mouse press was on the node already selected
 };

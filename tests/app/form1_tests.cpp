@@ -450,6 +450,12 @@ TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
              const QTreeWidgetItem* drive = tree->topLevelItem(0);
              return drive->childCount() == 2 && drive->child(1)->text(0) == "New Maps";
          }},
+        {"a folder made in the chosen one",
+         [&] { std::filesystem::create_directory(dir / "c/Maps/Old Tiles"); },
+         [&] {
+             const QTreeWidgetItem* maps = tree->currentItem();
+             return maps->childCount() == 1 && maps->child(0)->text(0) == "Old Tiles";
+         }},
     };
     for (const auto& c : changes) {
         c.change();
