@@ -419,8 +419,7 @@ void AssemblerPage::Select(std::optional<int> index)
     const TileModule::ZoomPosition before = zoom_;
     if (selected_)
         zoom_.KeepInView(Grid(), *selected_);
-    if (zoom_.Offsets != before.Offsets || zoom_.Horizontal != before.Horizontal ||
-        zoom_.Vertical != before.Vertical)
+    if (zoom_ != before)
         ShowZoom();
     else
         UpdateSelectionFrame();

@@ -82,18 +82,23 @@ std::string FileList::SelectedPath() const
                                   entry->data(DiskNameRole).toByteArray().toStdString());
 }
 
-bool FileList::Select(const std::string& name)
+QListWidgetItem* FileList::EntryOf(const std::string& name) const
 {
     const QByteArray wanted = QByteArray::fromStdString(name);
-    for (int row = 0; row < list_.count(); ++row) {
-        QListWidgetItem* entry = list_.item(row);
-        if (entry->data(DiskNameRole).toByteArray() != wanted)
-            continue;
-        list_.setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
-        list_.scrollToItem(entry);
-        return true;
-    }
-    return false;
+    for (int row = 0; row < list_.count(); ++row)
+        if (list_.item(row)->data(DiskNameRole).toByteArray() == wanted)
+            return list_.item(row);
+    return nullptr;
+}
+
+bool FileList::Select(const std::string& name)
+{
+    QListWidgetItem* entry = EntryOf(name);
+    if (!entry)
+        return false;
+    list_.setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
+    list_.scrollToItem(entry);
+    return true;
 }
 
 std::string FileList::SelectedName() const
@@ -106,14 +111,8 @@ std::string FileList::SelectedName() const
 void FileList::SelectQuietly(const std::string& name)
 {
     const QSignalBlocker quiet(list_);
-    const QByteArray wanted = QByteArray::fromStdString(name);
-    for (int row = 0; row < list_.count(); ++row) {
-        QListWidgetItem* entry = list_.item(row);
-        if (entry->data(DiskNameRole).toByteArray() == wanted) {
-            list_.setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
-            break;
-        }
-    }
+    if (QListWidgetItem* entry = EntryOf(name))
+        list_.setCurrentItem(entry, QItemSelectionModel::ClearAndSelect);
     list_.viewport()->update();
 }
 

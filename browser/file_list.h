@@ -73,6 +73,9 @@ signals:
     void fileClicked();
 
 private:
+    // The entry of the file `name` (as the disk spells it), or none.
+    QListWidgetItem* EntryOf(const std::string& name) const;
+
     QListWidget& list_;
     Platform::FileSystem& files_;
     Filter filter_;

@@ -25,6 +25,8 @@ public:
     BarSetting Horizontal; // HScroll1: the grid column shown leftmost
     BarSetting Vertical;   // VScroll1: from 2 up, the grid row shown at the bottom
 
+    friend bool operator==(const ZoomPosition&, const ZoomPosition&) = default;
+
     // The horizontal bar set to `value` (kept within its range): grid column `value` is shown
     // leftmost when the grid has it. Returns whether the view was drawn anew.
     bool SetHorizontal(const AssemblerState& grid, int value);
