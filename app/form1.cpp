@@ -5,6 +5,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QShortcut>
@@ -31,8 +32,10 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips)); // the width the tab strip takes
     BuildControls();
     BuildMenus();
-    // The sizes are those of the area below the menu bar: the window is that and the bar.
-    setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips) + menuBar()->sizeHint().height());
+    // The sizes are those of the area below the menu bar: the window is that and the bar, as tall
+    // as the platform lays the bar out (on Windows a pixel taller than its size hint).
+    centralWidget()->setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     file1_ = std::make_unique<FileList>(*lstFiles, files_);
     // The tab is read afresh for every file the list probes.
     file1_->SetFilter(

@@ -42,6 +42,7 @@ TEST_F(MainWindow, TheViewShowsTheCellsTheBarsChoose)
     Bar("HScroll1")->setValue(0);
     Bar("VScroll1")->setValue(12); // rows 10 and 11 of column 0, then 12 is past the column
     const auto& grid = form.Assembler().Grid().TileGrid;
+    ASSERT_EQ(form.Assembler().Grid().TileCount(), 13);
     PictureBox* zoom = Picture("Picture2");
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 96; ++x)
@@ -163,8 +164,8 @@ TEST_F(MainWindow, AFileTheReaderRefusesShowsItsBox)
          {"Image format unsupported", "Error", Buttons::Ok, Icon::Critical}},
         {"cut.bmp",
          {.TruncateTo = 2000},
-         {"The file /c/cut.bmp is damaged and cannot be read: the pixel data is larger than the "
-          "file holds.",
+         {"The file " + Platform::JoinHostPath("/c", "cut.bmp") +
+              " is damaged and cannot be read: the pixel data is larger than the file holds.",
           "Error", Buttons::Ok, Icon::Critical}},
     };
     for (const auto& c : cases) {
@@ -659,7 +660,11 @@ TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
 TEST_F(WindowOnDisk, SavingOntoALinkedTilesetKeepsTheLink)
 {
     Put("c/real.bmp", {'o', 'l', 'd'});
-    std::filesystem::create_symlink(dir.Path() / "c/real.bmp", dir.Path() / "c/Maps/link.bmp");
+    std::error_code made;
+    std::filesystem::create_symlink(dir.Path() / "c/real.bmp", dir.Path() / "c/Maps/link.bmp",
+                                    made);
+    if (made) // Wine makes none, nor Windows without the privilege
+        GTEST_SKIP() << "this system makes no symbolic links here: " << made.message();
     Click("a.bmp");
     Find<QPushButton>("cmdAdd")->click();
     ui.SaveNames = {dir / "c/Maps/link.bmp"};

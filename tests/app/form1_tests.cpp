@@ -307,7 +307,11 @@ TEST_F(MainWindow, FilesGivenOnTheCommandLineOpenOnTheirTab)
         EXPECT_EQ(int(window->SelectedTab()), c.tab) << what;
         EXPECT_EQ(window->Assembler().Grid().TileCount(), c.tiles) << what;
         EXPECT_EQ(int(ui.Shown.size()), c.boxes) << what;
-        EXPECT_EQ(window->File1().HostFolder(), what.substr(0, what.rfind('/'))) << what;
+        // The folder as the program joins its names ("\\" on Windows).
+        const std::string maps = Platform::JoinHostPath("/c", "Maps");
+        EXPECT_EQ(window->File1().HostFolder(),
+                  what.starts_with(folder) ? Platform::JoinHostPath(maps, "Grün Land") : maps)
+            << what;
         auto* list = Control<QListWidget>(*window, "lstFiles");
         const auto* chosen = list->currentItem();
         EXPECT_EQ(chosen && chosen->isSelected() ? chosen->text().toStdString() : "", c.selected)
@@ -440,9 +444,13 @@ TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
         {"a tile written", [&] { Put("c/Maps/new tile.bmp", MakeBmp(TestPicture(96, 72, 8, 7))); },
          [&] { return listed("new tile.bmp"); }},
         {"a tile renamed",
-         [&] { std::filesystem::rename(dir / "c/Maps/new tile.bmp", dir / "c/Maps/Ölberg.bmp"); },
+         [&] {
+             std::filesystem::rename(TestSupport::PathOf(dir / "c/Maps/new tile.bmp"),
+                                     TestSupport::PathOf(dir / "c/Maps/Ölberg.bmp"));
+         },
          [&] { return listed("Ölberg.bmp") && !listed("new tile.bmp"); }},
-        {"a tile removed", [&] { std::filesystem::remove(dir / "c/Maps/Ölberg.bmp"); },
+        {"a tile removed",
+         [&] { std::filesystem::remove(TestSupport::PathOf(dir / "c/Maps/Ölberg.bmp")); },
          [&] { return !listed("Ölberg.bmp"); }},
         {"a folder made under the open drive",
          [&] { std::filesystem::create_directory(dir / "c/New Maps"); },
@@ -459,7 +467,11 @@ TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
     };
     for (const auto& c : changes) {
         c.change();
-        EXPECT_TRUE(QTest::qWaitFor(c.shown, 5000)) << c.what;
+        QStringList names;
+        const bool shown = QTest::qWaitFor(c.shown, 5000);
+        for (int row = 0; row < list->count(); ++row)
+            names << list->item(row)->text();
+        EXPECT_TRUE(shown) << c.what << ", listed: " << names.join(", ").toStdString();
         EXPECT_EQ(selected(), "a.bmp") << c.what;
     }
     EXPECT_EQ(form->Assembler().CurrentTile(), tile); // never chosen again

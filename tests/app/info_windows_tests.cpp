@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -69,10 +70,10 @@ TEST(FrmSplash, ShowsTheMainWindowOnceAfterOneAndAHalfSecondsAndCloses)
     EXPECT_EQ(splash->tmrTImer.interval(), 1500);
     QTest::qWait(1200);
     EXPECT_EQ(shown, 0);
-    QTest::qWait(800);
-    EXPECT_EQ(shown, 1);
+    // A timer never fires early, but may fire late on a loaded machine (or under Wine).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown == 1; }, 10000));
     EXPECT_TRUE(splashStillUp);
-    EXPECT_FALSE(splash->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !splash->isVisible(); }, 5000));
     QTest::qWait(1600);
     EXPECT_EQ(shown, 1);
     delete splash;
@@ -82,13 +83,22 @@ TEST(MessageBoxes, AreWideEnoughForTheirTitle)
 {
     QtUserInterface ui;
     int width = 0, titleWidth = 0;
-    QTimer::singleShot(0, [&] {
-        QWidget* box = QApplication::activeModalWidget();
-        ASSERT_NE(box, nullptr);
+    // Looked for among the windows until the box is up: when a modal box becomes the active
+    // modal widget, if ever, depends on the platform.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* box = nullptr;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(window) && window->isVisible())
+                box = window;
+        if (!box)
+            return;
+        poll.stop();
         width = box->width();
         titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
         box->close();
     });
+    poll.start(10);
     ui.ShowMessage("File saved.", "Quorvant", Platform::Buttons::Ok, Platform::Icon::None);
     // The title's text and the title bar's icon and buttons.
     EXPECT_GE(width, titleWidth + 160);

@@ -18,6 +18,7 @@
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 #include "platform/memory_surface.h"
 #include "platform/progress.h"
 #include "platform/this_machine.h"

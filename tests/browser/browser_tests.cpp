@@ -46,6 +46,7 @@ protected:
         for (const char* folder : {"a/Sub", "c/games/Tiles", "c/Maps", "c/zeta", "c/Alpha",
                                    "c/BETA", "c/.hidden", "d", "e/Inside", "g/Net", "h", "i"})
             std::filesystem::create_directories(dir.Path() / folder);
+        TestSupport::MakeHidden(dir.Path() / "c/.hidden");
         drives.Set('A', {dir / "a", DriveKind::Removable, "FLOPPY"});
         drives.Set('C', {dir / "c", DriveKind::Fixed, "WORK DISK"});
         drives.Set('D', {dir / "d", DriveKind::Fixed, ""});
@@ -285,7 +286,9 @@ TEST_F(Browser, EveryKindOfDriveHasAPictureOfItsOwn)
 TEST_F(Browser, NamesShowWholeAndAHoverShowsTheFullPath)
 {
     std::filesystem::create_directories(dir.Path() / "c/Maps/A very long folder name of tiles");
+#ifndef _WIN32 // one folder where names are case-blind
     std::filesystem::create_directories(dir.Path() / "c/Maps/Tiles");
+#endif
     std::filesystem::create_directories(dir.Path() / "c/Maps/tiles");
     QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
     Click(maps);

@@ -67,62 +67,84 @@ private:
     std::vector<std::uint8_t> data_;
 };
 
+// A path as the files are kept: on Windows "\" and "/" both part names, as the system's own
+// calls take either, and the program joins its paths with "\".
+std::string Key(const std::string& path)
+{
+#ifdef _WIN32
+    std::string key = path;
+    std::replace(key.begin(), key.end(), '\\', '/');
+    return key;
+#else
+    return path;
+#endif
+}
+
 } // namespace
 
-void MemoryFileSystem::Put(const std::string& path, std::vector<std::uint8_t> bytes)
+void MemoryFileSystem::Put(const std::string& given, std::vector<std::uint8_t> bytes)
 {
+    const std::string path = Key(given);
     files_[path] = std::move(bytes);
     claimedSizes_.erase(path);
 }
 
-const std::vector<std::uint8_t>& MemoryFileSystem::Bytes(const std::string& path) const
+const std::vector<std::uint8_t>& MemoryFileSystem::Bytes(const std::string& given) const
 {
+    const std::string path = Key(given);
     auto it = files_.find(path);
     if (it == files_.end())
         throw FileError(FileNotFound, "File not found", path);
     return it->second;
 }
 
-void MemoryFileSystem::ClaimSize(const std::string& path, std::uint64_t size)
+void MemoryFileSystem::ClaimSize(const std::string& given, std::uint64_t size)
 {
+    const std::string path = Key(given);
     claimedSizes_[path] = size;
 }
 
-std::unique_ptr<Platform::InputFile> MemoryFileSystem::OpenForReading(const std::string& path)
+std::unique_ptr<Platform::InputFile> MemoryFileSystem::OpenForReading(const std::string& given)
 {
+    const std::string path = Key(given);
     const auto& bytes = Bytes(path);
     auto claimed = claimedSizes_.find(path);
     std::uint64_t size = claimed == claimedSizes_.end() ? bytes.size() : claimed->second;
     return std::make_unique<MemoryInputFile>(*this, path, bytes, size);
 }
 
-std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& path,
+std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& given,
                                                                         Platform::Durability)
 {
+    const std::string path = Key(given);
     return std::make_unique<MemoryOutputFile>(*this, path);
 }
 
-std::optional<Platform::FileIdentity> MemoryFileSystem::IdentityOf(const std::string& path)
+std::optional<Platform::FileIdentity> MemoryFileSystem::IdentityOf(const std::string& given)
 {
+    const std::string path = Key(given);
     // Paths are names here: one file per name.
     if (!files_.contains(path))
         return std::nullopt;
     return Platform::FileIdentity{0, std::hash<std::string>{}(path)};
 }
 
-bool MemoryFileSystem::Exists(const std::string& path)
+bool MemoryFileSystem::Exists(const std::string& given)
 {
+    const std::string path = Key(given);
     return files_.contains(path);
 }
 
-void MemoryFileSystem::Delete(const std::string& path)
+void MemoryFileSystem::Delete(const std::string& given)
 {
+    const std::string path = Key(given);
     if (files_.erase(path) == 0)
         throw FileError(FileNotFound, "File not found", path);
 }
 
-std::vector<Platform::FolderEntry> MemoryFileSystem::ListFolder(const std::string& path)
+std::vector<Platform::FolderEntry> MemoryFileSystem::ListFolder(const std::string& given)
 {
+    const std::string path = Key(given);
     std::vector<Platform::FolderEntry> entries;
     const std::string prefix = path + "/";
     std::set<std::string> folders; // those the files' paths pass through

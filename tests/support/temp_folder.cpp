@@ -3,6 +3,10 @@
 #include <random>
 #include <stdexcept>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace TestSupport {
 
 std::filesystem::path PathOf(const std::string& utf8)
@@ -14,6 +18,13 @@ std::string Utf8Of(const std::filesystem::path& path)
 {
     const std::u8string text = path.u8string();
     return std::string(text.begin(), text.end());
+}
+
+void MakeHidden([[maybe_unused]] const std::filesystem::path& path)
+{
+#ifdef _WIN32
+    ::SetFileAttributesW(path.c_str(), ::GetFileAttributesW(path.c_str()) | FILE_ATTRIBUTE_HIDDEN);
+#endif
 }
 
 TempFolder::TempFolder()

@@ -10,6 +10,10 @@ namespace TestSupport {
 std::filesystem::path PathOf(const std::string& utf8);
 std::string Utf8Of(const std::filesystem::path& path);
 
+// Makes a file or folder hidden as the system counts it: on Windows the attribute (a leading
+// dot, which names it hidden elsewhere, is an ordinary name there).
+void MakeHidden(const std::filesystem::path& path);
+
 // A fresh folder for one test, removed with everything in it when the test ends.
 class TempFolder
 {
@@ -20,8 +24,12 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    // The host path of `name` (UTF-8) inside the folder.
-    std::string operator/(const std::string& name) const { return Utf8Of(path_ / PathOf(name)); }
+    // The host path of `name` (UTF-8, its parts split by "/") inside the folder, with the
+    // system's own separators, as the program builds its paths.
+    std::string operator/(const std::string& name) const
+    {
+        return Utf8Of((path_ / PathOf(name)).make_preferred());
+    }
 
 private:
     std::filesystem::path path_;
