@@ -56,6 +56,8 @@ bool AnsweredOnTheCommandLine(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--version" || arg == "--help" || arg == "-h")
+            Platform::AnswerOnParentConsole();
         if (arg == "--version") {
             std::cout << "quorvant " << Platform::ProgramInfo::Version << '\n';
             return true;

@@ -52,3 +52,5 @@ for size in 16 32 48 64 128 256; do
     convert -background none -density 96 icons/quorvant.svg -resize "${size}x${size}" -strip \
         "icons/quorvant-$size.png"
 done
+# icons/quorvant.ico: the same sizes in one file, the Windows program's icon.
+convert icons/quorvant-{16,32,48,64,128,256}.png icons/quorvant.ico

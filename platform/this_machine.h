@@ -41,4 +41,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 // Lets UTF-8 written to standard output and error show as such on the console.
 void UseUtf8Console();
 
+// For a window program, which Windows starts without a console: standard output and error go to
+// the console of the program that started it (--help and --version from a command prompt).
+// Nothing elsewhere.
+void AnswerOnParentConsole();
+
 } // namespace Platform

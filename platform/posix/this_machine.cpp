@@ -102,4 +102,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv)
 
 void UseUtf8Console() {}
 
+void AnswerOnParentConsole() {}
+
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/host_path.h"
@@ -96,6 +97,20 @@ void UseUtf8Console()
     consolePage = page;
     ::SetConsoleOutputCP(CP_UTF8);
     std::atexit(RestoreConsole);
+}
+
+void AnswerOnParentConsole()
+{
+    // Output sent to a file or a pipe already has somewhere to go.
+    const HANDLE out = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    if (out != nullptr && out != INVALID_HANDLE_VALUE && ::GetFileType(out) != FILE_TYPE_UNKNOWN)
+        return;
+    if (!::AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    std::FILE* ignored = nullptr;
+    ::freopen_s(&ignored, "CONOUT$", "w", stdout);
+    ::freopen_s(&ignored, "CONOUT$", "w", stderr);
+    UseUtf8Console();
 }
 
 } // namespace Platform
