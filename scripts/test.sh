@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Quorvant and runs every test: the format gate, the whole suite built with warnings as
-# errors, the Debian package built and checked by Debian's validators, the plain C++ layers and
-# quorvant-tool cross-built for Windows and tested under Wine, then the whole suite again,
-# the windows' random session among it, and the BMP reader's fuzzer under AddressSanitizer and
+# errors, the Debian package built and checked by Debian's validators, the whole project
+# cross-built for Windows against a Qt for Windows built once from Debian's source, tested under
+# Wine with its window driven and its installer tried, then the whole suite again, the windows'
+# random session among it, and the BMP reader's fuzzer under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -21,7 +22,8 @@ cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 scripts/check_package.sh build
 
-# The Windows side, cross-built and tested under Wine, its tool compared with this build's.
+# The Windows side, cross-built and tested under Wine, its tool compared with this build's,
+# its window driven, its installer and zip made and tried.
 scripts/test_windows.sh build
 
 echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Quorvant on Windows, from Linux: cross-builds the plain C++ layers, their tests and
-# quorvant-tool.exe with mingw-w64 (build-windows/), runs the tests under Wine in a fresh prefix
-# that has a drive of each kind, and checks that quorvant-tool.exe writes byte for byte what the
-# Linux build's quorvant-tool writes. The windows themselves need Qt 6 for Windows, which Debian
-# does not package: README.md says how to build them on Windows.
+# Quorvant on Windows, from Linux: builds Qt for Windows once (scripts/build_qt_windows.sh, cached
+# outside the repository), cross-builds the whole project against it with mingw-w64
+# (build-windows/), runs every test under Wine in a fresh prefix that has a drive of each kind
+# (the windows' tests on Qt's offscreen platform), checks that quorvant-tool.exe writes byte for
+# byte what the Linux build's quorvant-tool writes, drives the real window under Wine in a virtual
+# display, and makes the installer and the zip, installed and uninstalled under Wine.
 # Usage: scripts/test_windows.sh [LINUX_BUILD]    (the Linux build to compare with; build/)
 set -euo pipefail
 caller=$PWD
@@ -14,27 +15,27 @@ install_missing "${WINDOWS_PACKAGES[@]}"
 linux_build=$(cd "$caller" && cd "${1:-$root/build}" && pwd)
 jobs=$(nproc)
 
-echo "== Cross-building for Windows (build-windows/)"
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_CORE_ONLY=ON -DQUORVANT_BENCH=OFF \
+qt=$(scripts/build_qt_windows.sh | tail -n1)
+export QUORVANT_QT_WINDOWS=$qt
+
+echo "== Cross-building for Windows against $qt (build-windows/)"
+# A build folder made against another Qt (or none, before the windows were built for Windows)
+# is made afresh: its cache would keep the old one.
+if [ -f build-windows/CMakeCache.txt ] &&
+    ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build-windows/CMakeCache.txt; then
+    rm -rf build-windows
+fi
+cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-qt.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_CORE_ONLY=OFF -DQUORVANT_BENCH=OFF \
     -DQUORVANT_WERROR=ON -DQUORVANT_GTEST_SOURCES=/usr/src/googletest
 cmake --build build-windows -j "$jobs"
-
-# The windows cannot be linked for Windows here (no Qt 6 for Windows in Debian), but their
-# sources can be compiled against Qt's headers as Windows code: no Linux-only call slips in.
-echo "== The windows' sources, compiled as Windows code (syntax only)"
-qt=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null || echo /usr/include/x86_64-linux-gnu/qt6)
-find app browser -name '*.cpp' ! -name '*_x11.cpp' -print0 |
-    xargs -0 -P "$jobs" -n 4 x86_64-w64-mingw32-g++-posix -std=c++20 -fsyntax-only -Wall \
-        -Wextra -Werror -DUNICODE -D_UNICODE -DNOMINMAX -DWIN32_LEAN_AND_MEAN -I. \
-        -Ibuild-windows/generated -isystem "$qt" -isystem "$qt/QtCore" -isystem "$qt/QtGui" \
-        -isystem "$qt/QtWidgets"
 
 echo "== A fresh Wine prefix with a labelled drive, a CD, a network drive and a missing letter"
 work=$(mktemp -d /tmp/quorvant-wine-XXXXXX)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     LANG=C.UTF-8 LC_ALL=C.UTF-8
-unset DISPLAY # console programs only: no window is wanted
+# The windows' tests draw on Qt's offscreen platform (cmake/wine_run.sh hands it over): no display.
+unset DISPLAY
 finish() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
@@ -53,12 +54,17 @@ wine reg add 'HKLM\Software\Wine\Drives' /v r: /d cdrom /f >/dev/null
 wine reg add 'HKLM\Software\Wine\Drives' /v n: /d network /f >/dev/null
 # Hidden is an attribute, as on Windows, not a leading dot.
 wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
+# A crash ends the test at once, without Wine's dialog waiting for someone to close it.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 # Wine reads the kinds of its drives when it starts.
 wineserver -k || true
 wineserver -w || true
 
 echo "== Testing under Wine"
-QUORVANT_TEST_DRIVES=1 ctest --test-dir build-windows --output-on-failure -j "$jobs"
+# A test that hangs fails after its time instead of stalling the run. The windows' random
+# session takes fewer steps than on Linux, where it runs in full twice: Wine is slower.
+export QUORVANT_SESSION_STEPS=400
+QUORVANT_TEST_DRIVES=1 ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 600
 
 echo "== quorvant-tool.exe against the Linux build's quorvant-tool"
 "$linux_build/tests/write_test_pictures" "$work/in"
@@ -145,3 +151,7 @@ if [ "$status" -ne 58 ] || [ -n "$(ls -A "$work/interrupted")" ]; then
     exit 1
 fi
 echo "Ctrl+C mid-write: status $status, nothing left behind"
+
+# The real window, driven as a user drives it, then the installer and the zip.
+scripts/smoke_windows_window.sh "$linux_build"
+scripts/windows_package.sh

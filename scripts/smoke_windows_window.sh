@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# The real window of the Windows build under Wine, in a virtual display with a window manager,
+# driven as a user drives it (xdotool: the tree, the list, Add, Save, the Ripper tab, the rip,
+# Alt+F4): the tileset it saves and the tiles it rips must be byte for byte what
+# quorvant-tool.exe writes for the same tiles, and the program must end cleanly. Screenshots of each stage are left in build-windows/smoke/.
+# Usage: scripts/smoke_windows_window.sh LINUX_BUILD    (its write_test_pictures makes the tiles)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+linux_build=$(cd "$1" && pwd)
+shots=$root/build-windows/smoke
+rm -rf "$shots"
+mkdir -p "$shots"
+
+work=$(mktemp -d /tmp/quorvant-smoke-XXXXXX)
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+    LANG=C.UTF-8 LC_ALL=C.UTF-8
+display=:$((70 + RANDOM % 100))
+export DISPLAY=$display
+finish() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
+    [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work" || true
+}
+trap finish EXIT
+Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+sleep 1
+openbox >/dev/null 2>&1 &
+wm=$!
+wine wineboot --init
+# Drive M: holds three tiles and a tileset; out\ takes the rip.
+"$linux_build/tests/write_test_pictures" "$work/in" >/dev/null
+mkdir -p "$work/maps/out"
+cp "$work/in/tile1.bmp" "$work/in/tile2.bmp" "$work/in/tile3.bmp" "$work/in/set.bmp" "$work/maps/"
+ln -sfn "$work/maps" "$WINEPREFIX/dosdevices/m:"
+printf 'Map Disk' >"$work/maps/.windows-label"
+wineserver -k || true
+wineserver -w || true
+
+shot() { import -window root "$shots/$1.png" 2>/dev/null || true; }
+fail() {
+    shot failed
+    echo "window smoke run: $*; drive M: holds:" >&2
+    (cd "$work/maps" && find . -type f | sort) >&2
+    exit 1
+}
+# Waits up to 60 s for a condition.
+await() {
+    local what=$1
+    shift
+    for _ in $(seq 300); do
+        "$@" && return 0
+        sleep 0.2
+    done
+    fail "waited in vain for $what"
+}
+window_shown() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
+# A click at a point of the main window's client area: the window's own layout, in pixels.
+click() {
+    xdotool mousemove --window "$main" "$1" "$2" click 1
+    sleep 0.5
+}
+
+(cd "$work" && exec wine "$root/build-windows/quorvant.exe" >"$work/run.log" 2>&1) &
+program=$!
+await "the main window" window_shown "Quorvant - eat 'em up, yum!"
+main=$(xdotool search --name "^Quorvant - eat 'em up, yum!\$" | head -n1)
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+sleep 2
+shot started
+
+# The tree: C:, then M:. The keyboard goes down to M:, whose tiles the list then shows.
+click 99 120
+xdotool key Home Down
+sleep 2
+shot tree
+# Each of the three tiles: a click on the list's first entry, Down to the tile, "Add to tileset".
+for row in 0 1 2; do
+    click 42 383
+    for _ in $(seq "$row"); do
+        xdotool key Down
+        sleep 0.3
+    done
+    click 502 466
+done
+shot added
+# Save: the file dialog takes the whole name, then the box says it is saved.
+click 502 506
+await "the save dialog" window_shown "Tileset File..."
+sleep 1
+xdotool key End shift+Home BackSpace # the name the dialog offers goes
+xdotool type --delay 50 'M:\smoke.bmp'
+xdotool key Return
+await "the saved tileset" test -s "$work/maps/smoke.bmp"
+sleep 1
+shot saved
+xdotool key Return # "File saved."
+sleep 1
+
+# The Ripper tab (Ctrl+Tab), set.bmp chosen in its list, ripped to M:\out\grass.bmp.
+xdotool key ctrl+Tab
+sleep 1
+click 42 383
+shot ripper
+click 318 551
+sleep 1
+xdotool key Return # "Please select the folder..."
+await "the rip's dialog" window_shown "Tileset File..."
+sleep 1
+xdotool key End shift+Home BackSpace
+xdotool type --delay 50 'M:\out\grass.bmp'
+xdotool key Return
+await "the ripped tiles" test -s "$work/maps/out/grass6.bmp"
+sleep 1
+shot ripped
+xdotool key Return # "Tiles Ripped."
+# The window manager's close (Alt+F4) ends the program: the grid is saved, so nothing is asked.
+sleep 1
+xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null || xdotool key alt+F4
+await "the program's end" eval '! kill -0 "$program" 2>/dev/null'
+status=0
+wait "$program" || status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+
+echo "== The window's files against quorvant-tool.exe's"
+tool() { (cd "$work" && wine "$root/build-windows/quorvant-tool.exe" "$@" >/dev/null); }
+mkdir -p "$work/expected"
+tool assemble -o 'M:\expected-set.bmp' 'M:\tile1.bmp' 'M:\tile2.bmp' 'M:\tile3.bmp'
+cmp "$work/maps/smoke.bmp" "$work/maps/expected-set.bmp" ||
+    fail "the saved tileset differs from quorvant-tool's"
+mkdir -p "$work/maps/expected"
+tool rip 'M:\set.bmp' 'M:\expected\grass.bmp'
+diff -r "$work/maps/out" "$work/maps/expected" || fail "the ripped tiles differ from quorvant-tool's"
+echo "the window saved and ripped what quorvant-tool.exe writes ($(ls "$work/maps/out" | wc -l) tiles)"
