@@ -45,7 +45,7 @@ if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     exit 0
 fi
 
-echo "== Building Qt $version for Windows once, into $prefix (about 45 minutes on 2 cores)" >&2
+echo "== Building Qt $version for Windows once, into $prefix (about 30 minutes on 2 cores)" >&2
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 # The source package comes from Debian's own archive: a deb-src entry beside the deb ones.
