@@ -217,7 +217,7 @@ public:
     {
         const int lastColumn = state.LastColumn;
         image.Width = TileWidth * (lastColumn + 1);
-        image.Height = TileHeight * (lastColumn > 0 ? GridRows : state.RowsInLastColumn);
+        image.Height = TileHeight * (lastColumn > 0 ? state.Rows : state.RowsInLastColumn);
         image.BitCount = 8;
         image.Palette = fill_.Palette;
     }
@@ -236,7 +236,11 @@ public:
                     const auto colours = PaletteColours(tile);
                     auto& map = maps_.emplace_back();
                     for (int i = 0; i < 256; ++i) {
-                        map.Index[i] = matcher_->Nearest(colours[i]);
+                        // An entry the tileset's palette holds at the same index keeps it, so a
+                        // tileset opened and saved keeps its bytes where its palette repeats a
+                        // colour.
+                        map.Index[i] = colours[i] == saved_[i] ? std::uint8_t(i)
+                                                               : matcher_->Nearest(colours[i]);
                         map.Change[i] = ChangeKey(colours[i], saved_[map.Index[i]]);
                     }
                 }
@@ -248,8 +252,18 @@ public:
 
     int PixelRows() const { return image_.Height; }
 
-    // Fills the pixel rows [first, last) of the image; adds what the palette did to `report`.
-    void ComposeRows(int first, int last, ComposeReport& report) const
+    // Fills the pixel rows [first, last) of the image; adds what the palette did to `report`,
+    // when there is one to tell (a save from the window has none, and skips the counting).
+    void ComposeRows(int first, int last, ComposeReport* report) const
+    {
+        ComposeReport none;
+        if (report)
+            ComposeRowsCounting<true>(first, last, *report);
+        else
+            ComposeRowsCounting<false>(first, last, none);
+    }
+
+    template<bool Count> void ComposeRowsCounting(int first, int last, ComposeReport& report) const
     {
         std::int64_t changed = 0;
         std::uint32_t largest = 0;
@@ -270,9 +284,11 @@ public:
                         &tiles[std::size_t(r)].Pixels[std::size_t(y) * TileWidth];
                     for (int x = 0; x < TileWidth; ++x) {
                         out[x] = map->Index[pixel[x]];
-                        const std::uint32_t change = map->Change[pixel[x]];
-                        changed += change != 0;
-                        largest = std::max(largest, change);
+                        if constexpr (Count) {
+                            const std::uint32_t change = map->Change[pixel[x]];
+                            changed += change != 0;
+                            largest = std::max(largest, change);
+                        }
                     }
                 } else {
                     const std::uint8_t* pixel =
@@ -285,17 +301,22 @@ public:
                         if (colour != lastColour) {
                             lastColour = colour;
                             lastIndex = matcher_->Nearest(colour);
-                            lastChange = ChangeKey(colour, saved_[lastIndex]);
-                            largest = std::max(largest, lastChange);
+                            if constexpr (Count) {
+                                lastChange = ChangeKey(colour, saved_[lastIndex]);
+                                largest = std::max(largest, lastChange);
+                            }
                         }
                         out[x] = lastIndex;
-                        changed += lastChange != 0;
+                        if constexpr (Count)
+                            changed += lastChange != 0;
                     }
                 }
             }
         }
-        report.PixelsChanged += changed;
-        Merge(report, largest);
+        if constexpr (Count) {
+            report.PixelsChanged += changed;
+            Merge(report, largest);
+        }
     }
 
     // Adds the change of key `largest` to `report`, whose own largest change it may replace.
@@ -319,8 +340,14 @@ private:
     // when the colour stays.
     static std::uint32_t ChangeKey(std::int32_t colour, std::int32_t saved)
     {
-        const int levels = LevelsApart(Colour::FromValue(colour), Colour::FromValue(saved));
-        return levels == 0 ? 0 : std::uint32_t(levels) << 24 | std::uint32_t(colour);
+        // LevelsApart on the packed values, as it runs once a pixel.
+        const auto a = std::uint32_t(colour);
+        const auto b = std::uint32_t(saved);
+        const int red = std::abs(int(a & 0xFF) - int(b & 0xFF));
+        const int green = std::abs(int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF));
+        const int blue = std::abs(int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF));
+        const int levels = std::max(red, std::max(green, blue));
+        return levels == 0 ? 0 : std::uint32_t(levels) << 24 | a;
     }
 
     struct EntryMap
@@ -370,7 +397,7 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
     // One pixel row at a time, the windows kept alive after each.
     ComposeReport counted;
     for (int row = 0; row < composer.PixelRows(); ++row) {
-        composer.ComposeRows(row, row + 1, counted);
+        composer.ComposeRows(row, row + 1, report ? &counted : nullptr);
         status.SetValue(width * (row + 1));
         status.PumpEvents();
     }
@@ -392,8 +419,8 @@ void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport
     // Nobody waits on progress here: the lower half of the rows goes to a second core.
     const int half = composer.PixelRows() / 2;
     ComposeReport lower;
-    std::thread second([&] { composer.ComposeRows(half, composer.PixelRows(), lower); });
-    composer.ComposeRows(0, half, report);
+    std::thread second([&] { composer.ComposeRows(half, composer.PixelRows(), &lower); });
+    composer.ComposeRows(0, half, &report);
     second.join();
     report.PixelsChanged += lower.PixelsChanged;
     if (lower.LargestLevels != 0)

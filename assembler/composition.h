@@ -71,9 +71,10 @@ std::string DescribeSavedColours(const ComposeReport& report);
 // A plain word for a colour's hue, with its article: "a red", "an orange", "a grey".
 std::string ColourName(Colour colour);
 
-// Composes the grid into one 8-bit image on the first tile's palette, rows top-down; every tile's
-// colours are mapped by the NearestPaletteIndex rule. Reports
-// through `status`: busy, the three stages, the maximum Width * Height, the running count and one
+// Composes the grid into one 8-bit image on the first tile's palette, rows top-down, columns of
+// the grid's Rows; every tile's colours are mapped by the NearestPaletteIndex rule, except that an
+// 8-bit tile's entry the palette holds at the same index keeps its index. Reports through
+// `status`: busy, the three stages, the maximum Width * Height, the running count and one
 // event pump per pixel row. An empty grid leaves `image` and `status` untouched. `report`, when
 // given, receives what the palette did, counted as the pixels are matched.
 void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "assembler/tile_grid.h"
 #include "image/tile_image.h"
 
 namespace TileModule {
 
 namespace {
-
-constexpr int GridTiles = GridColumns * GridRows;
 
 bool InGrid(const AssemblerState& state, int index)
 {
@@ -17,7 +16,7 @@ bool InGrid(const AssemblerState& state, int index)
 
 ImageData& TileAt(AssemblerState& state, int index)
 {
-    return state.TileGrid[std::size_t(index / GridRows)].Tiles[std::size_t(index % GridRows)];
+    return state.TileGrid[std::size_t(index / state.Rows)].Tiles[std::size_t(index % state.Rows)];
 }
 
 } // namespace
@@ -43,20 +42,22 @@ void SetTiles(AssemblerState& state, std::vector<ImageData> tiles)
         state.RowsInLastColumn = -1;
         return;
     }
-    const int count = std::min<int>(int(tiles.size()), GridTiles);
-    state.LastColumn = (count - 1) / GridRows;
-    state.RowsInLastColumn = std::int16_t(count - GridRows * state.LastColumn);
+    const int rows = state.Rows;
+    const int count = std::min<int>(int(tiles.size()), state.Capacity());
+    state.LastColumn = (count - 1) / rows;
+    state.RowsInLastColumn = std::int16_t(count - rows * state.LastColumn);
     state.TileGrid.assign(std::size_t(state.LastColumn + 1), TileColumn{});
     for (int n = 0; n < count; ++n)
-        state.TileGrid[std::size_t(n / GridRows)].Tiles.push_back(std::move(tiles[std::size_t(n)]));
+        state.TileGrid[std::size_t(n / rows)].Tiles.push_back(std::move(tiles[std::size_t(n)]));
 }
 
 std::optional<int> TileAt(const AssemblerState& state, int column, int row)
 {
-    if (column < 0 || row < 0 || row >= GridRows || column >= int(state.TileGrid.size()) ||
+    if (state.Empty() || column < 0 || row < 0 || row >= state.Rows ||
+        column >= int(state.TileGrid.size()) ||
         row >= int(state.TileGrid[std::size_t(column)].Tiles.size()))
         return std::nullopt;
-    return column * GridRows + row;
+    return column * state.Rows + row;
 }
 
 void RemoveTile(AssemblerState& state, int index)
@@ -81,6 +82,34 @@ bool MoveTile(AssemblerState& state, int index, int step)
     if (!InGrid(state, index) || !InGrid(state, other) || step == 0)
         return false;
     std::swap(TileAt(state, index), TileAt(state, other));
+    return true;
+}
+
+std::optional<Refusal> InsertTile(AssemblerState& state, int index, const ImageData& tile)
+{
+    if (state.Empty() && index == 0)
+        return AddTile(state, tile);
+    if (state.TileCount() >= state.Capacity())
+        return Refusal{Refusal::Kind::GridFull, GridFullText};
+    if (index < 0 || index > state.TileCount())
+        return Refusal{Refusal::Kind::NotATile, "there is no such place in the tileset"};
+    std::vector<ImageData> tiles = TilesOf(state);
+    tiles.insert(tiles.begin() + index, ImageData{});
+    CopyImage(tile, tiles[std::size_t(index)]);
+    SetTiles(state, std::move(tiles));
+    return std::nullopt;
+}
+
+bool MoveTileTo(AssemblerState& state, int from, int to)
+{
+    if (!InGrid(state, from) || !InGrid(state, to) || from == to)
+        return false;
+    std::vector<ImageData> tiles = TilesOf(state);
+    if (from < to)
+        std::rotate(tiles.begin() + from, tiles.begin() + from + 1, tiles.begin() + to + 1);
+    else
+        std::rotate(tiles.begin() + to, tiles.begin() + from, tiles.begin() + from + 1);
+    SetTiles(state, std::move(tiles));
     return true;
 }
 
@@ -121,7 +150,7 @@ OpenedTileset OpenTileset(const ImageData& tileset)
         opened.Refused = NotOpenable("the picture is incomplete");
         return opened;
     }
-    const std::uint8_t corner = tileset.Pixels[0];
+    // Every cell is a tile, a blank one too: maps refer to tiles by their places.
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             ImageData tile;
@@ -134,16 +163,7 @@ OpenedTileset OpenTileset(const ImageData& tileset)
             opened.Tiles.push_back(std::move(tile));
         }
     }
-    // Only a grid of more than one column has fill cells: those at the end of its last column.
-    if (columns > 1) {
-        auto isFill = [corner](const ImageData& tile) {
-            return std::all_of(tile.Pixels.begin(), tile.Pixels.end(),
-                               [corner](std::uint8_t index) { return index == corner; });
-        };
-        while (opened.Tiles.size() > std::size_t(GridRows) * std::size_t(columns - 1) &&
-               isFill(opened.Tiles.back()))
-            opened.Tiles.pop_back();
-    }
+    opened.Rows = std::int16_t(rows);
     opened.KeyColour = PixelColour(tileset, 0);
     return opened;
 }
@@ -151,6 +171,7 @@ OpenedTileset OpenTileset(const ImageData& tileset)
 GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
 {
     Snapshot snapshot;
+    snapshot.Rows = state.Rows;
     snapshot.KeyColour = state.KeyColour;
     snapshot.ZoomBackground = state.ZoomBackground;
     const std::vector<std::shared_ptr<const ImageData>> none;
@@ -173,6 +194,7 @@ void GridHistory::Restore(AssemblerState& state) const
     std::vector<ImageData> tiles;
     for (const auto& tile : snapshot.Tiles)
         tiles.push_back(*tile);
+    state.Rows = snapshot.Rows;
     SetTiles(state, std::move(tiles));
     state.KeyColour = snapshot.KeyColour;
     state.ZoomBackground = snapshot.ZoomBackground;

@@ -11,7 +11,8 @@
 
 // Changing a grid that holds tiles: removing, replacing and moving one, opening a tileset into
 // it, and the history that undoes and redoes those changes. Tiles are counted in the grid's own
-// order, down each column of 12 and then the next column: tile n lies in cell (n / 12, n % 12).
+// order, down each column of Rows and then the next column: tile n lies in cell (n / Rows,
+// n % Rows).
 namespace TileModule {
 
 // The tiles of the grid in its order.
@@ -20,9 +21,9 @@ std::vector<ImageData> TilesOf(const AssemblerState& state);
 // The index of the tile in cell (`column`, `row`), or nothing when the cell holds no tile.
 std::optional<int> TileAt(const AssemblerState& state, int column, int row);
 
-// Refills the grid with `tiles` in order, as adding them one by one would: the same columns and
-// counters (an empty list empties the grid). KeyColour and the zoom background are not touched.
-// Requires at most 132 tiles.
+// Refills the grid with `tiles` in order, as adding them one by one would: the same columns of
+// Rows and counters (an empty list empties the grid). Rows, KeyColour and the zoom background
+// are not touched. Requires at most Capacity() tiles.
 void SetTiles(AssemblerState& state, std::vector<ImageData> tiles);
 
 // Removes tile `index`; the tiles after it move up one place, so every column stays packed.
@@ -37,18 +38,27 @@ void ReplaceTile(AssemblerState& state, int index, const ImageData& tile);
 // that neighbour does not exist. Returns whether the tiles moved.
 bool MoveTile(AssemblerState& state, int index, int step);
 
+// Puts a copy of `tile` (already through the key-colour rule) in place `index` (0 to TileCount()),
+// the tiles from there on moving one place on; refuses a full grid (GridFull) and a place
+// outside the grid, leaving the grid as it was.
+std::optional<Refusal> InsertTile(AssemblerState& state, int index, const ImageData& tile);
+
+// Takes tile `from` out and puts it in place `to`, the tiles between shifting one place towards
+// `from`, as moving it step by step would. Returns whether the tiles moved.
+bool MoveTileTo(AssemblerState& state, int from, int to);
+
 // The tiles of an 8-bit tileset, to start a grid from, and its key colour; or why not.
 struct OpenedTileset
 {
     std::vector<ImageData> Tiles;   // each on the tileset's palette
     std::int32_t KeyColour = 0;     // the tileset's top-left colour
     std::optional<Refusal> Refused; // nothing when the tileset opens
+    std::int16_t Rows = GridRows;   // its tiles per column
 };
 
-// Cuts `tileset` into its tiles, column by column: it must be 8-bit and whole 96 x 72 tiles, at
-// most 11 columns of at most 12 rows. When it has more than one column, the trailing cells of
-// the last column that hold nothing but the first tile's corner index (the fill that saving
-// writes) are left out, so saving the opened grid writes the same picture again.
+// Cuts `tileset` into its tiles, column by column, every cell a tile (a blank one too), with its
+// rows per column: it must be 8-bit and whole 96 x 72 tiles, at most 11 columns of at most 12
+// rows. A grid of that shape saves as the same picture again.
 OpenedTileset OpenTileset(const ImageData& tileset);
 
 // The grid as it was after each change, with the change's label: tiles shared between the
@@ -71,8 +81,8 @@ public:
     std::string UndoLabel() const { return CanUndo() ? states_[at_].Label : std::string(); }
     std::string RedoLabel() const { return CanRedo() ? states_[at_ + 1].Label : std::string(); }
 
-    // Puts the grid, its key colour and the zoom view's background back as they were one change
-    // earlier or later; returns the place of the tile the change taken back or made again
+    // Puts the grid, its shape, its key colour and the zoom view's background back as they were one
+    // change earlier or later; returns the place of the tile the change taken back or made again
     // touched.
     std::optional<int> Undo(AssemblerState& state);
     std::optional<int> Redo(AssemblerState& state);
@@ -86,6 +96,7 @@ private:
     struct Snapshot
     {
         std::vector<std::shared_ptr<const ImageData>> Tiles;
+        std::int16_t Rows = GridRows;
         std::int32_t KeyColour = 0;
         std::optional<std::int32_t> ZoomBackground;
         std::string Label;        // the change that led here

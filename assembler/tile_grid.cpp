@@ -29,7 +29,7 @@ std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile)
         state.LastColumn = 0;
         state.RowsInLastColumn = 1;
         state.ZoomBackground = PixelColour(tile, 0);
-    } else if (state.RowsInLastColumn < GridRows) {
+    } else if (state.RowsInLastColumn < state.Rows) {
         state.TileGrid[state.LastColumn].Tiles.push_back(std::move(copy));
         ++state.RowsInLastColumn;
     } else if (state.LastColumn < GridColumns - 1) {
@@ -49,6 +49,7 @@ void EmptyTileGrid(AssemblerState& state)
     state.TileGrid[0].Tiles.assign(1, ImageData{});
     state.LastColumn = -1;
     state.RowsInLastColumn = -1;
+    state.Rows = GridRows;
 }
 
 void ApplyKeyColour(AssemblerState& state, ImageData& image)

@@ -8,11 +8,11 @@
 
 namespace TileModule {
 
-// Appends a copy of `tile` to the grid: down the last column, then a new column. On an empty
-// grid the zoom view's background becomes the tile's top-left colour, the colour its preview
+// Appends a copy of `tile` to the grid: down the last column to its Rows, then a new column. On an
+// empty grid the zoom view's background becomes the tile's top-left colour, the colour its preview
 // shows there. Refuses, leaving the grid as it was, the empty record of a window that has loaded
 // no tile and anything else that is no 96 x 72 tile of 8 or 24 bits (NotATile), and a tile for a
-// grid of 11 columns of 12 (GridFull).
+// grid of 11 full columns (GridFull).
 std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile);
 
 // The text of the box a full grid shows, and its title.
@@ -26,7 +26,8 @@ inline constexpr const char* NotATileText =
 // Whether `tile` is a tile the grid takes: 96 x 72, 8 or 24 bits, pixels and palette whole.
 bool IsTile(const ImageData& tile);
 
-// Empties the grid; KeyColour and the zoom background keep their values.
+// Empties the grid into a new one of 12 rows; KeyColour and the zoom background keep their
+// values.
 void EmptyTileGrid(AssemblerState& state);
 
 // The key-colour rule: on an empty grid, records the top-left colour of `image` as KeyColour;

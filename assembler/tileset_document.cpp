@@ -69,6 +69,7 @@ void TilesetDocument::Clear()
 void TilesetDocument::Open(const OpenedTileset& opened)
 {
     Apply("Open Tileset", [&](AssemblerState& grid) {
+        grid.Rows = opened.Rows;
         SetTiles(grid, opened.Tiles);
         grid.KeyColour = opened.KeyColour;
         // As the first tile added sets it: the colour of its top-left pixel.

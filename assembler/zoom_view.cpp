@@ -65,11 +65,12 @@ void DrawSavedColours(const AssemblerState& state, ViewOffsets at, const ImageDa
         const int columns = composed.Width / TileWidth;
         const int rows = composed.Height / TileHeight;
         std::int32_t colours[TileWidth];
-        for (int i = 0; i <= ZoomViewLastOffset; ++i) {
+        // Every cell the picture shows, whatever its size.
+        for (int i = 0; TileWidth * i < picture.Width(); ++i) {
             const int c = at.ViewColumn + i;
-            if (c >= columns || TileWidth * i >= picture.Width())
+            if (c >= columns)
                 continue;
-            for (int r = 0; r <= ZoomViewLastOffset; ++r) {
+            for (int r = 0; TileHeight * r < picture.Height(); ++r) {
                 const int t = at.ViewRow + r;
                 if (t < 0 || t >= rows || TileHeight * r >= picture.Height())
                     continue;

@@ -5,8 +5,9 @@
 
 namespace TileModule {
 
-// The zoom view shows 3 x 3 tiles; every redraw draws the cell offsets 0 to 3 each way, the
-// fourth column and row falling beyond the 288 x 216 picture.
+// The zoom view shows 3 x 3 tiles in a window of its first size (more in a larger one); every
+// redraw draws the cell offsets 0 to 3 each way, the fourth column and row falling beyond the
+// 288 x 216 picture.
 inline constexpr int ZoomViewColumns = 3;
 inline constexpr int ZoomViewRows = 3;
 inline constexpr int ZoomViewLastOffset = 3;
@@ -26,7 +27,7 @@ struct ViewOffsets
 void UpdateViewPBX(const AssemblerState& state, ViewOffsets at, Platform::DrawingSurface& picture,
                    int nx, int ny);
 
-// Draws the zoom view as a save will write the grid: the same cells as UpdateViewPBX, taken
+// Draws the zoom view as a save will write the grid: the cells the picture shows, taken
 // from `composed` (the grid composed by ComposeTileset, fill cells included) on its palette.
 void DrawSavedColours(const AssemblerState& state, ViewOffsets at, const ImageData& composed,
                       Platform::DrawingSurface& picture);

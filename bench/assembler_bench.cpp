@@ -55,25 +55,35 @@ void ComposeExhaustive(benchmark::State& st)
     }
 }
 
+// The zoom view of st.range(0) x st.range(1) cells: 3 x 3 in a window of its first size, 12 x 9
+// in one maximised on a 1920 x 1080 screen. From row 3, so every row it shows holds tiles.
 void RedrawZoomView(benchmark::State& st)
 {
     const TileModule::AssemblerState& state = Grid(8);
-    Platform::MemorySurface picture(288, 216);
+    const int columns = int(st.range(0));
+    const int rows = int(st.range(1));
+    Platform::MemorySurface picture(96 * columns, 72 * rows);
+    const TileModule::ViewOffsets at{columns > 3 ? 0 : 4, columns > 3 ? 3 : 5};
     for (auto _ : st)
-        TileModule::UpdateViewPBX(state, {4, 5}, picture, 3, 3);
+        TileModule::UpdateViewPBX(state, at, picture, columns, rows);
 }
 
 void RedrawZoomViewReference(benchmark::State& st)
 {
     const TileModule::AssemblerState& state = Grid(8);
-    std::vector<std::int32_t> image(288 * 216);
+    const int columns = int(st.range(0));
+    const int rows = int(st.range(1));
+    const int width = 96 * columns;
+    const int firstColumn = columns > 3 ? 0 : 4;
+    const int firstRow = columns > 3 ? 3 : 5;
+    std::vector<std::int32_t> image(std::size_t(width) * 72 * std::size_t(rows));
     for (auto _ : st) {
-        for (int i = 0; i < 3; ++i)
-            for (int r = 0; r < 3; ++r) {
-                const ImageData& tile = state.TileGrid[4 + i].Tiles[5 + r];
+        for (int i = 0; i < columns && firstColumn + i <= state.LastColumn; ++i)
+            for (int r = 0; r < rows; ++r) {
+                const ImageData& tile = state.TileGrid[firstColumn + i].Tiles[firstRow + r];
                 const auto colours = TileModule::PaletteColours(tile);
                 for (int y = 0; y < 72; ++y) {
-                    std::int32_t* row = &image[(72 * r + y) * 288 + 96 * i];
+                    std::int32_t* row = &image[std::size_t(72 * r + y) * width + 96 * i];
                     const std::uint8_t* pixel = &tile.Pixels[y * 96];
                     for (int x = 0; x < 96; ++x)
                         row[x] = colours[pixel[x]];
@@ -84,8 +94,9 @@ void RedrawZoomViewReference(benchmark::State& st)
 }
 
 // Turning "Show saved colours" on for a full grid of 24-bit tiles: the grid composed for the view
-// and the view drawn from it, against one full composition (as a save makes it, without a window
-// to report to) and one redraw of the zoom view.
+// and the view drawn from it, against one full composition that counts what the palette does,
+// as the view's line needs it (as quorvant-tool's --report makes it, without a window to report
+// to), and one redraw of the zoom view. The save, which counts nothing, is faster still.
 void ShowSavedColours(benchmark::State& st)
 {
     const TileModule::AssemblerState& state = Grid(24);
@@ -106,7 +117,8 @@ void ComposeAndRedraw(benchmark::State& st)
     Platform::NoProgress progress;
     for (auto _ : st) {
         ImageData image;
-        TileModule::ComposeTileset(state, image, progress);
+        TileModule::ComposeReport report;
+        TileModule::ComposeTileset(state, image, progress, &report);
         TileModule::UpdateViewPBX(state, {}, view, TileModule::ZoomViewLastOffset,
                                   TileModule::ZoomViewLastOffset);
         benchmark::DoNotOptimize(image.Pixels.data());
@@ -120,8 +132,8 @@ BENCHMARK(ComposeExhaustive)
     ->Name("Compose24BitExhaustive")
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(RedrawZoomView)->Unit(benchmark::kMicrosecond);
-BENCHMARK(RedrawZoomViewReference)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawZoomView)->Args({3, 3})->Args({12, 9})->Unit(benchmark::kMicrosecond);
+BENCHMARK(RedrawZoomViewReference)->Args({3, 3})->Args({12, 9})->Unit(benchmark::kMicrosecond);
 BENCHMARK(ShowSavedColours)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComposeAndRedraw)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +154,8 @@ int main(int argc, char** argv)
     }
     return RunWithBudgets(argc, argv,
                           {{"Compose8Bit/8", "Compose8BitExhaustive/8", 100.0, true},
-                           {"Compose24Bit/24", "Compose24BitExhaustive/24", 20.0, true},
-                           {"RedrawZoomView", "RedrawZoomViewReference", 3.0},
+                           {"Compose24Bit/24", "Compose24BitExhaustive/24", 100.0, true},
+                           {"RedrawZoomView/3/3", "RedrawZoomViewReference/3/3", 3.0},
+                           {"RedrawZoomView/12/9", "RedrawZoomViewReference/12/9", 3.0},
                            {"ShowSavedColours", "ComposeAndRedraw", 1.0}});
 }

@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 
 #include "assembler/composition.h"
 #include "assembler/grid_edit.h"
+#include "assembler/tileset_document.h"
 #include "image/tile_image.h"
 #include "platform/progress.h"
 #include "tests/support/bmp_builder.h"
@@ -176,31 +178,95 @@ TEST(GridHistory, TheSavedStateIsTheOneOnDisk)
     EXPECT_FALSE(history.CanUndo());
 }
 
-TEST(OpenTileset, SavingAnOpenedTilesetWritesTheSamePicture)
+TEST(GridEdit, InsertAndMoveToShiftTheTilesBetweenAsAListWould)
+{
+    const ImageData other = TestPicture(96, 72, 8, 99);
+    for (std::int16_t rows : {std::int16_t(12), std::int16_t(3)}) {
+        for (int count : {1, 2, 13, 25}) {
+            AssemblerState start;
+            start.Rows = rows;
+            SetTiles(start, TestSupport::TestTiles(count));
+            for (int index : {0, count / 2, count}) {
+                SCOPED_TRACE(std::to_string(count) + " tiles of rows " + std::to_string(rows) +
+                             ", index " + std::to_string(index));
+                AssemblerState state = start;
+                std::vector<ImageData> expected = TilesOf(state);
+                ASSERT_EQ(InsertTile(state, index, other), std::nullopt);
+                expected.insert(expected.begin() + index, other);
+                EXPECT_EQ(TilesOf(state), expected);
+                EXPECT_EQ(state.LastColumn, count / rows);
+
+                for (int to : {0, count - 1}) {
+                    state = start;
+                    expected = TilesOf(state);
+                    const int from = std::min(index, count - 1);
+                    EXPECT_EQ(MoveTileTo(state, from, to), from != to);
+                    const ImageData moved = expected[std::size_t(from)];
+                    expected.erase(expected.begin() + from);
+                    expected.insert(expected.begin() + to, moved);
+                    EXPECT_EQ(TilesOf(state), expected);
+                }
+            }
+            AssemblerState state = start;
+            EXPECT_TRUE(InsertTile(state, count + 1, other));
+            EXPECT_FALSE(MoveTileTo(state, 0, count));
+        }
+    }
+    // A full grid takes no more, wherever the tile would go.
+    AssemblerState full = GridOf(TestSupport::TestTiles(132));
+    const AssemblerState before = full;
+    EXPECT_EQ(InsertTile(full, 5, other).value_or(Refusal{}).What, Refusal::Kind::GridFull);
+    EXPECT_EQ(TilesOf(full), TilesOf(before));
+}
+
+TEST(OpenTileset, KeepsTheShapeAndEveryCellSoSavingWritesTheSamePicture)
 {
     Platform::NoProgress progress;
-    for (int count : {1, 5, 12, 13, 25, 131, 132}) {
-        SCOPED_TRACE(std::to_string(count) + " tiles");
-        // 8-bit tiles on one palette of distinct colours, as a tileset made by the program.
-        std::vector<ImageData> tiles;
-        for (int n = 0; n < count; ++n) {
-            ImageData tile = TestPicture(96, 72, 8, n + 1);
-            tile.Palette = TestPicture(96, 72, 8, 1).Palette;
-            tiles.push_back(tile);
-        }
-        const AssemblerState made = GridOf(tiles);
-        ImageData tileset;
-        ComposeTileset(made, tileset, progress);
+    for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
+        SCOPED_TRACE(TestSupport::Describe(shape));
+        const ImageData tileset = TestSupport::TestTileset(shape);
         const OpenedTileset opened = OpenTileset(tileset);
         ASSERT_EQ(opened.Refused, std::nullopt);
-        EXPECT_EQ(int(opened.Tiles.size()), count);
         EXPECT_EQ(opened.KeyColour, PixelColour(tileset, 0));
-        AssemblerState state;
-        SetTiles(state, opened.Tiles);
-        state.KeyColour = opened.KeyColour;
+        TilesetDocument document;
+        document.Open(opened);
+        const AssemblerState& grid = document.Grid();
+        const int cells = shape.Columns * shape.Rows;
+        EXPECT_EQ(grid.TileCount(), cells);
+        EXPECT_EQ(grid.Rows, shape.Rows);
         ImageData again;
-        ComposeTileset(state, again, progress);
+        ComposeTileset(grid, again, progress);
         EXPECT_EQ(again, tileset);
+
+        // A tile added goes after the last cell, down a column of the tileset's rows; the cells
+        // before it keep their bytes.
+        ImageData extra = TestPicture(96, 72, 24, 50);
+        if (cells == grid.Capacity()) {
+            ASSERT_TRUE(document.Add(extra));
+            continue;
+        }
+        ASSERT_EQ(document.Add(extra), std::nullopt);
+        ComposeTileset(grid, again, progress);
+        EXPECT_EQ(again.Width, 96 * (cells / shape.Rows + 1));
+        EXPECT_EQ(again.Height, tileset.Height);
+        for (int y = 0; y < tileset.Height; ++y)
+            ASSERT_TRUE(std::equal(tileset.Pixels.begin() + y * tileset.Width,
+                                   tileset.Pixels.begin() + (y + 1) * tileset.Width,
+                                   again.Pixels.begin() + y * again.Width))
+                << "row " << y;
+        // Removing a tile packs the same columns; a cleared grid is a new one of 12 rows, and
+        // undoing the clear brings the shape back.
+        document.Apply("Remove Tile", [](AssemblerState& g) {
+            RemoveTile(g, 0);
+            return true;
+        });
+        EXPECT_EQ(grid.TileCount(), cells);
+        EXPECT_EQ(grid.LastColumn, (cells - 1) / shape.Rows);
+        document.Clear();
+        EXPECT_EQ(grid.Rows, GridRows);
+        document.Undo();
+        EXPECT_EQ(grid.Rows, shape.Rows);
+        EXPECT_EQ(grid.TileCount(), cells);
     }
 }
 
@@ -225,10 +291,6 @@ TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)
         EXPECT_NE(opened.Refused->Reason.find(c.says), std::string::npos) << opened.Refused->Reason;
         EXPECT_TRUE(opened.Tiles.empty());
     }
-    // One column: every tile is a tile, however plain (there is no fill in one column).
-    ImageData plain = TestPicture(96, 144, 8);
-    std::fill(plain.Pixels.begin() + 96 * 72, plain.Pixels.end(), plain.Pixels[0]);
-    EXPECT_EQ(OpenTileset(plain).Tiles.size(), 2u);
 }
 
 TEST(ComposeReport, CountsThePixelsWhoseColourTheSaveChanges)

@@ -1,5 +1,6 @@
 #include "tests/support/bmp_builder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "image/bmp_file.h"
@@ -91,6 +92,40 @@ std::vector<std::uint8_t> MakeBmp(const ImageData& picture, const BmpOptions& o)
     if (o.TruncateTo)
         file.resize(*o.TruncateTo);
     return file;
+}
+
+std::string Describe(const TilesetShape& shape)
+{
+    return std::to_string(shape.Columns) + " x " + std::to_string(shape.Rows) +
+           (shape.BlankLastColumn ? ", blank last column" : "") +
+           (shape.RepeatedColours ? ", repeated colours" : "");
+}
+
+ImageData TestTileset(const TilesetShape& shape, int seed)
+{
+    ImageData tileset = TestPicture(96 * shape.Columns, 72 * shape.Rows, 8, seed);
+    for (RGBQUAD& entry : tileset.Palette)
+        entry.rgbReserved = 0;
+    if (shape.RepeatedColours)
+        std::copy_n(tileset.Palette.begin(), 128, tileset.Palette.begin() + 128);
+    if (shape.BlankLastColumn)
+        for (int y = 0; y < tileset.Height; ++y)
+            std::fill_n(tileset.Pixels.begin() + std::ptrdiff_t(y) * tileset.Width + tileset.Width -
+                            96,
+                        96, tileset.Pixels[0]);
+    return tileset;
+}
+
+std::vector<TilesetShape> TilesetShapes()
+{
+    std::vector<TilesetShape> shapes;
+    for (bool repeated : {false, true})
+        for (TilesetShape shape :
+             {TilesetShape{1, 1}, {3, 1}, {3, 2}, {3, 3}, {2, 12, true}, {11, 12}}) {
+            shape.RepeatedColours = repeated;
+            shapes.push_back(shape);
+        }
+    return shapes;
 }
 
 ImageData WithPaletteCut(ImageData picture, std::uint32_t entries)

@@ -21,6 +21,25 @@ ImageData TestPicture(int width, int height, int bitCount, int seed = 1);
 // `count` distinct 96 x 72 tiles of both depths (every third 24-bit), for grids.
 std::vector<ImageData> TestTiles(int count);
 
+// The shape of an 8-bit tileset in tiles, with what makes it hard to keep: a last column that
+// holds only the corner index, as a save fills empty cells, and a palette whose second half
+// repeats its first (pixels use both halves).
+struct TilesetShape
+{
+    int Columns = 1;
+    int Rows = 1;
+    bool BlankLastColumn = false;
+    bool RepeatedColours = false;
+};
+std::string Describe(const TilesetShape& shape);
+
+// A tileset of that shape, as the program writes one.
+ImageData TestTileset(const TilesetShape& shape, int seed = 1);
+
+// Every kind of tileset Open takes: 1 x 1, 3 x 1, 3 x 2, 3 x 3, 2 x 12 with a blank column and a
+// full 11 x 12, with and without repeated palette colours.
+std::vector<TilesetShape> TilesetShapes();
+
 // How MakeBmp lays out a file. The defaults give the program's own layout.
 struct BmpOptions
 {

@@ -11,7 +11,7 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
 {
     using namespace TileModule;
     ImageData image;
-    const int tileRows = state.LastColumn > 0 ? GridRows : state.RowsInLastColumn;
+    const int tileRows = state.LastColumn > 0 ? state.Rows : state.RowsInLastColumn;
     image.Width = TileWidth * (state.LastColumn + 1);
     image.Height = TileHeight * tileRows;
     image.BitCount = 8;
@@ -28,8 +28,15 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
                     }
                     const ImageData& tile = tiles[r];
                     const std::size_t p = tile.BitCount == 24 ? y * 288 + 3 * x : y * 96 + x;
+                    const std::int32_t colour = PixelColour(tile, p);
+                    // An entry the tileset's palette holds at the same index keeps its index.
+                    if (tile.BitCount == 8 &&
+                        Colour::FromQuad(image.Palette[tile.Pixels[p]]).Value() == colour) {
+                        image.Pixels.push_back(tile.Pixels[p]);
+                        continue;
+                    }
                     image.Pixels.push_back(
-                        std::uint8_t(NearestPaletteIndex(PixelColour(tile, p), image.Palette)));
+                        std::uint8_t(NearestPaletteIndex(colour, image.Palette)));
                 }
     return image;
 }
