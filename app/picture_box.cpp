@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <utility>
 
 #include "app/focus_mark.h"
 #include "image/colour.h"
@@ -53,6 +54,17 @@ void PictureBox::SetPictureSize(int width, int height)
 {
     image_ = QImage(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
     Clear();
+}
+
+void PictureBox::ShowFitted(const QImage& picture)
+{
+    Clear();
+    const QSize size = picture.size().scaled(image_.size(), Qt::KeepAspectRatio);
+    QPainter painter(&image_);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(QRect(QPoint(0, 0), size), picture);
+    painter.end();
+    Refresh();
 }
 
 void PictureBox::SetPixelV(int x, int y, std::int32_t colour)
@@ -121,8 +133,17 @@ void PictureBox::paintEvent(QPaintEvent*)
 void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton)
-        emit clicked(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        pressedAt_ = event->position().toPoint();
+        emit clicked(*pressedAt_);
+    }
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && pressedAt_)
+        emit released(*std::exchange(pressedAt_, std::nullopt), event->position().toPoint());
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <optional>
 
 #include "image/image_data.h"
 #include "platform/drawing_surface.h"
@@ -31,6 +32,10 @@ public:
 
     const QImage& Image() const { return image_; }
 
+    // Clears the box and draws `picture` at its top-left, scaled to fit it with its proportions
+    // kept, smoothed.
+    void ShowFitted(const QImage& picture);
+
     // A frame drawn over the picture (not into it) around `area`; an empty area shows none.
     void SetFrame(const QRect& area);
     QRect Frame() const { return frame_; }
@@ -39,16 +44,20 @@ signals:
     void doubleClicked();
     // A press of the left button at a point of the picture.
     void clicked(QPoint at);
+    // The left button let go at `at` after a press at `from` (a drag when the two differ).
+    void released(QPoint from, QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
     QRect frame_;
     std::int32_t backColour_ = 0;
+    std::optional<QPoint> pressedAt_;
 };
 
 // The picture of a record as a Qt image: an 8-bit record with its palette as the colour table,

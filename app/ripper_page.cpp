@@ -25,6 +25,14 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     mnuRip = MakeEntry(context_.Menus.Tileset, "Rip tiles", {}, "mnuRip");
     mnuEditInAssembler =
         MakeEntry(context_.Menus.Tileset, "&Edit in Assembler", {}, "mnuEditInAssembler");
+    // How the next rip names and chooses its tiles; both off, the plain rip.
+    context_.Menus.Tileset->addSeparator();
+    mnuRipDigits = MakeEntry(context_.Menus.Tileset, "Number Tiles with &3 Digits (grass001.bmp)",
+                             {}, "mnuRipDigits");
+    mnuRipSkipBlank =
+        MakeEntry(context_.Menus.Tileset, "Leave Out &Blank Tiles", {}, "mnuRipSkipBlank");
+    for (QAction* entry : {mnuRipDigits, mnuRipSkipBlank})
+        entry->setCheckable(true);
 
     auto run = [this](std::function<void()> command) {
         return [this, command] { Guarded(command); };
@@ -70,7 +78,11 @@ void RipperPage::UpdateActions()
 
 void RipperPage::Loaded()
 {
-    ShowPicture(*pbxSetPreview, ripSource_);
+    // A tileset larger than the preview is shown whole, made smaller; one that fits, as it is.
+    if (ripSource_.Width > pbxSetPreview->Width() || ripSource_.Height > pbxSetPreview->Height())
+        pbxSetPreview->ShowFitted(ToQImage(ripSource_));
+    else
+        ShowPicture(*pbxSetPreview, ripSource_);
     ripReady_ = ripEntryEnabled_ = true;
 }
 
@@ -105,6 +117,8 @@ void RipperPage::RipTileset()
 {
     if (Busy())
         return;
+    const Ripper::RipOptions options{.Digits = mnuRipDigits->isChecked() ? 3 : 0,
+                                     .SkipBlank = mnuRipSkipBlank->isChecked()};
     Ripper::RipTileset(ripSource_, ripSourceFile_, context_.File1.HostFolder(), context_.Files,
-                       context_.Ui, *ripBar_);
+                       context_.Ui, *ripBar_, options);
 }

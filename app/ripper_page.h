@@ -54,5 +54,7 @@ private:
     QPushButton* cmdEditInAssembler; // "Edit in Assembler"
     QAction* mnuRip;                 // Tileset > "Rip tiles"
     QAction* mnuEditInAssembler;     // Tileset > "Edit in Assembler"
+    QAction* mnuRipDigits;           // Tileset > numbers of three digits, checked
+    QAction* mnuRipSkipBlank;        // Tileset > blank tiles left out, checked
     std::unique_ptr<ProgressBarDisplay> ripBar_;
 };

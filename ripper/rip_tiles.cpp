@@ -11,7 +11,7 @@
 
 namespace Ripper {
 
-std::string TileFileName(const std::string& chosenName, int n)
+std::string TileFileName(const std::string& chosenName, int n, int digits)
 {
     // Back over four characters of the file's own name: a byte 10xxxxxx continues the
     // character before it.
@@ -22,7 +22,31 @@ std::string TileFileName(const std::string& chosenName, int n)
         while (stem > nameStart && (static_cast<unsigned char>(chosenName[stem]) & 0xC0) == 0x80)
             --stem;
     }
-    return chosenName.substr(0, stem) + std::to_string(n) + chosenName.substr(stem);
+    std::string number = std::to_string(n);
+    if (int(number.size()) < digits)
+        number.insert(0, std::size_t(digits) - number.size(), '0');
+    return chosenName.substr(0, stem) + number + chosenName.substr(stem);
+}
+
+bool IsBlankTile(const ImageData& source, int column, int row)
+{
+    // By colour, not index: a palette may hold the key colour more than once.
+    const std::uint8_t* pixels = source.Pixels.data();
+    const RGBQUAD key = source.Palette[pixels[0]];
+    const auto isKey = [&](std::uint8_t index) {
+        const RGBQUAD& entry = source.Palette[index];
+        return entry.rgbRed == key.rgbRed && entry.rgbGreen == key.rgbGreen &&
+               entry.rgbBlue == key.rgbBlue;
+    };
+    const std::size_t width = std::size_t(source.Width);
+    for (int y = 0; y < TileHeight; ++y) {
+        const std::uint8_t* line = pixels +
+                                   (std::size_t(row) * TileHeight + std::size_t(y)) * width +
+                                   std::size_t(column) * TileWidth;
+        if (!std::all_of(line, line + TileWidth, isKey))
+            return false;
+    }
+    return true;
 }
 
 std::optional<Refusal> RipRefusal(const ImageData& source)
@@ -51,7 +75,8 @@ TileWriteError::TileWriteError(std::string fileName, std::string reason, int til
 {}
 
 std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
-                                   const std::string& sourceFile, Platform::FileSystem& files)
+                                   const std::string& sourceFile, Platform::FileSystem& files,
+                                   int digits)
 {
     if (chosenName.empty())
         return Refusal{Refusal::Kind::NotToBeWritten, "no name was given for the tiles"};
@@ -60,7 +85,7 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
     if (!source)
         return std::nullopt;
     for (int n = 1; n <= tileCount; ++n) {
-        const std::string name = TileFileName(chosenName, n);
+        const std::string name = TileFileName(chosenName, n, digits);
         if (files.IdentityOf(name) == source)
             return Refusal{Refusal::Kind::NotToBeWritten, "the tile file " + name +
                                                               " would replace the tileset " +
@@ -69,14 +94,16 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
     return std::nullopt;
 }
 
-void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
-              const std::function<void(std::int16_t)>& progress, const std::string& sourceFile)
+int RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
+             const std::function<void(std::int16_t)>& progress, const std::string& sourceFile,
+             const RipOptions& options)
 {
     if (auto refusal = RipRefusal(source))
         throw Refused(std::move(*refusal));
     const int tileColumns = source.Width / TileWidth;
     const int tileRows = source.Height / TileHeight;
-    if (auto refusal = NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files))
+    if (auto refusal =
+            NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits))
         throw Refused(std::move(*refusal));
 
     // The palette is copied once; each tile's rows are refilled in place.
@@ -88,19 +115,26 @@ void RipTiles(const ImageData& source, const std::string& chosenName, Platform::
     tile.Pixels.assign(std::size_t{TileWidth} * TileHeight, 0);
 
     std::int16_t n = 0;
+    int written = 0;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
-            TileModule::CutTile(source, c, r, tile);
             ++n;
-            const std::string name = TileFileName(chosenName, n);
+            if (options.SkipBlank && IsBlankTile(source, c, r)) {
+                progress(n);
+                continue;
+            }
+            TileModule::CutTile(source, c, r, tile);
+            const std::string name = TileFileName(chosenName, n, options.Digits);
             try {
                 modFileBMP::WriteBitmap(name, tile, files, Platform::Durability::Unsynced);
             } catch (const Platform::FileError& failure) {
-                throw TileWriteError(name, failure.Description(), n - 1, tileColumns * tileRows);
+                throw TileWriteError(name, failure.Description(), written, tileColumns * tileRows);
             }
+            ++written;
             progress(n);
         }
     }
+    return written;
 }
 
 } // namespace Ripper

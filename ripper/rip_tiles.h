@@ -12,12 +12,32 @@
 
 namespace Ripper {
 
+// How a rip names and chooses its tiles; the default is the plain rip.
+struct RipOptions
+{
+    // The numbers padded with zeros to this many digits (3: grass001.bmp); 0 leaves them as
+    // they are. A wider number is not cut.
+    int Digits = 0;
+    // Tiles that hold only the key colour (the tileset's top-left colour) are not written; the
+    // others keep their numbers.
+    bool SkipBlank = false;
+
+    friend bool operator==(const RipOptions&, const RipOptions&) = default;
+};
+
+// The widest padding a rip takes.
+inline constexpr int MostDigits = 9;
+
 // The name of tile `n`: the chosen file name without its last four characters, then n in
-// decimal, then those four characters (C:\maps\grass.bmp, 10 gives C:\maps\grass10.bmp).
+// decimal (padded to `digits`), then those four characters (C:\maps\grass.bmp, 10 gives
+// C:\maps\grass10.bmp).
 // Characters are counted as UTF-8 code points, so a letter is never cut in two. The number goes
 // into the file's own name only, never into a folder of the path: a name of fewer than four
 // characters gets it in front (out/a gives out/1a).
-std::string TileFileName(const std::string& chosenName, int n);
+std::string TileFileName(const std::string& chosenName, int n, int digits = 0);
+
+// Whether tile (`column`, `row`) of a tileset RipRefusal accepts holds only the key colour.
+bool IsBlankTile(const ImageData& source, int column, int row);
 
 // Nothing when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and
 // 72, no more tiles than the 16-bit tile count reaches); otherwise why it cannot (NotRippable).
@@ -45,18 +65,20 @@ private:
 // a tile name that is `sourceFile`, the tileset being ripped (NotToBeWritten); nothing when
 // they can.
 std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
-                                   const std::string& sourceFile, Platform::FileSystem& files);
+                                   const std::string& sourceFile, Platform::FileSystem& files,
+                                   int digits = 0);
 
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
-// numbered down each column of tiles, then the next column. Every tile carries the source's
-// palette and pixel indices unchanged. `progress` is told the count of tiles written after each.
+// numbered down each column of tiles, then the next column, as `options` say. Every tile carries
+// the source's palette and pixel indices unchanged. `progress` is told the number of each tile
+// after it is written or left out. Returns how many files were written.
 // `sourceFile`, the file the source was read from, is never written over. Tiles are not synced
 // one by one: they can be ripped again from the untouched source.
 // Throws Refused, before anything is written, when RipRefusal names a reason (NotRippable) and for
 // an empty chosen name or a tile name that is the source file (NotToBeWritten); TileWriteError
 // at the first tile that cannot be written. `source` is not changed.
-void RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
-              const std::function<void(std::int16_t)>& progress,
-              const std::string& sourceFile = {});
+int RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
+             const std::function<void(std::int16_t)>& progress, const std::string& sourceFile = {},
+             const RipOptions& options = {});
 
 } // namespace Ripper

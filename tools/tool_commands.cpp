@@ -175,14 +175,32 @@ int Rip(Context& c)
 {
     const std::string& tileset = c.args[0];
     const std::string& chosen = c.args[1];
+    Ripper::RipOptions options;
+    if (const auto digits = c.options.find("--digits"); digits != c.options.end()) {
+        const std::string& text = digits->second;
+        if (text.size() != 1 || text[0] < '1' || text[0] > '0' + Ripper::MostDigits)
+            throw UsageFailure("--digits must be a whole number from 1 to " +
+                               std::to_string(Ripper::MostDigits) + ", not '" + text + "'");
+        options.Digits = text[0] - '0';
+    }
+    options.SkipBlank = c.options.contains("--skip-blank");
     const ImageData source = ReadPicture(tileset, c.files);
     if (const auto refusal = Ripper::RipRefusal(source))
         throw CommandFailure(tileset + " cannot be ripped: " + refusal->Reason + " (it is " +
                              Describe(source.Width, source.Height, source.BitCount) + ")");
+    // The numbers of the first and the last tile written, for the line that names them.
+    int first = 0;
+    int last = 0;
+    const int rows = source.Height / TileHeight;
+    const auto track = [&](std::int16_t n) {
+        if (options.SkipBlank && Ripper::IsBlankTile(source, (n - 1) / rows, (n - 1) % rows))
+            return;
+        first = first == 0 ? n : first;
+        last = n;
+    };
     int written = 0;
     try {
-        Ripper::RipTiles(
-            source, chosen, c.files, [&written](std::int16_t n) { written = n; }, tileset);
+        written = Ripper::RipTiles(source, chosen, c.files, track, tileset, options);
     } catch (const Refused& refusal) {
         throw CommandFailure(std::string("nothing was ripped: ") + refusal.what());
     } catch (const Ripper::TileWriteError& failure) {
@@ -190,9 +208,14 @@ int Rip(Context& c)
                              std::to_string(failure.TilesWritten()) + " of " +
                              std::to_string(failure.TileCount()) + " tiles written)");
     }
-    c.out << "wrote " << Tiles(written) << ": " << Ripper::TileFileName(chosen, 1);
+    c.out << "wrote " << Tiles(written);
+    if (written > 0)
+        c.out << ": " << Ripper::TileFileName(chosen, first, options.Digits);
     if (written > 1)
-        c.out << " to " << Ripper::TileFileName(chosen, written);
+        c.out << " to " << Ripper::TileFileName(chosen, last, options.Digits);
+    const int blank = (source.Width / TileWidth) * rows - written;
+    if (options.SkipBlank)
+        c.out << " (" << blank << " blank left out)";
     c.out << '\n';
     return Success;
 }
@@ -221,7 +244,7 @@ int Assemble(Context& c)
         document.Open(opened);
     }
     const TileModule::AssemblerState& state = document.Grid();
-    const int room = TileModule::GridColumns * TileModule::GridRows - state.TileCount();
+    const int room = state.Capacity() - state.TileCount();
     if (int(tiles.size()) > room)
         throw UsageFailure(Tiles(std::int64_t(tiles.size())) + " given, but " +
                            (state.Empty()
@@ -326,21 +349,26 @@ const std::vector<Command>& Commands()
          {},
          Convert},
         {"rip",
-         "rip TILESET CHOSEN-NAME",
+         "rip [--digits N] [--skip-blank] TILESET CHOSEN-NAME",
          "Cuts the 8-bit TILESET (sides multiples of 96 and 72) into 96 x 72 tile files named "
          "after CHOSEN-NAME with the tile number before its last four characters "
-         "(grass.bmp gives grass1.bmp, grass2.bmp, ...), numbered down each column of tiles.",
+         "(grass.bmp gives grass1.bmp, grass2.bmp, ...), numbered down each column of tiles. "
+         "--digits N pads the numbers with zeros to N digits (1 to 9: grass001.bmp); "
+         "--skip-blank leaves out the tiles that hold only the key colour (the tileset's "
+         "top-left colour), the others keeping their numbers.",
          2,
          2,
-         {},
+         {{"--digits", true}, {"--skip-blank", false}},
          Rip},
         {"assemble",
          "assemble -o OUT.bmp [--from TILESET.bmp] [--report] TILE.bmp...",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
          "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles. "
-         "--from starts from the tiles of an 8-bit TILESET, as the Assembler opens one (with no "
-         "TILE given it writes that picture again); --report prints how many pixels of the tiles "
+         "--from starts from the tiles of an 8-bit TILESET, as the Assembler opens one: every "
+         "cell a tile, blank ones too, its columns as tall as TILESET's, so with no TILE given it "
+         "writes that picture again and the tiles given go after its last cell; --report prints "
+         "how many pixels of the tiles "
          "the palette changes in the save and the largest change, in levels of one channel.",
          0,
          SIZE_MAX,
@@ -507,10 +535,15 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             if (rest.size() < command.minArgs || rest.size() > command.maxArgs)
                 throw UsageFailure("usage: quorvant-tool " + std::string(command.usage));
             const auto empty = [](const std::string& arg) { return arg.empty(); };
+            // A flag has no value; every option that takes one names a file, but --digits.
+            const auto emptyName = [&](const auto& option) {
+                return option.second.empty() && option.first != "--digits" &&
+                       std::any_of(
+                           command.options.begin(), command.options.end(),
+                           [&](const Option& o) { return o.takesValue && option.first == o.name; });
+            };
             if (std::any_of(rest.begin(), rest.end(), empty) ||
-                std::any_of(options.begin(), options.end(), [](const auto& option) {
-                    return option.first != "--report" && option.second.empty();
-                }))
+                std::any_of(options.begin(), options.end(), emptyName))
                 throw UsageFailure("an empty file name was given");
             Context context{rest, options, out, err, files};
             return command.run(context);

@@ -19,12 +19,18 @@ void Tell(Platform::UserInterface& ui, const std::string& text, Icon icon = Icon
 // Tiles of an earlier rip under the same name would be replaced, and the rest of that rip left
 // mixed in with the new one: the user is asked once before anything is written.
 bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
-                     Platform::FileSystem& files, Platform::UserInterface& ui)
+                     const RipOptions& options, Platform::FileSystem& files,
+                     Platform::UserInterface& ui)
 {
-    const int count = (source.Width / TileWidth) * (source.Height / TileHeight);
+    const int rows = source.Height / TileHeight;
+    const int count = (source.Width / TileWidth) * rows;
     int existing = 0;
     for (int n = 1; n <= count; ++n)
-        existing += files.Exists(TileFileName(chosenName, n)) ? 1 : 0;
+        existing +=
+            files.Exists(TileFileName(chosenName, n, options.Digits)) &&
+                    !(options.SkipBlank && IsBlankTile(source, (n - 1) / rows, (n - 1) % rows))
+                ? 1
+                : 0;
     if (existing == 0)
         return true;
     const std::size_t nameStart = Platform::FileNameStart(chosenName);
@@ -32,13 +38,13 @@ bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
     if (folder.size() > 1 && folder[folder.size() - 2] != ':')
         folder.pop_back(); // the separator, but a root's ("/", "C:\\")
     const std::string where = folder.empty() ? "the current folder" : folder;
-    const std::string text = count == 1
-                                 ? "The tile " + TileFileName(chosenName, 1).substr(nameStart) +
-                                       " already exists in " + where + ". Replace it?"
-                                 : std::to_string(existing) + " of the " + std::to_string(count) +
-                                       " tiles (" + TileFileName(chosenName, 1).substr(nameStart) +
-                                       " to " + TileFileName(chosenName, count).substr(nameStart) +
-                                       ") already exist in " + where + ". Replace them?";
+    const std::string text =
+        count == 1 ? "The tile " + TileFileName(chosenName, 1, options.Digits).substr(nameStart) +
+                         " already exists in " + where + ". Replace it?"
+                   : std::to_string(existing) + " of the " + std::to_string(count) + " tiles (" +
+                         TileFileName(chosenName, 1, options.Digits).substr(nameStart) + " to " +
+                         TileFileName(chosenName, count, options.Digits).substr(nameStart) +
+                         ") already exist in " + where + ". Replace them?";
     return ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::YesNo, Icon::Exclamation) ==
            Platform::Answer::Yes;
 }
@@ -47,7 +53,7 @@ bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
 
 void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
                 const std::string& currentFolder, Platform::FileSystem& files,
-                Platform::UserInterface& ui, Platform::Progress& bar)
+                Platform::UserInterface& ui, Platform::Progress& bar, const RipOptions& options)
 {
     if (ripSource.BitCount == 0)
         return;
@@ -65,13 +71,14 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     }
     // A name that may not be written is refused before the user is asked to replace anything.
     const int tileCount = (ripSource.Width / TileWidth) * (ripSource.Height / TileHeight);
-    if (const auto refusal = NameRefusal(chosenName, tileCount, sourceFile, files)) {
+    if (const auto refusal =
+            NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits)) {
         bar.SetVisible(false);
         Tell(ui, "Nothing was ripped: " + refusal->Reason + ". Choose another name.",
              Icon::Exclamation);
         return;
     }
-    if (!ReplacingAgreed(ripSource, chosenName, files, ui)) {
+    if (!ReplacingAgreed(ripSource, chosenName, options, files, ui)) {
         bar.SetVisible(false);
         return;
     }
@@ -87,7 +94,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
                 bar.SetValue(count);
                 bar.Refresh();
             },
-            sourceFile);
+            sourceFile, options);
     } catch (const Refused& refusal) {
         bar.SetVisible(false);
         Tell(ui, std::string("Nothing was ripped: ") + refusal.what() + ". Choose another name.",

@@ -6,14 +6,16 @@
 #include "platform/file_system.h"
 #include "platform/progress.h"
 #include "platform/user_interface.h"
+#include "ripper/rip_tiles.h"
 
 namespace Ripper {
 
 // The rip command: asks for the name of the first tile (the dialog opening in `currentFolder`),
 // rips `ripSource` (read from `sourceFile`) with `bar` showing the tiles written, and reports the
-// outcome. Does nothing while no rip source is loaded.
+// outcome; `options` name and choose the tiles. Does nothing while no rip source is loaded.
 void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
                 const std::string& currentFolder, Platform::FileSystem& files,
-                Platform::UserInterface& ui, Platform::Progress& bar);
+                Platform::UserInterface& ui, Platform::Progress& bar,
+                const RipOptions& options = {});
 
 } // namespace Ripper

@@ -32,6 +32,28 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
     EXPECT_EQ(ui.Shown.size(), 3u);
 }
 
+TEST_F(MainWindow, TheRipOptionsPadTheNumbersAndLeaveOutBlankTiles)
+{
+    SelectTab(2);
+    ImageData set = TestPicture(96, 216, 8);
+    std::fill_n(set.Pixels.begin() + 96 * 72, 96 * 72, set.Pixels[0]); // tile 2 blank
+    Load(set);
+    Entry("mnuRipDigits")->trigger();
+    Entry("mnuRipSkipBlank")->trigger();
+    ui.SaveNames = {"/c/g.bmp"};
+    Button("cmdRip")->click();
+    EXPECT_TRUE(files.Exists("/c/g001.bmp"));
+    EXPECT_FALSE(files.Exists("/c/g002.bmp"));
+    EXPECT_TRUE(files.Exists("/c/g003.bmp"));
+    EXPECT_FALSE(files.Exists("/c/g1.bmp"));
+    // Ripping again asks about the two tiles that would be replaced, by their padded names.
+    ui.SaveNames = {"/c/g.bmp"};
+    ui.Answers = {Answer::No};
+    Button("cmdRip")->click();
+    EXPECT_EQ(ui.Shown.back().Text,
+              "2 of the 3 tiles (g001.bmp to g003.bmp) already exist in /c. Replace them?");
+}
+
 TEST_F(WindowOnDisk, EditInAssemblerWaitsForATileset)
 {
     SelectTab(*form, 2);
@@ -53,6 +75,42 @@ TEST_F(WindowOnDisk, TheRipNeverReplacesTheTilesetItRips)
     EXPECT_TRUE(ui.Shown[1].Text.starts_with("Nothing was ripped: the tile file ")) << ui.Shown[1];
     EXPECT_EQ(Bytes("c/Maps/grass1.bmp"), before);
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c/Maps/grass2.bmp"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace WindowTests;
+
+TEST_F(MainWindow, TheRipPreviewShowsALargeTilesetWholeAndASmallOneAsItIs)
+{
+    SelectTab(2);
+    // Each tile of one palette entry, so its middle keeps its colour when made smaller.
+    ImageData set = TestPicture(1056, 864, 8, 3);
+    for (int y = 0; y < 864; ++y)
+        for (int x = 0; x < 1056; ++x)
+            set.Pixels[std::size_t(y) * 1056 + x] = std::uint8_t((x / 96) * 12 + y / 72);
+    Load(set);
+    auto* preview = Picture("pbxSetPreview");
+    const QImage shown = preview->Image();
+    const double scale = std::min(double(shown.width()) / 1056, double(shown.height()) / 864);
+    const auto colourOf = [&](int index) {
+        const RGBQUAD& entry = set.Palette[std::size_t(index)];
+        return qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
+    };
+    // The last tile, bottom right, is in the picture.
+    EXPECT_EQ(shown.pixel(int(10.5 * 96 * scale), int(11.5 * 72 * scale)), colourOf(131));
+    EXPECT_EQ(shown.pixel(int(0.5 * 96 * scale), int(0.5 * 72 * scale)), colourOf(0));
+
+    // A tileset that fits is drawn pixel for pixel.
+    const ImageData small = TestPicture(288, 144, 8, 4);
+    Load(small);
+    for (int x : {0, 100, 287}) {
+        const RGBQUAD& entry = small.Palette[small.Pixels[143 * 288 + std::size_t(x)]];
+        EXPECT_EQ(preview->Image().pixel(x, 143),
+                  qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
+    }
 }
 
 } // namespace

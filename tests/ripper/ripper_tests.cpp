@@ -58,6 +58,15 @@ TEST(TileFileName, PutsTheNumberBeforeTheLastFourCharactersOfTheFileName)
         EXPECT_EQ(TileFileName(c.chosen, c.n), c.name) << c.chosen;
 }
 
+TEST(TileFileName, PadsTheNumberToTheDigitsAskedForAndNeverCutsIt)
+{
+    EXPECT_EQ(TileFileName("/maps/grass.bmp", 1, 3), "/maps/grass001.bmp");
+    EXPECT_EQ(TileFileName("/maps/grass.bmp", 132, 3), "/maps/grass132.bmp");
+    EXPECT_EQ(TileFileName("/maps/grass.bmp", 1320, 3), "/maps/grass1320.bmp");
+    EXPECT_EQ(TileFileName("/maps/ab", 7, 2), "/maps/07ab");
+    EXPECT_EQ(TileFileName("/maps/grass.bmp", 7, 0), "/maps/grass7.bmp");
+}
+
 class Ripping : public ::testing::Test
 {
 protected:
@@ -97,6 +106,32 @@ TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
                     << "tile " << n << " at " << x << ", " << y;
     }
     EXPECT_TRUE(ui.Shown.empty());
+}
+
+TEST_F(Ripping, LeavesOutBlankTilesAndTheOthersKeepTheirNumbers)
+{
+    // Tiles 2 and 5 hold only the key colour, tile 5 through an entry that repeats it.
+    ImageData source = TestPicture(288, 144, 8);
+    const std::uint8_t key = source.Pixels[0];
+    source.Palette[200] = source.Palette[key];
+    for (int y = 0; y < 72; ++y)
+        for (int x = 0; x < 96; ++x) {
+            source.Pixels[(72 + y) * 288 + x] = key;
+            source.Pixels[y * 288 + 192 + x] = (x + y) % 2 ? key : 200;
+        }
+    std::vector<int> counts;
+    const int written =
+        RipTiles(source, "/maps/grass.bmp", files, [&](std::int16_t n) { counts.push_back(n); }, {},
+                 {.Digits = 2, .SkipBlank = true});
+    EXPECT_EQ(written, 4);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(files.Exists(TileFileName("/maps/grass.bmp", n, 2)), n != 2 && n != 5) << n;
+    EXPECT_EQ(ReadTile("/maps/grass06.bmp").Pixels[0], source.Pixels[72 * 288 + 192]);
+    // A tile with one pixel of another colour is no blank tile.
+    source.Pixels[72 * 288 + 95] = key + 1;
+    EXPECT_FALSE(Ripper::IsBlankTile(source, 0, 1));
+    EXPECT_TRUE(Ripper::IsBlankTile(source, 2, 0));
 }
 
 TEST_F(Ripping, RefusesSourcesItCannotCut)

@@ -107,6 +107,23 @@ TEST_F(ToolCommand, RipNumbersTheFileNameAndNoFolder)
     EXPECT_TRUE(std::filesystem::is_empty(dir.Path() / "o1ut"));
 }
 
+TEST_F(ToolCommand, RipPadsTheNumbersAndLeavesOutBlankTiles)
+{
+    // Three tiles down one column, the second only the key colour.
+    ImageData picture = TestPicture(96, 216, 8);
+    std::fill_n(picture.Pixels.begin() + 96 * 72, 96 * 72, picture.Pixels[0]);
+    const auto set = Put("set.bmp", MakeBmp(picture));
+    ASSERT_EQ(Run({"rip", "--digits", "3", "--skip-blank", set, dir / "grass.bmp"}), Tool::Success)
+        << err.str();
+    EXPECT_EQ(out.str(), "wrote 2 tiles: " + dir / "grass001.bmp" + " to " + dir / "grass003.bmp" +
+                             " (1 blank left out)\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "grass002.bmp"));
+    for (const char* digits : {"0", "10", "x", ""}) {
+        EXPECT_EQ(Run({"rip", "--digits", digits, set, dir / "t.bmp"}), Tool::UsageError);
+        ExpectOneErrorLine("--digits must be a whole number from 1 to 9");
+    }
+}
+
 TEST_F(ToolCommand, RipRefusesWhatCannotBeCut)
 {
     const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
@@ -348,13 +365,13 @@ TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
     ASSERT_EQ(Run({"assemble", "-o", dir / "b.bmp", "--from", dir / "a.bmp"}), Tool::Success)
         << err.str();
     EXPECT_EQ(Bytes(dir / "b.bmp"), Bytes(dir / "a.bmp"));
-    // From it with one more tile: the tile lands in the next cell; the report says what the
-    // palette does, and a tileset's own tiles lose nothing.
+    // From it with one more tile: the tile lands after the last cell, blank ones included; the
+    // report says what the palette does, and a tileset's own tiles lose nothing.
     const auto extra = Put("extra.bmp", MakeBmp(TestPicture(96, 72, 24, 40)));
     ASSERT_EQ(Run({"assemble", "--report", "-o", dir / "c.bmp", "--from", dir / "a.bmp", extra}),
               Tool::Success)
         << err.str();
-    EXPECT_NE(out.str().find("(192 x 864, 8 bits per pixel, 14 tiles)"), std::string::npos)
+    EXPECT_NE(out.str().find("(288 x 864, 8 bits per pixel, 25 tiles)"), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("pixels change colour in the save; the largest change is "),
               std::string::npos);
@@ -364,6 +381,14 @@ TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
         out.str().find("\n0 pixels change colour in the save; the largest change is 0 levels\n"),
         std::string::npos)
         << out.str();
+
+    // Every shape of tileset comes back byte for byte.
+    for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
+        const auto set = Put("set.bmp", MakeBmp(TestSupport::TestTileset(shape)));
+        ASSERT_EQ(Run({"assemble", "-o", dir / "again.bmp", "--from", set}), Tool::Success)
+            << err.str();
+        EXPECT_EQ(Bytes(dir / "again.bmp"), Bytes(set)) << TestSupport::Describe(shape);
+    }
 
     const auto deep = Put("deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
     EXPECT_EQ(Run({"assemble", "-o", dir / "e.bmp", "--from", deep}), Tool::Failure);
