@@ -46,14 +46,48 @@ AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
     pbxTilePreview->setFixedSize(TileWidth, TileHeight);
     pbxTilePreview->SetBackColour(ButtonFaceColour());
     pbxTilePreview->SetPictureSize(TileWidth, TileHeight);
-    Picture2->setFixedSize(TileModule::ZoomViewColumns * TileWidth,
-                           TileModule::ZoomViewRows * TileHeight);
     Picture2->SetBackColour(ButtonFaceColour());
-    Picture2->SetPictureSize(TileModule::ZoomViewColumns * TileWidth,
-                             TileModule::ZoomViewRows * TileHeight);
+    SizeZoomView(TileModule::ZoomViewColumns, TileModule::ZoomViewRows);
+    ShowZoom();
+}
+
+void AssemblerPage::SizeZoomView(int columns, int rows)
+{
+    Picture2->setFixedSize(columns * TileWidth, rows * TileHeight);
+    Picture2->SetPictureSize(columns * TileWidth, rows * TileHeight);
     HScroll1->setGeometry(HScroll1->x(), Picture2->y() + Picture2->height(), Picture2->width(),
                           HScroll1->height());
-    VScroll1->setGeometry(VScroll1->x(), Picture2->y(), VScroll1->width(), Picture2->height());
+    // The vertical bar where it was built, moved right by the columns added.
+    VScroll1->setGeometry(Twips(4560, 360, 375, 3855).x() +
+                              (columns - TileModule::ZoomViewColumns) * TileWidth,
+                          Picture2->y(), VScroll1->width(), Picture2->height());
+    HScroll1->setPageStep(columns);
+    VScroll1->setPageStep(rows);
+}
+
+void AssemblerPage::FrameResized(QSize extra)
+{
+    // Whole cells only: as many more as the frame has room for.
+    const int columns = TileModule::ZoomViewColumns + extra.width() / TileWidth;
+    const int rows = TileModule::ZoomViewRows + extra.height() / TileHeight;
+    if (columns == zoom_.ShownColumns && rows == zoom_.ShownRows)
+        return;
+    const QSize grown((columns - TileModule::ZoomViewColumns) * TileWidth,
+                      (rows - TileModule::ZoomViewRows) * TileHeight);
+    frViewFrame->setGeometry(
+        Twips(945, 570, 5175, 4815).adjusted(0, 0, grown.width(), grown.height()));
+    SizeZoomView(columns, rows);
+    // What lies under the view moves down with its foot.
+    const std::pair<QWidget*, QRect> below[] = {{cmdAdd, Twips(2985, 5610, 3135, 495)},
+                                                {frPreview, Twips(945, 5610, 1935, 1575)},
+                                                {cmdSave, Twips(2985, 6210, 3135, 495)},
+                                                {cmdDone, Twips(2985, 6810, 3135, 495)},
+                                                {lblSavedColours, Twips(945, 5385, 6000, 225)}};
+    for (const auto& [control, place] : below)
+        control->setGeometry(place.translated(0, grown.height()));
+    zoom_.SetShown(Grid(), columns, rows);
+    if (selected_)
+        zoom_.KeepInView(Grid(), *selected_);
     ShowZoom();
 }
 
@@ -71,10 +105,8 @@ void AssemblerPage::BuildControls()
     HScroll1->setGeometry(Twips(240, 4200, 4335, 375));
     VScroll1 = Named(new QScrollBar(Qt::Vertical, frViewFrame), "VScroll1");
     VScroll1->setGeometry(Twips(4560, 360, 375, 3855));
-    for (QScrollBar* bar : {HScroll1, VScroll1}) {
+    for (QScrollBar* bar : {HScroll1, VScroll1})
         bar->setSingleStep(1);
-        bar->setPageStep(3);
-    }
     // The zoom view takes the focus for the arrows that move the selection.
     Picture2->setFocusPolicy(Qt::StrongFocus);
     Picture2->installEventFilter(this);
@@ -134,6 +166,9 @@ void AssemblerPage::BuildMenus()
         MakeEntry(edit, "Move &Earlier", QKeySequence(Qt::CTRL | Qt::Key_Up), "mnuMoveEarlier");
     mnuMoveLater =
         MakeEntry(edit, "Move &Later", QKeySequence(Qt::CTRL | Qt::Key_Down), "mnuMoveLater");
+    mnuInsert = MakeEntry(edit, "&Insert Current Tile", QKeySequence(Qt::Key_Insert), "mnuInsert");
+    mnuDuplicate =
+        MakeEntry(edit, "&Duplicate Tile", QKeySequence(Qt::CTRL | Qt::Key_D), "mnuDuplicate");
     edit->addSeparator();
     mnuShowSaved =
         MakeEntry(edit, "Show &Saved Colours", QKeySequence(Qt::CTRL | Qt::Key_P), "mnuShowSaved");
@@ -157,6 +192,8 @@ void AssemblerPage::Connect()
         {mnuReplace, [this] { ReplaceSelected(); }},
         {mnuMoveEarlier, [this] { MoveSelected(-1); }},
         {mnuMoveLater, [this] { MoveSelected(+1); }},
+        {mnuInsert, [this] { InsertBeforeSelected(); }},
+        {mnuDuplicate, [this] { DuplicateSelected(); }},
         {mnuShowSaved, [this] { ToggleSavedColours(); }},
         {mnuFlip, [this] { ApplyEffect(modImageEffects::FlipVertical); }},
         {mnuMirror, [this] { ApplyEffect(modImageEffects::MirrorImage); }},
@@ -171,6 +208,8 @@ void AssemblerPage::Connect()
     connect(cmdSave, &QPushButton::clicked, this, [this] { Guarded([this] { SaveTileset(); }); });
     connect(cmdDone, &QPushButton::clicked, this, &Page::exitRequested);
     connect(Picture2, &PictureBox::clicked, this, &AssemblerPage::ZoomClicked);
+    connect(Picture2, &PictureBox::released, this,
+            [this](QPoint from, QPoint to) { Guarded([&] { ZoomDragged(from, to); }); });
     for (QScrollBar* bar : {HScroll1, VScroll1})
         connect(bar, &QScrollBar::valueChanged, this, &AssemblerPage::BarMoved);
 }
@@ -215,7 +254,8 @@ void AssemblerPage::UpdateActions()
     mnuRedo->setEnabled(document_.CanRedo());
     mnuUndo->setText(WithLabel("Undo", document_.UndoLabel()));
     mnuRedo->setText(WithLabel("Redo", document_.RedoLabel()));
-    for (QAction* entry : {mnuRemove, mnuReplace, mnuMoveEarlier, mnuMoveLater})
+    for (QAction* entry :
+         {mnuRemove, mnuReplace, mnuMoveEarlier, mnuMoveLater, mnuInsert, mnuDuplicate})
         entry->setEnabled(selected_.has_value());
 }
 
@@ -230,6 +270,7 @@ void AssemblerPage::FileChosen(const std::string& path)
         ShowReadRefusal(result, path, context_.Ui);
         if (result.Read()) // a tile with gaps is shown, but never added
             currentTileGap_ = result.Refused;
+        currentTilePath_ = path;
     });
     guarded([&] {
         ShowPicture(*pbxTilePreview, currentTile_);
@@ -243,6 +284,7 @@ void AssemblerPage::NodeClicked()
     pbxTilePreview->Refresh();
     // The tile goes with its picture: "Add to tileset" must not add a tile the user cannot see.
     currentTile_ = ImageData{};
+    currentTilePath_.clear();
     currentTileGap_.reset();
     effectsEnabled_ = false;
 }
@@ -263,6 +305,13 @@ void AssemblerPage::AddToTileset()
 {
     if (Busy())
         return;
+    // Several files selected: all of them, in the list's order, as one step.
+    if (const std::vector<std::string> several = context_.File1.SelectedPaths();
+        several.size() > 1) {
+        AddFiles(several, currentTilePath_);
+        document_.MarkModified();
+        return;
+    }
     // Nothing to add from an empty list, or before any tile was loaded.
     if (context_.File1.VisibleCount() > 0 &&
         !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty())) {
@@ -290,6 +339,7 @@ void AssemblerPage::ClearTileset()
     pbxTilePreview->Clear();
     pbxTilePreview->Refresh();
     currentTile_ = ImageData{}; // the preview shows no tile, so there is none to add
+    currentTilePath_.clear();
     currentTileGap_.reset();
     effectsEnabled_ = false;
     fileEntriesEnabled_ = false;
@@ -355,8 +405,8 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
             // Up and down walk the grid's order, left and right move a column.
             const int step = key->key() == Qt::Key_Up      ? -1
                              : key->key() == Qt::Key_Down  ? 1
-                             : key->key() == Qt::Key_Left  ? -TileModule::GridRows
-                             : key->key() == Qt::Key_Right ? TileModule::GridRows
+                             : key->key() == Qt::Key_Left  ? -Grid().Rows
+                             : key->key() == Qt::Key_Right ? Grid().Rows
                                                            : 0;
             if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
                 if (!Grid().Empty())
@@ -478,6 +528,70 @@ void AssemblerPage::MoveSelected(int step)
     GridChanged(index + step);
 }
 
+void AssemblerPage::InsertAt(int index, const ImageData& tile, const char* label)
+{
+    std::optional<Refusal> refusal;
+    if (!document_.Apply(
+            label,
+            [&](TileModule::AssemblerState& grid) {
+                refusal = TileModule::InsertTile(grid, index, tile);
+                return !refusal;
+            },
+            index)) {
+        TellRefusal(*refusal);
+        return;
+    }
+    GridChanged(index);
+}
+
+void AssemblerPage::InsertBeforeSelected()
+{
+    if (Busy() || !selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
+        return;
+    // The current tile goes in as Replace puts it in.
+    document_.ApplyKeyColour(currentTile_);
+    pbxTilePreview->Refresh();
+    if (currentTileGap_ || !TileModule::IsTile(currentTile_)) {
+        TellRefusal(
+            currentTileGap_.value_or(Refusal{Refusal::Kind::NotATile, TileModule::NotATileText}));
+        return;
+    }
+    InsertAt(*selected_, currentTile_, "Insert Tile");
+}
+
+void AssemblerPage::DuplicateSelected()
+{
+    if (Busy() || !selected_)
+        return;
+    const int rows = Grid().Rows;
+    const ImageData copy =
+        Grid().TileGrid[std::size_t(*selected_ / rows)].Tiles[std::size_t(*selected_ % rows)];
+    InsertAt(*selected_ + 1, copy, "Duplicate Tile");
+}
+
+void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
+{
+    const TileModule::ViewOffsets& view = zoom_.Offsets;
+    const auto cell = [&](QPoint at) {
+        return TileModule::TileAt(Grid(), view.ViewColumn + at.x() / TileWidth,
+                                  view.ViewRow + at.y() / TileHeight);
+    };
+    if (Busy() || !Picture2->rect().contains(to))
+        return;
+    const auto source = cell(from);
+    const auto target = cell(to);
+    if (!source || !target || source == target)
+        return;
+    document_.Apply(
+        "Move Tile",
+        [&](TileModule::AssemblerState& grid) {
+            return TileModule::MoveTileTo(grid, *source, *target);
+        },
+        *target);
+    GridChanged(*target);
+    emit actionsChanged();
+}
+
 void AssemblerPage::Undo()
 {
     if (Busy() || !document_.CanUndo())
@@ -551,8 +665,9 @@ void AssemblerPage::RedrawZoom()
 {
     Picture2->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
     if (!showSaved_) {
-        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2, TileModule::ZoomViewLastOffset,
-                                  TileModule::ZoomViewLastOffset);
+        // The offsets 0 to 3 each way at 3 x 3, the last beyond the picture.
+        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2, zoom_.ShownColumns,
+                                  zoom_.ShownRows);
         return;
     }
     // The colours are composed once per change of the grid, not per redraw.
@@ -575,8 +690,8 @@ void AssemblerPage::UpdateSelectionFrame()
         Picture2->SetFrame({});
         return;
     }
-    const int x = (*selected_ / TileModule::GridRows - zoom_.Offsets.ViewColumn) * TileWidth;
-    const int y = (*selected_ % TileModule::GridRows - zoom_.Offsets.ViewRow) * TileHeight;
+    const int x = (*selected_ / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth;
+    const int y = (*selected_ % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight;
     Picture2->SetFrame(QRect(x, y, TileWidth, TileHeight).intersected(Picture2->rect()));
 }
 
@@ -647,17 +762,26 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
             return;
         }
         currentTileGap_.reset();
+        currentTilePath_ = paths.front();
         ShowPicture(*pbxTilePreview, currentTile_);
         effectsEnabled_ = true;
         return;
     }
     // Onto the zoom view: each tile added in the order given, as "Add to tileset" adds it, the
     // current tile left as it is.
+    AddFiles(paths);
+}
+
+void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::string& previewed)
+{
     std::vector<std::string> skipped;
     std::vector<ImageData> tiles;
     for (const std::string& path : paths) {
         ImageData tile;
-        if (ReadAsListed(path, true, tile, context_.Files))
+        if (!previewed.empty() && path == previewed && !currentTileGap_ &&
+            TileModule::IsTile(currentTile_))
+            tiles.push_back(currentTile_);
+        else if (ReadAsListed(path, true, tile, context_.Files))
             tiles.push_back(std::move(tile));
         else
             skipped.push_back(path);

@@ -43,6 +43,7 @@ public:
     void FileChosen(const std::string& path) override;
     std::vector<QWidget*> DropTargets() const override;
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
+    void FrameResized(QSize extra) override;
     void NodeClicked() override;
     // Enter on a file of the list adds the previewed tile, as "Add to tileset" does.
     void FileEntered() override { AddToTileset(); }
@@ -73,6 +74,20 @@ private:
     void RemoveSelected();
     void ReplaceSelected();
     void MoveSelected(int step);
+    // Adds the tiles of `paths` in order as one step, each as "Add to tileset" adds it; the
+    // file `previewed` goes in as the previewed tile, its effects kept. Files that are no tiles
+    // are named in one box and the others added.
+    void AddFiles(const std::vector<std::string>& paths, const std::string& previewed = {});
+    // Inserts the current tile before the selected one.
+    void InsertBeforeSelected();
+    // Puts a copy of the selected tile after it.
+    void DuplicateSelected();
+    // A tile dragged in the zoom view from one cell to another moves there.
+    void ZoomDragged(QPoint from, QPoint to);
+    // Puts `tile` in place `index` as the step `label`; a full grid says so with its box.
+    void InsertAt(int index, const ImageData& tile, const char* label);
+    // The zoom view's picture, bars and frame for `columns` x `rows` cells.
+    void SizeZoomView(int columns, int rows);
     void Undo();
     void Redo();
     void OpenTilesetCommand();
@@ -102,6 +117,7 @@ private:
     TileModule::TilesetDocument document_;
     TileModule::ZoomPosition zoom_;
     ImageData currentTile_;
+    std::string currentTilePath_;           // the file the current tile was read from
     std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
     bool effectsEnabled_ = false;           // the Tile Effects entries
     bool fileEntriesEnabled_ = false;       // File's Clear Tileset and Save Tileset
@@ -133,6 +149,8 @@ private:
     QAction* mnuReplace;
     QAction* mnuMoveEarlier;
     QAction* mnuMoveLater;
+    QAction* mnuInsert;    // Edit > "Insert Current Tile", the Insert key
+    QAction* mnuDuplicate; // Edit > "Duplicate Tile", Ctrl+D
     QAction* mnuShowSaved; // "Show Saved Colours", a check entry
     QAction* mnuFlip;
     QAction* mnuMirror;

@@ -33,9 +33,14 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     BuildControls();
     BuildMenus();
     // The sizes are those of the area below the menu bar: the window is that and the bar, as tall
-    // as the platform lays the bar out (on Windows a pixel taller than its size hint).
-    centralWidget()->setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // as the platform lays the bar out (on Windows a pixel taller than its size hint). It starts
+    // at that size, its smallest, and may grow.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    centralWidget()->setMinimumSize(Px(WindowWidthTwips), Px(WindowHeightTwips));
+    layout()->setSizeConstraint(QLayout::SetMinimumSize);
+    layout()->activate();
+    resize(minimumSize());
     file1_ = std::make_unique<FileList>(*lstFiles, files_);
     // The tab is read afresh for every file the list probes.
     file1_->SetFilter(
@@ -53,6 +58,7 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     // do not move when the user comes back to it), the drives in the tree, an empty list, the
     // Assembler's menus.
     PlaceFrames();
+    file1_->SetSeveral(true);
     tree_->BuildDriveTree();
     file1_->Clear();
     for (Page* page : pages_)
@@ -119,6 +125,7 @@ void Form1::BuildMenus()
     menus_.Edit = Named(menuBar()->addMenu("&Edit"), "mnuEdit");
     menus_.Tile = Named(menuBar()->addMenu("&Tile Effects"), "mnuTile");
     menus_.Tileset = Named(menuBar()->addMenu("Tile&set"), "mnuTileset");
+    menus_.View = Named(menuBar()->addMenu("&View"), "mnuView");
     mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
     mnuAbout = MakeEntry(mnuHelp, "A&bout", QKeySequence("Ctrl+B"), "mnuAbout");
     mnuNotes = MakeEntry(mnuHelp, "&Notes", QKeySequence("Ctrl+N"), "mnuNotes");
@@ -185,13 +192,52 @@ void Form1::Connect()
     connect(mnuNotes, &QAction::triggered, this, &Form1::notesRequested);
 }
 
+QSize Form1::Extra() const
+{
+    const QSize client = centralWidget()->size();
+    return {std::max(client.width() - Px(WindowWidthTwips), 0),
+            std::max(client.height() - Px(WindowHeightTwips), 0)};
+}
+
+void Form1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    LayOut();
+}
+
+void Form1::LayOut()
+{
+    const QSize extra = Extra();
+    if (extra == laidOutFor_ || !pages_[2])
+        return; // as built, or still being built
+    laidOutFor_ = extra;
+    // The Files frame takes a quarter of the width gained and all the height, half of it to
+    // the tree and half to the list; the tab's frame the rest of the width.
+    const int across = extra.width() / 4;
+    const auto twips = [this](int left, int top, int width, int height) {
+        return TwipsRect(left, top, width, height, twipsPerPixel_);
+    };
+    tsTabStrip->setGeometry(0, 0, centralWidget()->width(), tsTabStrip->height());
+    FrFrame0->setGeometry(twips(120, 600, 2775, 7935).adjusted(0, 0, across, extra.height()));
+    DirTree->setGeometry(twips(120, 720, 2565, 3855).adjusted(0, 0, across, extra.height() / 2));
+    lstFiles->setGeometry(
+        twips(120, 4680, 2565, 3180).adjusted(0, extra.height() / 2, across, extra.height()));
+    PlaceFrames();
+}
+
 void Form1::PlaceFrames()
 {
+    const QSize extra = laidOutFor_;
+    const int across = extra.width() / 4;
     for (int i = 1; i <= 3; ++i) {
         QGroupBox* frame = pages_[std::size_t(i) - 1]->Frame();
         if (Tab(i) == SelectedTab()) {
-            frame->setGeometry(Px(3000), Px(840), Px(7095), Px(7695));
+            frame->setGeometry(Px(3000) + across, Px(840), Px(7095) + extra.width() - across,
+                               Px(7695) + extra.height());
             frame->show();
+            if (pages_[2])
+                pages_[std::size_t(i) - 1]->FrameResized(
+                    QSize(extra.width() - across, extra.height()));
         } else {
             frame->hide();
             frame->setGeometry(Px(200), Px(1000), 1, 1);
@@ -202,6 +248,8 @@ void Form1::PlaceFrames()
 void Form1::RunTabSelection()
 {
     PlaceFrames();
+    // Several tiles at once are for adding; the other tabs take one tileset.
+    file1_->SetSeveral(SelectedTab() == Tab::Assembler);
     for (Page* page : pages_)
         page->TabSelected(SelectedTab());
     UpdateActions();
@@ -212,7 +260,7 @@ void Form1::UpdateActions()
 {
     // The menus of the tab shown; File and Help always.
     const std::vector<QMenu*> own = Shown().Menus();
-    for (QMenu* menu : {menus_.Edit, menus_.Tile, menus_.Tileset}) {
+    for (QMenu* menu : {menus_.Edit, menus_.Tile, menus_.Tileset, menus_.View}) {
         menu->menuAction()->setVisible(std::find(own.begin(), own.end(), menu) != own.end());
     }
     for (Page* page : pages_)

@@ -38,6 +38,7 @@ public:
 
     const AssemblerPage& Assembler() const { return *assembler_; }
     const RipperPage& Ripper() const { return *ripper_; }
+    const ViewerPage& Viewer() const { return *viewer_; }
     // The hidden file list File1 and its folder.
     const FileList& File1() const { return *file1_; }
     // The selected tab, read from the tab strip whenever it is asked.
@@ -56,6 +57,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,6 +67,11 @@ private:
     void Connect();
     // The selected tab's frame in its place and shown, the others hidden.
     void PlaceFrames();
+    // Lays the window's controls out for its size: at its first size as they were built, larger
+    // with the Files frame and the tab's frame grown.
+    void LayOut();
+    // How much larger than its first size the area below the menu bar is.
+    QSize Extra() const;
     void RunTabSelection();
     // Every page's entries from its state; the menus of the tab shown.
     void UpdateActions();
@@ -77,6 +84,7 @@ private:
     Platform::FileSystem& files_;
     Platform::UserInterface& ui_;
     double twipsPerPixel_;
+    QSize laidOutFor_{0, 0}; // the extra size the controls are laid out for
 
     QTabBar* tsTabStrip;
     QGroupBox* FrFrame0;       // "Files"

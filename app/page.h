@@ -25,6 +25,7 @@ struct MenuBarMenus
     QMenu* Edit;    // the Assembler's workshop
     QMenu* Tile;    // "Tile Effects"
     QMenu* Tileset; // the Ripper's
+    QMenu* View;    // the Viewer's
 };
 
 // What every page is given by the main window that hosts it.
@@ -65,6 +66,10 @@ public:
 
     // A node of the tree was clicked while this tab is shown.
     virtual void NodeClicked() {}
+
+    // The window grew: the page's frame is `extra` larger than at the window's first size (0 x 0
+    // at that size), and the page lays its controls out in it.
+    virtual void FrameResized(QSize extra) { static_cast<void>(extra); }
 
     // Enter was pressed on a file of the list while this tab is shown.
     virtual void FileEntered() {}

@@ -1,8 +1,15 @@
 #include "app/viewer_page.h"
 
+#include <QActionGroup>
 #include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "app/picture_box.h"
 #include "browser/rules/tree_rules.h"
@@ -36,15 +43,56 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
     imgViewer->setGeometry(Twips(480, 480, 5175, 6375));
     imgViewer->setScaledContents(true);
     imgViewer->setFrameShape(QFrame::Box);
+    scrViewer = Named(new QScrollArea(frame_), "scrViewer");
+    scrViewer->setAlignment(Qt::AlignCenter);
+    scrViewer->setFrameShape(QFrame::NoFrame);
+    scrViewer->hide();
+    imgZoomed = Named(new QLabel, "imgZoomed");
+    scrViewer->setWidget(imgZoomed);
+    lblInfo = Named(new QLabel(frame_), "lblInfo");
+    QFont small = frame_->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    lblInfo->setFont(small);
+    lblInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    lblInfo->setAutoFillBackground(true);
+    lblInfo->hide();
     frame_->hide();
     // As the window loads: the frame's design size less 50 twips, and hidden.
     imgViewer->resize(Px(1165), Px(685));
     imgViewer->hide();
+
+    QMenu* view = context_.Menus.View;
+    mnuFit = MakeEntry(view, "&Fit to Frame", QKeySequence(Qt::CTRL | Qt::Key_0), "mnuFit");
+    mnuActual = MakeEntry(view, "&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_1), "mnuActual");
+    mnuDouble = MakeEntry(view, "&Twice the Size", QKeySequence(Qt::CTRL | Qt::Key_2), "mnuDouble");
+    auto* zooms = new QActionGroup(this);
+    for (QAction* entry : {mnuFit, mnuActual, mnuDouble}) {
+        entry->setCheckable(true);
+        zooms->addAction(entry);
+    }
+    mnuFit->setChecked(true);
+    view->addSeparator();
+    mnuNumbers =
+        MakeEntry(view, "Show Tile &Numbers", QKeySequence(Qt::CTRL | Qt::Key_G), "mnuNumbers");
+    mnuNumbers->setCheckable(true);
+    connect(mnuFit, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Fit); });
+    connect(mnuActual, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Actual); });
+    connect(mnuDouble, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Double); });
+    connect(mnuNumbers, &QAction::triggered, this, [this] { Guarded([this] { ShowTileset(); }); });
+    for (QWidget* target :
+         {static_cast<QWidget*>(frame_), static_cast<QWidget*>(imgViewer), scrViewer->viewport()})
+        target->installEventFilter(this);
 }
 
 bool ViewerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 {
     return TabListsFile(Tab::Viewer, header);
+}
+
+void ViewerPage::UpdateActions()
+{
+    for (QAction* entry : {mnuFit, mnuActual, mnuDouble, mnuNumbers})
+        entry->setEnabled(onOwnTab_);
 }
 
 void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
@@ -71,24 +119,36 @@ void ViewerPage::FitViewerImage(const std::string& path)
                                 frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
     imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
                            Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
+    fittedFor_ = frame_->size();
     // The picture is read by the program's own reader, so the viewer shows exactly what the
     // Ripper would cut: a file it refuses is a picture that cannot be loaded, and a failure of
     // the disk has its number for the disk-error dialog.
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
     ImageData picture;
     modFileBMP::ReadResult result;
+    std::uint64_t bytes = 0;
     const auto variant = Errors::ReportVariant::BareWords;
     if (Errors::RunGuardedStep(
             [&] {
                 result =
                     modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
+                if (result.Read())
+                    bytes = context_.Files.OpenForReading(path)->Size();
             },
             variant, context_.Ui)) {
         if (result.Read()) {
+            shown_ = ToQImage(picture);
+            tileColumns_ = picture.Width / TileWidth;
+            tileRows_ = picture.Height / TileHeight;
+            lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
+                                 .arg(picture.Width)
+                                 .arg(picture.Height)
+                                 .arg(picture.BitCount)
+                                 .arg(tileColumns_ * tileRows_)
+                                 .arg(bytes));
             const QSize area = imgViewer->contentsRect().size();
             imgViewer->setPixmap(area.isEmpty() ? QPixmap()
-                                                : ViewerPixmap(ToQImage(picture), area,
-                                                               imgViewer->devicePixelRatioF()));
+                                                : Drawn(area, imgViewer->devicePixelRatioF()));
         } else {
             // The reader's reason after the words of the policy.
             Errors::ReportUnknown(result.Refused ? result.Refused->Reason : "Invalid picture",
@@ -96,4 +156,147 @@ void ViewerPage::FitViewerImage(const std::string& path)
         }
     }
     imgViewer->show();
+    PlaceInfo();
+    if (zoom_ != ViewerZoom::Fit)
+        ShowTileset();
+}
+
+void ViewerPage::PlaceInfo()
+{
+    if (lblInfo->text().isEmpty())
+        return;
+    // The line at the frame's foot, over the picture's edge when the picture reaches it.
+    const int line = lblInfo->sizeHint().height();
+    lblInfo->setGeometry(Px(120), frame_->height() - line - Px(60), frame_->width() - Px(240),
+                         line);
+    lblInfo->show();
+    lblInfo->raise();
+}
+
+QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
+{
+    QPixmap pixmap = ViewerPixmap(shown_, size, ratio);
+    if (!mnuNumbers->isChecked() || tileRows_ == 0 || tileColumns_ == 0)
+        return pixmap;
+    // Each tile's outline and its number in the rip, down each column, then the next.
+    QPainter painter(&pixmap);
+    const double cellWidth = double(pixmap.width()) / tileColumns_;
+    const double cellHeight = double(pixmap.height()) / tileRows_;
+    QFont font = lblInfo->font();
+    font.setPixelSize(std::max(8, int(std::min(cellHeight / 3, 14 * ratio))));
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QPen(QColor(255, 255, 255, 160), 1));
+    for (int c = 1; c < tileColumns_; ++c)
+        painter.drawLine(QPointF(c * cellWidth, 0), QPointF(c * cellWidth, pixmap.height()));
+    for (int r = 1; r < tileRows_; ++r)
+        painter.drawLine(QPointF(0, r * cellHeight), QPointF(pixmap.width(), r * cellHeight));
+    for (int c = 0; c < tileColumns_; ++c)
+        for (int r = 0; r < tileRows_; ++r) {
+            const QRectF cell(c * cellWidth + 2, r * cellHeight + 1, cellWidth - 4, cellHeight - 2);
+            const QString number = QString::number(c * tileRows_ + r + 1);
+            // Dark under light, readable on any tile.
+            painter.setPen(Qt::black);
+            painter.drawText(cell.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, number);
+            painter.setPen(Qt::white);
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, number);
+        }
+    return pixmap;
+}
+
+void ViewerPage::ShowTileset()
+{
+    if (shown_.isNull())
+        return;
+    PlaceInfo();
+    if (zoom_ == ViewerZoom::Fit) {
+        scrViewer->hide();
+        const QSize area = imgViewer->contentsRect().size();
+        imgViewer->setPixmap(area.isEmpty() ? QPixmap()
+                                            : Drawn(area, imgViewer->devicePixelRatioF()));
+        imgViewer->show();
+        return;
+    }
+    const int scale = zoom_ == ViewerZoom::Double ? 2 : 1;
+    imgZoomed->setPixmap(Drawn(shown_.size() * scale, scrViewer->devicePixelRatioF()));
+    imgZoomed->resize(shown_.size() * scale);
+    scrViewer->setGeometry(Px(120), Px(300), frame_->width() - Px(240),
+                           lblInfo->y() - Px(300) - Px(30));
+    scrViewer->viewport()->setCursor(Qt::OpenHandCursor);
+    imgViewer->hide();
+    scrViewer->show();
+}
+
+void ViewerPage::SetZoom(ViewerZoom zoom)
+{
+    if (Busy())
+        return;
+    // A change of zoom keeps the middle of what is seen in the middle.
+    const auto middle = [this](QScrollBar* bar, int page) {
+        return bar->maximum() + page > 0 ? (bar->value() + page / 2.0) / (bar->maximum() + page)
+                                         : 0.5;
+    };
+    const double across = middle(scrViewer->horizontalScrollBar(), scrViewer->viewport()->width());
+    const double down = middle(scrViewer->verticalScrollBar(), scrViewer->viewport()->height());
+    zoom_ = zoom;
+    (zoom == ViewerZoom::Fit      ? mnuFit
+     : zoom == ViewerZoom::Actual ? mnuActual
+                                  : mnuDouble)
+        ->setChecked(true);
+    ShowTileset();
+    for (auto [bar, place, page] :
+         {std::tuple{scrViewer->horizontalScrollBar(), across, scrViewer->viewport()->width()},
+          {scrViewer->verticalScrollBar(), down, scrViewer->viewport()->height()}})
+        bar->setValue(int(std::lround(place * (bar->maximum() + page) - page / 2.0)));
+}
+
+void ViewerPage::FrameResized(QSize)
+{
+    if (shown_.isNull() || frame_->isHidden() || frame_->size() == fittedFor_)
+        return;
+    fittedFor_ = frame_->size();
+    const double twipsPerPixel = context_.TwipsPerPixel;
+    const Browser::ViewerPlace place =
+        Browser::FitViewerImage(shown_.width(), shown_.height(), twipsPerPixel, twipsPerPixel,
+                                frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
+    imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
+                           Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
+    ShowTileset();
+}
+
+bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel && !shown_.isNull()) {
+        // A notch in shows more of each pixel, a notch out less: fit, own size, twice.
+        const int turn = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        const int step = turn > 0 ? 1 : turn < 0 ? -1 : 0;
+        const int next = std::clamp(int(zoom_) + step, 0, 2);
+        if (next != int(zoom_))
+            SetZoom(ViewerZoom(next));
+        return true;
+    }
+    if (watched == scrViewer->viewport()) {
+        // The picture follows the mouse held down on it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+            panFrom_ = mouse->position().toPoint();
+            scrViewer->viewport()->setCursor(Qt::ClosedHandCursor);
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove && panFrom_) {
+            const QPoint moved = mouse->position().toPoint() - *panFrom_;
+            panFrom_ = mouse->position().toPoint();
+            scrViewer->horizontalScrollBar()->setValue(scrViewer->horizontalScrollBar()->value() -
+                                                       moved.x());
+            scrViewer->verticalScrollBar()->setValue(scrViewer->verticalScrollBar()->value() -
+                                                     moved.y());
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && panFrom_) {
+            panFrom_.reset();
+            scrViewer->viewport()->setCursor(Qt::OpenHandCursor);
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
 }

@@ -1,10 +1,18 @@
 #pragma once
 
+#include <QImage>
 #include <QLabel>
+#include <QScrollArea>
+#include <optional>
 
 #include "app/page.h"
 
-// The "Tileset Viewer" tab: a tileset scaled to fit its frame.
+// How the Viewer shows its tileset: fitted to the frame, at its own size, or twice that.
+enum class ViewerZoom { Fit, Actual, Double };
+
+// The "Tileset Viewer" tab: a tileset scaled to fit its frame; at its own size or twice it,
+// panned, on the View menu, the wheel and Ctrl+0, 1 and 2; the tiles' rip numbers over it on
+// a check entry; a line with the file's size, depth and number of tiles.
 class ViewerPage : public Page
 {
     Q_OBJECT
@@ -12,20 +20,50 @@ class ViewerPage : public Page
 public:
     explicit ViewerPage(const PageContext& context);
 
+    ViewerZoom Zoom() const { return zoom_; }
+
     QGroupBox* Frame() const override { return frame_; }
     bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
     void FileChosen(const std::string& path) override { FitViewerImage(path); }
     std::vector<QWidget*> DropTargets() const override { return {frame_}; }
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
-    std::vector<QMenu*> Menus() const override { return {}; }
-    void TabSelected(Tab) override {}
-    void UpdateActions() override {}
+    std::vector<QMenu*> Menus() const override { return {context_.Menus.View}; }
+    void TabSelected(Tab shown) override { onOwnTab_ = shown == Tab::Viewer; }
+    void UpdateActions() override;
+    // The frame was given another size: the picture is fitted to it again.
+    void FrameResized(QSize extra) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Places the viewer's picture to fit the frame, at the tileset's proportions, and shows the
     // tileset in it.
     void FitViewerImage(const std::string& path);
+    // Shows the tileset as the zoom says: fitted in imgViewer, or enlarged in scrViewer.
+    void ShowTileset();
+    void SetZoom(ViewerZoom zoom);
+    // The line of the file's size and tiles, at the frame's foot.
+    void PlaceInfo();
+    // The picture at `size` screen pixels (on a screen of `ratio` device pixels to one), the
+    // rip numbers over it when they are asked for.
+    QPixmap Drawn(QSize size, qreal ratio) const;
 
-    QGroupBox* frame_; // FrFrame(3), "Tileset Viewer"
-    QLabel* imgViewer; // the viewer's picture, stretched to its size
+    QGroupBox* frame_;      // FrFrame(3), "Tileset Viewer"
+    QLabel* imgViewer;      // the viewer's picture, stretched to its size
+    QScrollArea* scrViewer; // the picture at its own size or larger, panned
+    QLabel* imgZoomed;      // the picture inside scrViewer
+    QLabel* lblInfo;        // "1056 x 864, 8 bits per pixel, 132 tiles, 913462 bytes"
+    QAction* mnuFit;
+    QAction* mnuActual;
+    QAction* mnuDouble;
+    QAction* mnuNumbers;
+
+    QImage shown_;    // the tileset last read, as a Qt image
+    QSize fittedFor_; // the frame's size when the picture was last fitted
+    int tileRows_ = 0;
+    int tileColumns_ = 0;
+    ViewerZoom zoom_ = ViewerZoom::Fit;
+    bool onOwnTab_ = false;
+    std::optional<QPoint> panFrom_;
 };

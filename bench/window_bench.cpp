@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "app/form1.h"
+#include "app/picture_box.h"
 #include "assembler/composition.h"
 #include "bench/ratio_reporter.h"
 #include "browser/file_list.h"
@@ -71,6 +72,37 @@ void ComposeAndWrite(benchmark::State& state)
     }
 }
 
+// The Viewer showing a full tileset at twice its size, drawn again as a change of zoom draws it,
+// against scaling the same picture and making it a pixmap.
+void ViewerRedrawAtTwice(benchmark::State& state)
+{
+    Window& w = TheWindow();
+    auto* tabs = w.form.findChild<QTabBar*>("tsTabStrip");
+    tabs->setCurrentIndex(2);
+    w.files.Put("/c/set.bmp", TestSupport::MakeBmp(TestSupport::TestPicture(1056, 864, 8)));
+    auto* tree = w.form.findChild<QTreeWidget*>("DirTree");
+    tree->setCurrentItem(nullptr);
+    tree->setCurrentItem(tree->topLevelItem(0));
+    auto* list = w.form.findChild<QListWidget*>("lstFiles");
+    list->setCurrentItem(list->findItems("set.bmp", Qt::MatchExactly).value(0));
+    auto* twice = w.form.findChild<QAction*>("mnuDouble");
+    for (auto _ : state)
+        twice->trigger();
+    if (w.form.findChild<QLabel*>("imgZoomed")->pixmap().width() != 2112)
+        state.SkipWithError("the tileset is not shown at twice its size");
+    w.form.findChild<QAction*>("mnuFit")->trigger();
+    tabs->setCurrentIndex(0);
+}
+
+void ViewerRedrawReference(benchmark::State& state)
+{
+    const QImage picture = ToQImage(TestSupport::TestPicture(1056, 864, 8));
+    for (auto _ : state) {
+        QPixmap shown = QPixmap::fromImage(picture.scaled(2112, 1728));
+        benchmark::DoNotOptimize(shown.cacheKey());
+    }
+}
+
 // A folder of 2,000 bitmaps listed as tiles by the file list, against opening, reading the 54
 // header bytes of and closing each file in a plain loop.
 struct BigFolder
@@ -127,6 +159,8 @@ BENCHMARK(FillFileList)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillFileListReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProbeHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveThroughWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewerRedrawAtTwice)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewerRedrawReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(ComposeAndWrite)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -142,5 +176,6 @@ int main(int argc, char** argv)
     // whose cost is the window system's; the figure shows what that share is.
     return RunWithBudgets(argc, argv,
                           {{"FillFileList", "FillFileListReference", 2.0},
+                           {"ViewerRedrawAtTwice", "ViewerRedrawReference", 2.0},
                            {"SaveThroughWindow", "ComposeAndWrite", 0.0}});
 }

@@ -72,14 +72,40 @@ void FileList::Clear()
     list_.clear();
 }
 
+QListWidgetItem* FileList::ChosenEntry() const
+{
+    QListWidgetItem* current = list_.currentItem();
+    if (current && current->isSelected())
+        return current;
+    const QList<QListWidgetItem*> selected = list_.selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
+std::string FileList::PathOf(const QListWidgetItem& entry) const
+{
+    return Platform::JoinHostPath(hostFolder_,
+                                  entry.data(DiskNameRole).toByteArray().toStdString());
+}
+
 std::string FileList::SelectedPath() const
 {
-    const QList<QListWidgetItem*> selected = list_.selectedItems();
-    if (selected.isEmpty())
-        return {};
-    const QListWidgetItem* entry = selected.first();
-    return Platform::JoinHostPath(hostFolder_,
-                                  entry->data(DiskNameRole).toByteArray().toStdString());
+    const QListWidgetItem* entry = ChosenEntry();
+    return entry ? PathOf(*entry) : std::string();
+}
+
+void FileList::SetSeveral(bool several)
+{
+    list_.setSelectionMode(several ? QAbstractItemView::ExtendedSelection
+                                   : QAbstractItemView::SingleSelection);
+}
+
+std::vector<std::string> FileList::SelectedPaths() const
+{
+    std::vector<std::string> paths;
+    for (int row = 0; row < list_.count(); ++row)
+        if (list_.item(row)->isSelected())
+            paths.push_back(PathOf(*list_.item(row)));
+    return paths;
 }
 
 QListWidgetItem* FileList::EntryOf(const std::string& name) const
@@ -103,9 +129,8 @@ bool FileList::Select(const std::string& name)
 
 std::string FileList::SelectedName() const
 {
-    const QList<QListWidgetItem*> selected = list_.selectedItems();
-    return selected.isEmpty() ? std::string()
-                              : selected.first()->data(DiskNameRole).toByteArray().toStdString();
+    const QListWidgetItem* entry = ChosenEntry();
+    return entry ? entry->data(DiskNameRole).toByteArray().toStdString() : std::string();
 }
 
 void FileList::SelectQuietly(const std::string& name)

@@ -64,8 +64,13 @@ public:
     int VisibleCount() const { return list_.count(); }
 
     // The host path of the selected entry, built from File1's folder and the name as the disk
-    // spells it; empty when no entry is selected.
+    // spells it; empty when no entry is selected. Of several selected, the one clicked last.
     std::string SelectedPath() const;
+
+    // Whether Ctrl and Shift with a click select several entries; one at a time otherwise.
+    void SetSeveral(bool several);
+    // The host paths of every selected entry, in the list's order.
+    std::vector<std::string> SelectedPaths() const;
 
 signals:
     // The selected entry changed, by the mouse or the arrow keys (never for a row that is only
@@ -75,6 +80,9 @@ signals:
 private:
     // The entry of the file `name` (as the disk spells it), or none.
     QListWidgetItem* EntryOf(const std::string& name) const;
+    // The selected entry clicked last, or none.
+    QListWidgetItem* ChosenEntry() const;
+    std::string PathOf(const QListWidgetItem& entry) const;
 
     QListWidget& list_;
     Platform::FileSystem& files_;

@@ -16,7 +16,7 @@ bool ZoomPosition::VerticalRule(const AssemblerState& grid)
 {
     if (grid.LastColumn < 0 || Vertical.Value > int(grid.TileGrid[0].Tiles.size()))
         return false;
-    Offsets.ViewRow = std::max(Vertical.Value - 2, 0);
+    Offsets.ViewRow = std::max(Vertical.Value - (ShownRows - 1), 0);
     return true;
 }
 
@@ -54,9 +54,11 @@ bool ZoomPosition::ScrollVertical(const AssemblerState& grid, int value)
     if (SetVertical(grid, value))
         return true;
     // The value that shows rows ViewRow to ViewRow + 2 is ViewRow + 2 (0 to 2 for row 0).
+    const int below = ShownRows - 1;
     if (Vertical.Value != before)
-        Vertical.Value = std::min(Offsets.ViewRow == 0 ? std::min(before, 2) : Offsets.ViewRow + 2,
-                                  Vertical.Maximum);
+        Vertical.Value =
+            std::min(Offsets.ViewRow == 0 ? std::min(before, below) : Offsets.ViewRow + below,
+                     Vertical.Maximum);
     return false;
 }
 
@@ -72,7 +74,7 @@ void ZoomPosition::SetRanges(const AssemblerState& grid)
         Horizontal.Value = Horizontal.Maximum;
         HorizontalRule(grid);
     }
-    Vertical.Maximum = grid.LastColumn == 0 ? grid.RowsInLastColumn : GridRows;
+    Vertical.Maximum = grid.LastColumn == 0 ? grid.RowsInLastColumn : grid.Rows;
     if (Vertical.Value > Vertical.Maximum) {
         Vertical.Value = Vertical.Maximum;
         VerticalRule(grid);
@@ -84,10 +86,20 @@ void ZoomPosition::ShowLastTile(const AssemblerState& grid)
     const int lastColumn = grid.LastColumn;
     const int rows = grid.RowsInLastColumn;
     SetRanges(grid);
-    Offsets.ViewRow = std::max(rows - 3, 0);
-    Offsets.ViewColumn = std::max(lastColumn - 2, 0);
+    Offsets.ViewRow = std::max(rows - ShownRows, 0);
+    Offsets.ViewColumn = std::max(lastColumn - (ShownColumns - 1), 0);
     SetVertical(grid, rows);
     SetHorizontal(grid, lastColumn);
+}
+
+void ZoomPosition::SetShown(const AssemblerState& grid, int columns, int rows)
+{
+    ShownColumns = columns;
+    ShownRows = rows;
+    if (grid.Empty())
+        return;
+    Vertical.Value = std::min(Offsets.ViewRow + rows - 1, Vertical.Maximum);
+    VerticalRule(grid);
 }
 
 void ZoomPosition::Reset()
@@ -98,17 +110,17 @@ void ZoomPosition::Reset()
 
 void ZoomPosition::KeepInView(const AssemblerState& grid, int index)
 {
-    const int column = index / GridRows;
-    const int row = index % GridRows;
+    const int column = index / grid.Rows;
+    const int row = index % grid.Rows;
     if (column < Offsets.ViewColumn)
         SetHorizontal(grid, column);
-    else if (column > Offsets.ViewColumn + ZoomViewColumns - 1)
-        SetHorizontal(grid, column - (ZoomViewColumns - 1));
+    else if (column > Offsets.ViewColumn + ShownColumns - 1)
+        SetHorizontal(grid, column - (ShownColumns - 1));
     // The vertical value v shows the rows v - 2 to v.
     const int firstColumnRows = int(grid.TileGrid[0].Tiles.size());
     if (row < Offsets.ViewRow)
-        SetVertical(grid, std::min(row + 2, firstColumnRows));
-    else if (row > Offsets.ViewRow + ZoomViewRows - 1)
+        SetVertical(grid, std::min(row + ShownRows - 1, firstColumnRows));
+    else if (row > Offsets.ViewRow + ShownRows - 1)
         SetVertical(grid, row);
 }
 

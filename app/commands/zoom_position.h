@@ -23,7 +23,11 @@ class ZoomPosition
 public:
     ViewOffsets Offsets;
     BarSetting Horizontal; // HScroll1: the grid column shown leftmost
-    BarSetting Vertical;   // VScroll1: from 2 up, the grid row shown at the bottom
+    BarSetting Vertical;   // VScroll1: from ShownRows - 1 up, the grid row shown at the bottom
+    // How many cells the view shows each way: 3 x 3 in a window of its first size, more in a
+    // larger one. The rules below are written for 3 x 3 and hold for any number.
+    int ShownColumns = ZoomViewColumns;
+    int ShownRows = ZoomViewRows;
 
     friend bool operator==(const ZoomPosition&, const ZoomPosition&) = default;
 
@@ -46,6 +50,10 @@ public:
     // offsets on the last tile, then the vertical and the horizontal value, each bar's rule run
     // when its value changes.
     void ShowLastTile(const AssemblerState& grid);
+
+    // The view shows `columns` x `rows` cells from now on: the vertical bar takes the value that
+    // shows the rows it showed from the top (its rule run), the horizontal one stays.
+    void SetShown(const AssemblerState& grid, int columns, int rows);
 
     // What clearing leaves: both bars at 0 with no room to move; the offsets stay.
     void Reset();

@@ -463,6 +463,97 @@ TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
     EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Palette, replaced.Palette);
 }
 
+TEST_F(MainWindow, InsertDuplicateAndDragPutTilesWhereTheUserWants)
+{
+    AddTiles(3);
+    auto* zoom = Picture("Picture2");
+    Bar("VScroll1")->setValue(2);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 1));
+    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler().Grid());
+    const auto grid = [&] { return TileModule::TilesOf(form.Assembler().Grid()); };
+
+    // Insert: the current tile before the selected one, through the key-colour rule.
+    Load(TestPicture(96, 72, 8, 77));
+    QTest::keyClick(zoom, Qt::Key_Insert);
+    ImageData inserted = TestPicture(96, 72, 8, 77);
+    TileModule::AssemblerState before = form.Assembler().Grid();
+    TileModule::ApplyKeyColour(before, inserted);
+    tiles.insert(tiles.begin() + 1, inserted);
+    EXPECT_EQ(grid(), tiles);
+    EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the new tile is selected
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Insert Tile");
+
+    // Duplicate: a copy after it.
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_D));
+    tiles.insert(tiles.begin() + 2, tiles[1]);
+    EXPECT_EQ(grid(), tiles);
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Duplicate Tile");
+
+    // Drag: the first tile to the third cell, the ones between moving up.
+    QTest::mousePress(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    QTest::mouseRelease(zoom, Qt::LeftButton, {}, CellCentre(0, 2));
+    std::rotate(tiles.begin(), tiles.begin() + 1, tiles.begin() + 3);
+    EXPECT_EQ(grid(), tiles);
+    EXPECT_EQ(zoom->Frame(), QRect(0, 144, 96, 72));
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Move Tile");
+    // A release where no tile is, or outside the view, moves nothing.
+    QTest::mousePress(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    QTest::mouseRelease(zoom, Qt::LeftButton, {}, CellCentre(2, 2));
+    EXPECT_EQ(grid(), tiles);
+
+    // Each is one step back.
+    for (int step = 0; step < 3; ++step)
+        Entry("mnuUndo")->trigger();
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 3);
+
+    // A full grid refuses with its box and keeps its tiles.
+    files.Put("/c/full.bmp", MakeBmp(TestSupport::TestTileset({11, 12})));
+    ui.OpenNames = {"/c/full.bmp"};
+    ui.Answers = {Answer::No};
+    Entry("mnuOpen")->trigger();
+    ASSERT_EQ(form.Assembler().Grid().TileCount(), 132);
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    ui.Shown.clear();
+    Entry("mnuDuplicate")->trigger();
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Title, TileModule::GridFullTitle);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 132);
+}
+
+TEST_F(MainWindow, SeveralFilesSelectedAreAddedInTheListsOrderAsOneStep)
+{
+    for (int n = 1; n <= 4; ++n)
+        files.Put("/c/s" + std::to_string(n) + ".bmp", MakeBmp(TestPicture(96, 72, 8, 40 + n)));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "s3.bmp");
+    ClickFile(form, "s1.bmp", Qt::ControlModifier);
+    // The preview shows the one clicked last; an effect changes only it.
+    EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 41));
+    Entry("mnuFlip")->trigger();
+    Button("cmdAdd")->click();
+    ImageData first = TestPicture(96, 72, 8, 41);
+    modImageEffects::FlipVertical(first);
+    std::vector<ImageData> expected = {first, TestPicture(96, 72, 8, 43)};
+    TileModule::AssemblerState rule = form.Assembler().Grid();
+    TileModule::ApplyKeyColour(rule, expected[1]);
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Add Tiles");
+
+    // Shift takes a run of the list; one undo takes the whole add back.
+    ClickFile(form, "s2.bmp");
+    ClickFile(form, "s4.bmp", Qt::ShiftModifier);
+    Button("cmdAdd")->click();
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 5);
+    Entry("mnuUndo")->trigger();
+    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+
+    // On the other tabs the list takes one file at a time.
+    SelectTab(3);
+    ClickDrive(form, "Work (C:)");
+    EXPECT_EQ(Control<QListWidget>(form, "lstFiles")->selectionMode(),
+              QAbstractItemView::SingleSelection);
+}
+
 TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
 {
     // A table of mixed sequences: a add, d delete the selected, m move it later, c clear,
@@ -601,12 +692,25 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ui.Answers = {Answer::No}; // not kept
     Entry("mnuOpen")->trigger();
     EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNoCancel);
-    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+    // Two columns of 12: the ten blank cells the save filled are tiles now.
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 24);
     EXPECT_FALSE(form.Assembler().Document().IsModified());
     EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);
     ui.SaveNames = {"/c/again.bmp"};
     Button("cmdSave")->click();
     EXPECT_EQ(files.Bytes("/c/again.bmp"), files.Bytes("/c/made.bmp"));
+
+    // Every shape of tileset, opened and saved, is the same file.
+    for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
+        SCOPED_TRACE(TestSupport::Describe(shape));
+        files.Put("/c/shape.bmp", MakeBmp(TestSupport::TestTileset(shape)));
+        ui.OpenNames = {"/c/shape.bmp"};
+        Entry("mnuOpen")->trigger();
+        EXPECT_EQ(form.Assembler().Grid().Rows, shape.Rows);
+        ui.SaveNames = {"/c/shape again.bmp"};
+        Button("cmdSave")->click();
+        EXPECT_EQ(files.Bytes("/c/shape again.bmp"), files.Bytes("/c/shape.bmp"));
+    }
 
     // From the Ripper: "Edit in Assembler" on the rip source, back on the Assembler tab.
     SelectTab(2);
@@ -614,7 +718,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ClickFile(form, "made.bmp");
     Button("cmdEditInAssembler")->click();
     EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
-    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 24);
 
     // Anything else is refused with one message naming the file.
     files.Put("/c/deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
@@ -625,7 +729,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     EXPECT_EQ(ui.Shown[0].Text,
               "/c/deep.bmp cannot be opened as a tileset: it has 24 bits per pixel; a tileset "
               "has 8.");
-    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 24);
 }
 
 TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)

@@ -53,9 +53,45 @@ TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
     EXPECT_FALSE(Entry("mnuRip")->isEnabled());
     EXPECT_TRUE(Shown("mnuTile"));
     EXPECT_FALSE(Shown("mnuTileset"));
+    EXPECT_FALSE(Shown("mnuView"));
     EXPECT_FALSE(Find<QGroupBox>("FrFrame(2)")->isVisibleTo(&form));
     EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisibleTo(&form));
     EXPECT_FALSE(form.Assembler().Document().IsModified());
+}
+
+TEST_F(MainWindow, AGrownWindowGivesTheFilesAndTheZoomViewTheRoom)
+{
+    AddTiles(40);
+    const QSize first = form.size();
+    const QRect files = Find<QGroupBox>("FrFrame(0)")->geometry();
+    const QRect frame = Find<QGroupBox>("FrFrame(1)")->geometry();
+    EXPECT_GT(form.maximumSize().width(), form.minimumSize().width());
+    EXPECT_EQ(form.minimumSize(), first); // no smaller than its first size
+
+    // 400 x 300 more: a quarter of the width and all the height to the Files frame, the rest
+    // of the width to the tab's; the view shows whole cells, as many as its frame has room for.
+    form.resize(first + QSize(400, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QGroupBox>("FrFrame(0)")->geometry(), files.adjusted(0, 0, 100, 300));
+    EXPECT_EQ(Find<QGroupBox>("FrFrame(1)")->geometry(), frame.adjusted(100, 0, 400, 300));
+    auto* zoom = Picture("Picture2");
+    EXPECT_EQ(zoom->size(), QSize(96 * 6, 72 * 7));
+    EXPECT_EQ(Bar("VScroll1")->geometry().left(), zoom->geometry().right() + 1);
+    EXPECT_EQ(Bar("HScroll1")->geometry().top(), zoom->geometry().bottom() + 1);
+    EXPECT_GT(Button("cmdAdd")->y(), Bar("HScroll1")->geometry().bottom());
+    // The view stays on the cell it showed top-left; the cells it gained show their tiles.
+    EXPECT_EQ(form.Assembler().Zoom(), (TileModule::ViewOffsets{1, 2}));
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(2, 1)); // tile 40, the last
+    EXPECT_EQ(zoom->Frame(), QRect(2 * 96, 1 * 72, 96, 72));
+    const ImageData last = TileModule::TilesOf(form.Assembler().Grid())[39];
+    EXPECT_EQ(zoom->Image().pixel(2 * 96, 1 * 72), ToRgb(TileModule::PixelColour(last, 0)));
+
+    // Back to its first size, everything is where it was built.
+    form.resize(first);
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QGroupBox>("FrFrame(0)")->geometry(), files);
+    EXPECT_EQ(Find<QGroupBox>("FrFrame(1)")->geometry(), frame);
+    EXPECT_EQ(zoom->size(), QSize(288, 216));
 }
 
 TEST_F(MainWindow, ClicksWheelAndKeysOnTheTabStripAllRunTheTabSelection)
@@ -97,6 +133,7 @@ TEST_F(MainWindow, EachTabShowsItsFrameAndMenus)
     SelectTab(3);
     EXPECT_FALSE(Shown("mnuTile"));
     EXPECT_FALSE(Shown("mnuTileset"));
+    EXPECT_TRUE(Shown("mnuView"));              // the Viewer's own, on its tab only
     EXPECT_TRUE(Entry("mnuSave")->isEnabled()); // kept from tab 1
     EXPECT_TRUE(Find<QGroupBox>("FrFrame(3)")->isVisibleTo(&form));
 }

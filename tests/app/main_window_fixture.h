@@ -69,14 +69,14 @@ inline void ClickDrive(Form1& in, const char* text)
                       tree->visualItemRect(found.first()).center());
 }
 
-// A click on an entry of the file list.
-inline void ClickFile(Form1& in, const std::string& name)
+// A click on an entry of the file list, with Ctrl or Shift when `keys` say.
+inline void ClickFile(Form1& in, const std::string& name, Qt::KeyboardModifiers keys = {})
 {
     auto* list = Control<QListWidget>(in, "lstFiles");
     const auto found = list->findItems(QString::fromStdString(name), Qt::MatchExactly);
     ASSERT_EQ(found.size(), 1) << name;
     list->scrollToItem(found.first());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, keys,
                       list->visualItemRect(found.first()).center());
 }
 

@@ -59,3 +59,79 @@ TEST_F(AtTwiceTheScale, TheViewerUsesTheScreensPixelsAndKeepsTheColoursUnblurred
 }
 
 } // namespace
+
+namespace {
+
+using namespace WindowTests;
+
+TEST_F(MainWindow, TheViewerZoomsPansAndNumbersTheTiles)
+{
+    SelectTab(3);
+    const ImageData set = TestPicture(1056, 864, 8, 6);
+    Load(set);
+    auto* viewer = Find<QLabel>("imgViewer");
+    auto* zoomed = Find<QLabel>("imgZoomed");
+    auto* area = Find<QScrollArea>("scrViewer");
+    const QSize fitted = viewer->size();
+    EXPECT_EQ(Find<QLabel>("lblInfo")->text(),
+              "1056 x 864, 8 bits per pixel, 132 tiles, " +
+                  QString::number(files.Bytes("/c/f1.bmp").size()) + " bytes");
+
+    // Ctrl+1: the tileset at its own size, larger than the frame, so it pans.
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_1));
+    EXPECT_EQ(form.Viewer().Zoom(), ViewerZoom::Actual);
+    EXPECT_TRUE(area->isVisible());
+    EXPECT_FALSE(viewer->isVisible());
+    EXPECT_EQ(zoomed->size(), QSize(1056, 864));
+    const RGBQUAD& corner = set.Palette[set.Pixels[0]];
+    EXPECT_EQ(zoomed->pixmap().toImage().pixel(0, 0),
+              qRgb(corner.rgbRed, corner.rgbGreen, corner.rgbBlue));
+    QScrollBar* across = area->horizontalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    const int before = across->value();
+    QTest::mousePress(area->viewport(), Qt::LeftButton, {}, QPoint(200, 100));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(150, 100),
+                     area->viewport()->mapToGlobal(QPointF(150, 100)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(area->viewport(), &drag);
+    QTest::mouseRelease(area->viewport(), Qt::LeftButton, {}, QPoint(150, 100));
+    EXPECT_EQ(across->value(), before + 50);
+
+    // The wheel: a notch in is twice the size, two notches out fit the frame again.
+    const auto turn = [&](QWidget* target, int notches) {
+        QWheelEvent wheel(QPointF(10, 10), target->mapToGlobal(QPointF(10, 10)), {},
+                          {0, notches * 120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QApplication::sendEvent(target, &wheel);
+    };
+    turn(area->viewport(), 1);
+    EXPECT_EQ(form.Viewer().Zoom(), ViewerZoom::Double);
+    EXPECT_EQ(zoomed->size(), QSize(2112, 1728));
+    turn(area->viewport(), -1);
+    turn(area->viewport(), -1);
+    EXPECT_EQ(form.Viewer().Zoom(), ViewerZoom::Fit);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_EQ(viewer->size(), fitted);
+
+    // The numbers: drawn over the picture, the rip's order down each column.
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_1));
+    const QImage plain = zoomed->pixmap().toImage();
+    Entry("mnuNumbers")->trigger();
+    const QImage numbered = zoomed->pixmap().toImage();
+    EXPECT_NE(plain, numbered);
+    // Tile 13 (column 1, row 0) is marked at its top-left corner, tile 1's bottom is not.
+    const auto changedNear = [&](int x, int y) {
+        for (int dy = 0; dy < 16; ++dy)
+            for (int dx = 0; dx < 16; ++dx)
+                if (plain.pixel(x + dx, y + dy) != numbered.pixel(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(changedNear(97, 1));
+    EXPECT_FALSE(changedNear(40, 40));
+    // Another tileset keeps the zoom the user chose.
+    Load(TestPicture(288, 216, 8, 7));
+    EXPECT_EQ(zoomed->size(), QSize(288, 216));
+}
+
+} // namespace

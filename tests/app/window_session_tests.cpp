@@ -78,6 +78,7 @@ public:
         Put("sets/cutset.bmp", MakeBmp(TestPicture(288, 216, 8, 15), {.TruncateTo = 5000}));
         Put("sets/wide.bmp", MakeBmp(TestPicture(1056, 504, 8, 16)));
         Put("sets/grass1.bmp", MakeBmp(TestPicture(288, 144, 8, 17)));
+        Put("sets/strip.bmp", MakeBmp(TestPicture(288, 72, 8, 20))); // three tiles in a row
         Put("gone/t.bmp", MakeBmp(TestPicture(96, 72, 8, 18)));
         // grass1.bmp is left out: a rip of another tileset named grass.bmp replaces it, as the
         // user asked; ripping grass1.bmp itself under that name is refused.
@@ -199,6 +200,10 @@ private:
                                   Chance(50) ? Qt::ShiftModifier : Qt::NoModifier,
                                   Qt::NoScrollPhase, false);
                 QApplication::sendEvent(zoom, &wheel);
+            } else if (Chance(20)) {
+                action_ = "drag a tile in the zoom view";
+                QTest::mousePress(zoom, Qt::LeftButton, {}, QPoint(Pick(288), Pick(216)));
+                QTest::mouseRelease(zoom, Qt::LeftButton, {}, QPoint(Pick(300), Pick(230)));
             } else if (Chance(50)) {
                 Click(zoom, QPoint(Pick(288), Pick(216)));
             } else {
@@ -210,16 +215,18 @@ private:
         }
         case 22: {
             action_ = "change the grid from the Edit menu";
-            const char* entries[] = {"mnuRemove", "mnuReplace", "mnuMoveEarlier", "mnuMoveLater",
-                                     "mnuUndo",   "mnuUndo",    "mnuRedo",        "mnuShowSaved"};
-            Find<QAction>(entries[Pick(8)])->trigger();
+            const char* entries[] = {"mnuRemove", "mnuReplace",  "mnuMoveEarlier", "mnuMoveLater",
+                                     "mnuUndo",   "mnuUndo",     "mnuRedo",        "mnuShowSaved",
+                                     "mnuInsert", "mnuDuplicate"};
+            Find<QAction>(entries[Pick(10)])->trigger();
             break;
         }
         case 23: {
             action_ = "open a tileset into the grid";
-            const char* sets[] = {"set.bmp", "full.bmp", "wide.bmp", "cutset.bmp", "grass1.bmp"};
+            const char* sets[] = {"set.bmp",    "full.bmp",   "wide.bmp",
+                                  "cutset.bmp", "grass1.bmp", "strip.bmp"};
             if (Chance(50)) {
-                ui_.OpenNames = {dir_ / (std::string("c/sets/") + sets[Pick(5)])};
+                ui_.OpenNames = {dir_ / (std::string("c/sets/") + sets[Pick(6)])};
                 Find<QAction>("mnuOpen")->trigger();
             } else {
                 Find<QPushButton>("cmdEditInAssembler")->click();
@@ -380,12 +387,15 @@ private:
         } else {
             ASSERT_GE(grid.LastColumn, 0);
             ASSERT_LE(grid.LastColumn, 10);
+            ASSERT_GE(grid.Rows, 1);
+            ASSERT_LE(grid.Rows, 12);
             ASSERT_GE(grid.RowsInLastColumn, 1);
-            ASSERT_LE(grid.RowsInLastColumn, 12);
+            ASSERT_LE(grid.RowsInLastColumn, grid.Rows);
             ASSERT_EQ(grid.TileGrid.size(), std::size_t(grid.LastColumn + 1));
             for (int c = 0; c <= grid.LastColumn; ++c) {
                 const auto& tiles = grid.TileGrid[std::size_t(c)].Tiles;
-                ASSERT_EQ(int(tiles.size()), c < grid.LastColumn ? 12 : grid.RowsInLastColumn);
+                ASSERT_EQ(int(tiles.size()),
+                          c < grid.LastColumn ? grid.Rows : grid.RowsInLastColumn);
                 for (const ImageData& tile : tiles)
                     ASSERT_TRUE(TileModule::IsTile(tile));
             }
@@ -399,7 +409,7 @@ private:
         ASSERT_EQ(h->maximum(), std::max(grid.LastColumn, 0));
         ASSERT_EQ(v->maximum(), grid.Empty()           ? 0
                                 : grid.LastColumn == 0 ? grid.RowsInLastColumn
-                                                       : 12);
+                                                       : grid.Rows);
         if (form_->SelectedTab() == Tab::Assembler) {
             ASSERT_EQ(Find<QAction>("mnuSave")->isEnabled(), !grid.Empty());
         }
@@ -421,7 +431,8 @@ private:
                 modFileBMP::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
             ASSERT_EQ(written.BitCount, 8);
             ASSERT_EQ(written.Width, 96 * (grid.LastColumn + 1));
-            ASSERT_EQ(written.Height, grid.LastColumn > 0 ? 864 : 72 * grid.RowsInLastColumn);
+            ASSERT_EQ(written.Height,
+                      72 * (grid.LastColumn > 0 ? grid.Rows : grid.RowsInLastColumn));
         }
     }
 
