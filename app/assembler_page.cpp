@@ -490,18 +490,25 @@ void AssemblerPage::RemoveSelected()
     GridChanged(index);
 }
 
-void AssemblerPage::ReplaceSelected()
+bool AssemblerPage::CurrentTileReadyForGrid()
 {
     if (Busy() || !selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
-        return;
+        return false;
     // The key-colour rule as Add applies it, on the grid that holds tiles.
     document_.ApplyKeyColour(currentTile_);
     pbxTilePreview->Refresh();
     if (currentTileGap_ || !TileModule::IsTile(currentTile_)) {
         TellRefusal(
             currentTileGap_.value_or(Refusal{Refusal::Kind::NotATile, TileModule::NotATileText}));
-        return;
+        return false;
     }
+    return true;
+}
+
+void AssemblerPage::ReplaceSelected()
+{
+    if (!CurrentTileReadyForGrid())
+        return;
     const int index = *selected_;
     document_.Apply(
         "Replace Tile",
@@ -546,17 +553,8 @@ void AssemblerPage::InsertAt(int index, const ImageData& tile, const char* label
 
 void AssemblerPage::InsertBeforeSelected()
 {
-    if (Busy() || !selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
-        return;
-    // The current tile goes in as Replace puts it in.
-    document_.ApplyKeyColour(currentTile_);
-    pbxTilePreview->Refresh();
-    if (currentTileGap_ || !TileModule::IsTile(currentTile_)) {
-        TellRefusal(
-            currentTileGap_.value_or(Refusal{Refusal::Kind::NotATile, TileModule::NotATileText}));
-        return;
-    }
-    InsertAt(*selected_, currentTile_, "Insert Tile");
+    if (CurrentTileReadyForGrid())
+        InsertAt(*selected_, currentTile_, "Insert Tile");
 }
 
 void AssemblerPage::DuplicateSelected()

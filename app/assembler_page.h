@@ -78,6 +78,9 @@ private:
     // file `previewed` goes in as the previewed tile, its effects kept. Files that are no tiles
     // are named in one box and the others added.
     void AddFiles(const std::vector<std::string>& paths, const std::string& previewed = {});
+    // Whether the current tile may go into the grid beside or over the selected one, after the
+    // key-colour rule; says why not in a box when it is no tile.
+    bool CurrentTileReadyForGrid();
     // Inserts the current tile before the selected one.
     void InsertBeforeSelected();
     // Puts a copy of the selected tile after it.

@@ -232,7 +232,7 @@ void ViewerPage::SetZoom(ViewerZoom zoom)
     if (Busy())
         return;
     // A change of zoom keeps the middle of what is seen in the middle.
-    const auto middle = [this](QScrollBar* bar, int page) {
+    const auto middle = [](QScrollBar* bar, int page) {
         return bar->maximum() + page > 0 ? (bar->value() + page / 2.0) / (bar->maximum() + page)
                                          : 0.5;
     };
@@ -275,7 +275,10 @@ bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
             SetZoom(ViewerZoom(next));
         return true;
     }
-    if (watched == scrViewer->viewport()) {
+    const QEvent::Type type = event->type();
+    if (watched == scrViewer->viewport() &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+         type == QEvent::MouseButtonRelease)) {
         // The picture follows the mouse held down on it.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {

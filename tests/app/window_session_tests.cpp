@@ -187,7 +187,7 @@ private:
         auto* list = Find<QListWidget>("lstFiles");
         auto* tabs = Find<QTabBar>("tsTabStrip");
         // Adds come often and clears and exits seldom, so grids fill up to and past the full one.
-        switch (Pick(24)) {
+        switch (Pick(25)) {
         case 20:
         case 21: {
             action_ = "select a tile by a click or the arrows";
@@ -202,10 +202,12 @@ private:
                 QApplication::sendEvent(zoom, &wheel);
             } else if (Chance(20)) {
                 action_ = "drag a tile in the zoom view";
-                QTest::mousePress(zoom, Qt::LeftButton, {}, QPoint(Pick(288), Pick(216)));
-                QTest::mouseRelease(zoom, Qt::LeftButton, {}, QPoint(Pick(300), Pick(230)));
+                QTest::mousePress(zoom, Qt::LeftButton, {},
+                                  QPoint(Pick(zoom->width()), Pick(zoom->height())));
+                QTest::mouseRelease(zoom, Qt::LeftButton, {},
+                                    QPoint(Pick(zoom->width() + 12), Pick(zoom->height() + 12)));
             } else if (Chance(50)) {
-                Click(zoom, QPoint(Pick(288), Pick(216)));
+                Click(zoom, QPoint(Pick(zoom->width()), Pick(zoom->height())));
             } else {
                 const Qt::Key keys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,
                                         Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
@@ -252,6 +254,17 @@ private:
                 node->setExpanded(!node->isExpanded());
             break;
         }
+        case 24: {
+            action_ = "resize the window, or zoom the Viewer";
+            if (Chance(50)) {
+                const QSize first = form_->minimumSize();
+                form_->resize(first + QSize(Pick(500), Pick(400)));
+            } else {
+                const char* zooms[] = {"mnuFit", "mnuActual", "mnuDouble", "mnuNumbers"};
+                Find<QAction>(zooms[Pick(4)])->trigger();
+            }
+            break;
+        }
         case 3:
             action_ = "click a tab, or go round them by the keyboard";
             if (Chance(70)) {
@@ -271,7 +284,11 @@ private:
                 return;
             QListWidgetItem* entry = list->item(Pick(list->count()));
             list->scrollToItem(entry);
-            Click(list->viewport(), list->visualItemRect(entry).center());
+            // Now and then with Ctrl or Shift, taking several files on the Assembler's tab.
+            const Qt::KeyboardModifiers keys[] = {Qt::NoModifier, Qt::NoModifier,
+                                                  Qt::ControlModifier, Qt::ShiftModifier};
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, keys[Pick(4)],
+                              list->visualItemRect(entry).center());
             break;
         }
         case 6: {
