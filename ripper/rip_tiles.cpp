@@ -11,7 +11,7 @@
 
 namespace Ripper {
 
-std::string TileFileName(const std::string& chosenName, int n, int digits)
+std::pair<std::string, std::string> TileNameParts(const std::string& chosenName)
 {
     // Back over four characters of the file's own name: a byte 10xxxxxx continues the
     // character before it.
@@ -22,10 +22,65 @@ std::string TileFileName(const std::string& chosenName, int n, int digits)
         while (stem > nameStart && (static_cast<unsigned char>(chosenName[stem]) & 0xC0) == 0x80)
             --stem;
     }
+    return {chosenName.substr(0, stem), chosenName.substr(stem)};
+}
+
+namespace {
+
+// `n` in decimal, with zeros in front up to `digits` digits.
+std::string Padded(int n, int digits)
+{
     std::string number = std::to_string(n);
     if (int(number.size()) < digits)
         number.insert(0, std::size_t(digits) - number.size(), '0');
-    return chosenName.substr(0, stem) + number + chosenName.substr(stem);
+    return number;
+}
+
+} // namespace
+
+std::string TileFileName(const std::string& chosenName, int n, int digits)
+{
+    const auto [before, after] = TileNameParts(chosenName);
+    return before + Padded(n, digits) + after;
+}
+
+RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& files)
+{
+    RippedTiles found;
+    // The width of the numbers, as the first tile has it.
+    int digits = -1;
+    for (int width : {0, 2, 3, 4, 5, 6, 7, 8, 9})
+        if (digits < 0 && files.Exists(TileFileName(chosenName, 1, width)))
+            digits = width;
+    if (digits < 0) {
+        found.Missing = TileFileName(chosenName, 1);
+        return found;
+    }
+    constexpr int mostTiles = std::numeric_limits<std::int16_t>::max();
+    for (int n = 1; n <= mostTiles && files.Exists(TileFileName(chosenName, n, digits)); ++n)
+        found.Names.push_back(TileFileName(chosenName, n, digits));
+    // A later tile beyond the first missing one is a gap: its folder is read for one.
+    const std::size_t nameStart = Platform::FileNameStart(chosenName);
+    const std::string folder = nameStart == 0 ? "." : chosenName.substr(0, nameStart);
+    const auto [before, after] = TileNameParts(chosenName.substr(nameStart));
+    const int count = int(found.Names.size());
+    for (const Platform::FolderEntry& entry : files.ListFolder(folder)) {
+        const std::string& name = entry.Name;
+        if (entry.IsFolder || name.size() <= before.size() + after.size() ||
+            !name.starts_with(before) || !name.ends_with(after))
+            continue;
+        const std::string number =
+            name.substr(before.size(), name.size() - before.size() - after.size());
+        if (number.size() > 9 ||
+            !std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            continue;
+        const int n = std::stoi(number);
+        if (n > count && number == Padded(n, digits)) {
+            found.Missing = TileFileName(chosenName, count + 1, digits);
+            break;
+        }
+    }
+    return found;
 }
 
 bool IsBlankTile(const ImageData& source, int column, int row)

@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "image/image_data.h"
 #include "image/refusal.h"
@@ -35,6 +37,20 @@ inline constexpr int MostDigits = 9;
 // into the file's own name only, never into a folder of the path: a name of fewer than four
 // characters gets it in front (out/a gives out/1a).
 std::string TileFileName(const std::string& chosenName, int n, int digits = 0);
+
+// `chosenName` cut where TileFileName puts the number: what goes before it and after it.
+std::pair<std::string, std::string> TileNameParts(const std::string& chosenName);
+
+// The tile files a rip under `chosenName` wrote, read back: tile 1 and on in number order as far
+// as they go, at the padded width the first one has (grass1.bmp, or grass001.bmp after
+// --digits 3). Missing names the first tile that is not there though a later one is (a gap), or
+// tile 1 when there is none; nothing when the run is whole.
+struct RippedTiles
+{
+    std::vector<std::string> Names;
+    std::string Missing;
+};
+RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& files);
 
 // Whether tile (`column`, `row`) of a tileset RipRefusal accepts holds only the key colour.
 bool IsBlankTile(const ImageData& source, int column, int row);

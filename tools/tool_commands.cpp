@@ -18,6 +18,7 @@
 #include "image/image_effects.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
+#include "platform/host_path.h"
 #include "platform/program_info.h"
 #include "platform/progress.h"
 #include "platform/step_runner.h"
@@ -220,14 +221,59 @@ int Rip(Context& c)
     return Success;
 }
 
+// The tiles of one rip given by the shell come in its order, grass1, grass10, grass100, grass2,
+// ...: one line warns of the first pair whose numbers run backwards, the order given kept.
+void WarnOfNumberOrder(const std::vector<std::string>& tiles, std::ostream& err)
+{
+    std::string stem;
+    std::string rest;
+    std::vector<long> numbers;
+    for (const std::string& tile : tiles) {
+        auto [before, after] = Ripper::TileNameParts(tile);
+        const std::size_t nameStart = Platform::FileNameStart(before);
+        std::size_t digits = before.size();
+        while (digits > nameStart && before[digits - 1] >= '0' && before[digits - 1] <= '9')
+            --digits;
+        const std::size_t length = before.size() - digits;
+        if (length == 0 || length > 9)
+            return;
+        if (numbers.empty()) {
+            stem = before.substr(0, digits);
+            rest = after;
+        } else if (before.compare(0, digits, stem) != 0 || digits != stem.size() || after != rest) {
+            return; // not one rip's names
+        }
+        numbers.push_back(std::stol(before.substr(digits)));
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); ++i)
+        if (numbers[i] > numbers[i + 1]) {
+            err << "quorvant-tool: assemble: warning: " << tiles[i] << " is given before "
+                << tiles[i + 1] << "; the tiles go in the order given (--tiles-of " << stem + rest
+                << " takes them in number order)\n";
+            return;
+        }
+}
+
 int Assemble(Context& c)
 {
     const auto output = c.options.find("-o");
     if (output == c.options.end())
         throw UsageFailure("the output file is missing: give it with -o OUT.bmp");
     const std::string& outputName = output->second;
-    const std::vector<std::string>& tiles = c.args;
+    std::vector<std::string> tiles = c.args;
     const auto from = c.options.find("--from");
+    if (const auto ripped = c.options.find("--tiles-of"); ripped != c.options.end()) {
+        if (!tiles.empty())
+            throw UsageFailure("give the tiles or --tiles-of, not both");
+        const Ripper::RippedTiles found = Ripper::ReadBackRip(ripped->second, c.files);
+        if (!found.Missing.empty())
+            throw CommandFailure(found.Missing + " is missing: --tiles-of " + ripped->second +
+                                 " takes " + Ripper::TileFileName(ripped->second, 1) +
+                                 " and on with no gap");
+        tiles = found.Names;
+    } else {
+        WarnOfNumberOrder(tiles, c.err);
+    }
     if (tiles.empty() && from == c.options.end())
         throw UsageFailure("no tiles given, and no tileset to start --from");
     std::vector<std::string> inputs = tiles;
@@ -361,7 +407,7 @@ const std::vector<Command>& Commands()
          {{"--digits", true}, {"--skip-blank", false}},
          Rip},
         {"assemble",
-         "assemble -o OUT.bmp [--from TILESET.bmp] [--report] TILE.bmp...",
+         "assemble -o OUT.bmp [--from TILESET.bmp] [--report] [--tiles-of NAME.bmp | TILE.bmp...]",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
          "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles. "
@@ -369,10 +415,13 @@ const std::vector<Command>& Commands()
          "cell a tile, blank ones too, its columns as tall as TILESET's, so with no TILE given it "
          "writes that picture again and the tiles given go after its last cell; --report prints "
          "how many pixels of the tiles "
-         "the palette changes in the save and the largest change, in levels of one channel.",
+         "the palette changes in the save and the largest change, in levels of one channel. "
+         "--tiles-of NAME takes the tiles a rip under NAME wrote, in number order (NAME1, NAME2, "
+         "..., or padded as --digits made them), and fails naming the first one missing; tiles "
+         "given by the shell of one such name out of number order bring a warning.",
          0,
          SIZE_MAX,
-         {{"-o", true}, {"--from", true}, {"--report", false}},
+         {{"-o", true}, {"--from", true}, {"--report", false}, {"--tiles-of", true}},
          Assemble},
         {"greyscale",
          "greyscale IN OUT",

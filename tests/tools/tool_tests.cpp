@@ -124,6 +124,49 @@ TEST_F(ToolCommand, RipPadsTheNumbersAndLeavesOutBlankTiles)
     }
 }
 
+TEST_F(ToolCommand, AssembleTakesARipsTilesBackInNumberOrder)
+{
+    // 132 tiles ripped and assembled again by their names: the same file, padded or not. Each
+    // tile's corner has the key colour, as in a tileset of the game.
+    ImageData tileset = TestSupport::TestTileset({11, 12});
+    for (int c = 0; c < 11; ++c)
+        for (int r = 0; r < 12; ++r)
+            tileset.Pixels[std::size_t(r) * 72 * 1056 + std::size_t(c) * 96] = tileset.Pixels[0];
+    const auto set = Put("set.bmp", MakeBmp(tileset));
+    std::filesystem::create_directories(dir.Path() / "out");
+    for (const char* digits : {"1", "3"}) {
+        ASSERT_EQ(Run({"rip", "--digits", digits, set, dir / "out/grass.bmp"}), Tool::Success);
+        ASSERT_EQ(Run({"assemble", "-o", dir / "again.bmp", "--tiles-of", dir / "out/grass.bmp"}),
+                  Tool::Success)
+            << err.str();
+        EXPECT_EQ(Bytes(dir / "again.bmp"), Bytes(set)) << digits;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path() / "out"))
+            std::filesystem::remove(entry.path());
+    }
+
+    // A gap, or no first tile, is named.
+    ASSERT_EQ(Run({"rip", set, dir / "out/grass.bmp"}), Tool::Success);
+    std::filesystem::remove(dir.Path() / "out/grass5.bmp");
+    EXPECT_EQ(Run({"assemble", "-o", dir / "b.bmp", "--tiles-of", dir / "out/grass.bmp"}),
+              Tool::Failure);
+    ExpectOneErrorLine(dir / "out/grass5.bmp is missing");
+    EXPECT_EQ(Run({"assemble", "-o", dir / "b.bmp", "--tiles-of", dir / "out/none.bmp"}),
+              Tool::Failure);
+    ExpectOneErrorLine(dir / "out/none1.bmp is missing");
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "b.bmp"));
+    EXPECT_EQ(Run({"assemble", "-o", dir / "b.bmp", "--tiles-of", dir / "out/grass.bmp",
+                   dir / "out/grass1.bmp"}),
+              Tool::UsageError);
+
+    // The shell's order of one rip's names: kept, with one line on the first pair out of order.
+    const std::string one = dir / "out/grass1.bmp", two = dir / "out/grass2.bmp",
+                      ten = dir / "out/grass10.bmp";
+    ASSERT_EQ(Run({"assemble", "-o", dir / "c.bmp", one, ten, two}), Tool::Success);
+    ExpectOneErrorLine("warning: " + ten + " is given before " + two);
+    ASSERT_EQ(Run({"assemble", "-o", dir / "d.bmp", one, two, ten}), Tool::Success);
+    EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(ToolCommand, RipRefusesWhatCannotBeCut)
 {
     const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
