@@ -438,12 +438,17 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
     return Page::eventFilter(watched, event);
 }
 
+std::optional<int> AssemblerPage::TileUnder(QPoint at) const
+{
+    const TileModule::ViewOffsets& view = zoom_.Offsets;
+    return TileModule::TileAt(Grid(), view.ViewColumn + at.x() / TileWidth,
+                              view.ViewRow + at.y() / TileHeight);
+}
+
 void AssemblerPage::ZoomClicked(QPoint at)
 {
     // Only a cell that holds a tile can be selected.
-    const TileModule::ViewOffsets& view = zoom_.Offsets;
-    if (const auto index = TileModule::TileAt(Grid(), view.ViewColumn + at.x() / TileWidth,
-                                              view.ViewRow + at.y() / TileHeight))
+    if (const auto index = TileUnder(at))
         Select(*index);
     emit actionsChanged();
 }
@@ -569,15 +574,10 @@ void AssemblerPage::DuplicateSelected()
 
 void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
 {
-    const TileModule::ViewOffsets& view = zoom_.Offsets;
-    const auto cell = [&](QPoint at) {
-        return TileModule::TileAt(Grid(), view.ViewColumn + at.x() / TileWidth,
-                                  view.ViewRow + at.y() / TileHeight);
-    };
     if (Busy() || !Picture2->rect().contains(to))
         return;
-    const auto source = cell(from);
-    const auto target = cell(to);
+    const auto source = TileUnder(from);
+    const auto target = TileUnder(to);
     if (!source || !target || source == target)
         return;
     document_.Apply(

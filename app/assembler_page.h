@@ -102,6 +102,8 @@ private:
     void Select(std::optional<int> index);
     void MoveSelection(int step);
     void ZoomClicked(QPoint at);
+    // The tile in the zoom view's cell under `at`, if the cell holds one.
+    std::optional<int> TileUnder(QPoint at) const;
 
     // After a change to the grid that touched tile `place` (an edit, an undo or a redo): the
     // selection on that place or the tile that now fills it, the bars' ranges as adding the tiles

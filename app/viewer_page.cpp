@@ -110,16 +110,10 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 
 void ViewerPage::FitViewerImage(const std::string& path)
 {
-    const double twipsPerPixel = context_.TwipsPerPixel;
     const auto header = TileModule::ReadBitmapHeader(path, context_.Files);
     imgViewer->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
-    const Browser::ViewerPlace place =
-        Browser::FitViewerImage(header.Width, std::abs(header.Height), twipsPerPixel, twipsPerPixel,
-                                frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
-    imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
-                           Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
-    fittedFor_ = frame_->size();
+    PlaceFitted(header.Width, std::abs(header.Height));
     // The picture is read by the program's own reader, so the viewer shows exactly what the
     // Ripper would cut: a file it refuses is a picture that cannot be loaded, and a failure of
     // the disk has its number for the disk-error dialog.
@@ -146,9 +140,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
                                  .arg(picture.BitCount)
                                  .arg(tileColumns_ * tileRows_)
                                  .arg(bytes));
-            const QSize area = imgViewer->contentsRect().size();
-            imgViewer->setPixmap(area.isEmpty() ? QPixmap()
-                                                : Drawn(area, imgViewer->devicePixelRatioF()));
+            DrawFitted();
         } else {
             // The reader's reason after the words of the policy.
             Errors::ReportUnknown(result.Refused ? result.Refused->Reason : "Invalid picture",
@@ -211,9 +203,7 @@ void ViewerPage::ShowTileset()
     PlaceInfo();
     if (zoom_ == ViewerZoom::Fit) {
         scrViewer->hide();
-        const QSize area = imgViewer->contentsRect().size();
-        imgViewer->setPixmap(area.isEmpty() ? QPixmap()
-                                            : Drawn(area, imgViewer->devicePixelRatioF()));
+        DrawFitted();
         imgViewer->show();
         return;
     }
@@ -250,17 +240,28 @@ void ViewerPage::SetZoom(ViewerZoom zoom)
         bar->setValue(int(std::lround(place * (bar->maximum() + page) - page / 2.0)));
 }
 
+void ViewerPage::PlaceFitted(int width, int height)
+{
+    const double twipsPerPixel = context_.TwipsPerPixel;
+    const Browser::ViewerPlace place =
+        Browser::FitViewerImage(width, height, twipsPerPixel, twipsPerPixel,
+                                frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
+    imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
+                           Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
+    fittedFor_ = frame_->size();
+}
+
+void ViewerPage::DrawFitted()
+{
+    const QSize area = imgViewer->contentsRect().size();
+    imgViewer->setPixmap(area.isEmpty() ? QPixmap() : Drawn(area, imgViewer->devicePixelRatioF()));
+}
+
 void ViewerPage::FrameResized(QSize)
 {
     if (shown_.isNull() || frame_->isHidden() || frame_->size() == fittedFor_)
         return;
-    fittedFor_ = frame_->size();
-    const double twipsPerPixel = context_.TwipsPerPixel;
-    const Browser::ViewerPlace place =
-        Browser::FitViewerImage(shown_.width(), shown_.height(), twipsPerPixel, twipsPerPixel,
-                                frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
-    imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
-                           Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
+    PlaceFitted(shown_.width(), shown_.height());
     ShowTileset();
 }
 

@@ -40,6 +40,10 @@ private:
     // Places the viewer's picture to fit the frame, at the tileset's proportions, and shows the
     // tileset in it.
     void FitViewerImage(const std::string& path);
+    // imgViewer placed to fit a picture of `width` x `height` in the frame, at its proportions.
+    void PlaceFitted(int width, int height);
+    // The tileset drawn into imgViewer at imgViewer's size.
+    void DrawFitted();
     // Shows the tileset as the zoom says: fitted in imgViewer, or enlarged in scrViewer.
     void ShowTileset();
     void SetZoom(ViewerZoom zoom);

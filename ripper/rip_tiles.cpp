@@ -149,9 +149,9 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
     return std::nullopt;
 }
 
-int RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
-             const std::function<void(std::int16_t)>& progress, const std::string& sourceFile,
-             const RipOptions& options)
+RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
+                    Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
+                    const std::string& sourceFile, const RipOptions& options)
 {
     if (auto refusal = RipRefusal(source))
         throw Refused(std::move(*refusal));
@@ -170,7 +170,7 @@ int RipTiles(const ImageData& source, const std::string& chosenName, Platform::F
     tile.Pixels.assign(std::size_t{TileWidth} * TileHeight, 0);
 
     std::int16_t n = 0;
-    int written = 0;
+    RipWritten written;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
             ++n;
@@ -183,9 +183,12 @@ int RipTiles(const ImageData& source, const std::string& chosenName, Platform::F
             try {
                 modFileBMP::WriteBitmap(name, tile, files, Platform::Durability::Unsynced);
             } catch (const Platform::FileError& failure) {
-                throw TileWriteError(name, failure.Description(), written, tileColumns * tileRows);
+                throw TileWriteError(name, failure.Description(), written.Files,
+                                     tileColumns * tileRows);
             }
-            ++written;
+            ++written.Files;
+            written.First = written.First == 0 ? n : written.First;
+            written.Last = n;
             progress(n);
         }
     }

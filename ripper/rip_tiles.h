@@ -87,14 +87,20 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
 // numbered down each column of tiles, then the next column, as `options` say. Every tile carries
 // the source's palette and pixel indices unchanged. `progress` is told the number of each tile
-// after it is written or left out. Returns how many files were written.
+// after it is written or left out. Returns what was written.
 // `sourceFile`, the file the source was read from, is never written over. Tiles are not synced
 // one by one: they can be ripped again from the untouched source.
 // Throws Refused, before anything is written, when RipRefusal names a reason (NotRippable) and for
 // an empty chosen name or a tile name that is the source file (NotToBeWritten); TileWriteError
 // at the first tile that cannot be written. `source` is not changed.
-int RipTiles(const ImageData& source, const std::string& chosenName, Platform::FileSystem& files,
-             const std::function<void(std::int16_t)>& progress, const std::string& sourceFile = {},
-             const RipOptions& options = {});
+struct RipWritten
+{
+    int Files = 0; // how many tile files were written
+    int First = 0; // the numbers of the first and the last of them; 0 when none
+    int Last = 0;
+};
+RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
+                    Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
+                    const std::string& sourceFile = {}, const RipOptions& options = {});
 
 } // namespace Ripper

@@ -1,4 +1,5 @@
-# Shared by run.sh and test.sh: installs the Debian packages a build needs when they are missing.
+# Shared by the scripts: installs the Debian packages a build needs when they are missing, and
+# makes the fresh Wine prefixes the Windows build is tried in.
 
 # install_missing PACKAGE...: installs with apt-get as root or through sudo; otherwise says what
 # to install and stops.
@@ -39,3 +40,20 @@ PACKAGE_CHECK_PACKAGES=(help2man dpkg-dev lintian desktop-file-utils appstream m
 # installer and the zip; a virtual display, a window manager and xdotool to drive the window.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils nsis zip
                   xvfb openbox xdotool imagemagick)
+
+# fresh_wine_prefix NAME: a new folder $work (/tmp/quorvant-NAME-XXXXXX) holding a Wine prefix of
+# its own, Wine quiet and in UTF-8. When the script ends, Wine is stopped, the script's own
+# `cleanup` runs if it defines one, and the folder goes.
+fresh_wine_prefix() {
+    work=$(mktemp -d "/tmp/quorvant-$1-XXXXXX")
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        LANG=C.UTF-8 LC_ALL=C.UTF-8
+    trap finish_wine_prefix EXIT
+}
+
+finish_wine_prefix() {
+    wineserver -k 2>/dev/null || true
+    wineserver -w 2>/dev/null || true
+    if declare -F cleanup >/dev/null; then cleanup; fi
+    rm -rf "$work" || true
+}

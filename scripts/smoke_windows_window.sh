@@ -7,24 +7,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/common.sh
 linux_build=$(cd "$1" && pwd)
 shots=$root/build-windows/smoke
 rm -rf "$shots"
 mkdir -p "$shots"
 
-work=$(mktemp -d /tmp/quorvant-smoke-XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    LANG=C.UTF-8 LC_ALL=C.UTF-8
+fresh_wine_prefix smoke
 display=:$((70 + RANDOM % 100))
 export DISPLAY=$display
-finish() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
+cleanup() {
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
-    rm -rf "$work" || true
 }
-trap finish EXIT
 Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 sleep 1

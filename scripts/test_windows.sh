@@ -31,17 +31,9 @@ cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-qt.c
 cmake --build build-windows -j "$jobs"
 
 echo "== A fresh Wine prefix with a labelled drive, a CD, a network drive and a missing letter"
-work=$(mktemp -d /tmp/quorvant-wine-XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    LANG=C.UTF-8 LC_ALL=C.UTF-8
+fresh_wine_prefix wine
 # The windows' tests draw on Qt's offscreen platform (cmake/wine_run.sh hands it over): no display.
 unset DISPLAY
-finish() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    rm -rf "$work" || true
-}
-trap finish EXIT
 wine wineboot --init
 mkdir -p "$work/maps" "$work/cd" "$work/net"
 printf 'Map Disk' >"$work/maps/.windows-label"

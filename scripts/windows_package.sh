@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
+source scripts/common.sh
 version=$(sed -n 's/^project(Quorvant VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 out=$root/build-windows
 stage=$out/package/Quorvant
@@ -29,16 +30,8 @@ makensis -V2 -DVERSION="$version" -DFILES="$stage" -DFILE_LIST="$list" \
 echo "made $(basename "$installer") ($(du -h "$installer" | cut -f1)) and $(basename "$zip_file")"
 
 echo "== Installing, starting and uninstalling it in a fresh Wine prefix"
-work=$(mktemp -d /tmp/quorvant-install-XXXXXX)
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-    LANG=C.UTF-8 LC_ALL=C.UTF-8
+fresh_wine_prefix install
 unset DISPLAY
-finish() {
-    wineserver -k 2>/dev/null || true
-    wineserver -w 2>/dev/null || true
-    rm -rf "$work" || true
-}
-trap finish EXIT
 wine wineboot --init
 program_files=$WINEPREFIX/drive_c/Program\ Files/Quorvant
 start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Quorvant.lnk

@@ -189,19 +189,10 @@ int Rip(Context& c)
     if (const auto refusal = Ripper::RipRefusal(source))
         throw CommandFailure(tileset + " cannot be ripped: " + refusal->Reason + " (it is " +
                              Describe(source.Width, source.Height, source.BitCount) + ")");
-    // The numbers of the first and the last tile written, for the line that names them.
-    int first = 0;
-    int last = 0;
-    const int rows = source.Height / TileHeight;
-    const auto track = [&](std::int16_t n) {
-        if (options.SkipBlank && Ripper::IsBlankTile(source, (n - 1) / rows, (n - 1) % rows))
-            return;
-        first = first == 0 ? n : first;
-        last = n;
-    };
-    int written = 0;
+    Ripper::RipWritten written;
     try {
-        written = Ripper::RipTiles(source, chosen, c.files, track, tileset, options);
+        written = Ripper::RipTiles(
+            source, chosen, c.files, [](std::int16_t) {}, tileset, options);
     } catch (const Refused& refusal) {
         throw CommandFailure(std::string("nothing was ripped: ") + refusal.what());
     } catch (const Ripper::TileWriteError& failure) {
@@ -209,14 +200,14 @@ int Rip(Context& c)
                              std::to_string(failure.TilesWritten()) + " of " +
                              std::to_string(failure.TileCount()) + " tiles written)");
     }
-    c.out << "wrote " << Tiles(written);
-    if (written > 0)
-        c.out << ": " << Ripper::TileFileName(chosen, first, options.Digits);
-    if (written > 1)
-        c.out << " to " << Ripper::TileFileName(chosen, last, options.Digits);
-    const int blank = (source.Width / TileWidth) * rows - written;
+    c.out << "wrote " << Tiles(written.Files);
+    if (written.Files > 0)
+        c.out << ": " << Ripper::TileFileName(chosen, written.First, options.Digits);
+    if (written.Files > 1)
+        c.out << " to " << Ripper::TileFileName(chosen, written.Last, options.Digits);
     if (options.SkipBlank)
-        c.out << " (" << blank << " blank left out)";
+        c.out << " (" << (source.Width / TileWidth) * (source.Height / TileHeight) - written.Files
+              << " blank left out)";
     c.out << '\n';
     return Success;
 }

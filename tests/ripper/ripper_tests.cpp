@@ -120,10 +120,12 @@ TEST_F(Ripping, LeavesOutBlankTilesAndTheOthersKeepTheirNumbers)
             source.Pixels[y * 288 + 192 + x] = (x + y) % 2 ? key : 200;
         }
     std::vector<int> counts;
-    const int written =
+    const Ripper::RipWritten written =
         RipTiles(source, "/maps/grass.bmp", files, [&](std::int16_t n) { counts.push_back(n); }, {},
                  {.Digits = 2, .SkipBlank = true});
-    EXPECT_EQ(written, 4);
+    EXPECT_EQ(written.Files, 4);
+    EXPECT_EQ(written.First, 1);
+    EXPECT_EQ(written.Last, 6);
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(files.Exists(TileFileName("/maps/grass.bmp", n, 2)), n != 2 && n != 5) << n;
