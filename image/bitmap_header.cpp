@@ -1,12 +1,15 @@
 #include "image/bitmap_header.h"
 
 #include "platform/file_error.h"
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <limits>
 
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 #include "image/image_data.h"
+#include "image/png_file.h"
 
 namespace TileModule {
 
@@ -14,6 +17,13 @@ BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got)
 {
     namespace Field = modFileBMP::Field;
     BitmapHeaderInfo info;
+    if (const auto png = modFilePNG::ParsePngHeader(headers, got)) {
+        constexpr std::uint32_t Largest = std::numeric_limits<std::int32_t>::max();
+        info.Width = std::int32_t(std::min(png->Width, Largest));
+        info.Height = std::int32_t(std::min(png->Height, Largest));
+        info.BitCount = std::int16_t(png->BitCount());
+        return info;
+    }
     // The reader's own rule: a file without the signature is no picture, whatever it holds.
     if (!modFileBMP::HasBmpSignature(headers, got))
         return info;

@@ -10,6 +10,7 @@
 
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
+#include "image/png_file.h"
 
 namespace modFileBMP {
 
@@ -49,6 +50,30 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
     }
 }
 
+// The rest of a read whose first bytes are a PNG's: the whole file is read in one step and
+// decoded in memory, where libspng checks it.
+ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageData& image,
+                       const Platform::StepRunner& run)
+{
+    std::vector<std::uint8_t> bytes;
+    const bool room = run([&] { bytes.resize(fileSize); });
+    const bool read = room && run([&] { file.ReadExactly(0, bytes.data(), bytes.size()); });
+    run([&] { file.Close(); });
+    if (!room)
+        return {ReadOutcome::NoRoom, std::nullopt};
+    // Compressed bytes with a gap in them give no picture at all.
+    if (!read)
+        return {ReadOutcome::NotOpened, std::nullopt};
+    ImageData record;
+    std::optional<Refusal> refused;
+    if (!run([&] { refused = modFilePNG::DecodePng(bytes, record); }))
+        return {ReadOutcome::NoRoom, std::nullopt};
+    if (refused)
+        return {ReadOutcome::Refused, refused};
+    image = std::move(record);
+    return {ReadOutcome::Read, std::nullopt};
+}
+
 } // namespace
 
 std::int32_t RowStride(const ImageData& image, int bitCount)
@@ -75,6 +100,8 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
         std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
     // Whether every step ran; a step passed over leaves its bytes 0.
     bool whole = run([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
+    if (modFilePNG::HasPngSignature(headers.data(), fileHeaderBytes))
+        return ReadPngFile(*file, fileSize, image, run);
     whole &=
         run([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
 

@@ -18,7 +18,8 @@ std::int32_t RowStride(const ImageData& image, int bitCount);
 // What became of a read.
 enum class ReadOutcome {
     Read,      // `image` holds the file's picture
-    NotOpened, // the file could not be opened and the failure was passed over
+    NotOpened, // the file could not be opened, or a PNG's bytes read, and the failure was passed
+               // over
     Refused,   // a file of a kind this program does not read, or a damaged one
     NoRoom,    // no memory for the picture, and the failure was passed over
 };
@@ -35,7 +36,8 @@ struct ReadResult
     bool Whole() const { return Read() && !Refused; }
 };
 
-// Reads the BMP file `fileName` into `image`. Each step (open, the headers, the palette, the
+// Reads the BMP or PNG file `fileName` into `image`; a PNG is told by its first bytes, and read
+// whole in one step after them. Each step (open, the headers, the palette, the
 // pixel block, close, making the record) runs through `run`: the windows pass the disk-error
 // policy, which may retry a step or pass it over; RunStraight lets a Platform::FileError (or
 // std::bad_alloc) through. Shows nothing: a refused file is reported in the result. `image` is

@@ -12,6 +12,7 @@ struct Refusal
     enum class Kind {
         UnsupportedFormat, // a BMP of a kind this program does not read
         Damaged,           // headers that contradict themselves or the file's size
+        PartlyTransparent, // a PNG with a pixel neither opaque nor fully transparent
         Incomplete,        // a picture with gaps: steps of its read were passed over
         NotATile,          // no 96 x 72 tile of 8 or 24 bits, or no tile at all
         GridFull,          // the grid holds its 132 tiles

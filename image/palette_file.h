@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "image/image_data.h"
+#include "platform/file_system.h"
+
+// A picture's palette as the files paint programs load palettes from.
+namespace PaletteFile {
+
+enum class Format {
+    Gimp,  // .gpl: "GIMP Palette", a name, then one "R G B<tab>name" line per colour
+    Jasc,  // .pal: "JASC-PAL", "0100", the count, then one "R G B" line per colour
+    Adobe, // .act: 256 RGB triples, the count and the transparent index (big-endian)
+};
+
+// The format a file name's extension asks for (any letter case); nothing for another one.
+std::optional<Format> FormatOf(std::string_view fileName);
+
+// The extension of a format, with its dot: ".gpl", ".pal", ".act".
+const char* ExtensionOf(Format format);
+
+// The file's bytes: the 256 entries of `palette`, the entry `keyIndex` marked as the key colour
+// where the format can say so (GIMP: named "key"; Adobe: the transparent index). `title` is the
+// GIMP palette's name.
+std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int keyIndex,
+                                       Format format, const std::string& title);
+
+// Writes the palette file `fileName` in `format`, synced and replacing as every write of the
+// program. Throws Platform::FileError when the disk fails.
+void WritePalette(const std::string& fileName, const std::vector<RGBQUAD>& palette, int keyIndex,
+                  Format format, Platform::FileSystem& files);
+
+// The entry of an 8-bit picture's key colour, its top-left pixel's; nothing for a picture
+// without a palette.
+std::optional<int> KeyIndexOf(const ImageData& picture);
+
+} // namespace PaletteFile

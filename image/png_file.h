@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "image/image_data.h"
+#include "image/refusal.h"
+
+// PNG pictures, read through libspng into the same records as BMP files. A PNG holds what a BMP
+// cannot, transparency: a fully transparent pixel becomes the picture's key colour (its top-left
+// colour), and a partly transparent one is refused, as a tile has no such pixel.
+namespace modFilePNG {
+
+inline constexpr std::size_t SignatureSize = 8;
+
+// The longest record and decoded picture a PNG may give. A tileset of the game is under 3 MB;
+// the cap keeps a small file that inflates to gigabytes from taking the memory.
+inline constexpr std::uint64_t MaxPictureBytes = std::uint64_t{256} << 20;
+
+// Whether the first `count` bytes of a file start with the PNG signature.
+bool HasPngSignature(const std::uint8_t* bytes, std::size_t count);
+
+// What a PNG's header (its first 33 bytes) says.
+struct PngHeader
+{
+    std::uint32_t Width = 0;
+    std::uint32_t Height = 0;
+    int BitDepth = 0;
+    int ColourType = 0;
+    // The record's bit count the picture is read into: 8 for a palette, else 24.
+    int BitCount() const { return ColourType == 3 ? 8 : 24; }
+};
+
+// The header in the first `count` bytes of a file; nothing when they are not a PNG's signature
+// and header.
+std::optional<PngHeader> ParsePngHeader(const std::uint8_t* bytes, std::size_t count);
+
+// In words, for the tool's probe: "indexed, 4 bits per sample", "true colour with alpha, ...".
+const char* ColourTypeName(int colourType);
+
+// Decodes the PNG file held in `bytes` into `image` (replaced only when it returns nothing):
+// an indexed PNG gives an 8-bit record with its palette, any other a 24-bit one. Returns why
+// the file is refused. Throws std::bad_alloc when memory runs out.
+std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image);
+
+} // namespace modFilePNG

@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "errors/guarded_step.h"
+#include "image/bitmap_header.h"
+#include "image/bmp_file.h"
+#include "platform/file_error.h"
+#include "tests/fakes/faulty_file_system.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/png_builder.h"
+
+namespace {
+
+using Fakes::FaultyFileSystem;
+using modFileBMP::ReadBitmap;
+using modFileBMP::ReadOutcome;
+using TestSupport::EncodePng;
+using TestSupport::PngPicture;
+
+using Rgba = std::array<std::uint8_t, 4>;
+
+// A picture given pixel by pixel: its PNG, and the record its BMP twin holds.
+struct Twins
+{
+    PngPicture Png;
+    ImageData Bmp;
+};
+
+// A 24-bit (or indexed) picture whose pixel (x, y) is `pixel(x, y)`, the same in both files.
+Twins Coloured(PngPicture png, const std::function<Rgba(std::uint32_t, std::uint32_t)>& pixel,
+               const std::function<Rgba(std::uint32_t, std::uint32_t)>& expected = {})
+{
+    ImageData bmp;
+    bmp.Width = std::int32_t(png.Width);
+    bmp.Height = std::int32_t(png.Height);
+    bmp.BitCount = 24;
+    const std::size_t stride = modFileBMP::RowStride(bmp, 24);
+    bmp.Pixels.assign(stride * png.Height, 0);
+    const int channels = TestSupport::ChannelsOf(png.ColourType);
+    const unsigned scale = png.BitDepth == 16 ? 257 : 1;
+    for (std::uint32_t y = 0; y < png.Height; ++y)
+        for (std::uint32_t x = 0; x < png.Width; ++x) {
+            const Rgba p = pixel(x, y);
+            const std::uint16_t samples[4] = {
+                std::uint16_t(p[0] * scale), std::uint16_t(p[1] * scale),
+                std::uint16_t(p[2] * scale), std::uint16_t(p[3] * scale)};
+            if (channels <= 2) {
+                png.Samples.push_back(samples[0]);
+                if (channels == 2)
+                    png.Samples.push_back(samples[3]);
+            } else {
+                png.Samples.insert(png.Samples.end(), samples, samples + 3);
+                if (channels == 4)
+                    png.Samples.push_back(samples[3]);
+            }
+            const Rgba e = expected ? expected(x, y) : p;
+            std::uint8_t* at = &bmp.Pixels[y * stride + 3 * x];
+            at[0] = e[2];
+            at[1] = e[1];
+            at[2] = e[0];
+        }
+    return {png, bmp};
+}
+
+// An indexed picture of `entries` palette entries, pixel (x, y) naming entry index(x, y).
+Twins Indexed(int depth, std::uint32_t width, std::uint32_t height, bool interlaced,
+              std::vector<Rgba> palette,
+              const std::function<std::uint8_t(std::uint32_t, std::uint32_t)>& index)
+{
+    PngPicture png{width, height, 3, depth, interlaced, palette, {}, {}};
+    ImageData bmp;
+    bmp.Width = std::int32_t(width);
+    bmp.Height = std::int32_t(height);
+    bmp.BitCount = 8;
+    bmp.Palette.assign(PaletteEntries, RGBQUAD{});
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        bmp.Palette[i] = RGBQUAD{palette[i][2], palette[i][1], palette[i][0], 0};
+    const std::size_t stride = modFileBMP::RowStride(bmp, 8);
+    bmp.Pixels.assign(stride * height, 0);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            png.Samples.push_back(index(x, y));
+            bmp.Pixels[y * stride + x] = index(x, y);
+        }
+    return {png, bmp};
+}
+
+std::vector<Rgba> Palette(int entries)
+{
+    std::vector<Rgba> palette;
+    for (int i = 0; i < entries; ++i)
+        palette.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 255});
+    return palette;
+}
+
+Rgba Pattern(std::uint32_t x, std::uint32_t y)
+{
+    return {std::uint8_t(x * 5), std::uint8_t(y * 3), std::uint8_t(x + y), 255};
+}
+
+Rgba Grey(std::uint8_t value)
+{
+    return {value, value, value, 255};
+}
+
+class PngReader : public ::testing::Test
+{
+protected:
+    Fakes::MemoryFileSystem files;
+    Fakes::ScriptedUserInterface ui;
+    Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
+    modFileBMP::ReadResult last;
+
+    ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
+    {
+        files.Put("f.png", bytes);
+        last = ReadBitmap("f.png", into, files, policy);
+        return into;
+    }
+
+    // The BMP twin's record as the reader gives it back from its file.
+    ImageData ReadTwin(const ImageData& bmp)
+    {
+        modFileBMP::WriteBitmap("twin.bmp", bmp, files);
+        ImageData back;
+        EXPECT_TRUE(ReadBitmap("twin.bmp", back, files, policy).Whole());
+        return back;
+    }
+};
+
+TEST_F(PngReader, EveryKindReadsAsItsBmpTwin)
+{
+    auto fours = [](std::uint32_t x, std::uint32_t y) {
+        return std::uint8_t((x * 7 + y * 3) % 16);
+    };
+    const struct
+    {
+        const char* name;
+        Twins twins;
+    } cases[] = {
+        {"indexed 8-bit",
+         Indexed(8, 96, 72, false, Palette(256),
+                 [](std::uint32_t x, std::uint32_t y) { return std::uint8_t(x * 7 + y * 3); })},
+        {"indexed 4-bit, odd width", Indexed(4, 7, 3, false, Palette(16), fours)},
+        {"indexed 4-bit, interlaced", Indexed(4, 96, 72, true, Palette(16), fours)},
+        {"indexed 2-bit, 3 entries",
+         Indexed(2, 96, 72, false, Palette(3),
+                 [](std::uint32_t x, std::uint32_t y) { return std::uint8_t((x + y) % 3); })},
+        {"indexed 1-bit",
+         Indexed(1, 13, 5, false, Palette(2),
+                 [](std::uint32_t x, std::uint32_t y) { return std::uint8_t((x ^ y) & 1); })},
+        {"true colour", Coloured({.ColourType = 2}, Pattern)},
+        {"true colour, interlaced", Coloured({.ColourType = 2, .Interlaced = true}, Pattern)},
+        {"true colour, 16 bits", Coloured({.ColourType = 2, .BitDepth = 16}, Pattern)},
+        {"true colour, opaque alpha", Coloured({.ColourType = 6}, Pattern)},
+        {"true colour, alpha, 16 bits, odd width",
+         Coloured({.Width = 5, .Height = 3, .ColourType = 6, .BitDepth = 16}, Pattern)},
+        {"grey", Coloured({.ColourType = 0},
+                          [](std::uint32_t x, std::uint32_t y) { return Grey(x * 2 + y); })},
+        {"grey, 16 bits", Coloured({.ColourType = 0, .BitDepth = 16},
+                                   [](std::uint32_t x, std::uint32_t) { return Grey(x); })},
+        {"grey 4-bit, scaled to 8",
+         Coloured(
+             {.ColourType = 0, .BitDepth = 4},
+             [](std::uint32_t x, std::uint32_t) { return Grey(x % 16); },
+             [](std::uint32_t x, std::uint32_t) { return Grey((x % 16) * 17); })},
+        {"grey with opaque alpha",
+         Coloured({.ColourType = 4}, [](std::uint32_t x, std::uint32_t) { return Grey(x); })},
+    };
+    for (const auto& c : cases) {
+        const ImageData read = Read(EncodePng(c.twins.Png));
+        EXPECT_TRUE(last.Whole()) << c.name;
+        EXPECT_EQ(read, ReadTwin(c.twins.Bmp)) << c.name;
+    }
+}
+
+TEST_F(PngReader, TransparentPixelsTakeTheKeyColourAndNoOpaquePixelBecomesIt)
+{
+    const Rgba red{200, 0, 0, 255};
+    const Rgba clear{1, 2, 3, 0};
+    const Rgba taken{10, 20, 30, 0}; // transparent, but an opaque pixel has its colour
+    const Rgba magenta{255, 0, 255, 255};
+    auto holes = [](std::uint32_t x, std::uint32_t y) { return (x + y) % 5 == 0; };
+    auto opaqueElsewhere = [](std::uint32_t x, std::uint32_t y) {
+        return x == 40 ? Rgba{10, 20, 30, 255} : Pattern(x, y);
+    };
+    const struct
+    {
+        const char* name;
+        Twins twins;
+    } cases[] = {
+        {"top-left opaque: holes take its colour",
+         Coloured(
+             {.ColourType = 6},
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return x + y == 0 ? red : holes(x, y) ? clear : Pattern(x, y);
+             },
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return x + y == 0 || holes(x, y) ? red : Pattern(x, y);
+             })},
+        {"top-left transparent: its own colour marks the holes",
+         Coloured(
+             {.ColourType = 6},
+             [&](std::uint32_t x, std::uint32_t y) { return holes(x, y) ? clear : Pattern(x, y); },
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return holes(x, y) ? Rgba{1, 2, 3, 255} : Pattern(x, y);
+             })},
+        {"top-left transparent in an opaque pixel's colour: a free colour marks the holes",
+         Coloured(
+             {.ColourType = 6},
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return holes(x, y) ? taken : opaqueElsewhere(x, y);
+             },
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return holes(x, y) ? magenta : opaqueElsewhere(x, y);
+             })},
+        {"grey with alpha, 16 bits",
+         Coloured(
+             {.ColourType = 4, .BitDepth = 16},
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return x + y == 0 ? Grey(9) : holes(x, y) ? Rgba{0, 0, 0, 0} : Grey(x);
+             },
+             [&](std::uint32_t x, std::uint32_t y) {
+                 return x + y == 0 || holes(x, y) ? Grey(9) : Grey(x);
+             })},
+    };
+    for (const auto& c : cases) {
+        const ImageData read = Read(EncodePng(c.twins.Png));
+        EXPECT_TRUE(last.Whole()) << c.name;
+        EXPECT_EQ(read, ReadTwin(c.twins.Bmp)) << c.name;
+    }
+
+    // The transparent colour of true colour and grey files (tRNS).
+    Twins rgb = Coloured(
+        {.ColourType = 2, .TransparentColour = std::array<std::uint16_t, 3>{0, 0, 0}},
+        [&](std::uint32_t x, std::uint32_t y) {
+            return x + y == 0 ? red : holes(x, y) ? Rgba{0, 0, 0, 255} : Pattern(x, y);
+        },
+        [&](std::uint32_t x, std::uint32_t y) {
+            return x + y == 0 || holes(x, y) ? red : Pattern(x, y);
+        });
+    // Pattern(0, 0) is black too: that pixel is a hole as well.
+    EXPECT_EQ(Read(EncodePng(rgb.Png)), ReadTwin(rgb.Bmp));
+
+    // Indexed: entries 0 and 1 transparent. The top-left pixel names entry 5, so every hole
+    // takes entry 5; then with the top-left on entry 1, whose colour equals opaque entry 3's,
+    // the holes take entry 1 and entry 1 a colour no entry has.
+    std::vector<Rgba> palette = Palette(8);
+    palette[0][3] = 0;
+    palette[1] = {3, 252, 21, 0}; // entry 3's colour
+    auto index = [](std::uint32_t x, std::uint32_t y) { return std::uint8_t((x + 2 * y) % 8); };
+    Twins keyOpaque = Indexed(8, 96, 72, false, palette, [&](std::uint32_t x, std::uint32_t y) {
+        return x + y == 0 ? std::uint8_t(5) : index(x, y);
+    });
+    for (std::size_t i = 1; i < keyOpaque.Bmp.Pixels.size(); ++i)
+        if (keyOpaque.Bmp.Pixels[i] < 2)
+            keyOpaque.Bmp.Pixels[i] = 5;
+    EXPECT_EQ(Read(EncodePng(keyOpaque.Png)), ReadTwin(keyOpaque.Bmp));
+
+    Twins keyClear = Indexed(8, 96, 72, false, palette, [&](std::uint32_t x, std::uint32_t y) {
+        return x + y == 0 ? std::uint8_t(1) : index(x, y);
+    });
+    for (auto& pixel : keyClear.Bmp.Pixels)
+        if (pixel < 2)
+            pixel = 1;
+    keyClear.Bmp.Palette[1] = RGBQUAD{255, 0, 255, 0};
+    EXPECT_EQ(Read(EncodePng(keyClear.Png)), ReadTwin(keyClear.Bmp));
+}
+
+TEST_F(PngReader, APartlyTransparentPixelIsRefusedWithItsPlace)
+{
+    Twins rgba = Coloured({.ColourType = 6}, [](std::uint32_t x, std::uint32_t y) {
+        return x == 5 && y == 7 ? Rgba{1, 1, 1, 128} : Pattern(x, y);
+    });
+    std::vector<Rgba> palette = Palette(4);
+    palette[2][3] = 100;
+    palette[3][3] = 100;
+    Twins indexed = Indexed(8, 96, 72, false, palette, [](std::uint32_t x, std::uint32_t y) {
+        return std::uint8_t(x == 3 && y == 1 ? 2 : 0);
+    });
+    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    for (const auto& [png, place] : {std::pair{rgba.Png, "5, 7"}, std::pair{indexed.Png, "3, 1"}}) {
+        EXPECT_EQ(Read(EncodePng(png), before), before);
+        ASSERT_TRUE(last.Refused);
+        EXPECT_EQ(last.Refused->What, Refusal::Kind::PartlyTransparent);
+        EXPECT_NE(last.Refused->Reason.find(place), std::string::npos) << last.Refused->Reason;
+    }
+    // A partly transparent entry no pixel names is no matter.
+    Twins unused = Indexed(8, 96, 72, false, palette,
+                           [](std::uint32_t, std::uint32_t) { return std::uint8_t(1); });
+    EXPECT_EQ(Read(EncodePng(unused.Png)), ReadTwin(unused.Bmp));
+}
+
+TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
+{
+    using TestSupport::ChunksOf;
+    using TestSupport::MakePngFile;
+    using TestSupport::PngChunk;
+    const Twins good =
+        Indexed(8, 96, 72, false, Palette(256),
+                [](std::uint32_t x, std::uint32_t y) { return std::uint8_t(x * y); });
+    const std::vector<std::uint8_t> file = EncodePng(good.Png);
+    const std::vector<PngChunk> chunks = ChunksOf(file);
+    ASSERT_EQ(chunks.front().Type, "IHDR");
+
+    auto cut = [&](std::size_t size) {
+        return std::vector<std::uint8_t>(file.begin(), file.begin() + std::ptrdiff_t(size));
+    };
+    auto edited = [&](const std::function<void(std::vector<PngChunk>&)>& edit) {
+        std::vector<PngChunk> copy = chunks;
+        edit(copy);
+        return MakePngFile(copy);
+    };
+    auto find = [](std::vector<PngChunk>& list, const char* type) {
+        return std::find_if(list.begin(), list.end(),
+                            [type](const PngChunk& c) { return c.Type == type; });
+    };
+    auto header = [&](std::uint32_t width, std::uint32_t height, std::uint8_t colourType,
+                      std::size_t padding) {
+        return edited([=](std::vector<PngChunk>& list) {
+            auto& data = list.front().Data;
+            for (int i = 0; i < 4; ++i) {
+                data[i] = std::uint8_t(width >> (24 - 8 * i));
+                data[4 + i] = std::uint8_t(height >> (24 - 8 * i));
+            }
+            data[9] = colourType;
+            if (padding)
+                list.insert(list.begin() + 1, PngChunk{"quVp", std::vector<std::uint8_t>(padding)});
+        });
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        Refusal::Kind kind;
+    } cases[] = {
+        {"the signature only", cut(8), Refusal::Kind::Damaged},
+        {"cut in the header", cut(20), Refusal::Kind::Damaged},
+        {"cut in the pixels", cut(file.size() / 2), Refusal::Kind::Damaged},
+        {"cut in the last pixel chunk's CRC", cut(file.size() - 14), Refusal::Kind::Damaged},
+        {"no end chunk", cut(file.size() - 12), Refusal::Kind::Damaged},
+        {"pixel data changed, its CRC made to match", edited([&](std::vector<PngChunk>& list) {
+             auto& data = find(list, "IDAT")->Data;
+             data[data.size() / 2] ^= 0x55;
+         }),
+         Refusal::Kind::Damaged},
+        {"bad CRC of the pixel data",
+         edited([&](std::vector<PngChunk>& list) { find(list, "IDAT")->KeepCrc = 0; }),
+         Refusal::Kind::Damaged},
+        {"bad CRC of the header",
+         edited([](std::vector<PngChunk>& list) { list.front().KeepCrc = 1234; }),
+         Refusal::Kind::Damaged},
+        {"bad CRC of a text chunk", edited([](std::vector<PngChunk>& list) {
+             list.insert(list.begin() + 1, PngChunk{"tEXt", {'a', 0, 'b'}, 77});
+         }),
+         Refusal::Kind::Damaged},
+        {"pixels before the palette", edited([&](std::vector<PngChunk>& list) {
+             std::iter_swap(find(list, "PLTE"), find(list, "IDAT"));
+         }),
+         Refusal::Kind::Damaged},
+        {"header not first", edited([&](std::vector<PngChunk>& list) {
+             std::iter_swap(list.begin(), find(list, "PLTE"));
+         }),
+         Refusal::Kind::Damaged},
+        {"no palette", edited([&](std::vector<PngChunk>& list) { list.erase(find(list, "PLTE")); }),
+         Refusal::Kind::Damaged},
+        {"huge sides from a small file", header(1u << 20, 1u << 20, 3, 0), Refusal::Kind::Damaged},
+        {"sides beyond any picture", header(0x7FFFFFFF, 0x7FFFFFFF, 3, 0), Refusal::Kind::Damaged},
+        {"a picture larger than the reader takes, from a file large enough to hold it",
+         header(17000, 17000, 3, 300'000), Refusal::Kind::UnsupportedFormat},
+    };
+    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    for (const auto& c : cases) {
+        EXPECT_EQ(Read(c.bytes, before), before) << c.name;
+        EXPECT_EQ(last.Outcome, ReadOutcome::Refused) << c.name;
+        ASSERT_TRUE(last.Refused) << c.name;
+        EXPECT_EQ(last.Refused->What, c.kind) << c.name << ": " << last.Refused->Reason;
+        EXPECT_FALSE(last.Refused->Reason.empty()) << c.name;
+    }
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_EQ(Read(file), ReadTwin(good.Bmp));
+    // A text larger than the reader keeps costs nothing: it is passed over.
+    EXPECT_EQ(
+        Read(edited([](std::vector<PngChunk>& list) {
+            list.insert(list.end() - 1, PngChunk{"tEXt", std::vector<std::uint8_t>(3 << 20, 'a')});
+        })),
+        ReadTwin(good.Bmp));
+}
+
+TEST_F(PngReader, TheListSeesAPngByItsHeader)
+{
+    const Twins indexed = Indexed(4, 96 * 3, 72, false, Palette(16),
+                                  [](std::uint32_t, std::uint32_t) { return std::uint8_t(1); });
+    const Twins rgb = Coloured({.ColourType = 2}, Pattern);
+    files.Put("set.png", EncodePng(indexed.Png));
+    files.Put("tile.png", EncodePng(rgb.Png));
+    const auto set = TileModule::ReadBitmapHeader("set.png", files);
+    const auto tile = TileModule::ReadBitmapHeader("tile.png", files);
+    EXPECT_EQ(set, (TileModule::BitmapHeaderInfo{96 * 3, 72, 8}));
+    EXPECT_EQ(tile, (TileModule::BitmapHeaderInfo{96, 72, 24}));
+    EXPECT_TRUE(TileModule::IsTilesetHeader(set));
+    EXPECT_TRUE(TileModule::IsTileHeader(tile));
+}
+
+TEST_F(PngReader, ADiskFailurePassedOverGivesNoPicture)
+{
+    FaultyFileSystem faulty{files};
+    files.Put("f.png", EncodePng(Coloured({.ColourType = 2}, Pattern).Png));
+    // Open, the first bytes, the whole file, close.
+    faulty.Fail(FaultyFileSystem::Call::Read, 2, Platform::DiskError::DeviceIo);
+    ui.Answers = {Platform::Answer::Ignore};
+    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    ImageData record = before;
+    const auto result = ReadBitmap("f.png", record, faulty, policy);
+    EXPECT_EQ(result.Outcome, ReadOutcome::NotOpened);
+    EXPECT_EQ(record, before);
+    EXPECT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(faulty.Log(),
+              (std::vector<std::string>{"Open 1", "Read 1", "Read 2 failed 57", "Close 1"}));
+}
+
+} // namespace
