@@ -55,7 +55,7 @@ BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
     if (headerBytes == 0)
         return Refuse(Damaged, "the file is empty");
     if (!HasBmpSignature(headers, headerBytes))
-        return Refuse(UnsupportedFormat, "not a BMP file");
+        return Refuse(UnsupportedFormat, "not a BMP or PNG file");
     if (headerBytes < Field::biSize + 4)
         return Refuse(Damaged, "the file is too short to hold a bitmap header");
     const std::uint32_t infoSize = GetU32(headers + Field::biSize);

@@ -16,6 +16,8 @@
 #include "image/bmp_layout.h"
 #include "image/further_effects.h"
 #include "image/image_effects.h"
+#include "image/palette_file.h"
+#include "image/png_file.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
@@ -102,6 +104,8 @@ ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
         FailOn(path, "Image format unsupported (" + result.Refused->Reason + ")");
     if (result.Refused && result.Refused->What == Refusal::Kind::Damaged)
         FailOn(path, "damaged and cannot be read: " + result.Refused->Reason);
+    if (result.Refused && result.Refused->What == Refusal::Kind::PartlyTransparent)
+        FailOn(path, "cannot be read: " + result.Refused->Reason);
     return image;
 }
 
@@ -142,10 +146,15 @@ int Probe(Context& c)
             status = Failure;
             continue;
         }
-        // The reader's own rule: what does not start as a BMP file does is none.
-        if (!modFileBMP::HasBmpSignature(headers, got)) {
+        // The reader's own rule: what starts as neither a BMP nor a PNG file is no picture.
+        const bool png = modFilePNG::HasPngSignature(headers, got);
+        const auto pngHeader = modFilePNG::ParsePngHeader(headers, got);
+        if (!modFileBMP::HasBmpSignature(headers, got) && !pngHeader) {
             c.err << "quorvant-tool: probe: " << path << ": "
-                  << (got == 0 ? "the file is empty" : "not a BMP file") << '\n';
+                  << (got == 0 ? "the file is empty"
+                      : png    ? "a PNG file whose header is damaged"
+                               : "not a BMP or PNG file")
+                  << '\n';
             status = Failure;
             continue;
         }
@@ -154,8 +163,11 @@ int Probe(Context& c)
         const std::string tabs = TileModule::IsTileHeader(header)      ? "Assembler"
                                  : TileModule::IsTilesetHeader(header) ? "Ripper, Viewer"
                                                                        : "no tab";
-        c.out << path << ": " << Describe(header.Width, header.Height, header.BitCount)
-              << "; listed on: " << tabs << '\n';
+        c.out << path << ": " << Describe(header.Width, header.Height, header.BitCount);
+        if (pngHeader)
+            c.out << " (PNG, " << modFilePNG::ColourTypeName(pngHeader->ColourType) << ", "
+                  << pngHeader->BitDepth << " bits per sample)";
+        c.out << "; listed on: " << tabs << '\n';
     }
     return status;
 }
@@ -169,6 +181,28 @@ int Convert(Context& c)
     Write(out, image, c.files);
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
+    return Success;
+}
+
+int Palette(Context& c)
+{
+    const std::string& in = c.args[0];
+    const std::string& out = c.args[1];
+    const auto format = PaletteFile::FormatOf(out);
+    if (!format)
+        throw UsageFailure("the palette file's name must end in .gpl, .pal or .act, not '" + out +
+                           "'");
+    CheckNotRead(out, {in}, c.files);
+    const ImageData image = ReadPicture(in, c.files);
+    const auto key = PaletteFile::KeyIndexOf(image);
+    if (!key)
+        FailOn(in, "a 24-bit picture has no palette; an 8-bit one has");
+    try {
+        PaletteFile::WritePalette(out, image.Palette, *key, *format, c.files);
+    } catch (const Platform::FileError& failure) {
+        FailOn(out, failure.Description());
+    }
+    c.out << "wrote " << out << " (256 colours; the key colour is entry " << *key << ")\n";
     return Success;
 }
 
@@ -370,7 +404,8 @@ const std::vector<Command>& Commands()
     static const std::vector<Command> commands = {
         {"probe",
          "probe FILE...",
-         "Prints each file's width, height and bits per pixel as its header gives them, and "
+         "Prints each file's width, height and bits per pixel as its header gives them (for a "
+         "PNG file the bits per pixel it is read into, its colour type and bits per sample), and "
          "which tabs of Quorvant would list it.",
          1,
          SIZE_MAX,
@@ -380,7 +415,9 @@ const std::vector<Command>& Commands()
          "convert IN OUT",
          "Reads the BMP file IN (8 or 24 bits per pixel, uncompressed) and writes the same "
          "picture to OUT in Quorvant's own layout: 8-bit stays 8-bit with its palette, 24-bit "
-         "stays 24-bit.",
+         "stays 24-bit. A PNG file IN gives its BMP twin: an indexed one 8-bit with its "
+         "palette, any other 24-bit; its fully transparent pixels take the key colour (the "
+         "top-left pixel's), and one partly transparent pixel makes it refused.",
          2,
          2,
          {},
@@ -414,6 +451,16 @@ const std::vector<Command>& Commands()
          SIZE_MAX,
          {{"-o", true}, {"--from", true}, {"--report", false}, {"--tiles-of", true}},
          Assemble},
+        {"palette",
+         "palette TILESET OUT",
+         "Writes the palette of the 8-bit TILESET (or tile) to OUT, as a GIMP palette when OUT "
+         "ends in .gpl, a JASC palette for .pal, an Adobe colour table for .act. The key colour "
+         "(the top-left pixel's entry) is named \"key\" in a GIMP palette and is the "
+         "transparent index of an Adobe colour table.",
+         2,
+         2,
+         {},
+         Palette},
         {"greyscale",
          "greyscale IN OUT",
          "Turns the picture in IN into shades of grey and writes it to OUT: an 8-bit picture "
@@ -519,7 +566,8 @@ void PrintHelp(std::ostream& out)
 {
     out << "Usage: quorvant-tool COMMAND [ARGUMENTS]\n"
            "The jobs of Quorvant without a window, for batch work and scripts. A failure is one\n"
-           "line on standard error and a non-zero exit status.\n\nCommands:\n";
+           "line on standard error and a non-zero exit status. Every command that reads a BMP\n"
+           "file reads a PNG file as well; what it writes is BMP.\n\nCommands:\n";
     for (const Command& command : Commands())
         out << "  " << command.usage << "\n" << Wrapped(command.help, "      ") << "\n";
     out << "\nFiles written over keep their owner, group and permissions, and a link keeps\n"

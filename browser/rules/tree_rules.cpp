@@ -201,8 +201,11 @@ std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSy
     std::vector<std::string> names;
     for (Platform::FolderEntry& entry : files.ListFolder(folder)) {
         std::string& name = entry.Name;
-        if (!entry.IsFolder && !entry.IsHidden && name.size() > 4 &&
-            Platform::SameNameIgnoringCase(std::string_view(name).substr(name.size() - 4), ".bmp"))
+        const std::string_view extension =
+            name.size() > 4 ? std::string_view(name).substr(name.size() - 4) : std::string_view();
+        if (!entry.IsFolder && !entry.IsHidden &&
+            (Platform::SameNameIgnoringCase(extension, ".bmp") ||
+             Platform::SameNameIgnoringCase(extension, ".png")))
             names.push_back(std::move(name));
     }
     std::sort(names.begin(), names.end(), ByName);

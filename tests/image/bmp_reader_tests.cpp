@@ -240,8 +240,8 @@ TEST(BmpLayout, NamesTheRealCauseOfARefusal)
         Kind kind;
         const char* reason;
     } cases[] = {
-        {"a text file", text, Kind::UnsupportedFormat, "not a BMP file"},
-        {"2 KiB of zeros", zeros, Kind::UnsupportedFormat, "not a BMP file"},
+        {"a text file", text, Kind::UnsupportedFormat, "not a BMP or PNG file"},
+        {"2 KiB of zeros", zeros, Kind::UnsupportedFormat, "not a BMP or PNG file"},
         {"JPEG data", MakeBmp(tile, {.BitCount = 0, .Compression = 4}), Kind::UnsupportedFormat,
          "JPEG data"},
         {"PNG data", MakeBmp(tile, {.BitCount = 0, .Compression = 5}), Kind::UnsupportedFormat,

@@ -20,91 +20,13 @@ using modFileBMP::ReadOutcome;
 using TestSupport::EncodePng;
 using TestSupport::PngPicture;
 
-using Rgba = std::array<std::uint8_t, 4>;
-
-// A picture given pixel by pixel: its PNG, and the record its BMP twin holds.
-struct Twins
-{
-    PngPicture Png;
-    ImageData Bmp;
-};
-
-// A 24-bit (or indexed) picture whose pixel (x, y) is `pixel(x, y)`, the same in both files.
-Twins Coloured(PngPicture png, const std::function<Rgba(std::uint32_t, std::uint32_t)>& pixel,
-               const std::function<Rgba(std::uint32_t, std::uint32_t)>& expected = {})
-{
-    ImageData bmp;
-    bmp.Width = std::int32_t(png.Width);
-    bmp.Height = std::int32_t(png.Height);
-    bmp.BitCount = 24;
-    const std::size_t stride = modFileBMP::RowStride(bmp, 24);
-    bmp.Pixels.assign(stride * png.Height, 0);
-    const int channels = TestSupport::ChannelsOf(png.ColourType);
-    const unsigned scale = png.BitDepth == 16 ? 257 : 1;
-    for (std::uint32_t y = 0; y < png.Height; ++y)
-        for (std::uint32_t x = 0; x < png.Width; ++x) {
-            const Rgba p = pixel(x, y);
-            const std::uint16_t samples[4] = {
-                std::uint16_t(p[0] * scale), std::uint16_t(p[1] * scale),
-                std::uint16_t(p[2] * scale), std::uint16_t(p[3] * scale)};
-            if (channels <= 2) {
-                png.Samples.push_back(samples[0]);
-                if (channels == 2)
-                    png.Samples.push_back(samples[3]);
-            } else {
-                png.Samples.insert(png.Samples.end(), samples, samples + 3);
-                if (channels == 4)
-                    png.Samples.push_back(samples[3]);
-            }
-            const Rgba e = expected ? expected(x, y) : p;
-            std::uint8_t* at = &bmp.Pixels[y * stride + 3 * x];
-            at[0] = e[2];
-            at[1] = e[1];
-            at[2] = e[0];
-        }
-    return {png, bmp};
-}
-
-// An indexed picture of `entries` palette entries, pixel (x, y) naming entry index(x, y).
-Twins Indexed(int depth, std::uint32_t width, std::uint32_t height, bool interlaced,
-              std::vector<Rgba> palette,
-              const std::function<std::uint8_t(std::uint32_t, std::uint32_t)>& index)
-{
-    PngPicture png{width, height, 3, depth, interlaced, palette, {}, {}};
-    ImageData bmp;
-    bmp.Width = std::int32_t(width);
-    bmp.Height = std::int32_t(height);
-    bmp.BitCount = 8;
-    bmp.Palette.assign(PaletteEntries, RGBQUAD{});
-    for (std::size_t i = 0; i < palette.size(); ++i)
-        bmp.Palette[i] = RGBQUAD{palette[i][2], palette[i][1], palette[i][0], 0};
-    const std::size_t stride = modFileBMP::RowStride(bmp, 8);
-    bmp.Pixels.assign(stride * height, 0);
-    for (std::uint32_t y = 0; y < height; ++y)
-        for (std::uint32_t x = 0; x < width; ++x) {
-            png.Samples.push_back(index(x, y));
-            bmp.Pixels[y * stride + x] = index(x, y);
-        }
-    return {png, bmp};
-}
-
-std::vector<Rgba> Palette(int entries)
-{
-    std::vector<Rgba> palette;
-    for (int i = 0; i < entries; ++i)
-        palette.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 255});
-    return palette;
-}
-
-Rgba Pattern(std::uint32_t x, std::uint32_t y)
-{
-    return {std::uint8_t(x * 5), std::uint8_t(y * 3), std::uint8_t(x + y), 255};
-}
-
-Rgba Grey(std::uint8_t value)
-{
-    return {value, value, value, 255};
-}
+using TestSupport::Coloured;
+using TestSupport::Grey;
+using TestSupport::Indexed;
+using TestSupport::Palette;
+using TestSupport::Pattern;
+using TestSupport::Rgba;
+using TestSupport::Twins;
 
 class PngReader : public ::testing::Test
 {

@@ -2,7 +2,10 @@
 
 #include <spng.h>
 
+#include "image/bmp_file.h"
+
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -142,6 +145,124 @@ std::vector<std::uint8_t> MakePngFile(const std::vector<PngChunk>& chunks)
         PutU32(file, chunk.KeepCrc.value_or(Crc(chunk.Type, chunk.Data)));
     }
     return file;
+}
+
+Twins Coloured(PngPicture png, const PixelOf& pixel, const PixelOf& expected)
+{
+    ImageData bmp;
+    bmp.Width = std::int32_t(png.Width);
+    bmp.Height = std::int32_t(png.Height);
+    bmp.BitCount = 24;
+    const std::size_t stride = modFileBMP::RowStride(bmp, 24);
+    bmp.Pixels.assign(stride * png.Height, 0);
+    const int channels = ChannelsOf(png.ColourType);
+    const unsigned scale = png.BitDepth == 16 ? 257 : 1;
+    for (std::uint32_t y = 0; y < png.Height; ++y)
+        for (std::uint32_t x = 0; x < png.Width; ++x) {
+            const Rgba p = pixel(x, y);
+            const std::uint16_t samples[4] = {
+                std::uint16_t(p[0] * scale), std::uint16_t(p[1] * scale),
+                std::uint16_t(p[2] * scale), std::uint16_t(p[3] * scale)};
+            if (channels <= 2) {
+                png.Samples.push_back(samples[0]);
+                if (channels == 2)
+                    png.Samples.push_back(samples[3]);
+            } else {
+                png.Samples.insert(png.Samples.end(), samples, samples + 3);
+                if (channels == 4)
+                    png.Samples.push_back(samples[3]);
+            }
+            const Rgba e = expected ? expected(x, y) : p;
+            std::uint8_t* at = &bmp.Pixels[y * stride + 3 * x];
+            at[0] = e[2];
+            at[1] = e[1];
+            at[2] = e[0];
+        }
+    return {png, bmp};
+}
+
+Twins Indexed(int depth, std::uint32_t width, std::uint32_t height, bool interlaced,
+              std::vector<Rgba> palette,
+              const std::function<std::uint8_t(std::uint32_t, std::uint32_t)>& index)
+{
+    PngPicture png{width, height, 3, depth, interlaced, palette, {}, {}};
+    ImageData bmp;
+    bmp.Width = std::int32_t(width);
+    bmp.Height = std::int32_t(height);
+    bmp.BitCount = 8;
+    bmp.Palette.assign(PaletteEntries, RGBQUAD{});
+    for (std::size_t i = 0; i < palette.size(); ++i)
+        bmp.Palette[i] = RGBQUAD{palette[i][2], palette[i][1], palette[i][0], 0};
+    const std::size_t stride = modFileBMP::RowStride(bmp, 8);
+    bmp.Pixels.assign(stride * height, 0);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            png.Samples.push_back(index(x, y));
+            bmp.Pixels[y * stride + x] = index(x, y);
+        }
+    return {png, bmp};
+}
+
+std::vector<Rgba> Palette(int entries)
+{
+    std::vector<Rgba> palette;
+    for (int i = 0; i < entries; ++i)
+        palette.push_back({std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i * 7), 255});
+    return palette;
+}
+
+Rgba Pattern(std::uint32_t x, std::uint32_t y)
+{
+    return {std::uint8_t(x * 5), std::uint8_t(y * 3), std::uint8_t(x + y), 255};
+}
+
+Rgba Grey(std::uint8_t value)
+{
+    return {value, value, value, 255};
+}
+
+std::vector<PngSample> PngSamples()
+{
+    auto holes = [](std::uint32_t x, std::uint32_t y) { return (x * 3 + y) % 7 == 0; };
+    const Rgba corner{0, 128, 128, 255};
+    auto withHoles = [&](std::uint32_t x, std::uint32_t y) {
+        return x + y == 0 ? corner : holes(x, y) ? Rgba{9, 9, 9, 0} : Pattern(x, y);
+    };
+    auto filled = [&](std::uint32_t x, std::uint32_t y) {
+        return x + y == 0 || holes(x, y) ? corner : Pattern(x, y);
+    };
+    auto index = [](std::uint32_t x, std::uint32_t y) { return std::uint8_t(x * 7 + y * 3); };
+    auto sixteen = [](std::uint32_t x, std::uint32_t y) {
+        return std::uint8_t((x / 6 + y / 9) % 16);
+    };
+    std::vector<Rgba> clearZero = Palette(16);
+    clearZero[0][3] = 0;
+    const std::pair<const char*, Twins> kinds[] = {
+        {"indexed-8.png", Indexed(8, TileWidth, TileHeight, false, Palette(256), index)},
+        {"indexed-4.png", Indexed(4, TileWidth, TileHeight, false, Palette(16), sixteen)},
+        {"indexed-1-interlaced.png", Indexed(1, TileWidth, TileHeight, true, Palette(2),
+                                             [](std::uint32_t x, std::uint32_t y) {
+                                                 return std::uint8_t((x / 8 + y / 8) % 2);
+                                             })},
+        {"indexed-4-holes.png", Indexed(4, TileWidth, TileHeight, false, clearZero,
+                                        [&](std::uint32_t x, std::uint32_t y) {
+                                            return std::uint8_t((sixteen(x, y) + 1) % 16);
+                                        })},
+        {"grey-8.png",
+         Coloured({.ColourType = 0}, [](std::uint32_t x, std::uint32_t y) { return Grey(x + y); })},
+        {"true-colour-8.png", Coloured({.ColourType = 2}, Pattern)},
+        {"true-colour-16.png", Coloured({.ColourType = 2, .BitDepth = 16}, Pattern)},
+        {"true-colour-alpha-holes.png", Coloured({.ColourType = 6}, withHoles, filled)},
+    };
+    std::vector<PngSample> samples;
+    for (const auto& [name, twins] : kinds)
+        samples.push_back({name, EncodePng(twins.Png), twins.Bmp});
+    // The 4-bit tile with transparent entry 0: its holes take the top-left pixel's entry.
+    ImageData& holed = samples[3].Twin;
+    for (auto& pixel : holed.Pixels)
+        if (pixel == 0)
+            pixel = holed.Pixels[0];
+    return samples;
 }
 
 } // namespace TestSupport

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,5 +42,41 @@ struct PngChunk
 };
 std::vector<PngChunk> ChunksOf(const std::vector<std::uint8_t>& file);
 std::vector<std::uint8_t> MakePngFile(const std::vector<PngChunk>& chunks);
+
+using Rgba = std::array<std::uint8_t, 4>;
+using PixelOf = std::function<Rgba(std::uint32_t x, std::uint32_t y)>;
+
+// A picture given pixel by pixel: its PNG, and the record its BMP twin holds.
+struct Twins
+{
+    PngPicture Png;
+    ImageData Bmp;
+};
+
+// A grey or colour picture (the kind `png` says) whose pixel (x, y) is `pixel(x, y)` in the
+// PNG and `expected(x, y)` (the same when not given) in the BMP twin. 16-bit samples are the
+// 8-bit ones times 257.
+Twins Coloured(PngPicture png, const PixelOf& pixel, const PixelOf& expected = {});
+
+// An indexed picture whose pixel (x, y) names entry index(x, y) of `palette` (RGBA).
+Twins Indexed(int depth, std::uint32_t width, std::uint32_t height, bool interlaced,
+              std::vector<Rgba> palette,
+              const std::function<std::uint8_t(std::uint32_t, std::uint32_t)>& index);
+
+// `entries` distinct opaque colours.
+std::vector<Rgba> Palette(int entries);
+// Colours that change with the place, and a grey.
+Rgba Pattern(std::uint32_t x, std::uint32_t y);
+Rgba Grey(std::uint8_t value);
+
+// Named 96 x 72 PNG tiles of the kinds the reader takes (indexed 8, 4 and 1 bits, grey, true
+// colour, 16 bits, interlaced, with holes), each with its BMP twin's record.
+struct PngSample
+{
+    std::string Name; // "indexed-4.png", ...
+    std::vector<std::uint8_t> File;
+    ImageData Twin;
+};
+std::vector<PngSample> PngSamples();
 
 } // namespace TestSupport

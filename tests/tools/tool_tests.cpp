@@ -39,8 +39,8 @@ TEST_F(ToolCommand, ProbeSaysSizeDepthAndTabs)
         std::string path;
         const char* says;
     } refused[] = {
-        {Put("text.bmp", std::vector<std::uint8_t>(80, 'a')), "not a BMP file"},
-        {Put("png.bmp", png), "not a BMP file"},
+        {Put("text.bmp", std::vector<std::uint8_t>(80, 'a')), "not a BMP or PNG file"},
+        {Put("png.bmp", png), "a PNG file whose header is damaged"},
         {Put("empty.bmp", {}), "the file is empty"},
         {dir.Path().string(), "This is a folder, not a file"},
     };
@@ -253,8 +253,8 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
 {
     EXPECT_EQ(Run({"--help"}), Tool::Success);
     const std::string help = out.str();
-    for (const char* command :
-         {"probe", "convert", "rip", "assemble", "greyscale", "mosaic", "resample", "rotate"}) {
+    for (const char* command : {"probe", "convert", "rip", "assemble", "palette", "greyscale",
+                                "mosaic", "resample", "rotate"}) {
         EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
         EXPECT_TRUE(out.str().starts_with(std::string("Usage: quorvant-tool ") + command));
@@ -327,9 +327,9 @@ TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
         const char* says;
     } cases[] = {
         {"text.bmp", std::vector<std::uint8_t>(300, 's'),
-         "Image format unsupported (not a BMP file)"},
+         "Image format unsupported (not a BMP or PNG file)"},
         {"zeros.bmp", std::vector<std::uint8_t>(2048, 0),
-         "Image format unsupported (not a BMP file)"},
+         "Image format unsupported (not a BMP or PNG file)"},
         {"jpeg.bmp", MakeBmp(tile, {.BitCount = 0, .Compression = 4}),
          "Image format unsupported (JPEG data)"},
         {"cut.bmp", MakeBmp(tile, {.GapBeforePixels = 20, .TruncateTo = 1078 + 20 + 6912 - 1}),

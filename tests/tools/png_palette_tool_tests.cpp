@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "image/bmp_file.h"
+#include "tests/support/bmp_builder.h"
+#include "tests/support/png_builder.h"
+#include "tests/tools/tool_fixture.h"
+
+namespace {
+
+using TestSupport::Bytes;
+using TestSupport::MakeBmp;
+using TestSupport::PngSamples;
+using TestSupport::TestPicture;
+using TestSupport::ToolCommand;
+
+// The bytes the program's writer makes of `picture`.
+std::vector<std::uint8_t> BmpBytes(const ImageData& picture, Platform::FileSystem& files,
+                                   const std::string& scratch)
+{
+    modFileBMP::WriteBitmap(scratch, picture, files);
+    return Bytes(scratch);
+}
+
+TEST_F(ToolCommand, ConvertWritesEachPngsBmpTwin)
+{
+    for (const auto& sample : PngSamples()) {
+        const std::string in = Put(sample.Name, sample.File);
+        const std::string out = dir / (sample.Name + ".bmp");
+        ASSERT_EQ(Run({"convert", in, out}), Tool::Success) << sample.Name << err.str();
+        EXPECT_EQ(Bytes(out), BmpBytes(sample.Twin, files, dir / "twin.bmp")) << sample.Name;
+    }
+
+    TestSupport::Twins partly =
+        TestSupport::Coloured({.ColourType = 6}, [](std::uint32_t x, std::uint32_t y) {
+            return x == 2 && y == 3 ? TestSupport::Rgba{5, 5, 5, 200} : TestSupport::Pattern(x, y);
+        });
+    const std::string in = Put("half see-through.png", TestSupport::EncodePng(partly.Png));
+    EXPECT_EQ(Run({"convert", in, dir / "no.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("half see-through.png: cannot be read: its pixel at 2, 3 is partly "
+                       "transparent");
+}
+
+TEST_F(ToolCommand, ProbeTellsAPngsKind)
+{
+    const auto samples = PngSamples();
+    const std::string tile = Put("tile.png", samples[1].File); // indexed, 4 bits
+    TestSupport::Twins set =
+        TestSupport::Indexed(8, 96 * 3, 72 * 2, false, TestSupport::Palette(4),
+                             [](std::uint32_t x, std::uint32_t) { return std::uint8_t(x % 4); });
+    const std::string tileset = Put("set.png", TestSupport::EncodePng(set.Png));
+    const std::string colour = Put("colour.png", samples[6].File); // true colour, 16 bits
+    EXPECT_EQ(Run({"probe", tile, tileset, colour}), Tool::Success);
+    EXPECT_EQ(out.str(),
+              tile +
+                  ": 96 x 72, 8 bits per pixel (PNG, indexed, 4 bits per sample); listed on: "
+                  "Assembler\n" +
+                  tileset +
+                  ": 288 x 144, 8 bits per pixel (PNG, indexed, 8 bits per sample); listed on: "
+                  "Ripper, Viewer\n" +
+                  colour +
+                  ": 96 x 72, 24 bits per pixel (PNG, true colour, 16 bits per sample); listed "
+                  "on: Assembler\n");
+}
+
+TEST_F(ToolCommand, PngTilesAssembleAsTheirBmpTwins)
+{
+    std::vector<std::string> pngs = {"assemble", "-o", dir / "from png.bmp"};
+    std::vector<std::string> bmps = {"assemble", "-o", dir / "from bmp.bmp"};
+    for (const auto& sample : PngSamples()) {
+        pngs.push_back(Put(sample.Name, sample.File));
+        bmps.push_back(Put(sample.Name + ".bmp", BmpBytes(sample.Twin, files, dir / "twin.bmp")));
+    }
+    ASSERT_EQ(Run(pngs), Tool::Success) << err.str();
+    ASSERT_EQ(Run(bmps), Tool::Success) << err.str();
+    EXPECT_EQ(Bytes(dir / "from png.bmp"), Bytes(dir / "from bmp.bmp"));
+}
+
+// Independent readers of the three palette files, as their documentation gives them.
+struct ReadBack
+{
+    std::vector<RGBQUAD> Colours;
+    int Key = -1; // the entry named or marked as the key colour
+};
+
+ReadBack ParseGimp(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string line;
+    ReadBack back;
+    std::getline(in, line);
+    EXPECT_EQ(line, "GIMP Palette");
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.starts_with("Name:") ||
+            line.starts_with("Columns:"))
+            continue;
+        std::istringstream fields(line);
+        unsigned r, g, b;
+        std::string name;
+        fields >> r >> g >> b;
+        std::getline(fields >> std::ws, name);
+        EXPECT_TRUE(fields || fields.eof()) << line;
+        if (name == "key")
+            back.Key = int(back.Colours.size());
+        back.Colours.push_back(RGBQUAD{std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 0});
+    }
+    return back;
+}
+
+ReadBack ParseJasc(const std::string& text)
+{
+    std::istringstream in(text);
+    std::string magic, version;
+    std::size_t count = 0;
+    in >> magic >> version >> count;
+    EXPECT_EQ(magic, "JASC-PAL");
+    EXPECT_EQ(version, "0100");
+    ReadBack back;
+    unsigned r, g, b;
+    while (back.Colours.size() < count && in >> r >> g >> b)
+        back.Colours.push_back(RGBQUAD{std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 0});
+    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1); // CR LF line ends
+    return back;
+}
+
+ReadBack ParseAdobe(const std::vector<std::uint8_t>& bytes)
+{
+    EXPECT_EQ(bytes.size(), 772u);
+    ReadBack back;
+    for (std::size_t i = 0; i < 256; ++i)
+        back.Colours.push_back(RGBQUAD{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
+    EXPECT_EQ(bytes[768] << 8 | bytes[769], 256);
+    const int transparent = bytes[770] << 8 | bytes[771];
+    back.Key = transparent == 0xFFFF ? -1 : transparent;
+    return back;
+}
+
+TEST_F(ToolCommand, PaletteWritesTheTilesetsColoursAndMarksTheKey)
+{
+    ImageData tileset = TestPicture(288, 144, 8, 4);
+    tileset.Pixels[0] = 17; // the key colour's entry
+    for (RGBQUAD& entry : tileset.Palette)
+        entry.rgbReserved = 0; // no palette file holds it
+    const std::string bmp = Put("Grün set.bmp", MakeBmp(tileset));
+    const std::string png = Put("tile.png", PngSamples()[1].File);
+    const std::vector<RGBQUAD> pngPalette = PngSamples()[1].Twin.Palette;
+    const int pngKey = PngSamples()[1].Twin.Pixels[0];
+    const struct
+    {
+        std::string in;
+        const char* out;
+        const std::vector<RGBQUAD>& colours;
+        int key;
+    } cases[] = {
+        {bmp, "set.gpl", tileset.Palette, 17}, {bmp, "set.PAL", tileset.Palette, -1},
+        {bmp, "set.act", tileset.Palette, 17}, {png, "tile.gpl", pngPalette, pngKey},
+        {png, "tile.act", pngPalette, pngKey},
+    };
+    for (const auto& c : cases) {
+        const std::string out = dir / c.out;
+        ASSERT_EQ(Run({"palette", c.in, out}), Tool::Success) << c.out << err.str();
+        const std::vector<std::uint8_t> bytes = Bytes(out);
+        const std::string text(bytes.begin(), bytes.end());
+        const std::string extension = std::string(c.out).substr(std::string(c.out).size() - 3);
+        const ReadBack back = extension == "gpl"   ? ParseGimp(text)
+                              : extension == "PAL" ? ParseJasc(text)
+                                                   : ParseAdobe(bytes);
+        EXPECT_EQ(back.Colours, c.colours) << c.out;
+        EXPECT_EQ(back.Key, c.key) << c.out;
+    }
+    const std::vector<std::uint8_t> gimp = Bytes(dir / "set.gpl");
+    EXPECT_NE(std::string(gimp.begin(), gimp.end()).find("Name: set\n"), std::string::npos);
+
+    EXPECT_EQ(Run({"palette", bmp, dir / "set.txt"}), Tool::UsageError);
+    ExpectOneErrorLine("must end in .gpl, .pal or .act");
+    const std::string colour = Put("colour.bmp", MakeBmp(TestPicture(96, 72, 24)));
+    EXPECT_EQ(Run({"palette", colour, dir / "c.gpl"}), Tool::Failure);
+    ExpectOneErrorLine("colour.bmp: a 24-bit picture has no palette");
+}
+
+} // namespace
