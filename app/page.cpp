@@ -79,11 +79,13 @@ void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& pa
 {
     if (result.Outcome != modFileBMP::ReadOutcome::Refused)
         return;
-    const std::string text = result.Refused->What == Refusal::Kind::UnsupportedFormat
-                                 ? "Image format unsupported"
-                                 : "The file " + path +
-                                       " is damaged and cannot be read: " + result.Refused->Reason +
-                                       ".";
+    const Refusal::Kind kind = result.Refused->What;
+    const std::string text =
+        kind == Refusal::Kind::UnsupportedFormat ? "Image format unsupported"
+        : kind == Refusal::Kind::PartlyTransparent
+            ? "The file " + path + " cannot be read: " + result.Refused->Reason + "."
+            : "The file " + path + " is damaged and cannot be read: " + result.Refused->Reason +
+                  ".";
     ui.ShowMessage(text, "Error", Platform::Buttons::Ok, Platform::Icon::Critical);
 }
 

@@ -11,9 +11,9 @@
 #include "image/bitmap_header.h"
 #include "platform/file_system.h"
 
-// The file list: the hidden File1 (its folder and the "*.bmp" and "*.png" names in it, the one place the
-// current folder is kept) and the visible list lstFiles, which shows the names whose headers
-// pass the filter the window sets for its selected tab.
+// The file list: the hidden File1 (its folder and the "*.bmp" and "*.png" names in it, the one
+// place the current folder is kept) and the visible list lstFiles, which shows the names whose
+// headers pass the filter the window sets for its selected tab.
 class FileList : public QObject
 {
     Q_OBJECT
@@ -33,8 +33,8 @@ public:
     const std::string& HostFolder() const { return hostFolder_; }
     const std::vector<std::string>& Names() const { return names_; }
 
-    // Lists the "*.bmp" and "*.png" names of `folder` into File1. Throws Platform::FileError when the folder
-    // cannot be read, and File1 then keeps its folder and names.
+    // Lists the "*.bmp" and "*.png" names of `folder` into File1. Throws Platform::FileError when
+    // the folder cannot be read, and File1 then keeps its folder and names.
     void SetFolder(const std::string& folder, const std::string& hostFolder);
 
     // Fills the visible list for `folder` (Populate_List1): File1 is set to it (a folder that

@@ -42,7 +42,8 @@ std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& f
                                                             Platform::FileSystem& files);
 
 // The names of the plain, not hidden files of the host folder `folder` matching "*.bmp" or
-// "*.png" without regard to case, in order of name. Throws Platform::FileError when the folder cannot be read.
+// "*.png" without regard to case, in order of name. Throws Platform::FileError when the folder
+// cannot be read.
 std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files);
 
 // Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
