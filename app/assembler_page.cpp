@@ -5,7 +5,9 @@
 #include <QSignalBlocker>
 #include <QWheelEvent>
 
+#include "app/commands/palette_command.h"
 #include "app/commands/save_command.h"
+#include "assembler/composition.h"
 #include "assembler/zoom_view.h"
 #include "browser/file_list.h"
 #include "errors/guarded_step.h"
@@ -148,7 +150,8 @@ void AssemblerPage::BuildMenus()
     mnuSetClear->setShortcut(QKeySequence("Ctrl+T"));
     mnuSave = Named(new QAction("S&ave Tileset", menus.File), "mnuSave");
     mnuSave->setShortcut(QKeySequence("Ctrl+S"));
-    menus.File->insertActions(menus.Exit, {mnuOpen, mnuSetClear, mnuSave});
+    mnuSavePalette = Named(new QAction("Save &Palette As...", menus.File), "mnuSavePalette");
+    menus.File->insertActions(menus.Exit, {mnuOpen, mnuSetClear, mnuSave, mnuSavePalette});
 
     mnuFlip = MakeEntry(menus.Tile, "Flip Tile", {}, "mnuFlip");
     mnuMirror = MakeEntry(menus.Tile, "Mirror Image", {}, "mnuMirror");
@@ -186,6 +189,7 @@ void AssemblerPage::Connect()
         {mnuOpen, [this] { OpenTilesetCommand(); }},
         {mnuSetClear, [this] { ClearTileset(); }},
         {mnuSave, [this] { SaveTileset(); }},
+        {mnuSavePalette, [this] { SavePalette(); }},
         {mnuUndo, [this] { Undo(); }},
         {mnuRedo, [this] { Redo(); }},
         {mnuRemove, [this] { RemoveSelected(); }},
@@ -245,6 +249,8 @@ void AssemblerPage::TabSelected(Tab shown)
 void AssemblerPage::UpdateActions()
 {
     mnuOpen->setVisible(onOwnTab_);
+    mnuSavePalette->setVisible(onOwnTab_);
+    mnuSavePalette->setEnabled(!Grid().Empty());
     mnuSave->setEnabled(fileEntriesEnabled_);
     mnuSetClear->setEnabled(fileEntriesEnabled_);
     for (QAction* effect : {mnuFlip, mnuNegative, mnuMirror})
@@ -350,6 +356,15 @@ void AssemblerPage::ClearTileset()
     zoom_.Reset();
     ShowZoom();
     emit gridCleared();
+}
+
+void AssemblerPage::SavePalette()
+{
+    if (Busy() || Grid().Empty())
+        return;
+    const auto first = TileModule::PaletteOfFirstTile(Grid().TileGrid[0].Tiles[0]);
+    TileModule::SavePaletteAs(first.Palette, first.FillIndex, context_.File1.HostFolder(),
+                              context_.Files, context_.Ui);
 }
 
 bool AssemblerPage::SaveTileset()

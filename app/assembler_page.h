@@ -71,6 +71,8 @@ private:
     void ApplyEffect(const std::function<void(ImageData&)>& effect);
     // Returns whether the disk now holds the grid (or there was no grid to save).
     bool SaveTileset();
+    // Writes the palette the saved tileset has, its first tile's, to a file the user names.
+    void SavePalette();
     void RemoveSelected();
     void ReplaceSelected();
     void MoveSelected(int step);
@@ -148,6 +150,7 @@ private:
     QAction* mnuOpen;           // File > "Open Tileset..."
     QAction* mnuSetClear;
     QAction* mnuSave;
+    QAction* mnuSavePalette; // File > "Save Palette As...", on this tab only
     QAction* mnuUndo;
     QAction* mnuRedo;
     QAction* mnuRemove;

@@ -102,6 +102,34 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
     return Browser::HostPathOf(chosen);
 }
 
+std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder)
+{
+    // The filter chooses the kind of file; a name typed without its extension, or with
+    // another one, gets the filter's.
+    static const std::pair<const char*, const char*> kinds[] = {
+        {"GIMP palette (*.gpl)", ".gpl"},
+        {"JASC palette (*.pal)", ".pal"},
+        {"Adobe colour table (*.act)", ".act"},
+    };
+    QStringList filters;
+    for (const auto& kind : kinds)
+        filters << kind.first;
+    const QString folder = Browser::TextOfHostPath(initialFolder);
+    QFileDialog dialog(QApplication::activeWindow(), "Save Palette As...",
+                       folder.isEmpty() ? QDir::currentPath() : folder);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString chosen = dialog.selectedFiles().first();
+    const auto filter = filters.indexOf(dialog.selectedNameFilter());
+    const QString extension = kinds[filter < 0 ? 0 : filter].second;
+    if (!chosen.endsWith(extension, Qt::CaseInsensitive))
+        chosen += extension;
+    return Browser::HostPathOf(chosen);
+}
+
 std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)
 {
     const QString folder = Browser::TextOfHostPath(initialFolder);

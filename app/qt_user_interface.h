@@ -16,6 +16,7 @@ public:
                                  Platform::Buttons buttons, Platform::Icon icon) override;
     std::string AskSaveFileName(const std::string& initialFolder) override;
     std::string AskOpenFileName(const std::string& initialFolder) override;
+    std::string AskSavePaletteName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 

@@ -1,5 +1,6 @@
 #include "app/ripper_page.h"
 
+#include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
 #include "browser/file_list.h"
 #include "errors/guarded_step.h"
@@ -23,6 +24,9 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
 
     mnuRip = MakeEntry(context_.Menus.Tileset, "Rip tiles", {}, "mnuRip");
+    mnuSavePalette =
+        Named(new QAction("Save &Palette As...", context_.Menus.File), "mnuRipperSavePalette");
+    context_.Menus.File->insertAction(context_.Menus.Exit, mnuSavePalette);
     mnuEditInAssembler =
         MakeEntry(context_.Menus.Tileset, "&Edit in Assembler", {}, "mnuEditInAssembler");
     // How the next rip names and chooses its tiles; both off, the plain rip.
@@ -47,6 +51,12 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     connect(cmdEditInAssembler, &QPushButton::clicked, this, edit);
     connect(mnuEditInAssembler, &QAction::triggered, this, edit);
     connect(cmdDoneRip, &QPushButton::clicked, this, &Page::exitRequested);
+    connect(mnuSavePalette, &QAction::triggered, this, run([this] {
+                if (!Busy() && ripSource_.BitCount == 8)
+                    TileModule::SavePaletteAs(ripSource_.Palette, ripSource_.Pixels[0],
+                                              context_.File1.HostFolder(), context_.Files,
+                                              context_.Ui);
+            }));
 }
 
 RipperPage::~RipperPage() = default;
@@ -58,6 +68,7 @@ bool RipperPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 
 void RipperPage::TabSelected(Tab shown)
 {
+    onOwnTab_ = shown == Tab::Ripper;
     if (shown == Tab::Ripper) {
         // The test is on the height against 96, as it always has been.
         ripReady_ = ripEntryEnabled_ = ripSource_.Height >= 96;
@@ -73,6 +84,8 @@ void RipperPage::UpdateActions()
     // There is something to edit only once a tileset is loaded.
     const bool loaded = ripSource_.BitCount != 0;
     cmdEditInAssembler->setEnabled(loaded);
+    mnuSavePalette->setVisible(onOwnTab_);
+    mnuSavePalette->setEnabled(ripSource_.BitCount == 8);
     mnuEditInAssembler->setEnabled(loaded);
 }
 

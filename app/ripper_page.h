@@ -45,6 +45,7 @@ private:
     std::string ripSourceFile_;    // the file ripSource_ was read from, which a rip never replaces
     bool ripReady_ = false;        // cmdRip
     bool ripEntryEnabled_ = false; // Tileset > "Rip tiles"
+    bool onOwnTab_ = false;
 
     QGroupBox* frame_;               // FrFrame(2), "Ripper"
     QProgressBar* pbProgress;        // the rip's progress, shown while it runs
@@ -53,6 +54,7 @@ private:
     QPushButton* cmdDoneRip;         // the Ripper's "Exit"
     QPushButton* cmdEditInAssembler; // "Edit in Assembler"
     QAction* mnuRip;                 // Tileset > "Rip tiles"
+    QAction* mnuSavePalette;         // File > "Save Palette As...", on this tab only
     QAction* mnuEditInAssembler;     // Tileset > "Edit in Assembler"
     QAction* mnuRipDigits;           // Tileset > numbers of three digits, checked
     QAction* mnuRipSkipBlank;        // Tileset > blank tiles left out, checked

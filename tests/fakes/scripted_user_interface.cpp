@@ -95,6 +95,11 @@ std::string ScriptedUserInterface::AskOpenFileName(const std::string& initialFol
     return AnswerDialog("open", OpenDialogFolders, OpenNames, initialFolder);
 }
 
+std::string ScriptedUserInterface::AskSavePaletteName(const std::string& initialFolder)
+{
+    return AnswerDialog("palette", PaletteDialogFolders, PaletteNames, initialFolder);
+}
+
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder)
 {
     return AnswerDialog("save", SaveDialogFolders, SaveNames, initialFolder);

@@ -38,6 +38,8 @@ public:
     std::deque<Platform::Answer> Answers;
     std::deque<std::string> SaveNames;
     std::deque<std::string> OpenNames;
+    std::deque<std::string> PaletteNames;
+    std::vector<std::string> PaletteDialogFolders;
     std::vector<std::string> OpenDialogFolders;
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
@@ -55,6 +57,8 @@ public:
     std::string AskSaveFileName(const std::string& initialFolder) override;
     // Answered from OpenNames, then ChooseName, else nothing.
     std::string AskOpenFileName(const std::string& initialFolder) override;
+    // Answered from PaletteNames, then ChooseName, else nothing.
+    std::string AskSavePaletteName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 

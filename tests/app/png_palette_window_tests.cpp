@@ -1,0 +1,139 @@
+#include "image/palette_file.h"
+#include "tests/app/main_window_fixture.h"
+#include "tests/support/png_builder.h"
+
+// PNG tiles and tilesets in the window, and the palette it writes for paint programs.
+namespace {
+
+using namespace WindowTests;
+using TestSupport::PngSamples;
+
+TEST_F(MainWindow, PngTilesAreListedAddedAndSavedAsTheirBmpTwins)
+{
+    const auto samples = PngSamples();
+    for (const auto& sample : samples) {
+        files.Put("/c/" + sample.Name, sample.File);
+        modFileBMP::WriteBitmap("/c/twin " + sample.Name + ".bmp", sample.Twin, files);
+    }
+    ClickDrive(form, "Work (C:)");
+    ASSERT_EQ(List()->count(), int(2 * samples.size()));
+    for (const char* prefix : {"", "twin "}) {
+        Entry("mnuSetClear")->trigger();
+        for (const auto& sample : samples) {
+            ClickFile(form, prefix + sample.Name + (*prefix ? ".bmp" : ""));
+            Button("cmdAdd")->click();
+        }
+        ui.SaveNames = {std::string("/c/") + prefix + "set.bmp"};
+        Button("cmdSave")->click();
+        EXPECT_EQ(ui.Shown.back().Text, "File saved.") << prefix;
+    }
+    EXPECT_EQ(files.Bytes("/c/set.bmp"), files.Bytes("/c/twin set.bmp"));
+}
+
+TEST_F(MainWindow, APartlyTransparentPngIsRefusedNamingTheFileAndThePixel)
+{
+    const auto partly =
+        TestSupport::Coloured({.ColourType = 6}, [](std::uint32_t x, std::uint32_t y) {
+            return x == 4 && y == 9 ? TestSupport::Rgba{1, 2, 3, 90} : TestSupport::Pattern(x, y);
+        });
+    files.Put("/c/soft edge.png", TestSupport::EncodePng(partly.Png));
+    ClickDrive(form, "Work (C:)");
+    ui.Shown.clear();
+    ClickFile(form, "soft edge.png");
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{
+                  {"The file " + Platform::JoinHostPath("/c", "soft edge.png") +
+                       " cannot be read: its pixel at 4, 9 is partly transparent; a tile's "
+                       "pixels are opaque, or fully transparent for the key colour.",
+                   "Error", Buttons::Ok, Icon::Critical}}));
+    Button("cmdAdd")->click(); // no tile was taken
+    EXPECT_TRUE(form.Assembler().Grid().Empty());
+}
+
+TEST_F(MainWindow, AnIndexedPngTilesetIsRippedAndViewed)
+{
+    const auto set = TestSupport::Indexed(
+        8, 288, 144, false, TestSupport::Palette(8),
+        [](std::uint32_t x, std::uint32_t y) { return std::uint8_t((x / 96 + y / 72) % 8); });
+    files.Put("/c/set.png", TestSupport::EncodePng(set.Png));
+    SelectTab(2);
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "set.png");
+    EXPECT_EQ(form.Ripper().RipSource(), set.Bmp);
+    ui.SaveNames = {"/c/t.bmp"};
+    Button("cmdRip")->click();
+    EXPECT_TRUE(files.Exists("/c/t6.bmp"));
+    SelectTab(3);
+    ClickFile(form, "set.png");
+    EXPECT_TRUE(Find<QLabel>("imgViewer")->pixmap().size().isValid());
+}
+
+TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)
+{
+    // Only the Assembler's and the Ripper's tabs have it, each its own, on once there is a
+    // palette to write.
+    QAction* assembler = Entry("mnuSavePalette");
+    QAction* ripper = Entry("mnuRipperSavePalette");
+    EXPECT_TRUE(assembler->isVisible());
+    EXPECT_FALSE(assembler->isEnabled());
+    EXPECT_FALSE(ripper->isVisible());
+
+    ImageData first = TestPicture(96, 72, 8, 3);
+    first.Pixels[0] = 42;
+    Load(first);
+    Button("cmdAdd")->click();
+    AddTiles(2);
+    EXPECT_TRUE(assembler->isEnabled());
+    ui.PaletteNames = {"/c/tiles.gpl"};
+    assembler->trigger();
+    EXPECT_EQ(ui.PaletteDialogFolders, (std::vector<std::string>{"/c"}));
+    EXPECT_EQ(ui.Shown.back(),
+              (ShownMessage{"Palette saved.", "Quorvant", Buttons::Ok, Icon::None}));
+    const auto gimp = files.Bytes("/c/tiles.gpl");
+    EXPECT_EQ(gimp,
+              PaletteFile::PaletteBytes(first.Palette, 42, PaletteFile::Format::Gimp, "tiles"));
+
+    SelectTab(2);
+    EXPECT_FALSE(assembler->isVisible());
+    EXPECT_TRUE(ripper->isVisible());
+    EXPECT_FALSE(ripper->isEnabled());
+    ImageData set = TestPicture(288, 144, 8, 5);
+    set.Pixels[0] = 7;
+    Load(set);
+    EXPECT_TRUE(ripper->isEnabled());
+    ui.PaletteNames = {"/c/set.act"};
+    ripper->trigger();
+    EXPECT_EQ(files.Bytes("/c/set.act"),
+              PaletteFile::PaletteBytes(set.Palette, 7, PaletteFile::Format::Adobe, "set"));
+
+    // No name chosen: nothing written, nothing said.
+    const auto shown = ui.Shown.size();
+    ripper->trigger();
+    EXPECT_EQ(ui.Shown.size(), shown);
+
+    SelectTab(3);
+    EXPECT_FALSE(assembler->isVisible());
+    EXPECT_FALSE(ripper->isVisible());
+}
+
+TEST_F(MainWindow, APaletteTheDiskCannotTakeIsToldAsNotSaved)
+{
+    Fakes::FaultyFileSystem faulty(files);
+    faulty.Fail(Fakes::FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
+    Fakes::ScriptedUserInterface user;
+    Form1 onFaultyDisk(faulty, drives, user, 15.0);
+    onFaultyDisk.show();
+    files.Put("/c/t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    ClickDrive(onFaultyDisk, "Work (C:)");
+    ClickFile(onFaultyDisk, "t.bmp");
+    Control<QPushButton>(onFaultyDisk, "cmdAdd")->click();
+    user.PaletteNames = {"/c/p.pal"};
+    user.Answers = {Answer::Ignore};
+    Control<QAction>(onFaultyDisk, "mnuSavePalette")->trigger();
+    ASSERT_FALSE(user.Shown.empty());
+    EXPECT_TRUE(user.Shown.back().Text.starts_with("The palette was not saved to /c/p.pal"))
+        << user.Shown.back().Text;
+    EXPECT_FALSE(files.Exists("/c/p.pal"));
+}
+
+} // namespace
