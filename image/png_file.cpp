@@ -56,18 +56,11 @@ std::optional<Refusal> RefusalOf(int error)
     return DamagedBecause(std::string("the PNG data is broken (") + spng_strerror(error) + ")");
 }
 
-// A pixel's opacity: transparent, opaque or partly transparent.
-enum class Opacity : std::uint8_t { Opaque, Transparent, Partial };
-
-Opacity OpacityOf(unsigned alpha, unsigned opaque)
-{
-    return alpha == opaque ? Opacity::Opaque : alpha == 0 ? Opacity::Transparent : Opacity::Partial;
-}
-
 struct Decoded
 {
     ImageData Record;
-    std::vector<Opacity> Opacities; // one per pixel, empty when every pixel is opaque
+    bool Alpha = false;            // the PNG says how opaque its pixels are
+    std::vector<bool> Transparent; // one per pixel, when it does
     std::array<std::uint8_t, 256> EntryAlpha{};
     std::uint32_t Entries = 0; // palette entries the PNG gives
 };
@@ -85,8 +78,19 @@ struct RowConverter
         ImageData& record = Out.Record;
         const std::size_t stride = modFileBMP::RowStride(record, record.BitCount);
         std::uint8_t* target = record.Pixels.data() + std::size_t(y) * stride;
-        Opacity* opacity =
-            Out.Opacities.empty() ? nullptr : Out.Opacities.data() + std::size_t(y) * Header.width;
+        const std::size_t first = std::size_t(y) * Header.width;
+        // A pixel is opaque, fully transparent, or refused.
+        auto opacity = [&](std::uint32_t x, unsigned alpha,
+                           unsigned opaque) -> std::optional<Refusal> {
+            if (alpha == 0)
+                Out.Transparent[first + x] = true;
+            else if (alpha != opaque)
+                return Refusal{Refusal::Kind::PartlyTransparent,
+                               "its pixel at " + std::to_string(x) + ", " + std::to_string(y) +
+                                   " is partly transparent; a tile's pixels are opaque, or fully "
+                                   "transparent for the key colour"};
+            return std::nullopt;
+        };
         if (Header.color_type == Indexed) {
             const unsigned depth = Header.bit_depth;
             const unsigned mask = (1u << depth) - 1;
@@ -97,8 +101,9 @@ struct RowConverter
                     return DamagedBecause("a pixel names colour " + std::to_string(index) +
                                           " of a palette of " + std::to_string(Out.Entries));
                 target[x] = std::uint8_t(index);
-                if (opacity)
-                    opacity[x] = OpacityOf(Out.EntryAlpha[index], 255);
+                if (Out.Alpha)
+                    if (auto why = opacity(x, Out.EntryAlpha[index], 255))
+                        return why;
             }
             return std::nullopt;
         }
@@ -116,26 +121,13 @@ struct RowConverter
             target[3 * x] = std::uint8_t(rgba[2]);
             target[3 * x + 1] = std::uint8_t(rgba[1]);
             target[3 * x + 2] = std::uint8_t(rgba[0]);
-            if (opacity)
-                opacity[x] = OpacityOf(rgba[3], Wide ? 0xFFFF : 0xFF);
+            if (Out.Alpha)
+                if (auto why = opacity(x, rgba[3], Wide ? 0xFFFF : 0xFF))
+                    return why;
         }
         return std::nullopt;
     }
 };
-
-std::optional<Refusal> PartlyTransparent(const Decoded& decoded)
-{
-    const auto it = std::find(decoded.Opacities.begin(), decoded.Opacities.end(), Opacity::Partial);
-    if (it == decoded.Opacities.end())
-        return std::nullopt;
-    const std::size_t at = std::size_t(it - decoded.Opacities.begin());
-    const std::size_t width = std::size_t(decoded.Record.Width);
-    return Refusal{Refusal::Kind::PartlyTransparent,
-                   "its pixel at " + std::to_string(at % width) + ", " +
-                       std::to_string(at / width) +
-                       " is partly transparent; a tile's pixels are opaque, or fully "
-                       "transparent for the key colour"};
-}
 
 std::uint32_t ColourOfEntry(const RGBQUAD& entry)
 {
@@ -149,24 +141,25 @@ std::uint32_t ColourOfEntry(const RGBQUAD& entry)
 void MarkTransparentPixels(Decoded& decoded)
 {
     ImageData& record = decoded.Record;
-    const auto& opacity = decoded.Opacities;
+    const std::vector<bool>& transparent = decoded.Transparent;
     const std::size_t width = std::size_t(record.Width);
     const std::size_t stride = modFileBMP::RowStride(record, record.BitCount);
     const bool indexed = record.BitCount == 8;
-    const bool keyTransparent = opacity[0] == Opacity::Transparent;
+    const bool keyTransparent = transparent[0];
 
     if (indexed) {
         const std::uint8_t key = record.Pixels[0];
         if (keyTransparent) {
-            std::vector<bool> opaqueColours;
-            std::vector<std::uint32_t> used;
+            std::array<bool, 256> opaqueEntries{};
             for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
                 for (std::size_t x = 0; x < width; ++x)
-                    if (opacity[y * width + x] == Opacity::Opaque)
-                        used.push_back(
-                            ColourOfEntry(record.Palette[record.Pixels[y * stride + x]]));
-            std::sort(used.begin(), used.end());
-            if (std::binary_search(used.begin(), used.end(), ColourOfEntry(record.Palette[key]))) {
+                    if (!transparent[y * width + x])
+                        opaqueEntries[record.Pixels[y * stride + x]] = true;
+            bool taken = false;
+            for (std::size_t i = 0; i < opaqueEntries.size(); ++i)
+                taken |= opaqueEntries[i] &&
+                         ColourOfEntry(record.Palette[i]) == ColourOfEntry(record.Palette[key]);
+            if (taken) {
                 // A transparent entry's colour means nothing: take one no entry holds.
                 std::vector<std::uint32_t> all;
                 for (const RGBQUAD& entry : record.Palette)
@@ -181,7 +174,7 @@ void MarkTransparentPixels(Decoded& decoded)
         }
         for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
             for (std::size_t x = 0; x < width; ++x)
-                if (opacity[y * width + x] == Opacity::Transparent)
+                if (transparent[y * width + x])
                     record.Pixels[y * stride + x] = key;
         return;
     }
@@ -195,7 +188,7 @@ void MarkTransparentPixels(Decoded& decoded)
         std::vector<bool> used(std::size_t{1} << 24);
         for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
             for (std::size_t x = 0; x < width; ++x)
-                if (opacity[y * width + x] == Opacity::Opaque)
+                if (!transparent[y * width + x])
                     used[colourAt(y, x)] = true;
         if (used[key]) {
             key = 0xFF00FF;
@@ -205,7 +198,7 @@ void MarkTransparentPixels(Decoded& decoded)
     }
     for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
         for (std::size_t x = 0; x < width; ++x)
-            if (opacity[y * width + x] == Opacity::Transparent) {
+            if (transparent[y * width + x]) {
                 std::uint8_t* p = &record.Pixels[y * stride + 3 * x];
                 p[0] = std::uint8_t(key);
                 p[1] = std::uint8_t(key >> 8);
@@ -256,11 +249,19 @@ const char* ColourTypeName(int colourType)
 
 std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image)
 {
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // The fuzzer's changed bytes must reach the decoder, not stop at a checksum.
+    Context ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
+    if (!ctx)
+        throw std::bad_alloc();
+    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+#else
     Context ctx(spng_ctx_new(0));
     if (!ctx)
         throw std::bad_alloc();
     // A damaged file is refused, whichever chunk the damage is in.
     spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+#endif
     spng_set_chunk_limits(ctx.get(), bytes.size(), ChunkCacheLimit);
     spng_set_image_limits(ctx.get(), std::uint32_t(modFileBMP::MaxSide),
                           std::uint32_t(modFileBMP::MaxSide));
@@ -323,7 +324,8 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
 
     record.Pixels.assign(recordBytes, 0);
     if (alpha)
-        decoded.Opacities.assign(std::size_t(header.width) * header.height, Opacity::Opaque);
+        decoded.Transparent.assign(std::size_t(header.width) * header.height, false);
+    decoded.Alpha = alpha;
 
     if (auto why = RefusalOf(spng_decode_image(ctx.get(), nullptr, 0, format,
                                                header.color_type == Indexed
@@ -358,11 +360,8 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
             if (auto why = convert(rows.data() + y * rowBytes, y))
                 return why;
 
-    if (alpha) {
-        if (auto why = PartlyTransparent(decoded))
-            return why;
+    if (alpha)
         MarkTransparentPixels(decoded);
-    }
     image = std::move(record);
     return std::nullopt;
 }

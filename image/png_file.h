@@ -15,9 +15,11 @@ namespace modFilePNG {
 
 inline constexpr std::size_t SignatureSize = 8;
 
-// The longest record and decoded picture a PNG may give. A tileset of the game is under 3 MB;
-// the cap keeps a small file that inflates to gigabytes from taking the memory.
-inline constexpr std::uint64_t MaxPictureBytes = std::uint64_t{256} << 20;
+// The largest record, and decoded picture, a PNG may give: a full tileset of the game is under
+// 3 MB. Reading takes the file's bytes, the record, one decoded row (the whole decoded picture
+// when interlaced) and a bit per pixel for transparency: a small file that inflates to gigabytes
+// is refused before any of it is allocated.
+inline constexpr std::uint64_t MaxPictureBytes = std::uint64_t{64} << 20;
 
 // Whether the first `count` bytes of a file start with the PNG signature.
 bool HasPngSignature(const std::uint8_t* bytes, std::size_t count);

@@ -3,7 +3,7 @@
 # errors, the Debian package built and checked by Debian's validators, the whole project
 # cross-built for Windows against a Qt for Windows built once from Debian's source, tested under
 # Wine with its window driven and its installer tried, then the whole suite again, the windows'
-# random session among it, and the BMP reader's fuzzer under AddressSanitizer and
+# random session among it, and the BMP and PNG readers' fuzzers under AddressSanitizer and
 # UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +26,7 @@ scripts/check_package.sh build
 # its window driven, its installer and zip made and tried.
 scripts/test_windows.sh build
 
-echo "== Building and testing under the sanitizers, with the fuzzer (build-sanitize/)"
+echo "== Building and testing under the sanitizers, with the fuzzers (build-sanitize/)"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_CORE_ONLY=OFF -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
     -DQUORVANT_FUZZ=ON -DQUORVANT_BENCH=OFF
