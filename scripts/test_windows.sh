@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Quorvant on Windows, from Linux: builds Qt for Windows once (scripts/build_qt_windows.sh, cached
-# outside the repository), cross-builds the whole project against it with mingw-w64
+# Quorvant on Windows, from Linux: builds Qt for Windows, and zlib with libspng, once
+# (scripts/build_qt_windows.sh, scripts/build_png_windows.sh, cached outside the repository),
+# cross-builds the whole project against it with mingw-w64
 # (build-windows/), runs every test under Wine in a fresh prefix that has a drive of each kind
 # (the windows' tests on Qt's offscreen platform), checks that quorvant-tool.exe writes byte for
 # byte what the Linux build's quorvant-tool writes, drives the real window under Wine in a virtual
@@ -17,12 +18,16 @@ jobs=$(nproc)
 
 qt=$(scripts/build_qt_windows.sh | tail -n1)
 export QUORVANT_QT_WINDOWS=$qt
+QUORVANT_PNG_WINDOWS=$(scripts/build_png_windows.sh | tail -n1)
+export QUORVANT_PNG_WINDOWS
 
 echo "== Cross-building for Windows against $qt (build-windows/)"
-# A build folder made against another Qt (or none, before the windows were built for Windows)
-# is made afresh: its cache would keep the old one.
+# A build folder made against another Qt (or none, before the windows were built for Windows),
+# or another libspng, is made afresh: its cache would keep the old one.
 if [ -f build-windows/CMakeCache.txt ] &&
-    ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build-windows/CMakeCache.txt; then
+    { ! grep -qxF "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build-windows/CMakeCache.txt ||
+      ! grep -qxF "PNG_WINDOWS_z:FILEPATH=$QUORVANT_PNG_WINDOWS/lib/libz.a" \
+          build-windows/CMakeCache.txt; }; then
     rm -rf build-windows
 fi
 cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-qt.cmake \
@@ -71,10 +76,17 @@ jobs_of() {
         "${tool[@]}" "$@" >>../log 2>&1 || status=$?
         echo "exit $status" >>../log
     }
-    run probe ../../in/*.bmp ../../in/samples/*.bmp
+    run probe ../../in/*.bmp ../../in/samples/*.bmp ../../in/samples/*.png
     for picture in ../../in/samples/*.bmp; do
         run convert "$picture" "converted-$(basename "$picture")"
     done
+    # The same PNG files give the same BMP files.
+    for picture in ../../in/samples/*.png; do
+        run convert "$picture" "converted-$(basename "$picture" .png).bmp"
+    done
+    run palette ../../in/set.bmp set.gpl
+    run palette ../../in/samples/indexed-4.png indexed-4.pal
+    run palette ../../in/set.bmp set.act
     run convert ../../in/odd.bmp odd.bmp
     run convert ../../in/tile1.bmp "grün 🙂.bmp"
     run rip ../../in/set.bmp "草地 🙂.bmp"

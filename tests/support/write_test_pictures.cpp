@@ -1,10 +1,12 @@
 // Writes pictures for comparing two builds of quorvant-tool: tiles and a tileset for its jobs,
-// and under samples/ the suite's sample files of every kind the reader meets, good and bad.
+// and under samples/ the suite's sample files of every kind the reader meets, good and bad, and
+// PNG tiles of every kind.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "tests/support/bmp_builder.h"
+#include "tests/support/png_builder.h"
 
 namespace {
 
@@ -37,5 +39,7 @@ int main(int argc, char** argv)
                        MakeBmp(TestPicture(97, 5, 24, 5), {.InfoSize = 124, .TopDown = true}));
     for (const auto& [name, bytes] : TestSupport::SampleFiles())
         written = written && Put(folder / "samples" / name, bytes);
+    for (const auto& sample : TestSupport::PngSamples())
+        written = written && Put(folder / "samples" / sample.Name, sample.File);
     return written ? 0 : 1;
 }
