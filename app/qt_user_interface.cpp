@@ -133,9 +133,9 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
 std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)
 {
     const QString folder = Browser::TextOfHostPath(initialFolder);
-    const QString chosen =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), "Open Tileset...",
-                                     folder.isEmpty() ? QDir::currentPath() : folder, "*.bmp");
+    const QString chosen = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), "Open Tileset...",
+        folder.isEmpty() ? QDir::currentPath() : folder, "*.bmp *.png");
     return Browser::HostPathOf(chosen);
 }
 

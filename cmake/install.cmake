@@ -65,7 +65,8 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 grid. On three tabs of one window it assembles single tiles into one 8-bit
 tileset on the first tile's palette (with undo, and the saved colours shown
 before saving), rips a tileset into numbered tile files, and views a tileset
-scaled to fit. It works on uncompressed BMP files of 8 or 24 bits per pixel.
+scaled to fit. It works on uncompressed BMP files of 8 or 24 bits per pixel,
+and reads PNG tiles and tilesets too.
 
 The quorvant-tool command does the same jobs from the command line.")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)

@@ -51,6 +51,8 @@ std::optional<Refusal> RefusalOf(int error)
         return std::nullopt;
     if (error == SPNG_EMEM)
         throw std::bad_alloc();
+    if (error == SPNG_EOF)
+        return DamagedBecause("the file ends before its picture does");
     if (error == SPNG_ECHUNK_LIMITS)
         return DamagedBecause("it holds a chunk larger than a picture's file may");
     return DamagedBecause(std::string("the PNG data is broken (") + spng_strerror(error) + ")");

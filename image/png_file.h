@@ -11,6 +11,9 @@
 // PNG pictures, read through libspng into the same records as BMP files. A PNG holds what a BMP
 // cannot, transparency: a fully transparent pixel becomes the picture's key colour (its top-left
 // colour), and a partly transparent one is refused, as a tile has no such pixel.
+// libspng rather than libpng: it decodes from bytes in memory (the file layer still reads them)
+// and reports errors as return codes, where libpng jumps out of C++ frames with longjmp,
+// skipping their destructors; and it has its own limits on sides, chunks and their memory.
 namespace modFilePNG {
 
 inline constexpr std::size_t SignatureSize = 8;

@@ -6,11 +6,11 @@ _quorvant_tool()
     previous=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "probe convert rip assemble greyscale mosaic resample rotate --help --version" -- "$current"))
+        COMPREPLY=($(compgen -W "probe convert rip assemble palette greyscale mosaic resample rotate --help --version" -- "$current"))
         return
     fi
     case "$previous" in
-        -o|--from)
+        -o|--from|--tiles-of)
             COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current") $(compgen -d -- "$current"))
             compopt -o filenames 2>/dev/null
             return
@@ -19,7 +19,24 @@ _quorvant_tool()
     case "$command" in
         assemble)
             if [[ $current == -* ]]; then
-                COMPREPLY=($(compgen -W "-o --from --report --help" -- "$current"))
+                COMPREPLY=($(compgen -W "-o --from --report --tiles-of --help" -- "$current"))
+                return
+            fi
+            ;;
+        rip)
+            if [[ $current == -* ]]; then
+                COMPREPLY=($(compgen -W "--digits --skip-blank --help" -- "$current"))
+                return
+            fi
+            ;;
+        palette)
+            if [ "$COMP_CWORD" -eq 3 ]; then
+                local extension
+                COMPREPLY=($(compgen -d -- "$current"))
+                for extension in gpl pal act; do
+                    COMPREPLY+=($(compgen -f -X "!*.$extension" -- "$current"))
+                done
+                compopt -o filenames 2>/dev/null
                 return
             fi
             ;;
@@ -34,7 +51,9 @@ _quorvant_tool()
         COMPREPLY=($(compgen -W "--help" -- "$current"))
         return
     fi
-    COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current") $(compgen -d -- "$current"))
+    # Pictures are read from BMP and PNG files.
+    COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current")
+               $(compgen -f -X '!*.[pP][nN][gG]' -- "$current") $(compgen -d -- "$current"))
     compopt -o filenames 2>/dev/null
 }
 complete -F _quorvant_tool quorvant-tool

@@ -166,7 +166,8 @@ int Probe(Context& c)
         c.out << path << ": " << Describe(header.Width, header.Height, header.BitCount);
         if (pngHeader)
             c.out << " (PNG, " << modFilePNG::ColourTypeName(pngHeader->ColourType) << ", "
-                  << pngHeader->BitDepth << " bits per sample)";
+                  << pngHeader->BitDepth << (pngHeader->BitDepth == 1 ? " bit" : " bits")
+                  << " per sample)";
         c.out << "; listed on: " << tabs << '\n';
     }
     return status;
