@@ -55,6 +55,12 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
 ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageData& image,
                        const Platform::StepRunner& run)
 {
+    if (fileSize > modFilePNG::MaxFileBytes) {
+        run([&] { file.Close(); });
+        return {ReadOutcome::Refused, Refusal{Refusal::Kind::UnsupportedFormat,
+                                              "a PNG file of " + std::to_string(fileSize >> 20) +
+                                                  " MB is larger than this program reads"}};
+    }
     std::vector<std::uint8_t> bytes;
     const bool room = run([&] { bytes.resize(fileSize); });
     const bool read = room && run([&] { file.ReadExactly(0, bytes.data(), bytes.size()); });

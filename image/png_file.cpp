@@ -22,8 +22,8 @@ constexpr std::array<std::uint8_t, SignatureSize> Signature = {0x89, 'P',  'N', 
 // the whole file belongs to a file cut short, and is refused before anything is allocated.
 constexpr std::uint64_t MaxInflation = 1032;
 
-// Ancillary chunks kept while reading (texts, profiles): none is used, so little is kept.
-constexpr std::size_t ChunkCacheLimit = std::size_t{1} << 20;
+// What ancillary chunks (texts, profiles) may hold beyond the file's own size once inflated.
+constexpr std::size_t ChunkCacheAllowance = std::size_t{1} << 20;
 
 enum ColourType { Grey = 0, TrueColour = 2, Indexed = 3, GreyAlpha = 4, TrueColourAlpha = 6 };
 
@@ -44,17 +44,18 @@ struct ContextFree
 };
 using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
-// Why libspng stopped. Exceeding its limits is its way to say a chunk is too large for them.
+// Why libspng stopped. Exceeding its limits is its way to say that a compressed chunk inflates
+// far beyond the file, or that there are too many chunks.
 std::optional<Refusal> RefusalOf(int error)
 {
     if (error == SPNG_OK)
         return std::nullopt;
     if (error == SPNG_EMEM)
         throw std::bad_alloc();
-    if (error == SPNG_EOF)
+    if (error == SPNG_IO_EOF || error == SPNG_EOF)
         return DamagedBecause("the file ends before its picture does");
     if (error == SPNG_ECHUNK_LIMITS)
-        return DamagedBecause("it holds a chunk larger than a picture's file may");
+        return DamagedBecause("its chunks hold more than a picture's file may");
     return DamagedBecause(std::string("the PNG data is broken (") + spng_strerror(error) + ")");
 }
 
@@ -67,15 +68,24 @@ struct Decoded
     std::uint32_t Entries = 0; // palette entries the PNG gives
 };
 
-// One decoded row into the record's row `y`: indices unpacked from `depth` bits, or colours
-// turned from RGBA into the record's blue, green, red.
+// The columns of a decoded row that hold pixels: every one, or in an interlaced picture those of
+// the pass it belongs to.
+struct Columns
+{
+    std::uint32_t First = 0;
+    std::uint32_t Step = 1;
+};
+
+// A decoded row's pixels into the record's row `y`: indices unpacked from `depth` bits, or
+// colours turned from RGBA into the record's blue, green, red.
 struct RowConverter
 {
     const spng_ihdr& Header;
     Decoded& Out;
     bool Wide; // 16 bits per sample
 
-    std::optional<Refusal> operator()(const std::uint8_t* row, std::uint32_t y) const
+    std::optional<Refusal> operator()(const std::uint8_t* row, std::uint32_t y,
+                                      Columns columns) const
     {
         ImageData& record = Out.Record;
         const std::size_t stride = modFileBMP::RowStride(record, record.BitCount);
@@ -96,12 +106,13 @@ struct RowConverter
         if (Header.color_type == Indexed) {
             const unsigned depth = Header.bit_depth;
             const unsigned mask = (1u << depth) - 1;
-            for (std::uint32_t x = 0; x < Header.width; ++x) {
+            for (std::uint32_t x = columns.First; x < Header.width; x += columns.Step) {
                 const std::size_t bit = std::size_t(x) * depth;
                 const unsigned index = (row[bit / 8] >> (8 - depth - bit % 8)) & mask;
                 if (index >= Out.Entries)
-                    return DamagedBecause("a pixel names colour " + std::to_string(index) +
-                                          " of a palette of " + std::to_string(Out.Entries));
+                    return DamagedBecause("a pixel names entry " + std::to_string(index) +
+                                          " of its palette, which has " +
+                                          std::to_string(Out.Entries));
                 target[x] = std::uint8_t(index);
                 if (Out.Alpha)
                     if (auto why = opacity(x, Out.EntryAlpha[index], 255))
@@ -109,7 +120,7 @@ struct RowConverter
             }
             return std::nullopt;
         }
-        for (std::uint32_t x = 0; x < Header.width; ++x) {
+        for (std::uint32_t x = columns.First; x < Header.width; x += columns.Step) {
             unsigned rgba[4];
             for (int c = 0; c < 4; ++c) {
                 if (Wide) {
@@ -193,9 +204,12 @@ void MarkTransparentPixels(Decoded& decoded)
                 if (!transparent[y * width + x])
                     used[colourAt(y, x)] = true;
         if (used[key]) {
-            key = 0xFF00FF;
-            while (used[key])
-                key = (key + 1) & 0xFFFFFF;
+            // A picture of every colour has none free: its holes then keep the top-left's.
+            std::uint32_t free = 0xFF00FF;
+            for (std::uint32_t tried = 0; used[free] && tried < (1u << 24); ++tried)
+                free = (free + 1) & 0xFFFFFF;
+            if (!used[free])
+                key = free;
         }
     }
     for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
@@ -220,6 +234,7 @@ std::optional<PngHeader> ParsePngHeader(const std::uint8_t* bytes, std::size_t c
     // The signature, then the IHDR chunk: its length (13), its type, then its fields.
     constexpr std::size_t HeaderEnd = SignatureSize + 8 + 13;
     if (count < HeaderEnd || !HasPngSignature(bytes, count) ||
+        GetU32BigEndian(bytes + SignatureSize) != 13 ||
         std::memcmp(bytes + SignatureSize + 4, "IHDR", 4) != 0)
         return std::nullopt;
     const std::uint8_t* fields = bytes + SignatureSize + 8;
@@ -229,6 +244,23 @@ std::optional<PngHeader> ParsePngHeader(const std::uint8_t* bytes, std::size_t c
     header.BitDepth = fields[8];
     header.ColourType = fields[9];
     return header;
+}
+
+bool PngHeader::Valid() const
+{
+    const int depth = BitDepth;
+    switch (ColourType) {
+    case Grey:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
+    case Indexed:
+        return depth == 1 || depth == 2 || depth == 4 || depth == 8;
+    case TrueColour:
+    case GreyAlpha:
+    case TrueColourAlpha:
+        return depth == 8 || depth == 16;
+    default:
+        return false;
+    }
 }
 
 const char* ColourTypeName(int colourType)
@@ -249,24 +281,21 @@ const char* ColourTypeName(int colourType)
     }
 }
 
-std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image)
+std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
+                                 Checksums checksums)
 {
-#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
-    // The fuzzer's changed bytes must reach the decoder, not stop at a checksum.
-    Context ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
-    if (!ctx)
-        throw std::bad_alloc();
-    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-#else
-    Context ctx(spng_ctx_new(0));
+    const bool checked = checksums == Checksums::Checked;
+    Context ctx(spng_ctx_new(checked ? 0 : SPNG_CTX_IGNORE_ADLER32));
     if (!ctx)
         throw std::bad_alloc();
     // A damaged file is refused, whichever chunk the damage is in.
-    spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
-#endif
-    spng_set_chunk_limits(ctx.get(), bytes.size(), ChunkCacheLimit);
-    spng_set_image_limits(ctx.get(), std::uint32_t(modFileBMP::MaxSide),
-                          std::uint32_t(modFileBMP::MaxSide));
+    if (checked)
+        spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
+    else
+        spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+    // No chunk is longer than the file; what is kept of texts and profiles, inflated, stays
+    // within the file's size and a little more.
+    spng_set_chunk_limits(ctx.get(), bytes.size(), bytes.size() + ChunkCacheAllowance);
     spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
 
     spng_ihdr header{};
@@ -301,9 +330,12 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     std::size_t decodedBytes = 0;
     if (auto why = RefusalOf(spng_decoded_image_size(ctx.get(), format, &decodedBytes)))
         return why;
-    if (decodedBytes > MaxPictureBytes)
+    // Only one decoded row is held at a time.
+    const std::size_t rowBytes = decodedBytes / header.height;
+    if (rowBytes > MaxPictureBytes)
         return Refusal{Refusal::Kind::UnsupportedFormat,
-                       "the PNG picture is larger than this program reads"};
+                       "a PNG picture of " + std::to_string(header.width) +
+                           " pixels across is larger than this program reads"};
 
     if (header.color_type == Indexed) {
         spng_plte palette{};
@@ -334,11 +366,11 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
                                                    ? SPNG_DECODE_PROGRESSIVE
                                                    : SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE)))
         return why;
-    // An interlaced picture visits its rows several times, so it is decoded whole before it is
-    // converted; any other is converted row by row from one row's room.
-    const std::size_t rowBytes = decodedBytes / header.height;
+    // Each row is converted as it is decoded, from one row's room. An interlaced picture comes
+    // in seven passes over its rows, each filling every Step-th column from First.
+    constexpr Columns Adam7[] = {{0, 8}, {4, 8}, {0, 4}, {2, 4}, {0, 2}, {1, 2}, {0, 1}};
     const bool interlaced = header.interlace_method != 0;
-    std::vector<std::uint8_t> rows(interlaced ? decodedBytes : rowBytes);
+    std::vector<std::uint8_t> row(rowBytes);
     const RowConverter convert{header, decoded, wide};
     int error = SPNG_OK;
     do {
@@ -346,10 +378,13 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
         error = spng_get_row_info(ctx.get(), &info);
         if (error != SPNG_OK)
             break;
-        std::uint8_t* row = rows.data() + (interlaced ? info.row_num * rowBytes : 0);
-        error = spng_decode_row(ctx.get(), row, rowBytes);
-        if ((error == SPNG_OK || error == SPNG_EOI) && !interlaced)
-            if (auto why = convert(row, info.row_num))
+        // Packed samples of a pass are added to what the row holds.
+        std::fill(row.begin(), row.end(), std::uint8_t{0});
+        error = spng_decode_row(ctx.get(), row.data(), row.size());
+        if (error == SPNG_OK || error == SPNG_EOI)
+            if (auto why = convert(row.data(), info.row_num,
+                                   interlaced && info.pass >= 0 && info.pass < 7 ? Adam7[info.pass]
+                                                                                 : Columns{}))
                 return why;
     } while (error == SPNG_OK);
     if (error != SPNG_EOI)
@@ -357,10 +392,6 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     // The chunks after the pixels, to the end: a file cut there is cut all the same.
     if (auto why = RefusalOf(spng_decode_chunks(ctx.get())))
         return why;
-    if (interlaced)
-        for (std::uint32_t y = 0; y < header.height; ++y)
-            if (auto why = convert(rows.data() + y * rowBytes, y))
-                return why;
 
     if (alpha)
         MarkTransparentPixels(decoded);

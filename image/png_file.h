@@ -18,11 +18,13 @@ namespace modFilePNG {
 
 inline constexpr std::size_t SignatureSize = 8;
 
-// The largest record, and decoded picture, a PNG may give: a full tileset of the game is under
-// 3 MB. Reading takes the file's bytes, the record, one decoded row (the whole decoded picture
-// when interlaced) and a bit per pixel for transparency: a small file that inflates to gigabytes
-// is refused before any of it is allocated.
+// The largest record a PNG may give: a full tileset of the game is under 3 MB. Reading takes the
+// file's bytes, the record, one decoded row and a bit per pixel for transparency: a small file
+// that would inflate to gigabytes is refused before any of it is allocated.
 inline constexpr std::uint64_t MaxPictureBytes = std::uint64_t{64} << 20;
+
+// The largest PNG file read: far more than a picture of MaxPictureBytes needs.
+inline constexpr std::uint64_t MaxFileBytes = std::uint64_t{256} << 20;
 
 // Whether the first `count` bytes of a file start with the PNG signature.
 bool HasPngSignature(const std::uint8_t* bytes, std::size_t count);
@@ -34,8 +36,11 @@ struct PngHeader
     std::uint32_t Height = 0;
     int BitDepth = 0;
     int ColourType = 0;
-    // The record's bit count the picture is read into: 8 for a palette, else 24.
-    int BitCount() const { return ColourType == 3 ? 8 : 24; }
+    // Whether the colour type and bit depth go together, as the format allows.
+    bool Valid() const;
+    // The record's bit count the picture is read into: 8 for a palette, else 24; 0 for a header
+    // the reader refuses.
+    int BitCount() const { return !Valid() ? 0 : ColourType == 3 ? 8 : 24; }
 };
 
 // The header in the first `count` bytes of a file; nothing when they are not a PNG's signature
@@ -45,9 +50,14 @@ std::optional<PngHeader> ParsePngHeader(const std::uint8_t* bytes, std::size_t c
 // In words, for the tool's probe: "indexed, 4 bits per sample", "true colour with alpha, ...".
 const char* ColourTypeName(int colourType);
 
+// Whether the decoder tests the chunks' CRCs and the pixel data's checksum. Only a fuzzer turns
+// them off, so that the bytes it changes reach the decoder.
+enum class Checksums { Checked, Ignored };
+
 // Decodes the PNG file held in `bytes` into `image` (replaced only when it returns nothing):
 // an indexed PNG gives an 8-bit record with its palette, any other a 24-bit one. Returns why
 // the file is refused. Throws std::bad_alloc when memory runs out.
-std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image);
+std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
+                                 Checksums checksums = Checksums::Checked);
 
 } // namespace modFilePNG

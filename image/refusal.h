@@ -10,7 +10,7 @@
 struct Refusal
 {
     enum class Kind {
-        UnsupportedFormat, // a BMP of a kind this program does not read
+        UnsupportedFormat, // a picture file of a kind, or a size, this program does not read
         Damaged,           // headers that contradict themselves or the file's size
         PartlyTransparent, // a PNG with a pixel neither opaque nor fully transparent
         Incomplete,        // a picture with gaps: steps of its read were passed over

@@ -203,8 +203,14 @@ TEST_F(PngReader, APartlyTransparentPixelIsRefusedWithItsPlace)
     Twins indexed = Indexed(8, 96, 72, false, palette, [](std::uint32_t x, std::uint32_t y) {
         return std::uint8_t(x == 3 && y == 1 ? 2 : 0);
     });
+    // 16-bit alpha: one byte of it full is not full.
+    PngPicture wide{.Width = 3, .Height = 1, .ColourType = 6, .BitDepth = 16};
+    wide.Samples = {1, 2, 3, 0xFFFF, 1, 2, 3, 0x00FF, 1, 2, 3, 0xFF00};
+    PngPicture wider = wide;
+    wider.Samples[7] = 0;
     const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
-    for (const auto& [png, place] : {std::pair{rgba.Png, "5, 7"}, std::pair{indexed.Png, "3, 1"}}) {
+    for (const auto& [png, place] : {std::pair{rgba.Png, "5, 7"}, std::pair{indexed.Png, "3, 1"},
+                                     std::pair{wide, "1, 0"}, std::pair{wider, "2, 0"}}) {
         EXPECT_EQ(Read(EncodePng(png), before), before);
         ASSERT_TRUE(last.Refused);
         EXPECT_EQ(last.Refused->What, Refusal::Kind::PartlyTransparent);
@@ -253,17 +259,25 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
                 list.insert(list.begin() + 1, PngChunk{"quVp", std::vector<std::uint8_t>(padding)});
         });
     };
+    const Twins beyond = Indexed(2, 7, 5, false, Palette(3), [](std::uint32_t x, std::uint32_t y) {
+        return std::uint8_t(x == 6 && y == 4 ? 3 : 1);
+    });
+    const std::string cutShort = "ends before";
     const struct
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
         Refusal::Kind kind;
+        std::string says = {};
     } cases[] = {
-        {"the signature only", cut(8), Refusal::Kind::Damaged},
-        {"cut in the header", cut(20), Refusal::Kind::Damaged},
-        {"cut in the pixels", cut(file.size() / 2), Refusal::Kind::Damaged},
-        {"cut in the last pixel chunk's CRC", cut(file.size() - 14), Refusal::Kind::Damaged},
-        {"no end chunk", cut(file.size() - 12), Refusal::Kind::Damaged},
+        {"the signature only", cut(8), Refusal::Kind::Damaged, cutShort},
+        {"cut in the header", cut(20), Refusal::Kind::Damaged, cutShort},
+        {"cut in the pixels", cut(file.size() / 2), Refusal::Kind::Damaged, cutShort},
+        {"cut in the last pixel chunk's CRC", cut(file.size() - 14), Refusal::Kind::Damaged,
+         cutShort},
+        {"no end chunk", cut(file.size() - 12), Refusal::Kind::Damaged, cutShort},
+        {"a pixel beyond its palette", EncodePng(beyond.Png), Refusal::Kind::Damaged,
+         "names entry 3 of its palette, which has 3"},
         {"pixel data changed, its CRC made to match", edited([&](std::vector<PngChunk>& list) {
              auto& data = find(list, "IDAT")->Data;
              data[data.size() / 2] ^= 0x55;
@@ -291,6 +305,15 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
          Refusal::Kind::Damaged},
         {"huge sides from a small file", header(1u << 20, 1u << 20, 3, 0), Refusal::Kind::Damaged},
         {"sides beyond any picture", header(0x7FFFFFFF, 0x7FFFFFFF, 3, 0), Refusal::Kind::Damaged},
+        {"an interlaced picture whose pixels are missing", MakePngFile([&] {
+             auto list = ChunksOf(file);
+             auto& data = list.front().Data;
+             data = {0, 0, 16, 0, 0, 0, 16, 0, 1, 0, 0, 0, 1};
+             list.erase(find(list, "PLTE"));
+             find(list, "IDAT")->Data.resize(2000, 0);
+             return list;
+         }()),
+         Refusal::Kind::Damaged},
         {"a picture larger than the reader takes, from a file large enough to hold it",
          header(17000, 17000, 3, 300'000), Refusal::Kind::UnsupportedFormat},
     };
@@ -301,15 +324,18 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
         ASSERT_TRUE(last.Refused) << c.name;
         EXPECT_EQ(last.Refused->What, c.kind) << c.name << ": " << last.Refused->Reason;
         EXPECT_FALSE(last.Refused->Reason.empty()) << c.name;
+        EXPECT_NE(last.Refused->Reason.find(c.says), std::string::npos) << last.Refused->Reason;
     }
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_EQ(Read(file), ReadTwin(good.Bmp));
-    // A text larger than the reader keeps costs nothing: it is passed over.
-    EXPECT_EQ(
-        Read(edited([](std::vector<PngChunk>& list) {
-            list.insert(list.end() - 1, PngChunk{"tEXt", std::vector<std::uint8_t>(3 << 20, 'a')});
-        })),
-        ReadTwin(good.Bmp));
+    // A long text is no damage; a compressed one that inflates far beyond its file is refused.
+    PngPicture texts = good.Png;
+    texts.Texts = {{false, std::string(3 << 20, 'a')}};
+    EXPECT_EQ(Read(EncodePng(texts)), ReadTwin(good.Bmp));
+    texts.Texts = {{true, std::string(16 << 20, 'a')}};
+    Read(EncodePng(texts));
+    ASSERT_TRUE(last.Refused);
+    EXPECT_EQ(last.Refused->What, Refusal::Kind::Damaged);
 }
 
 TEST_F(PngReader, TheListSeesAPngByItsHeader)

@@ -92,6 +92,16 @@ std::vector<std::uint8_t> EncodePng(const PngPicture& picture)
         Check(spng_set_trns(ctx.get(), &transparency), "tRNS");
     }
 
+    std::vector<spng_text> texts(picture.Texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        std::strcpy(texts[i].keyword, "Comment");
+        texts[i].type = picture.Texts[i].Compressed ? SPNG_ZTXT : SPNG_TEXT;
+        texts[i].length = picture.Texts[i].Words.size();
+        texts[i].text = const_cast<char*>(picture.Texts[i].Words.data());
+    }
+    if (!texts.empty())
+        Check(spng_set_text(ctx.get(), texts.data(), std::uint32_t(texts.size())), "texts");
+
     // Rows in the PNG's own layout: samples packed below 8 bits, 16-bit ones in host order.
     const int channels = ChannelsOf(picture.ColourType);
     const std::size_t rowBytes = (std::size_t(picture.Width) * channels * picture.BitDepth + 7) / 8;
@@ -156,13 +166,17 @@ Twins Coloured(PngPicture png, const PixelOf& pixel, const PixelOf& expected)
     const std::size_t stride = modFileBMP::RowStride(bmp, 24);
     bmp.Pixels.assign(stride * png.Height, 0);
     const int channels = ChannelsOf(png.ColourType);
-    const unsigned scale = png.BitDepth == 16 ? 257 : 1;
+    // 16-bit colour samples have a low byte unlike their high one, which alone counts.
+    auto wide = [&png](std::uint8_t value) -> std::uint16_t {
+        return png.BitDepth == 16 ? std::uint16_t(value << 8 | (value ^ 0xA5)) : value;
+    };
+    auto wideAlpha = [&png](std::uint8_t value) -> std::uint16_t {
+        return png.BitDepth == 16 ? std::uint16_t(value * 257) : value;
+    };
     for (std::uint32_t y = 0; y < png.Height; ++y)
         for (std::uint32_t x = 0; x < png.Width; ++x) {
             const Rgba p = pixel(x, y);
-            const std::uint16_t samples[4] = {
-                std::uint16_t(p[0] * scale), std::uint16_t(p[1] * scale),
-                std::uint16_t(p[2] * scale), std::uint16_t(p[3] * scale)};
+            const std::uint16_t samples[4] = {wide(p[0]), wide(p[1]), wide(p[2]), wideAlpha(p[3])};
             if (channels <= 2) {
                 png.Samples.push_back(samples[0]);
                 if (channels == 2)

@@ -24,6 +24,13 @@ struct PngPicture
     std::optional<std::array<std::uint16_t, 3>> TransparentColour =
         {}; // tRNS of grey (first) or RGB
     std::vector<std::uint16_t> Samples = {};
+    // Texts under the keyword "Comment": plain (tEXt) or compressed (zTXt).
+    struct Text
+    {
+        bool Compressed = false;
+        std::string Words;
+    };
+    std::vector<Text> Texts = {};
 };
 
 // The channels a pixel of `colourType` has.
@@ -54,8 +61,8 @@ struct Twins
 };
 
 // A grey or colour picture (the kind `png` says) whose pixel (x, y) is `pixel(x, y)` in the
-// PNG and `expected(x, y)` (the same when not given) in the BMP twin. 16-bit samples are the
-// 8-bit ones times 257.
+// PNG and `expected(x, y)` (the same when not given) in the BMP twin. A 16-bit colour sample has
+// the 8-bit one as its high byte and another low byte; a 16-bit alpha is 0 or 65535.
 Twins Coloured(PngPicture png, const PixelOf& pixel, const PixelOf& expected = {});
 
 // An indexed picture whose pixel (x, y) names entry index(x, y) of `palette` (RGBA).
