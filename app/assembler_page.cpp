@@ -769,8 +769,10 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
         return;
     if (target == pbxTilePreview) {
         // The first file loads as a click on it in the list would.
-        if (!ReadAsListed(paths.front(), true, currentTile_, context_.Files)) {
-            Tell(paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel.",
+        std::string why;
+        if (!ReadAsListed(paths.front(), true, currentTile_, context_.Files, &why)) {
+            Tell(NotTakenText(paths.front(), why,
+                              paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel."),
                  Platform::Icon::Exclamation);
             return;
         }
@@ -791,13 +793,14 @@ void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::s
     std::vector<ImageData> tiles;
     for (const std::string& path : paths) {
         ImageData tile;
+        std::string why;
         if (!previewed.empty() && path == previewed && !currentTileGap_ &&
             TileModule::IsTile(currentTile_))
             tiles.push_back(currentTile_);
-        else if (ReadAsListed(path, true, tile, context_.Files))
+        else if (ReadAsListed(path, true, tile, context_.Files, &why))
             tiles.push_back(std::move(tile));
         else
-            skipped.push_back(path);
+            skipped.push_back(why.empty() ? path : path + " (it cannot be read: " + why + ")");
     }
     const std::size_t wanted = tiles.size();
     const std::size_t added = document_.AddAll(std::move(tiles));

@@ -89,15 +89,25 @@ void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& pa
     ui.ShowMessage(text, "Error", Platform::Buttons::Ok, Platform::Icon::Critical);
 }
 
+std::string NotTakenText(const std::string& path, const std::string& why,
+                         const std::string& notListed)
+{
+    return why.empty() ? notListed : path + " cannot be read: " + why + ".";
+}
+
 bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files)
+                  Platform::FileSystem& files, std::string* why)
 {
     const auto header = TileModule::ReadBitmapHeader(path, files);
     if (!(tile ? TileModule::IsTileHeader(header) : TileModule::IsTilesetHeader(header)))
         return false;
     ImageData read;
-    if (!modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight).Read())
+    const auto result = modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight);
+    if (!result.Read()) {
+        if (why && result.Refused)
+            *why = result.Refused->Reason;
         return false;
+    }
     picture = std::move(read);
     return true;
 }

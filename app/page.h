@@ -133,9 +133,15 @@ void ShowPicture(PictureBox& box, const ImageData& picture);
 
 // Reads the file at `path` as the file list of a tab would show and load it: its header must be
 // a tile's (`tile`) or a tileset's, then the reader must take it. False, and `picture` as it was,
-// otherwise.
+// otherwise; `why`, when given, then receives the reader's reason for refusing a file whose
+// header fits (empty when the header did not).
 bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files);
+                  Platform::FileSystem& files, std::string* why = nullptr);
+
+// What to say of a file ReadAsListed did not take: `notListed` when its header is not what the
+// tab lists, else that it cannot be read and why.
+std::string NotTakenText(const std::string& path, const std::string& why,
+                         const std::string& notListed);
 
 // The box for a file the reader refused, naming what it is; nothing for any other outcome.
 void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,

@@ -104,12 +104,12 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
 
 std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder)
 {
-    // The filter chooses the kind of file; a name typed without its extension, or with
-    // another one, gets the filter's.
+    // The filter chooses the kind of file: a name typed without an extension gets the filter's
+    // before the dialog asks whether to replace a file of that name.
     static const std::pair<const char*, const char*> kinds[] = {
-        {"GIMP palette (*.gpl)", ".gpl"},
-        {"JASC palette (*.pal)", ".pal"},
-        {"Adobe colour table (*.act)", ".act"},
+        {"GIMP palette (*.gpl)", "gpl"},
+        {"JASC palette (*.pal)", "pal"},
+        {"Adobe colour table (*.act)", "act"},
     };
     QStringList filters;
     for (const auto& kind : kinds)
@@ -119,15 +119,17 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
                        folder.isEmpty() ? QDir::currentPath() : folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.setNameFilters(filters);
+    dialog.setDefaultSuffix(kinds[0].second);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, filters](const QString& filter) {
+                         const auto chosen = filters.indexOf(filter);
+                         dialog.setDefaultSuffix(kinds[chosen < 0 ? 0 : chosen].second);
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    QString chosen = dialog.selectedFiles().first();
-    const auto filter = filters.indexOf(dialog.selectedNameFilter());
-    const QString extension = kinds[filter < 0 ? 0 : filter].second;
-    if (!chosen.endsWith(extension, Qt::CaseInsensitive))
-        chosen += extension;
-    return Browser::HostPathOf(chosen);
+    return Browser::HostPathOf(dialog.selectedFiles().first());
 }
 
 std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)

@@ -117,8 +117,10 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (Busy() || paths.empty())
         return;
     // The first file loads as a click on it in the list would.
-    if (!ReadAsListed(paths.front(), false, ripSource_, context_.Files)) {
-        Tell(paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles.",
+    std::string why;
+    if (!ReadAsListed(paths.front(), false, ripSource_, context_.Files, &why)) {
+        Tell(NotTakenText(paths.front(), why,
+                          paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."),
              Platform::Icon::Exclamation);
         return;
     }

@@ -100,8 +100,10 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (Busy() || paths.empty())
         return;
     ImageData picture;
-    if (!ReadAsListed(paths.front(), false, picture, context_.Files)) {
-        Tell(paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles.",
+    std::string why;
+    if (!ReadAsListed(paths.front(), false, picture, context_.Files, &why)) {
+        Tell(NotTakenText(paths.front(), why,
+                          paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."),
              Platform::Icon::Exclamation);
         return;
     }

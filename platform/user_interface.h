@@ -25,8 +25,8 @@ public:
     virtual std::string AskSaveFileName(const std::string& initialFolder) = 0;
 
     // Asks for the name of a palette file to save, the dialog opening in `initialFolder` and
-    // offering the kinds .gpl, .pal and .act by its filter: the name returned ends in the
-    // extension of the kind chosen. An empty text when the user chose nothing.
+    // offering the kinds .gpl, .pal and .act by its filter: a name typed without an extension
+    // gets the chosen kind's. An empty text when the user chose nothing.
     virtual std::string AskSavePaletteName(const std::string& initialFolder) = 0;
 
     // Asks for a bitmap to open, the dialog opening in `initialFolder`; an empty text when the

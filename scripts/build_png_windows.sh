@@ -8,8 +8,8 @@
 # Users compile with -DSPNG_STATIC -IFOLDER/include and link with -LFOLDER/lib -lspng_static -lz:
 # without SPNG_STATIC defined before spng.h is included, spng.h declares its functions dllimport
 # and the link fails.
-# KEY is made of the two Debian source versions, the mingw g++ version, the toolchain file and the
-# settings below, so a change to any of them builds afresh. The install folder is moved into
+# KEY is made of the two Debian source versions, the mingw g++ version, the toolchain file, the
+# settings below and this script's own steps, so a change to any of them builds afresh. The install folder is moved into
 # place only when the whole build has finished: a build cut short never counts as cached.
 # Usage: scripts/build_png_windows.sh    (prints the folder on its last line)
 set -euo pipefail
@@ -33,7 +33,7 @@ spng_version=$(dpkg-query -W -f='${source:Version}' libspng-dev)
 compiler=$(x86_64-w64-mingw32-g++-posix -dumpfullversion)
 key=$( { echo "$zlib_version $spng_version $compiler ${targets[*]}";
          printf '%s\n' "${zlib_settings[@]}" "${spng_settings[@]}";
-         cat cmake/mingw-w64-x86_64.cmake; } | sha256sum | cut -c1-16)
+         cat cmake/mingw-w64-x86_64.cmake "$0"; } | sha256sum | cut -c1-16)
 cache=${QUORVANT_CACHE:-$HOME/.cache/quorvant}
 prefix=$cache/png-mingw-$key
 if [ -f "$prefix/lib/libspng_static.a" ]; then

@@ -10,8 +10,14 @@ _quorvant_tool()
         return
     fi
     case "$previous" in
-        -o|--from|--tiles-of)
+        -o|--tiles-of)
             COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current") $(compgen -d -- "$current"))
+            compopt -o filenames 2>/dev/null
+            return
+            ;;
+        --from)
+            COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current")
+                       $(compgen -f -X '!*.[pP][nN][gG]' -- "$current") $(compgen -d -- "$current"))
             compopt -o filenames 2>/dev/null
             return
             ;;

@@ -16,7 +16,8 @@ bool SavePaletteAs(const std::vector<RGBQUAD>& palette, int keyIndex,
                            Errors::ReportVariant::Description, ui, &failure);
     if (fileName.empty())
         return false;
-    // The dialog gives the extension of the kind chosen; a name without one is a GIMP palette.
+    // The dialog gives the chosen kind's extension to a name typed without one; a name with
+    // another extension still becomes a GIMP palette, never a file of another kind.
     if (!PaletteFile::FormatOf(fileName))
         fileName += PaletteFile::ExtensionOf(PaletteFile::Format::Gimp);
     const auto format = *PaletteFile::FormatOf(fileName);

@@ -1,5 +1,5 @@
-#include "image/palette_file.h"
 #include "tests/app/main_window_fixture.h"
+#include "tests/support/palette_reader.h"
 #include "tests/support/png_builder.h"
 
 // PNG tiles and tilesets in the window, and the palette it writes for paint programs.
@@ -89,9 +89,15 @@ TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)
     EXPECT_EQ(ui.PaletteDialogFolders, (std::vector<std::string>{"/c"}));
     EXPECT_EQ(ui.Shown.back(),
               (ShownMessage{"Palette saved.", "Quorvant", Buttons::Ok, Icon::None}));
+    auto coloursOf = [](std::vector<RGBQUAD> palette) {
+        for (RGBQUAD& entry : palette)
+            entry.rgbReserved = 0; // no palette file holds it
+        return palette;
+    };
     const auto gimp = files.Bytes("/c/tiles.gpl");
-    EXPECT_EQ(gimp,
-              PaletteFile::PaletteBytes(first.Palette, 42, PaletteFile::Format::Gimp, "tiles"));
+    const auto tiles = TestSupport::ParseGimp(std::string(gimp.begin(), gimp.end()));
+    EXPECT_EQ(tiles.Colours, coloursOf(first.Palette));
+    EXPECT_EQ(tiles.Key, 42);
 
     SelectTab(2);
     EXPECT_FALSE(assembler->isVisible());
@@ -103,8 +109,9 @@ TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)
     EXPECT_TRUE(ripper->isEnabled());
     ui.PaletteNames = {"/c/set.act"};
     ripper->trigger();
-    EXPECT_EQ(files.Bytes("/c/set.act"),
-              PaletteFile::PaletteBytes(set.Palette, 7, PaletteFile::Format::Adobe, "set"));
+    const auto adobe = TestSupport::ParseAdobe(files.Bytes("/c/set.act"));
+    EXPECT_EQ(adobe.Colours, coloursOf(set.Palette));
+    EXPECT_EQ(adobe.Key, 7);
 
     // No name chosen: nothing written, nothing said.
     const auto shown = ui.Shown.size();
@@ -134,6 +141,31 @@ TEST_F(MainWindow, APaletteTheDiskCannotTakeIsToldAsNotSaved)
     EXPECT_TRUE(user.Shown.back().Text.starts_with("The palette was not saved to /c/p.pal"))
         << user.Shown.back().Text;
     EXPECT_FALSE(files.Exists("/c/p.pal"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace WindowTests;
+
+TEST_F(WindowOnDisk, ADroppedPngTheReaderRefusesIsNamedWithItsReason)
+{
+    const auto partly =
+        TestSupport::Coloured({.ColourType = 6}, [](std::uint32_t x, std::uint32_t y) {
+            return x == 1 && y == 2 ? TestSupport::Rgba{1, 2, 3, 90} : TestSupport::Pattern(x, y);
+        });
+    Put("soft.png", TestSupport::EncodePng(partly.Png));
+    Put("good.png", TestSupport::PngSamples().front().File);
+    const std::string reason = " cannot be read: its pixel at 1, 2 is partly transparent";
+    Drop(Find<PictureBox>("pbxTilePreview"), {dir / "soft.png"});
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_TRUE(ui.Shown[0].Text.starts_with(dir / "soft.png" + reason)) << ui.Shown[0].Text;
+    Drop(Find<PictureBox>("Picture2"), {dir / "good.png", dir / "soft.png"});
+    ASSERT_EQ(ui.Shown.size(), 2u);
+    EXPECT_NE(ui.Shown[1].Text.find(dir / "soft.png (it" + reason), std::string::npos)
+        << ui.Shown[1].Text;
+    EXPECT_EQ(TileModule::TilesOf(form->Assembler().Grid()).size(), 1u);
 }
 
 } // namespace

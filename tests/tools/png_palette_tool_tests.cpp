@@ -4,6 +4,7 @@
 
 #include "image/bmp_file.h"
 #include "tests/support/bmp_builder.h"
+#include "tests/support/palette_reader.h"
 #include "tests/support/png_builder.h"
 #include "tests/tools/tool_fixture.h"
 
@@ -11,7 +12,11 @@ namespace {
 
 using TestSupport::Bytes;
 using TestSupport::MakeBmp;
+using TestSupport::ParseAdobe;
+using TestSupport::ParseGimp;
+using TestSupport::ParseJasc;
 using TestSupport::PngSamples;
+using TestSupport::ReadBack;
 using TestSupport::TestPicture;
 using TestSupport::ToolCommand;
 
@@ -75,65 +80,6 @@ TEST_F(ToolCommand, PngTilesAssembleAsTheirBmpTwins)
     ASSERT_EQ(Run(pngs), Tool::Success) << err.str();
     ASSERT_EQ(Run(bmps), Tool::Success) << err.str();
     EXPECT_EQ(Bytes(dir / "from png.bmp"), Bytes(dir / "from bmp.bmp"));
-}
-
-// Independent readers of the three palette files, as their documentation gives them.
-struct ReadBack
-{
-    std::vector<RGBQUAD> Colours;
-    int Key = -1; // the entry named or marked as the key colour
-};
-
-ReadBack ParseGimp(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string line;
-    ReadBack back;
-    std::getline(in, line);
-    EXPECT_EQ(line, "GIMP Palette");
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#' || line.starts_with("Name:") ||
-            line.starts_with("Columns:"))
-            continue;
-        std::istringstream fields(line);
-        unsigned r, g, b;
-        std::string name;
-        fields >> r >> g >> b;
-        std::getline(fields >> std::ws, name);
-        EXPECT_TRUE(fields || fields.eof()) << line;
-        if (name == "key")
-            back.Key = int(back.Colours.size());
-        back.Colours.push_back(RGBQUAD{std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 0});
-    }
-    return back;
-}
-
-ReadBack ParseJasc(const std::string& text)
-{
-    std::istringstream in(text);
-    std::string magic, version;
-    std::size_t count = 0;
-    in >> magic >> version >> count;
-    EXPECT_EQ(magic, "JASC-PAL");
-    EXPECT_EQ(version, "0100");
-    ReadBack back;
-    unsigned r, g, b;
-    while (back.Colours.size() < count && in >> r >> g >> b)
-        back.Colours.push_back(RGBQUAD{std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 0});
-    EXPECT_EQ(text.find('\n'), text.find("\r\n") + 1); // CR LF line ends
-    return back;
-}
-
-ReadBack ParseAdobe(const std::vector<std::uint8_t>& bytes)
-{
-    EXPECT_EQ(bytes.size(), 772u);
-    ReadBack back;
-    for (std::size_t i = 0; i < 256; ++i)
-        back.Colours.push_back(RGBQUAD{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
-    EXPECT_EQ(bytes[768] << 8 | bytes[769], 256);
-    const int transparent = bytes[770] << 8 | bytes[771];
-    back.Key = transparent == 0xFFFF ? -1 : transparent;
-    return back;
 }
 
 TEST_F(ToolCommand, PaletteWritesTheTilesetsColoursAndMarksTheKey)
