@@ -43,26 +43,7 @@ if [ -f "$prefix/lib/libspng_static.a" ]; then
 fi
 
 echo "== Building zlib $zlib_version and libspng $spng_version for Windows once, into $prefix" >&2
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# The source packages come from Debian's own archive: a deb-src entry beside the deb ones.
-if ! apt-get source --print-uris "zlib=$zlib_version" "libspng=$spng_version" >/dev/null 2>&1
-then
-    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvant-deb-src.sources >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-    "${sudo[@]}" apt-get update -qq
-fi
+source_packages_available "zlib=$zlib_version" "libspng=$spng_version"
 
 # The build folder outlives a run cut short, so the next run goes on where it stopped; only the
 # finished install counts as cached.

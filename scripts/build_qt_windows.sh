@@ -46,25 +46,7 @@ if [ -f "$prefix/lib/cmake/Qt6/Qt6Config.cmake" ]; then
 fi
 
 echo "== Building Qt $version for Windows once, into $prefix (about 30 minutes on 2 cores)" >&2
-sudo=()
-[ "$(id -u)" -eq 0 ] || sudo=(sudo)
-# The source package comes from Debian's own archive: a deb-src entry beside the deb ones.
-if ! apt-get source --print-uris "qt6-base=$version" >/dev/null 2>&1; then
-    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvant-deb-src.sources >/dev/null <<'SOURCES'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm bookworm-updates
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-
-Types: deb-src
-URIs: http://deb.debian.org/debian-security
-Suites: bookworm-security
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SOURCES
-    "${sudo[@]}" apt-get update -qq
-fi
+source_packages_available "qt6-base=$version"
 
 # The build folder outlives a run cut short, so the next run goes on where it stopped; only the
 # finished install counts as cached.

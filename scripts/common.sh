@@ -42,6 +42,28 @@ PACKAGE_CHECK_PACKAGES=(help2man dpkg-dev lintian desktop-file-utils appstream m
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils nsis zip
                   xvfb openbox xdotool imagemagick)
 
+# source_packages_available PACKAGE=VERSION...: makes `apt-get source` find them in Debian's own
+# archive, adding a deb-src entry beside the deb ones when it does not yet.
+source_packages_available() {
+    apt-get source --print-uris "$@" >/dev/null 2>&1 && return 0
+    local sudo=()
+    [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+    "${sudo[@]}" tee /etc/apt/sources.list.d/quorvant-deb-src.sources >/dev/null <<'SOURCES'
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm bookworm-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: bookworm-security
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+SOURCES
+    "${sudo[@]}" apt-get update -qq
+}
+
 # fresh_wine_prefix NAME: a new folder $work (/tmp/quorvant-NAME-XXXXXX) holding a Wine prefix of
 # its own, Wine quiet and in UTF-8. When the script ends, Wine is stopped, the script's own
 # `cleanup` runs if it defines one, and the folder goes.
