@@ -39,6 +39,13 @@ QString WithLabel(const char* verb, const std::string& label)
 AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
 {
     BuildControls();
+    // Where the view's frame, its vertical bar and what lies under it were built: a larger
+    // window moves them from there.
+    viewFrameBuilt_ = frViewFrame->geometry();
+    verticalBarBuiltLeft_ = VScroll1->x();
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{cmdAdd, frPreview, cmdSave, cmdDone, lblSavedColours})
+        belowViewBuilt_.emplace_back(control, control->geometry());
     BuildMenus();
     Connect();
     frmStatus = std::make_unique<FrmStatus>(context_.Window, context_.TwipsPerPixel);
@@ -60,7 +67,7 @@ void AssemblerPage::SizeZoomView(int columns, int rows)
     HScroll1->setGeometry(HScroll1->x(), Picture2->y() + Picture2->height(), Picture2->width(),
                           HScroll1->height());
     // The vertical bar where it was built, moved right by the columns added.
-    VScroll1->setGeometry(Twips(4560, 360, 375, 3855).x() +
+    VScroll1->setGeometry(verticalBarBuiltLeft_ +
                               (columns - TileModule::ZoomViewColumns) * TileWidth,
                           Picture2->y(), VScroll1->width(), Picture2->height());
     HScroll1->setPageStep(columns);
@@ -76,16 +83,10 @@ void AssemblerPage::FrameResized(QSize extra)
         return;
     const QSize grown((columns - TileModule::ZoomViewColumns) * TileWidth,
                       (rows - TileModule::ZoomViewRows) * TileHeight);
-    frViewFrame->setGeometry(
-        Twips(945, 570, 5175, 4815).adjusted(0, 0, grown.width(), grown.height()));
+    frViewFrame->setGeometry(viewFrameBuilt_.adjusted(0, 0, grown.width(), grown.height()));
     SizeZoomView(columns, rows);
     // What lies under the view moves down with its foot.
-    const std::pair<QWidget*, QRect> below[] = {{cmdAdd, Twips(2985, 5610, 3135, 495)},
-                                                {frPreview, Twips(945, 5610, 1935, 1575)},
-                                                {cmdSave, Twips(2985, 6210, 3135, 495)},
-                                                {cmdDone, Twips(2985, 6810, 3135, 495)},
-                                                {lblSavedColours, Twips(945, 5385, 6000, 225)}};
-    for (const auto& [control, place] : below)
+    for (const auto& [control, place] : belowViewBuilt_)
         control->setGeometry(place.translated(0, grown.height()));
     zoom_.SetShown(Grid(), columns, rows);
     if (selected_)
@@ -581,9 +582,8 @@ void AssemblerPage::DuplicateSelected()
 {
     if (Busy() || !selected_)
         return;
-    const int rows = Grid().Rows;
-    const ImageData copy =
-        Grid().TileGrid[std::size_t(*selected_ / rows)].Tiles[std::size_t(*selected_ % rows)];
+    // A copy: the insert moves the grid's tiles about.
+    const ImageData copy = TileModule::TileOf(Grid(), *selected_);
     InsertAt(*selected_ + 1, copy, "Duplicate Tile");
 }
 

@@ -145,9 +145,14 @@ private:
     QPushButton* cmdSave;       // "Save tileset"
     QPushButton* cmdDone;       // the Assembler's "Exit"
     QLabel* lblSavedColours;    // how many pixels a save changes, and by how much at most
-    QLabel* lblKeyColour;       // a swatch of the key colour
-    QLabel* lblKeyColourValue;  // the key colour's value, under its swatch
-    QAction* mnuOpen;           // File > "Open Tileset..."
+    // Where a larger window moves them from: the view's frame, its vertical bar and the
+    // controls under it, as built.
+    QRect viewFrameBuilt_;
+    int verticalBarBuiltLeft_ = 0;
+    std::vector<std::pair<QWidget*, QRect>> belowViewBuilt_;
+    QLabel* lblKeyColour;      // a swatch of the key colour
+    QLabel* lblKeyColourValue; // the key colour's value, under its swatch
+    QAction* mnuOpen;          // File > "Open Tileset..."
     QAction* mnuSetClear;
     QAction* mnuSave;
     QAction* mnuSavePalette; // File > "Save Palette As...", on this tab only

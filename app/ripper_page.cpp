@@ -4,6 +4,7 @@
 #include "app/commands/rip_command.h"
 #include "browser/file_list.h"
 #include "errors/guarded_step.h"
+#include "image/palette_file.h"
 
 RipperPage::RipperPage(const PageContext& context) : Page(context)
 {
@@ -52,10 +53,10 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     connect(mnuEditInAssembler, &QAction::triggered, this, edit);
     connect(cmdDoneRip, &QPushButton::clicked, this, &Page::exitRequested);
     connect(mnuSavePalette, &QAction::triggered, this, run([this] {
-                if (!Busy() && ripSource_.BitCount == 8)
-                    TileModule::SavePaletteAs(ripSource_.Palette, ripSource_.Pixels[0],
-                                              context_.File1.HostFolder(), context_.Files,
-                                              context_.Ui);
+                const auto key = PaletteFile::KeyIndexOf(ripSource_);
+                if (!Busy() && key)
+                    TileModule::SavePaletteAs(ripSource_.Palette, *key, context_.File1.HostFolder(),
+                                              context_.Files, context_.Ui);
             }));
 }
 

@@ -122,26 +122,21 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
     ImageData picture;
     modFileBMP::ReadResult result;
-    std::uint64_t bytes = 0;
     const auto variant = Errors::ReportVariant::BareWords;
     if (Errors::RunGuardedStep(
             [&] {
                 result =
                     modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
-                if (result.Read())
-                    bytes = context_.Files.OpenForReading(path)->Size();
             },
             variant, context_.Ui)) {
         if (result.Read()) {
             shown_ = ToQImage(picture);
-            tileColumns_ = picture.Width / TileWidth;
-            tileRows_ = picture.Height / TileHeight;
             lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
                                  .arg(picture.Width)
                                  .arg(picture.Height)
                                  .arg(picture.BitCount)
-                                 .arg(tileColumns_ * tileRows_)
-                                 .arg(bytes));
+                                 .arg((picture.Width / TileWidth) * (picture.Height / TileHeight))
+                                 .arg(result.FileBytes));
             DrawFitted();
         } else {
             // The reader's reason after the words of the policy.
@@ -170,25 +165,27 @@ void ViewerPage::PlaceInfo()
 QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
 {
     QPixmap pixmap = ViewerPixmap(shown_, size, ratio);
-    if (!mnuNumbers->isChecked() || tileRows_ == 0 || tileColumns_ == 0)
+    const int tileColumns = shown_.width() / TileWidth;
+    const int tileRows = shown_.height() / TileHeight;
+    if (!mnuNumbers->isChecked() || tileRows == 0 || tileColumns == 0)
         return pixmap;
     // Each tile's outline and its number in the rip, down each column, then the next.
     QPainter painter(&pixmap);
-    const double cellWidth = double(pixmap.width()) / tileColumns_;
-    const double cellHeight = double(pixmap.height()) / tileRows_;
+    const double cellWidth = double(pixmap.width()) / tileColumns;
+    const double cellHeight = double(pixmap.height()) / tileRows;
     QFont font = lblInfo->font();
     font.setPixelSize(std::max(8, int(std::min(cellHeight / 3, 14 * ratio))));
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(QPen(QColor(255, 255, 255, 160), 1));
-    for (int c = 1; c < tileColumns_; ++c)
+    for (int c = 1; c < tileColumns; ++c)
         painter.drawLine(QPointF(c * cellWidth, 0), QPointF(c * cellWidth, pixmap.height()));
-    for (int r = 1; r < tileRows_; ++r)
+    for (int r = 1; r < tileRows; ++r)
         painter.drawLine(QPointF(0, r * cellHeight), QPointF(pixmap.width(), r * cellHeight));
-    for (int c = 0; c < tileColumns_; ++c)
-        for (int r = 0; r < tileRows_; ++r) {
+    for (int c = 0; c < tileColumns; ++c)
+        for (int r = 0; r < tileRows; ++r) {
             const QRectF cell(c * cellWidth + 2, r * cellHeight + 1, cellWidth - 4, cellHeight - 2);
-            const QString number = QString::number(c * tileRows_ + r + 1);
+            const QString number = QString::number(c * tileRows + r + 1);
             // Dark under light, readable on any tile.
             painter.setPen(Qt::black);
             painter.drawText(cell.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, number);

@@ -65,8 +65,6 @@ private:
 
     QImage shown_;    // the tileset last read, as a Qt image
     QSize fittedFor_; // the frame's size when the picture was last fitted
-    int tileRows_ = 0;
-    int tileColumns_ = 0;
     ViewerZoom zoom_ = ViewerZoom::Fit;
     bool onOwnTab_ = false;
     std::optional<QPoint> panFrom_;

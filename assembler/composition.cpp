@@ -340,14 +340,8 @@ private:
     // when the colour stays.
     static std::uint32_t ChangeKey(std::int32_t colour, std::int32_t saved)
     {
-        // LevelsApart on the packed values, as it runs once a pixel.
-        const auto a = std::uint32_t(colour);
-        const auto b = std::uint32_t(saved);
-        const int red = std::abs(int(a & 0xFF) - int(b & 0xFF));
-        const int green = std::abs(int(a >> 8 & 0xFF) - int(b >> 8 & 0xFF));
-        const int blue = std::abs(int(a >> 16 & 0xFF) - int(b >> 16 & 0xFF));
-        const int levels = std::max(red, std::max(green, blue));
-        return levels == 0 ? 0 : std::uint32_t(levels) << 24 | a;
+        const int levels = LevelsApart(Colour::FromValue(colour), Colour::FromValue(saved));
+        return levels == 0 ? 0 : std::uint32_t(levels) << 24 | std::uint32_t(colour);
     }
 
     struct EntryMap
@@ -426,12 +420,6 @@ void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport
     if (lower.LargestLevels != 0)
         composer.Merge(report,
                        std::uint32_t(lower.LargestLevels) << 24 | lower.LargestFrom.Value());
-}
-
-int LevelsApart(Colour a, Colour b)
-{
-    return std::max(
-        {std::abs(a.Red - b.Red), std::abs(a.Green - b.Green), std::abs(a.Blue - b.Blue)});
 }
 
 std::string ColourName(Colour colour)

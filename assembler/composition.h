@@ -61,8 +61,16 @@ struct ComposeReport
     friend bool operator==(const ComposeReport&, const ComposeReport&) = default;
 };
 
-// The largest channel difference of two colours, in levels.
-int LevelsApart(Colour a, Colour b);
+// The largest channel difference of two colours, in levels. Inline, as composition asks it of
+// every pixel it counts.
+constexpr int LevelsApart(Colour a, Colour b)
+{
+    const auto apart = [](int x, int y) { return x > y ? x - y : y - x; };
+    const int red = apart(a.Red, b.Red);
+    const int green = apart(a.Green, b.Green);
+    const int blue = apart(a.Blue, b.Blue);
+    return red > green ? (red > blue ? red : blue) : (green > blue ? green : blue);
+}
 
 // "N pixels change colour in the save; the largest change is L levels (a red of #C81E1E becomes
 // #A51E1E)"; with no change, "... the largest change is 0 levels".

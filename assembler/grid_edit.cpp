@@ -14,12 +14,18 @@ bool InGrid(const AssemblerState& state, int index)
     return index >= 0 && index < state.TileCount();
 }
 
-ImageData& TileAt(AssemblerState& state, int index)
+// Tile `index`, of a grid to change or only to read.
+template<typename State> auto& TileIn(State& state, int index)
 {
     return state.TileGrid[std::size_t(index / state.Rows)].Tiles[std::size_t(index % state.Rows)];
 }
 
 } // namespace
+
+const ImageData& TileOf(const AssemblerState& state, int index)
+{
+    return TileIn(state, index);
+}
 
 std::vector<ImageData> TilesOf(const AssemblerState& state)
 {
@@ -73,7 +79,7 @@ void ReplaceTile(AssemblerState& state, int index, const ImageData& tile)
 {
     if (!InGrid(state, index))
         return;
-    CopyImage(tile, TileAt(state, index));
+    CopyImage(tile, TileIn(state, index));
 }
 
 bool MoveTile(AssemblerState& state, int index, int step)
@@ -81,7 +87,7 @@ bool MoveTile(AssemblerState& state, int index, int step)
     const int other = index + step;
     if (!InGrid(state, index) || !InGrid(state, other) || step == 0)
         return false;
-    std::swap(TileAt(state, index), TileAt(state, other));
+    std::swap(TileIn(state, index), TileIn(state, other));
     return true;
 }
 

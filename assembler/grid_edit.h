@@ -18,6 +18,9 @@ namespace TileModule {
 // The tiles of the grid in its order.
 std::vector<ImageData> TilesOf(const AssemblerState& state);
 
+// Tile `index` of the grid, which must hold it.
+const ImageData& TileOf(const AssemblerState& state, int index);
+
 // The index of the tile in cell (`column`, `row`), or nothing when the cell holds no tile.
 std::optional<int> TileAt(const AssemblerState& state, int column, int row);
 

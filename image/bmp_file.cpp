@@ -77,7 +77,7 @@ ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageD
     if (refused)
         return {ReadOutcome::Refused, refused};
     image = std::move(record);
-    return {ReadOutcome::Read, std::nullopt};
+    return {ReadOutcome::Read, std::nullopt, fileSize};
 }
 
 } // namespace
@@ -149,10 +149,12 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     }
     image = std::move(record);
     if (!whole)
-        return {ReadOutcome::Read, Refusal{Refusal::Kind::Incomplete,
-                                           "a failure of the disk was passed over while it was "
-                                           "read, so some of the picture is missing"}};
-    return {ReadOutcome::Read, std::nullopt};
+        return {ReadOutcome::Read,
+                Refusal{Refusal::Kind::Incomplete,
+                        "a failure of the disk was passed over while it was read, so some of "
+                        "the picture is missing"},
+                fileSize};
+    return {ReadOutcome::Read, std::nullopt, fileSize};
 }
 
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)

@@ -30,6 +30,8 @@ struct ReadResult
     // Why the file was refused (UnsupportedFormat or Damaged); or, for a picture read with a
     // step passed over (its bytes left 0), that it is Incomplete.
     std::optional<Refusal> Refused;
+    // The file's size in bytes when it was opened, for a picture read.
+    std::uint64_t FileBytes = 0;
 
     bool Read() const { return Outcome == ReadOutcome::Read; }
     // Read, and every step of it ran: the picture is the file's, whole.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "image/bmp_file.h"
+#include "image/colour.h"
 
 namespace modFilePNG {
 
@@ -62,8 +63,7 @@ std::optional<Refusal> RefusalOf(int error)
 struct Decoded
 {
     ImageData Record;
-    bool Alpha = false;            // the PNG says how opaque its pixels are
-    std::vector<bool> Transparent; // one per pixel, when it does
+    std::vector<bool> Transparent; // one per pixel, when the PNG says how opaque they are
     std::array<std::uint8_t, 256> EntryAlpha{};
     std::uint32_t Entries = 0; // palette entries the PNG gives
 };
@@ -114,7 +114,7 @@ struct RowConverter
                                           " of its palette, which has " +
                                           std::to_string(Out.Entries));
                 target[x] = std::uint8_t(index);
-                if (Out.Alpha)
+                if (!Out.Transparent.empty())
                     if (auto why = opacity(x, Out.EntryAlpha[index], 255))
                         return why;
             }
@@ -134,19 +134,13 @@ struct RowConverter
             target[3 * x] = std::uint8_t(rgba[2]);
             target[3 * x + 1] = std::uint8_t(rgba[1]);
             target[3 * x + 2] = std::uint8_t(rgba[0]);
-            if (Out.Alpha)
+            if (!Out.Transparent.empty())
                 if (auto why = opacity(x, rgba[3], Wide ? 0xFFFF : 0xFF))
                     return why;
         }
         return std::nullopt;
     }
 };
-
-std::uint32_t ColourOfEntry(const RGBQUAD& entry)
-{
-    return std::uint32_t(entry.rgbRed) | std::uint32_t(entry.rgbGreen) << 8 |
-           std::uint32_t(entry.rgbBlue) << 16;
-}
 
 // Gives every transparent pixel the key colour, the top-left pixel's. When that pixel is itself
 // transparent, its colour must be one no opaque pixel has, or the key-colour rule would make
@@ -170,19 +164,18 @@ void MarkTransparentPixels(Decoded& decoded)
                         opaqueEntries[record.Pixels[y * stride + x]] = true;
             bool taken = false;
             for (std::size_t i = 0; i < opaqueEntries.size(); ++i)
-                taken |= opaqueEntries[i] &&
-                         ColourOfEntry(record.Palette[i]) == ColourOfEntry(record.Palette[key]);
+                taken |= opaqueEntries[i] && Colour::FromQuad(record.Palette[i]) ==
+                                                 Colour::FromQuad(record.Palette[key]);
             if (taken) {
                 // A transparent entry's colour means nothing: take one no entry holds.
-                std::vector<std::uint32_t> all;
+                std::vector<std::int32_t> all;
                 for (const RGBQUAD& entry : record.Palette)
-                    all.push_back(ColourOfEntry(entry));
+                    all.push_back(Colour::FromQuad(entry).Value());
                 std::sort(all.begin(), all.end());
-                std::uint32_t free = 0xFF00FF;
+                std::int32_t free = 0xFF00FF;
                 while (std::binary_search(all.begin(), all.end(), free))
                     free = (free + 1) & 0xFFFFFF;
-                record.Palette[key] = RGBQUAD{std::uint8_t(free >> 16), std::uint8_t(free >> 8),
-                                              std::uint8_t(free), 0};
+                record.Palette[key] = Colour::FromValue(free).Quad();
             }
         }
         for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
@@ -193,10 +186,9 @@ void MarkTransparentPixels(Decoded& decoded)
     }
 
     auto colourAt = [&](std::size_t y, std::size_t x) {
-        const std::uint8_t* p = &record.Pixels[y * stride + 3 * x];
-        return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16;
+        return Colour::FromBgr(&record.Pixels[y * stride + 3 * x]).Value();
     };
-    std::uint32_t key = colourAt(0, 0);
+    std::int32_t key = colourAt(0, 0);
     if (keyTransparent) {
         std::vector<bool> used(std::size_t{1} << 24);
         for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
@@ -205,20 +197,21 @@ void MarkTransparentPixels(Decoded& decoded)
                     used[colourAt(y, x)] = true;
         if (used[key]) {
             // A picture of every colour has none free: its holes then keep the top-left's.
-            std::uint32_t free = 0xFF00FF;
-            for (std::uint32_t tried = 0; used[free] && tried < (1u << 24); ++tried)
+            std::int32_t free = 0xFF00FF;
+            for (std::int32_t tried = 0; used[free] && tried < (1 << 24); ++tried)
                 free = (free + 1) & 0xFFFFFF;
             if (!used[free])
                 key = free;
         }
     }
+    const Colour fill = Colour::FromValue(key);
     for (std::size_t y = 0; y < std::size_t(record.Height); ++y)
         for (std::size_t x = 0; x < width; ++x)
             if (transparent[y * width + x]) {
                 std::uint8_t* p = &record.Pixels[y * stride + 3 * x];
-                p[0] = std::uint8_t(key);
-                p[1] = std::uint8_t(key >> 8);
-                p[2] = std::uint8_t(key >> 16);
+                p[0] = fill.Blue;
+                p[1] = fill.Green;
+                p[2] = fill.Red;
             }
 }
 
@@ -359,7 +352,6 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     record.Pixels.assign(recordBytes, 0);
     if (alpha)
         decoded.Transparent.assign(std::size_t(header.width) * header.height, false);
-    decoded.Alpha = alpha;
 
     if (auto why = RefusalOf(spng_decode_image(ctx.get(), nullptr, 0, format,
                                                header.color_type == Indexed

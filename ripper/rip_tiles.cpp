@@ -1,10 +1,12 @@
 #include "ripper/rip_tiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
 #include "image/bmp_file.h"
+#include "image/colour.h"
 #include "image/tile_image.h"
 #include "platform/file_error.h"
 #include "platform/host_path.h"
@@ -87,12 +89,11 @@ bool IsBlankTile(const ImageData& source, int column, int row)
 {
     // By colour, not index: a palette may hold the key colour more than once.
     const std::uint8_t* pixels = source.Pixels.data();
-    const RGBQUAD key = source.Palette[pixels[0]];
-    const auto isKey = [&](std::uint8_t index) {
-        const RGBQUAD& entry = source.Palette[index];
-        return entry.rgbRed == key.rgbRed && entry.rgbGreen == key.rgbGreen &&
-               entry.rgbBlue == key.rgbBlue;
-    };
+    const Colour key = Colour::FromQuad(source.Palette[pixels[0]]);
+    std::array<bool, PaletteEntries> keyEntries{};
+    for (std::size_t i = 0; i < keyEntries.size(); ++i)
+        keyEntries[i] = Colour::FromQuad(source.Palette[i]) == key;
+    const auto isKey = [&keyEntries](std::uint8_t index) { return keyEntries[index]; };
     const std::size_t width = std::size_t(source.Width);
     for (int y = 0; y < TileHeight; ++y) {
         const std::uint8_t* line = pixels +

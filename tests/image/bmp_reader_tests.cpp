@@ -7,6 +7,7 @@
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
+#include "tests/image/reader_fixture.h"
 #include "tests/support/bmp_builder.h"
 
 namespace {
@@ -23,22 +24,7 @@ using TestSupport::TestPicture;
 using TestSupport::WithPaletteCut;
 using Call = FaultyFileSystem::Call;
 
-class Reader : public ::testing::Test
-{
-protected:
-    Fakes::MemoryFileSystem files;
-    Fakes::ScriptedUserInterface ui;
-    // The reader's steps under the disk-error policy, as the windows run them.
-    Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
-    modFileBMP::ReadResult last;
-
-    ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
-    {
-        files.Put("f.bmp", bytes);
-        last = ReadBitmap("f.bmp", into, files, policy);
-        return into;
-    }
-};
+using TestSupport::Reader;
 
 TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
 {

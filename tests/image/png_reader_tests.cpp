@@ -9,6 +9,7 @@
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
+#include "tests/image/reader_fixture.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/png_builder.h"
 
@@ -28,20 +29,10 @@ using TestSupport::Pattern;
 using TestSupport::Rgba;
 using TestSupport::Twins;
 
-class PngReader : public ::testing::Test
+class PngReader : public TestSupport::Reader
 {
 protected:
-    Fakes::MemoryFileSystem files;
-    Fakes::ScriptedUserInterface ui;
-    Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
-    modFileBMP::ReadResult last;
-
-    ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
-    {
-        files.Put("f.png", bytes);
-        last = ReadBitmap("f.png", into, files, policy);
-        return into;
-    }
+    PngReader() { Name = "f.png"; }
 
     // The BMP twin's record as the reader gives it back from its file.
     ImageData ReadTwin(const ImageData& bmp)

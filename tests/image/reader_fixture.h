@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "errors/guarded_step.h"
+#include "image/bmp_file.h"
+#include "tests/fakes/memory_file_system.h"
+#include "tests/fakes/scripted_user_interface.h"
+
+namespace TestSupport {
+
+// The picture reader on a disk in memory, its steps under the disk-error policy as the windows
+// run them; each Read puts the bytes in the file `Name` and keeps the result in `last`.
+class Reader : public ::testing::Test
+{
+protected:
+    Fakes::MemoryFileSystem files;
+    Fakes::ScriptedUserInterface ui;
+    Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
+    modFileBMP::ReadResult last;
+    std::string Name = "f.bmp";
+
+    ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
+    {
+        files.Put(Name, bytes);
+        last = modFileBMP::ReadBitmap(Name, into, files, policy);
+        return into;
+    }
+};
+
+} // namespace TestSupport
