@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -29,6 +30,13 @@ struct AssemblerState
     // Tiles per column: 12 in a new grid, an opened tileset's own (1 to 12), so that its tiles
     // keep the places maps refer to them by.
     std::int16_t Rows = GridRows;
+    // An opened tileset's columns, which a save writes at least, so the free cells after its last
+    // tile keep the file's shape; 0 for a new grid.
+    std::int32_t Columns = 0;
+    // An opened tileset's palette. Its tiles, which carry it, keep their indices while it is the
+    // tileset's palette, so a tileset opened and saved keeps its bytes where the palette repeats
+    // a colour; every other tile goes by the nearest-colour rule. Empty for a new grid.
+    std::vector<RGBQUAD> OpenedPalette;
     std::int32_t KeyColour = 0; // the first tile's top-left colour value
     // What the zoom view shows where no tile is: the first tile's top-left colour once one was
     // added to an empty grid, nothing (the view's own background) before and after clearing.
@@ -37,6 +45,8 @@ struct AssemblerState
     bool Empty() const { return LastColumn == -1; }
     int TileCount() const { return Empty() ? 0 : Rows * LastColumn + RowsInLastColumn; }
     int Capacity() const { return GridColumns * Rows; }
+    // The columns a save writes: those holding tiles, and at least an opened tileset's.
+    int SavedColumns() const { return std::max<int>(LastColumn + 1, Columns); }
 };
 
 } // namespace TileModule

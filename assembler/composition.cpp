@@ -215,9 +215,11 @@ public:
     Composer(const AssemblerState& state, ImageData& image)
         : state_(state), image_(image), fill_(PaletteOfFirstTile(state.TileGrid[0].Tiles[0]))
     {
-        const int lastColumn = state.LastColumn;
-        image.Width = TileWidth * (lastColumn + 1);
-        image.Height = TileHeight * (lastColumn > 0 ? state.Rows : state.RowsInLastColumn);
+        // A new grid's single column is as tall as its tiles; an opened tileset keeps its shape.
+        const int columns = state.SavedColumns();
+        image.Width = TileWidth * columns;
+        image.Height =
+            TileHeight * (columns > 1 || state.Columns > 0 ? state.Rows : state.RowsInLastColumn);
         image.BitCount = 8;
         image.Palette = fill_.Palette;
     }
@@ -228,19 +230,19 @@ public:
         image_.Pixels.assign(std::size_t(image_.Width) * std::size_t(image_.Height), 0);
         matcher_.emplace(image_.Palette);
         saved_ = PaletteColours(image_);
+        // An opened tileset's tiles keep their indices while its palette is the tileset's, so it
+        // saves as the same bytes where its palette repeats a colour.
+        const bool opened = !state_.OpenedPalette.empty() && image_.Palette == state_.OpenedPalette;
         // Each 8-bit tile's 256 entries are matched once, with how far each moves; 24-bit pixels
         // by the exact search.
         for (int c = 0; c <= state_.LastColumn; ++c)
             for (const ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
                 if (tile.BitCount == 8) {
                     const auto colours = PaletteColours(tile);
+                    const bool keep = opened && tile.Palette == state_.OpenedPalette;
                     auto& map = maps_.emplace_back();
                     for (int i = 0; i < 256; ++i) {
-                        // An entry the tileset's palette holds at the same index keeps it, so a
-                        // tileset opened and saved keeps its bytes where its palette repeats a
-                        // colour.
-                        map.Index[i] = colours[i] == saved_[i] ? std::uint8_t(i)
-                                                               : matcher_->Nearest(colours[i]);
+                        map.Index[i] = keep ? std::uint8_t(i) : matcher_->Nearest(colours[i]);
                         map.Change[i] = ChangeKey(colours[i], saved_[map.Index[i]]);
                     }
                 }
@@ -268,13 +270,15 @@ public:
         std::int64_t changed = 0;
         std::uint32_t largest = 0;
         const std::size_t width = std::size_t(image_.Width);
+        const int columns = image_.Width / TileWidth;
         for (int row = first; row < last; ++row) {
             const int r = row / TileHeight;
             const int y = row % TileHeight;
             std::uint8_t* out = image_.Pixels.data() + std::size_t(row) * width;
             std::size_t cell = 0;
-            for (int c = 0; c <= state_.LastColumn; ++c, out += TileWidth) {
-                const auto& tiles = state_.TileGrid[std::size_t(c)].Tiles;
+            for (int c = 0; c < columns; ++c, out += TileWidth) {
+                const auto& tiles =
+                    c <= state_.LastColumn ? state_.TileGrid[std::size_t(c)].Tiles : noTiles_;
                 const std::size_t cellIndex = cell + std::size_t(r);
                 cell += tiles.size();
                 if (r >= int(tiles.size())) {
@@ -351,6 +355,7 @@ private:
     };
 
     const AssemblerState& state_;
+    const std::vector<ImageData> noTiles_; // a free column's
     ImageData& image_;
     TilesetPalette fill_;
     std::optional<PaletteMatcher> matcher_;

@@ -80,8 +80,9 @@ std::string DescribeSavedColours(const ComposeReport& report);
 std::string ColourName(Colour colour);
 
 // Composes the grid into one 8-bit image on the first tile's palette, rows top-down, columns of
-// the grid's Rows; every tile's colours are mapped by the NearestPaletteIndex rule, except that an
-// 8-bit tile's entry the palette holds at the same index keeps its index. Reports through
+// the grid's Rows (at least an opened tileset's columns, its free cells filled); every tile's
+// colours are mapped by the NearestPaletteIndex rule, except that the tiles of an opened tileset
+// keep their indices while its palette is the first tile's. Reports through
 // `status`: busy, the three stages, the maximum Width * Height, the running count and one
 // event pump per pixel row. An empty grid leaves `image` and `status` untouched. `report`, when
 // given, receives what the palette did, counted as the pixels are matched.

@@ -156,7 +156,9 @@ OpenedTileset OpenTileset(const ImageData& tileset)
         opened.Refused = NotOpenable("the picture is incomplete");
         return opened;
     }
-    // Every cell is a tile, a blank one too: maps refer to tiles by their places.
+    // Column by column; the free cells after the last one that is not blank are dropped again.
+    const std::uint8_t blank = tileset.Pixels[0];
+    std::size_t tiles = 1;
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
             ImageData tile;
@@ -166,10 +168,16 @@ OpenedTileset OpenTileset(const ImageData& tileset)
             tile.Palette = tileset.Palette;
             tile.Pixels.resize(std::size_t(TileWidth) * TileHeight);
             CutTile(tileset, c, r, tile);
+            if (std::any_of(tile.Pixels.begin(), tile.Pixels.end(),
+                            [blank](std::uint8_t index) { return index != blank; }))
+                tiles = opened.Tiles.size() + 1;
             opened.Tiles.push_back(std::move(tile));
         }
     }
+    opened.Tiles.resize(tiles);
     opened.Rows = std::int16_t(rows);
+    opened.Columns = columns;
+    opened.Palette = tileset.Palette;
     opened.KeyColour = PixelColour(tileset, 0);
     return opened;
 }
@@ -178,6 +186,14 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
 {
     Snapshot snapshot;
     snapshot.Rows = state.Rows;
+    snapshot.Columns = state.Columns;
+    // The opened palette is shared with the state before while it stays the same.
+    if (!state.OpenedPalette.empty())
+        snapshot.OpenedPalette =
+            !states_.empty() && states_[at_].OpenedPalette &&
+                    *states_[at_].OpenedPalette == state.OpenedPalette
+                ? states_[at_].OpenedPalette
+                : std::make_shared<const std::vector<RGBQUAD>>(state.OpenedPalette);
     snapshot.KeyColour = state.KeyColour;
     snapshot.ZoomBackground = state.ZoomBackground;
     const std::vector<std::shared_ptr<const ImageData>> none;
@@ -202,6 +218,8 @@ void GridHistory::Restore(AssemblerState& state) const
         tiles.push_back(*tile);
     state.Rows = snapshot.Rows;
     SetTiles(state, std::move(tiles));
+    state.Columns = snapshot.Columns;
+    state.OpenedPalette = snapshot.OpenedPalette ? *snapshot.OpenedPalette : std::vector<RGBQUAD>{};
     state.KeyColour = snapshot.KeyColour;
     state.ZoomBackground = snapshot.ZoomBackground;
 }
@@ -214,11 +232,13 @@ void GridHistory::Reset(const AssemblerState& state)
     saved_ = 0;
 }
 
-void GridHistory::Record(const AssemblerState& state, std::string label, std::optional<int> place)
+void GridHistory::Record(const AssemblerState& state, std::string label, std::optional<int> place,
+                         std::optional<int> placeBefore)
 {
     Snapshot snapshot = Take(state);
     snapshot.Label = std::move(label);
     snapshot.Place = place;
+    snapshot.PlaceBefore = placeBefore ? placeBefore : place;
     states_.resize(at_ + 1);
     if (saved_ && *saved_ > at_)
         saved_.reset(); // the saved state was undone and is now beyond reach
@@ -230,7 +250,7 @@ std::optional<int> GridHistory::Undo(AssemblerState& state)
 {
     std::optional<int> place;
     if (CanUndo())
-        place = states_[at_--].Place;
+        place = states_[at_--].PlaceBefore;
     Restore(state);
     return place;
 }

@@ -50,18 +50,22 @@ std::optional<Refusal> InsertTile(AssemblerState& state, int index, const ImageD
 // `from`, as moving it step by step would. Returns whether the tiles moved.
 bool MoveTileTo(AssemblerState& state, int from, int to);
 
-// The tiles of an 8-bit tileset, to start a grid from, and its key colour; or why not.
+// The tiles of an 8-bit tileset, to start a grid from, its shape and key colour; or why not.
 struct OpenedTileset
 {
     std::vector<ImageData> Tiles;   // each on the tileset's palette
     std::int32_t KeyColour = 0;     // the tileset's top-left colour
     std::optional<Refusal> Refused; // nothing when the tileset opens
     std::int16_t Rows = GridRows;   // its tiles per column
+    std::int32_t Columns = 0;       // its columns, free cells included
+    std::vector<RGBQUAD> Palette{}; // its palette, which its tiles keep their indices on
 };
 
-// Cuts `tileset` into its tiles, column by column, every cell a tile (a blank one too), with its
-// rows per column: it must be 8-bit and whole 96 x 72 tiles, at most 11 columns of at most 12
-// rows. A grid of that shape saves as the same picture again.
+// Cuts `tileset` into its tiles, column by column, with its rows per column: it must be 8-bit and
+// whole 96 x 72 tiles, at most 11 columns of at most 12 rows. The cells after the last one that
+// is not blank (every pixel the top-left pixel's index, what a save writes into a cell with no
+// tile) are free cells, not tiles; a blank cell before that is a tile, and the first cell always
+// is. A grid of that shape saves as the same picture again.
 OpenedTileset OpenTileset(const ImageData& tileset);
 
 // The grid as it was after each change, with the change's label: tiles shared between the
@@ -74,9 +78,12 @@ public:
     void Reset(const AssemblerState& state);
 
     // `state` after the change `label`, which touched tile `place` of the grid (nothing for a
-    // change of the whole grid); the states undone before it can no longer be redone.
+    // change of the whole grid) and, taken back, leaves the touched tile at `placeBefore` (the
+    // same place when not given: a tile moved goes back where it came from); the states undone
+    // before it can no longer be redone.
     void Record(const AssemblerState& state, std::string label,
-                std::optional<int> place = std::nullopt);
+                std::optional<int> place = std::nullopt,
+                std::optional<int> placeBefore = std::nullopt);
 
     bool CanUndo() const { return at_ > 0; }
     bool CanRedo() const { return at_ + 1 < states_.size(); }
@@ -86,7 +93,7 @@ public:
 
     // Puts the grid, its shape, its key colour and the zoom view's background back as they were one
     // change earlier or later; returns the place of the tile the change taken back or made again
-    // touched.
+    // touched, where that tile now is.
     std::optional<int> Undo(AssemblerState& state);
     std::optional<int> Redo(AssemblerState& state);
 
@@ -100,10 +107,13 @@ private:
     {
         std::vector<std::shared_ptr<const ImageData>> Tiles;
         std::int16_t Rows = GridRows;
+        std::int32_t Columns = 0;
+        std::shared_ptr<const std::vector<RGBQUAD>> OpenedPalette;
         std::int32_t KeyColour = 0;
         std::optional<std::int32_t> ZoomBackground;
-        std::string Label;        // the change that led here
-        std::optional<int> Place; // the tile it touched
+        std::string Label;              // the change that led here
+        std::optional<int> Place;       // the tile it touched
+        std::optional<int> PlaceBefore; // where that tile was before it
     };
 
     Snapshot Take(const AssemblerState& state) const;

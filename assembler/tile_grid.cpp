@@ -50,6 +50,8 @@ void EmptyTileGrid(AssemblerState& state)
     state.LastColumn = -1;
     state.RowsInLastColumn = -1;
     state.Rows = GridRows;
+    state.Columns = 0;
+    state.OpenedPalette.clear();
 }
 
 void ApplyKeyColour(AssemblerState& state, ImageData& image)

@@ -9,11 +9,11 @@ TilesetDocument::TilesetDocument()
 
 bool TilesetDocument::Apply(const std::string& label,
                             const std::function<bool(AssemblerState&)>& edit,
-                            std::optional<int> place)
+                            std::optional<int> place, std::optional<int> placeBefore)
 {
     if (!edit(grid_))
         return false;
-    history_.Record(grid_, label, place);
+    history_.Record(grid_, label, place, placeBefore);
     touched_ = true;
     return true;
 }
@@ -71,6 +71,8 @@ void TilesetDocument::Open(const OpenedTileset& opened)
     Apply("Open Tileset", [&](AssemblerState& grid) {
         grid.Rows = opened.Rows;
         SetTiles(grid, opened.Tiles);
+        grid.Columns = opened.Columns;
+        grid.OpenedPalette = opened.Palette;
         grid.KeyColour = opened.KeyColour;
         // As the first tile added sets it: the colour of its top-left pixel.
         grid.ZoomBackground = opened.KeyColour;

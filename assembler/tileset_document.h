@@ -23,9 +23,11 @@ public:
 
     // Runs `edit` on the grid; when it reports a change, records the grid as the step `label`,
     // the words after "Undo" in the Edit menu, which touched tile `place` (nothing for a change
-    // of the whole grid). Returns whether the grid changed.
+    // of the whole grid) and leaves it at `placeBefore` when undone (a tile moved goes back).
+    // Returns whether the grid changed.
     bool Apply(const std::string& label, const std::function<bool(AssemblerState&)>& edit,
-               std::optional<int> place = std::nullopt);
+               std::optional<int> place = std::nullopt,
+               std::optional<int> placeBefore = std::nullopt);
 
     // The key-colour rule on `image` against this tileset (changes `image`, and on an empty grid
     // the key colour).

@@ -1,3 +1,4 @@
+#include "image/bitmap_header.h"
 #include "tests/app/main_window_fixture.h"
 
 // The Assembler tab: Add, Clear, the effects, Save, the zoom view and its bars, the workshop.
@@ -692,13 +693,20 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ui.Answers = {Answer::No}; // not kept
     Entry("mnuOpen")->trigger();
     EXPECT_EQ(ui.Shown.back().Buttons, Buttons::YesNoCancel);
-    // Two columns of 12: the ten blank cells the save filled are tiles now.
-    EXPECT_EQ(form.Assembler().Grid().TileCount(), 24);
+    // Two columns of 12: the ten blank cells the save filled are free cells, not tiles.
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
     EXPECT_FALSE(form.Assembler().Document().IsModified());
     EXPECT_EQ(form.Assembler().Zoom().ViewColumn, 0);
     ui.SaveNames = {"/c/again.bmp"};
     Button("cmdSave")->click();
     EXPECT_EQ(files.Bytes("/c/again.bmp"), files.Bytes("/c/made.bmp"));
+    // A tile added takes the first free cell: the tileset stays two columns wide.
+    Button("cmdAdd")->click();
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 15);
+    ui.SaveNames = {"/c/grown.bmp"};
+    Button("cmdSave")->click();
+    const auto& grown = files.Bytes("/c/grown.bmp");
+    EXPECT_EQ(TileModule::ParseBitmapHeader(grown.data(), grown.size()).Width, 192);
 
     // Every shape of tileset, opened and saved, is the same file.
     for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
@@ -718,7 +726,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ClickFile(form, "made.bmp");
     Button("cmdEditInAssembler")->click();
     EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
-    EXPECT_EQ(form.Assembler().Grid().TileCount(), 24);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
 
     // Anything else is refused with one message naming the file.
     files.Put("/c/deep.bmp", MakeBmp(TestPicture(288, 144, 24)));
@@ -729,7 +737,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     EXPECT_EQ(ui.Shown[0].Text,
               "/c/deep.bmp cannot be opened as a tileset: it has 24 bits per pixel; a tileset "
               "has 8.");
-    EXPECT_EQ(form.Assembler().Grid().TileCount(), 24);
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 14);
 }
 
 TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)

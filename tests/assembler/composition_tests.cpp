@@ -238,4 +238,54 @@ TEST(ComposeTileset, AManyColouredFirstTileKeepsTheKeyColourExactly)
     }
 }
 
+// The same picture in 24 bits, pixel by pixel from the palette.
+ImageData Twin24(const ImageData& tile)
+{
+    ImageData twin = TestPicture(96, 72, 24);
+    for (std::size_t p = 0; p < tile.Pixels.size(); ++p) {
+        const RGBQUAD& entry = tile.Palette[tile.Pixels[p]];
+        twin.Pixels[3 * p] = entry.rgbBlue;
+        twin.Pixels[3 * p + 1] = entry.rgbGreen;
+        twin.Pixels[3 * p + 2] = entry.rgbRed;
+    }
+    return twin;
+}
+
+// Tiles added from files go by the nearest-colour rule, whose lowest index wins among equal
+// colours: a tile that uses the second of two equal entries is saved with the first, as its
+// 24-bit twin is. Only an opened tileset's own tiles keep their indices on its palette.
+TEST(ComposeTileset, TilesFromFilesTakeTheLowestIndexOfARepeatedColour)
+{
+    ImageData repeated = TestPicture(96, 72, 8, 4);
+    std::copy_n(repeated.Palette.begin(), 128, repeated.Palette.begin() + 128);
+    for (std::size_t p = 0; p < repeated.Pixels.size(); ++p)
+        repeated.Pixels[p] = std::uint8_t(128 + p % 128); // every pixel on the second half
+    ImageData lowered = repeated;
+    for (std::uint8_t& index : lowered.Pixels)
+        index = std::uint8_t(index - 128);
+    const ImageData other = TestPicture(96, 72, 8, 6);
+
+    const struct
+    {
+        const char* what;
+        std::vector<ImageData> tiles;
+        std::vector<ImageData> expected; // tiles that save as the same bytes
+    } cases[] = {
+        {"a single tile", {repeated}, {lowered}},
+        {"its 24-bit twin", {other, Twin24(repeated)}, {other, lowered}},
+        {"after another tile", {other, repeated}, {other, lowered}},
+        {"as the first of two", {repeated, other}, {lowered, other}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fakes::RecordingProgress progress;
+        ImageData composed, expected;
+        const AssemblerState state = GridOf(c.tiles);
+        ComposeTileset(state, composed, progress);
+        EXPECT_EQ(composed, ComposeExhaustively(state));
+        ComposeTileset(GridOf(c.expected), expected, progress);
+        EXPECT_EQ(composed.Pixels, expected.Pixels);
+    }
+}
+
 } // namespace

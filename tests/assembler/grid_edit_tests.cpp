@@ -219,7 +219,7 @@ TEST(GridEdit, InsertAndMoveToShiftTheTilesBetweenAsAListWould)
     EXPECT_EQ(TilesOf(full), TilesOf(before));
 }
 
-TEST(OpenTileset, KeepsTheShapeAndEveryCellSoSavingWritesTheSamePicture)
+TEST(OpenTileset, KeepsTheShapeAndEveryTileSoSavingWritesTheSamePicture)
 {
     Platform::NoProgress progress;
     for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
@@ -231,43 +231,105 @@ TEST(OpenTileset, KeepsTheShapeAndEveryCellSoSavingWritesTheSamePicture)
         TilesetDocument document;
         document.Open(opened);
         const AssemblerState& grid = document.Grid();
+        // A blank last column is free cells, not tiles.
         const int cells = shape.Columns * shape.Rows;
-        EXPECT_EQ(grid.TileCount(), cells);
+        const int tiles = shape.BlankLastColumn ? cells - shape.Rows : cells;
+        EXPECT_EQ(grid.TileCount(), tiles);
         EXPECT_EQ(grid.Rows, shape.Rows);
         ImageData again;
         ComposeTileset(grid, again, progress);
         EXPECT_EQ(again, tileset);
+        EXPECT_EQ(again, TestSupport::ComposeExhaustively(grid));
 
-        // A tile added goes after the last cell, down a column of the tileset's rows; the cells
-        // before it keep their bytes.
+        // A tile added takes the first free cell, or a column after the last; the tiles before
+        // it keep their bytes.
         ImageData extra = TestPicture(96, 72, 24, 50);
-        if (cells == grid.Capacity()) {
+        if (tiles == grid.Capacity()) {
             ASSERT_TRUE(document.Add(extra));
             continue;
         }
         ASSERT_EQ(document.Add(extra), std::nullopt);
         ComposeTileset(grid, again, progress);
-        EXPECT_EQ(again.Width, 96 * (cells / shape.Rows + 1));
+        EXPECT_EQ(again.Width, 96 * std::max(shape.Columns, tiles / shape.Rows + 1));
         EXPECT_EQ(again.Height, tileset.Height);
         for (int y = 0; y < tileset.Height; ++y)
-            ASSERT_TRUE(std::equal(tileset.Pixels.begin() + y * tileset.Width,
-                                   tileset.Pixels.begin() + (y + 1) * tileset.Width,
-                                   again.Pixels.begin() + y * again.Width))
+            ASSERT_TRUE(
+                std::equal(tileset.Pixels.begin() + y * tileset.Width,
+                           tileset.Pixels.begin() + y * tileset.Width + 96 * (tiles / shape.Rows),
+                           again.Pixels.begin() + y * again.Width))
                 << "row " << y;
-        // Removing a tile packs the same columns; a cleared grid is a new one of 12 rows, and
-        // undoing the clear brings the shape back.
-        document.Apply("Remove Tile", [](AssemblerState& g) {
-            RemoveTile(g, 0);
+        EXPECT_EQ(again, TestSupport::ComposeExhaustively(grid));
+        // Removing every tile keeps the opened shape; a cleared grid is a new one of 12 rows,
+        // and undoing the clear brings the shape back.
+        document.Apply("Remove Tiles", [](AssemblerState& g) {
+            SetTiles(g, {});
             return true;
         });
-        EXPECT_EQ(grid.TileCount(), cells);
-        EXPECT_EQ(grid.LastColumn, (cells - 1) / shape.Rows);
+        EXPECT_EQ(grid.Rows, shape.Rows);
+        EXPECT_EQ(grid.Columns, shape.Columns);
         document.Clear();
         EXPECT_EQ(grid.Rows, GridRows);
+        EXPECT_EQ(grid.Columns, 0);
         document.Undo();
         EXPECT_EQ(grid.Rows, shape.Rows);
-        EXPECT_EQ(grid.TileCount(), cells);
+        EXPECT_EQ(grid.Columns, shape.Columns);
+        document.Undo();
+        EXPECT_EQ(grid.TileCount(), tiles + 1);
     }
+}
+
+// A tileset of full columns saved from a grid and opened again, with more tiles added, is what
+// adding all of them in one go saves: its fill cells were free cells, not tiles.
+TEST(OpenTileset, ItsFreeCellsTakeTheTilesAddedAfter)
+{
+    Platform::NoProgress progress;
+    const struct
+    {
+        int first, more;
+    } cases[] = {{17, 5}, {12, 1}, {13, 11}, {130, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.more));
+        // Distinct 8-bit tiles on one palette, so the saved picture holds them exactly.
+        std::vector<ImageData> all;
+        for (int n = 0; n < c.first + c.more; ++n) {
+            ImageData tile = TestPicture(96, 72, 8, 3);
+            for (std::size_t p = 1; p < tile.Pixels.size(); p += 97)
+                tile.Pixels[p] = std::uint8_t(n + 7);
+            all.push_back(std::move(tile));
+        }
+        ImageData saved;
+        ComposeTileset(GridOf({all.begin(), all.begin() + c.first}), saved, progress);
+        TilesetDocument document;
+        document.Open(OpenTileset(saved));
+        ASSERT_EQ(document.Grid().TileCount(), c.first);
+        document.AddAll({all.begin() + c.first, all.end()});
+        ImageData reopened, inOneGo;
+        ComposeTileset(document.Grid(), reopened, progress);
+        ComposeTileset(GridOf(all), inOneGo, progress);
+        EXPECT_EQ(reopened, inOneGo);
+    }
+    // A 3 x 3 tileset whose last cell is blank comes back 3 x 3 with a tile added; a blank cell
+    // before the last tile stays a tile, and a wholly blank tileset keeps its first cell.
+    ImageData grid3 = TestSupport::TestTileset({3, 3});
+    const auto blankCell = [&grid3](int column, int row) {
+        for (int y = 0; y < 72; ++y)
+            std::fill_n(grid3.Pixels.begin() + (row * 72 + y) * grid3.Width + column * 96, 96,
+                        grid3.Pixels[0]);
+    };
+    blankCell(2, 2);
+    blankCell(1, 0);
+    TilesetDocument document;
+    document.Open(OpenTileset(grid3));
+    EXPECT_EQ(document.Grid().TileCount(), 8);
+    ImageData added = TestPicture(96, 72, 8, 9);
+    EXPECT_EQ(document.Add(added), std::nullopt);
+    ImageData saved;
+    ComposeTileset(document.Grid(), saved, progress);
+    EXPECT_EQ(saved.Width, 288);
+    EXPECT_EQ(saved.Height, 216);
+    ImageData blank = TestPicture(192, 144, 8);
+    std::fill(blank.Pixels.begin(), blank.Pixels.end(), 4);
+    EXPECT_EQ(OpenTileset(blank).Tiles.size(), 1u);
 }
 
 TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)

@@ -408,13 +408,14 @@ TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
     ASSERT_EQ(Run({"assemble", "-o", dir / "b.bmp", "--from", dir / "a.bmp"}), Tool::Success)
         << err.str();
     EXPECT_EQ(Bytes(dir / "b.bmp"), Bytes(dir / "a.bmp"));
-    // From it with one more tile: the tile lands after the last cell, blank ones included; the
-    // report says what the palette does, and a tileset's own tiles lose nothing.
+    // From it with one more tile: the tile takes the first free cell after the last tile, as
+    // adding all 14 in one go places it; the report says what the palette does, and a tileset's
+    // own tiles lose nothing.
     const auto extra = Put("extra.bmp", MakeBmp(TestPicture(96, 72, 24, 40)));
     ASSERT_EQ(Run({"assemble", "--report", "-o", dir / "c.bmp", "--from", dir / "a.bmp", extra}),
               Tool::Success)
         << err.str();
-    EXPECT_NE(out.str().find("(288 x 864, 8 bits per pixel, 25 tiles)"), std::string::npos)
+    EXPECT_NE(out.str().find("(192 x 864, 8 bits per pixel, 14 tiles)"), std::string::npos)
         << out.str();
     EXPECT_NE(out.str().find("pixels change colour in the save; the largest change is "),
               std::string::npos);
