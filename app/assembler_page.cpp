@@ -213,8 +213,11 @@ void AssemblerPage::Connect()
     connect(cmdSave, &QPushButton::clicked, this, [this] { Guarded([this] { SaveTileset(); }); });
     connect(cmdDone, &QPushButton::clicked, this, &Page::exitRequested);
     connect(Picture2, &PictureBox::clicked, this, &AssemblerPage::ZoomClicked);
-    connect(Picture2, &PictureBox::released, this,
-            [this](QPoint from, QPoint to) { Guarded([&] { ZoomDragged(from, to); }); });
+    connect(Picture2, &PictureBox::released, this, [this](QPoint from, QPoint to) {
+        Picture2->SetLandingMark({});
+        Guarded([&] { ZoomDragged(from, to); });
+    });
+    connect(Picture2, &PictureBox::dragging, this, &AssemblerPage::ShowLanding);
     for (QScrollBar* bar : {HScroll1, VScroll1})
         connect(bar, &QScrollBar::valueChanged, this, &AssemblerPage::BarMoved);
 }
@@ -551,7 +554,7 @@ void AssemblerPage::MoveSelected(int step)
             [=](TileModule::AssemblerState& grid) {
                 return TileModule::MoveTile(grid, index, step);
             },
-            index + step)) // where the tile now is
+            index + step, index)) // where the tile now is, and goes back to
         return;
     GridChanged(index + step);
 }
@@ -587,21 +590,48 @@ void AssemblerPage::DuplicateSelected()
     InsertAt(*selected_ + 1, copy, "Duplicate Tile");
 }
 
+std::optional<std::pair<int, int>> AssemblerPage::DragMove(QPoint from, QPoint to) const
+{
+    if (!Picture2->rect().contains(to))
+        return std::nullopt;
+    const auto source = TileUnder(from);
+    if (!source)
+        return std::nullopt;
+    // A cell with no tile, free or past the grid, takes the tile to the end.
+    const int target = TileUnder(to).value_or(Grid().TileCount() - 1);
+    if (target == *source)
+        return std::nullopt;
+    return std::pair{*source, target};
+}
+
+void AssemblerPage::ShowLanding(QPoint from, QPoint to)
+{
+    const auto move = DragMove(from, to);
+    if (!move) {
+        Picture2->SetLandingMark({});
+        return;
+    }
+    const int target = move->second;
+    const int x = (target / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth;
+    const int y = (target % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight;
+    Picture2->SetLandingMark(QRect(x, y, TileWidth, TileHeight).intersected(Picture2->rect()));
+}
+
 void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
 {
-    if (Busy() || !Picture2->rect().contains(to))
+    if (Busy())
         return;
-    const auto source = TileUnder(from);
-    const auto target = TileUnder(to);
-    if (!source || !target || source == target)
+    const auto move = DragMove(from, to);
+    if (!move)
         return;
+    const auto [source, target] = *move;
     document_.Apply(
         "Move Tile",
         [&](TileModule::AssemblerState& grid) {
-            return TileModule::MoveTileTo(grid, *source, *target);
+            return TileModule::MoveTileTo(grid, source, target);
         },
-        *target);
-    GridChanged(*target);
+        target, source);
+    GridChanged(target);
     emit actionsChanged();
 }
 

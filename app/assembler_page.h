@@ -87,8 +87,13 @@ private:
     void InsertBeforeSelected();
     // Puts a copy of the selected tile after it.
     void DuplicateSelected();
-    // A tile dragged in the zoom view from one cell to another moves there.
+    // A tile dragged in the zoom view from one cell to another moves there; dropped on a cell
+    // with no tile, to the end.
     void ZoomDragged(QPoint from, QPoint to);
+    // The tile a drag from `from` to `to` moves and the place it lands in, if it moves one.
+    std::optional<std::pair<int, int>> DragMove(QPoint from, QPoint to) const;
+    // Marks the cell a drag so far would put its tile in.
+    void ShowLanding(QPoint from, QPoint to);
     // Puts `tile` in place `index` as the step `label`; a full grid says so with its box.
     void InsertAt(int index, const ImageData& tile, const char* label);
     // The zoom view's picture, bars and frame for `columns` x `rows` cells.

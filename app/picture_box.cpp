@@ -114,6 +114,14 @@ void PictureBox::SetFrame(const QRect& area)
     update();
 }
 
+void PictureBox::SetLandingMark(const QRect& area)
+{
+    if (area == landing_)
+        return;
+    landing_ = area;
+    update();
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -125,6 +133,13 @@ void PictureBox::paintEvent(QPaintEvent*)
         painter.drawRect(frame_.adjusted(1, 1, -1, -1));
         painter.setPen(QPen(Qt::white, 2));
         painter.drawRect(frame_.adjusted(3, 3, -3, -3));
+    }
+    if (!landing_.isEmpty()) {
+        // Dashed, unlike the selection's frame, in both colours for the same reason.
+        painter.setPen(QPen(Qt::white, 3));
+        painter.drawRect(landing_.adjusted(2, 2, -2, -2));
+        painter.setPen(QPen(Qt::black, 3, Qt::DashLine));
+        painter.drawRect(landing_.adjusted(2, 2, -2, -2));
     }
     if (hasFocus() && (focusPolicy() & Qt::TabFocus))
         DrawFocusMark(painter, rect());
@@ -144,6 +159,13 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && pressedAt_)
         emit released(*std::exchange(pressedAt_, std::nullopt), event->position().toPoint());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    if ((event->buttons() & Qt::LeftButton) && pressedAt_)
+        emit dragging(*pressedAt_, event->position().toPoint());
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)

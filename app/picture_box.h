@@ -39,6 +39,9 @@ public:
     // A frame drawn over the picture (not into it) around `area`; an empty area shows none.
     void SetFrame(const QRect& area);
     QRect Frame() const { return frame_; }
+    // A dashed mark around `area`, where a dragged tile would land; an empty area shows none.
+    void SetLandingMark(const QRect& area);
+    QRect LandingMark() const { return landing_; }
 
 signals:
     void doubleClicked();
@@ -46,16 +49,20 @@ signals:
     void clicked(QPoint at);
     // The left button let go at `at` after a press at `from` (a drag when the two differ).
     void released(QPoint from, QPoint at);
+    // The mouse moved to `at` with the left button held since a press at `from`.
+    void dragging(QPoint from, QPoint at);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
     QImage image_;
     QRect frame_;
+    QRect landing_;
     std::int32_t backColour_ = 0;
     std::optional<QPoint> pressedAt_;
 };

@@ -90,6 +90,8 @@ void ZoomPosition::ShowLastTile(const AssemblerState& grid)
     Offsets.ViewColumn = std::max(lastColumn - (ShownColumns - 1), 0);
     SetVertical(grid, rows);
     SetHorizontal(grid, lastColumn);
+    if (!FirstSize())
+        Fit(grid, grid.TileCount() - 1);
 }
 
 void ZoomPosition::SetShown(const AssemblerState& grid, int columns, int rows)
@@ -100,6 +102,8 @@ void ZoomPosition::SetShown(const AssemblerState& grid, int columns, int rows)
         return;
     Vertical.Value = std::min(Offsets.ViewRow + rows - 1, Vertical.Maximum);
     VerticalRule(grid);
+    if (!FirstSize())
+        Fit(grid, std::nullopt);
 }
 
 void ZoomPosition::Reset()
@@ -122,6 +126,32 @@ void ZoomPosition::KeepInView(const AssemblerState& grid, int index)
         SetVertical(grid, std::min(row + ShownRows - 1, firstColumnRows));
     else if (row > Offsets.ViewRow + ShownRows - 1)
         SetVertical(grid, row);
+    if (!FirstSize())
+        Fit(grid, index);
+}
+
+void ZoomPosition::Fit(const AssemblerState& grid, std::optional<int> focus)
+{
+    if (grid.Empty())
+        return;
+    const int columns = grid.LastColumn + 1;
+    const int rows = grid.LastColumn > 0 ? grid.Rows : grid.RowsInLastColumn;
+    // The first cell shown along one way: within the grid's end, the focus in sight.
+    const auto first = [](int at, int shown, int cells, std::optional<int> focusAt) {
+        if (focusAt)
+            at = std::clamp(at, *focusAt - (shown - 1), *focusAt);
+        return std::clamp(at, 0, std::max(cells - shown, 0));
+    };
+    const int left = first(Offsets.ViewColumn, ShownColumns, columns,
+                           focus ? std::optional(*focus / grid.Rows) : std::nullopt);
+    const int top = first(Offsets.ViewRow, ShownRows, rows,
+                          focus ? std::optional(*focus % grid.Rows) : std::nullopt);
+    // The bars take the values that show these cells, their rules run for them.
+    Horizontal.Value = std::min(left, Horizontal.Maximum);
+    HorizontalRule(grid);
+    Vertical.Value = std::min(top + ShownRows - 1, Vertical.Maximum);
+    VerticalRule(grid);
+    Offsets.ViewRow = top;
 }
 
 } // namespace TileModule

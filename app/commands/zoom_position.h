@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "assembler/assembler_state.h"
 #include "assembler/zoom_view.h"
 
@@ -66,7 +68,15 @@ public:
     // Moves the bars, by their rules, just so far that tile `index` of the grid is in view.
     void KeepInView(const AssemblerState& grid, int index);
 
+    // Whether the view shows the 3 x 3 cells of a window of its first size, where the rules above
+    // hold as they stand. A larger view shows the whole grid from its first cell when it fits,
+    // and otherwise as many of its cells as fit, never empty rows or columns past its end while
+    // cells of it are out of sight: ShowLastTile, KeepInView and SetShown fit it so.
+    bool FirstSize() const { return ShownColumns == ZoomViewColumns && ShownRows == ZoomViewRows; }
+
 private:
+    // A larger view fitted to the grid, tile `focus` (when given) in sight.
+    void Fit(const AssemblerState& grid, std::optional<int> focus);
     // The bars' change handlers, for the value each bar now has.
     bool HorizontalRule(const AssemblerState& grid);
     bool VerticalRule(const AssemblerState& grid);

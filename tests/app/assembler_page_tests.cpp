@@ -308,7 +308,7 @@ TEST_F(MainWindow, EditsUndoAndRedoKeepTheChangedPlaceInView)
     } steps[] = {
         {"remove", [&] { Entry("mnuRemove")->trigger(); }, 1},
         {"move later", [&] { Entry("mnuMoveLater")->trigger(); }, 2},
-        {"undo the move", [&] { Entry("mnuUndo")->trigger(); }, 2},
+        {"undo the move: the tile goes back", [&] { Entry("mnuUndo")->trigger(); }, 1},
         {"undo the remove", [&] { Entry("mnuUndo")->trigger(); }, 1},
         {"redo the remove", [&] { Entry("mnuRedo")->trigger(); }, 1},
         {"scroll away, then undo",
@@ -490,20 +490,38 @@ TEST_F(MainWindow, InsertDuplicateAndDragPutTilesWhereTheUserWants)
     EXPECT_EQ(grid(), tiles);
     EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Duplicate Tile");
 
-    // Drag: the first tile to the third cell, the ones between moving up.
+    // Drag: the first tile to the third cell, the ones between moving up; the cell it would
+    // land in is marked while it is dragged.
     QTest::mousePress(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    QMouseEvent move(QEvent::MouseMove, CellCentre(0, 2), zoom->mapToGlobal(CellCentre(0, 2)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zoom, &move);
+    EXPECT_EQ(zoom->LandingMark(), QRect(0, 144, 96, 72));
     QTest::mouseRelease(zoom, Qt::LeftButton, {}, CellCentre(0, 2));
+    EXPECT_TRUE(zoom->LandingMark().isEmpty());
     std::rotate(tiles.begin(), tiles.begin() + 1, tiles.begin() + 3);
     EXPECT_EQ(grid(), tiles);
     EXPECT_EQ(zoom->Frame(), QRect(0, 144, 96, 72));
     EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Move Tile");
-    // A release where no tile is, or outside the view, moves nothing.
+    // Undone, the selection follows the tile back; so it does after Ctrl+Up.
+    Entry("mnuUndo")->trigger();
+    EXPECT_EQ(zoom->Frame(), QRect(0, 0, 96, 72));
+    Entry("mnuRedo")->trigger();
+    QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Up));
+    EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72));
+    Entry("mnuUndo")->trigger();
+    EXPECT_EQ(zoom->Frame(), QRect(0, 144, 96, 72));
+    // A drop where no tile is takes the tile to the end; one outside the view moves nothing.
+    QTest::mousePress(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
+    QTest::mouseRelease(zoom, Qt::LeftButton, {}, QPoint(400, 30));
+    EXPECT_EQ(grid(), tiles);
     QTest::mousePress(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
     QTest::mouseRelease(zoom, Qt::LeftButton, {}, CellCentre(2, 2));
+    std::rotate(tiles.begin(), tiles.begin() + 1, tiles.end());
     EXPECT_EQ(grid(), tiles);
 
     // Each is one step back.
-    for (int step = 0; step < 3; ++step)
+    for (int step = 0; step < 4; ++step)
         Entry("mnuUndo")->trigger();
     EXPECT_EQ(form.Assembler().Grid().TileCount(), 3);
 

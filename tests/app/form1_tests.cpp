@@ -79,12 +79,12 @@ TEST_F(MainWindow, AGrownWindowGivesTheFilesAndTheZoomViewTheRoom)
     EXPECT_EQ(Bar("VScroll1")->geometry().left(), zoom->geometry().right() + 1);
     EXPECT_EQ(Bar("HScroll1")->geometry().top(), zoom->geometry().bottom() + 1);
     EXPECT_GT(Button("cmdAdd")->y(), Bar("HScroll1")->geometry().bottom());
-    // The view stays on the cell it showed top-left; the cells it gained show their tiles.
-    EXPECT_EQ(form.Assembler().Zoom(), (TileModule::ViewOffsets{1, 2}));
-    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(2, 1)); // tile 40, the last
-    EXPECT_EQ(zoom->Frame(), QRect(2 * 96, 1 * 72, 96, 72));
+    // The four columns fit: all of them show from the first; the rows stay where they were.
+    EXPECT_EQ(form.Assembler().Zoom(), (TileModule::ViewOffsets{0, 2}));
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(3, 1)); // tile 40, the last
+    EXPECT_EQ(zoom->Frame(), QRect(3 * 96, 1 * 72, 96, 72));
     const ImageData last = TileModule::TilesOf(form.Assembler().Grid())[39];
-    EXPECT_EQ(zoom->Image().pixel(2 * 96, 1 * 72), ToRgb(TileModule::PixelColour(last, 0)));
+    EXPECT_EQ(zoom->Image().pixel(3 * 96, 1 * 72), ToRgb(TileModule::PixelColour(last, 0)));
 
     // Back to its first size, everything is where it was built.
     form.resize(first);

@@ -104,4 +104,45 @@ TEST(ZoomPosition, ABarMovedPastTheGridGoesBackToTheView)
     EXPECT_EQ(zoom.Vertical.Value, 7);
 }
 
+// A view larger than 3 x 3 shows the whole grid from its first cell when it fits; otherwise the
+// tile in focus among as many cells as fit, with no empty row or column past the grid's end
+// while some of it is out of sight.
+TEST(ZoomPosition, ALargerViewShowsTheGridItHasRoomFor)
+{
+    const struct
+    {
+        const char* what;
+        int tiles, rows, shownColumns, shownRows;
+        std::optional<int> focus; // nothing: the last tile added
+        int viewColumn, viewRow;
+    } cases[] = {
+        {"30 tiles in 10 x 8", 30, 12, 10, 8, std::nullopt, 0, 0},
+        {"30 tiles, tile 11 in focus, in 10 x 8", 30, 12, 10, 8, 11, 0, 4},
+        {"30 tiles in 10 x 12", 30, 12, 10, 12, std::nullopt, 0, 0},
+        {"4 tiles of a 3 x 1 tileset in 10 x 8", 4, 1, 10, 8, std::nullopt, 0, 0},
+        {"8 tiles, the first in focus, in 5 x 8", 8, 12, 5, 8, 0, 0, 0},
+        {"9 tiles, the last in focus, in 5 x 8", 9, 12, 5, 8, 8, 0, 1},
+        {"132 tiles, tile 0 in focus, in 6 x 5", 132, 12, 6, 5, 0, 0, 0},
+        {"132 tiles, the last in focus, in 6 x 5", 132, 12, 6, 5, std::nullopt, 5, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AssemblerState grid;
+        grid.Rows = std::int16_t(c.rows);
+        ZoomPosition zoom;
+        zoom.SetShown(grid, c.shownColumns, c.shownRows);
+        for (int n = 0; n < c.tiles; ++n) {
+            AddTile(grid, TestSupport::TestPicture(96, 72, 8, n));
+            zoom.ShowLastTile(grid);
+        }
+        if (c.focus)
+            zoom.KeepInView(grid, *c.focus);
+        EXPECT_EQ(zoom.Offsets.ViewColumn, c.viewColumn);
+        EXPECT_EQ(zoom.Offsets.ViewRow, c.viewRow);
+        // The bars stand where the view is.
+        EXPECT_EQ(zoom.Horizontal.Value, c.viewColumn);
+        EXPECT_EQ(std::max(zoom.Vertical.Value - (c.shownRows - 1), 0), c.viewRow);
+    }
+}
+
 } // namespace
