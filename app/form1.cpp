@@ -25,7 +25,7 @@ constexpr int WindowHeightTwips = 8670;
 
 Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::UserInterface& ui,
              double twipsPerPixel)
-    : files_(files), ui_(ui), twipsPerPixel_(twipsPerPixel)
+    : files_(files), ui_(ui, changes_), twipsPerPixel_(twipsPerPixel)
 {
     setObjectName("Form1");
     setWindowTitle("Quorvant - eat 'em up, yum!");
@@ -41,11 +41,11 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     resize(minimumSize());
-    file1_ = std::make_unique<FileList>(*lstFiles, files_);
+    file1_ = std::make_unique<FileList>(*lstFiles, files_, changes_);
     // The tab is read afresh for every file the list probes.
     file1_->SetFilter(
         [this](const TileModule::BitmapHeaderInfo& header) { return Shown().Lists(header); });
-    tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_);
+    tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_, changes_);
 
     const PageContext context{files_, ui_, twipsPerPixel_, this, centralWidget(), menus_, *file1_};
     assembler_ = std::make_unique<AssemblerPage>(context);
@@ -303,8 +303,12 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         for (const QUrl& url : drop->mimeData()->urls())
             if (url.isLocalFile())
                 paths.push_back(Browser::HostPathOf(url.toLocalFile()));
-        RunTelling(ui_, [&] { page->FilesDropped(static_cast<QWidget*>(watched), paths); });
-        UpdateActions();
+        // Dropped files wait, as other outside changes do, for a box up to end.
+        changes_.Post("drop " + std::to_string(++drops_),
+                      [this, page, target = static_cast<QWidget*>(watched), paths] {
+                          RunTelling(ui_, [&] { page->FilesDropped(target, paths); });
+                          UpdateActions();
+                      });
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -82,9 +82,12 @@ private:
     void ExitProgram();
 
     Platform::FileSystem& files_;
-    Platform::UserInterface& ui_;
+    // Outside changes wait while any box of `ui_`, which serves every box of the window, is up.
+    OutsideChanges changes_;
+    HoldingUserInterface ui_;
     double twipsPerPixel_;
     QSize laidOutFor_{0, 0}; // the extra size the controls are laid out for
+    int drops_ = 0;          // files dropped so far, each its own outside change
 
     QTabBar* tsTabStrip;
     QGroupBox* FrFrame0;       // "Files"

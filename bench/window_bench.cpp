@@ -110,7 +110,8 @@ struct BigFolder
     TestSupport::TempFolder dir;
     Platform::MachineFileSystem files;
     QListWidget list;
-    FileList fileList{list, files};
+    OutsideChanges changes;
+    FileList fileList{list, files, changes};
     std::vector<std::string> paths;
 
     BigFolder()

@@ -102,8 +102,8 @@ QTreeWidgetItem* ChildNamed(QTreeWidgetItem* node, const std::string& name, bool
 } // namespace
 
 DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::FileSystem& files,
-                     Platform::UserInterface& ui, FileList& fileList)
-    : tree_(tree), drives_(drives), files_(files), ui_(ui), fileList_(fileList)
+                     Platform::UserInterface& ui, FileList& fileList, OutsideChanges& changes)
+    : tree_(tree), drives_(drives), files_(files), ui_(ui), fileList_(fileList), changes_(changes)
 {
     Q_INIT_RESOURCE(drive_pictures);
     // Whole names, however long: the tree scrolls sideways as its column grows with them.
@@ -128,7 +128,11 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
         if (pressedOnCurrent_)
             clicked(node);
     });
-    connect(&openFolders_, &QFileSystemWatcher::directoryChanged, this, &DriveTree::FolderChanged);
+    connect(&openFolders_, &QFileSystemWatcher::directoryChanged, this,
+            [this](const QString& folder) {
+                changes_.Post("folder " + folder.toStdString(),
+                              [this, folder] { FolderChanged(folder); });
+            });
     connect(&tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* node) {
         Watch(node);
         if (!IsDrive(node)) {

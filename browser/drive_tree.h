@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/file_list.h"
+#include "browser/outside_changes.h"
 #include "platform/drives.h"
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
@@ -21,7 +22,7 @@ public:
     // `tree`, `drives`, `files`, `ui` and `fileList` must outlive this object; `ui` shows the
     // disk-error dialog of a node click.
     DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::FileSystem& files,
-              Platform::UserInterface& ui, FileList& fileList);
+              Platform::UserInterface& ui, FileList& fileList, OutsideChanges& changes);
 
     // Adds the drive nodes, A to Z, and the first folder level of every drive not removable.
     void BuildDriveTree();
@@ -80,6 +81,7 @@ private:
     Platform::FileSystem& files_;
     Platform::UserInterface& ui_;
     FileList& fileList_;
+    OutsideChanges& changes_;        // what the folder watcher reports waits for boxes to end
     bool quiet_ = false;             // building or expanding: selection changes are not clicks
     bool opening_ = false;           // ShowFolder at work: no node click is told
     QFileSystemWatcher openFolders_; // the folders of the nodes the user opened or chose

@@ -14,7 +14,8 @@ namespace {
 constexpr int DiskNameRole = Qt::UserRole;
 } // namespace
 
-FileList::FileList(QListWidget& list, Platform::FileSystem& files) : list_(list), files_(files)
+FileList::FileList(QListWidget& list, Platform::FileSystem& files, OutsideChanges& changes)
+    : list_(list), files_(files), changes_(changes)
 {
     // A file is chosen when the selected entry changes, by the mouse or the arrow keys; a row
     // that is only current (the focus arriving by Tab) is not chosen.
@@ -26,7 +27,8 @@ FileList::FileList(QListWidget& list, Platform::FileSystem& files) : list_(list)
     changed_.setInterval(150);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, &changed_,
             qOverload<>(&QTimer::start));
-    connect(&changed_, &QTimer::timeout, this, &FileList::Refresh);
+    connect(&changed_, &QTimer::timeout, this,
+            [this] { changes_.Post("file list", [this] { Refresh(); }); });
 }
 
 void FileList::SetFolder(const std::string& folder, const std::string& hostFolder)

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "browser/outside_changes.h"
 #include "image/bitmap_header.h"
 #include "platform/file_system.h"
 
@@ -23,7 +24,7 @@ public:
     using Filter = std::function<bool(const TileModule::BitmapHeaderInfo&)>;
 
     // `list` and `files` must outlive this object.
-    FileList(QListWidget& list, Platform::FileSystem& files);
+    FileList(QListWidget& list, Platform::FileSystem& files, OutsideChanges& changes);
 
     void SetFilter(Filter filter) { filter_ = std::move(filter); }
 
@@ -86,6 +87,7 @@ private:
 
     QListWidget& list_;
     Platform::FileSystem& files_;
+    OutsideChanges& changes_; // the watcher's news waits for boxes to end
     Filter filter_;
     std::string folder_;
     std::string hostFolder_;

@@ -28,19 +28,21 @@ bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
     for (int retries = 0;; ++retries) {
         int number = 0;
         std::string description;
+        std::string path;
         try {
             step();
             return true;
         } catch (const Platform::FileError& error) {
             number = error.Number();
             description = error.Description();
+            path = error.Path();
         } catch (const std::bad_alloc&) {
             number = Platform::DiskError::OutOfMemory;
             description = "Out of memory";
         }
         if (failure)
             *failure = description;
-        ResumeCode code = HandleFileError(number, ui);
+        ResumeCode code = HandleFileError(number, ui, path);
         if (code == ResumeCode::Retry && retries >= MaxRetriesOfOneStep)
             code = ResumeCode::GoOn;
         if (code == ResumeCode::Retry)

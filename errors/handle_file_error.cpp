@@ -1,5 +1,7 @@
 #include "errors/handle_file_error.h"
 
+#include "platform/file_error.h"
+
 #include <string>
 
 namespace Errors {
@@ -36,13 +38,16 @@ const DialogEntry kDialogTable[] = {
 
 } // namespace
 
-ResumeCode HandleFileError(int number, Platform::UserInterface& ui)
+ResumeCode HandleFileError(int number, Platform::UserInterface& ui, const std::string& path)
 {
     for (const DialogEntry& entry : kDialogTable) {
         if (entry.number != number)
             continue;
-        switch (
-            ui.ShowMessage(entry.text, "Disk Error", entry.buttons, Platform::Icon::Exclamation)) {
+        // "That path doesn't exist." alone leaves the user guessing which one.
+        const std::string text = number == Platform::DiskError::PathNotFound && !path.empty()
+                                     ? std::string(entry.text) + "\n" + path
+                                     : std::string(entry.text);
+        switch (ui.ShowMessage(text, "Disk Error", entry.buttons, Platform::Icon::Exclamation)) {
         case Answer::Ok:
         case Answer::Retry:
             return ResumeCode::Retry;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/user_interface.h"
 
@@ -16,7 +17,7 @@ enum class ResumeCode : std::int16_t {
 
 // Puts failure `number` to the user in the "Disk Error" dialog and maps the answer onto a
 // ResumeCode. A number the dialog does not know gives ResumeCode::Unknown at once, without a
-// dialog.
-ResumeCode HandleFileError(int number, Platform::UserInterface& ui);
+// dialog. A missing path's dialog names `path`, the folder or file that failed, when given.
+ResumeCode HandleFileError(int number, Platform::UserInterface& ui, const std::string& path = {});
 
 } // namespace Errors

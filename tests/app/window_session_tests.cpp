@@ -90,7 +90,16 @@ public:
         drives_.Set('D', {(dir_ / "c/out"), Platform::DriveKind::RamDisk, "OUT"});
         drives_.Set('E', {(dir_ / "c/sets"), Platform::DriveKind::Fixed, "SETS"});
         drives_.Set('F', {(dir_ / "no-disc"), Platform::DriveKind::CdRom, ""});
-        ui_.Decide = [this](const Fakes::ShownMessage& box) { return Answer(box); };
+        ui_.Decide = [this](const Fakes::ShownMessage& box) {
+            // Now and then another program makes or removes folders while the box is up, and the
+            // box's own event loop runs meanwhile.
+            if (Chance(30)) {
+                ToggleFolder(dir_.Path() / "c/gone/a/b");
+                ToggleFolder(dir_.Path() / "c/tiles/new");
+                QTest::qWait(Pick(40));
+            }
+            return Answer(box);
+        };
         ui_.ChooseName = [this](const std::string&) { return Name(); };
         NewWindow();
     }
@@ -135,6 +144,15 @@ private:
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
     int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
+    // Makes `folder` and the folders above it when it is not there; otherwise removes it.
+    static void ToggleFolder(const std::filesystem::path& folder)
+    {
+        std::error_code ignored; // the folder above may be gone itself
+        if (std::filesystem::exists(folder))
+            std::filesystem::remove_all(folder, ignored);
+        else
+            std::filesystem::create_directories(folder, ignored);
+    }
     bool Chance(int percent) { return Pick(100) < percent; }
     template<typename T> T* Find(const char* name) { return form_->findChild<T*>(name); }
 
@@ -495,6 +513,67 @@ TEST(RandomSession, WhatMustHoldHoldsAfterEveryStep)
     }
     EXPECT_EQ(Entries(std::filesystem::current_path()), working);
     std::cerr << "random session: " << seeds.size() << " seeds of " << steps << " steps\n";
+}
+
+// A folder whose subfolders another program makes and removes while its node is opened and
+// closed with Right and Left, the program open on a tile in it with unsaved tiles: the disk-error
+// box of a subfolder gone comes up, the folder changes again while the box is up, and the retry
+// works on nodes that are still there. The program is never ended and keeps its tiles.
+TEST(OutsideChanges, AFolderChangingDuringBoxesNeverEndsTheProgram)
+{
+    TestSupport::TempFolder dir;
+    const auto x = dir.Path() / "c" / "x";
+    std::filesystem::create_directories(x);
+    const auto tile = MakeBmp(TestPicture(96, 72, 8));
+    std::ofstream(x / "t.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
+    Platform::MachineFileSystem files;
+    Platform::TableDrives drives;
+    drives.Set('C', {dir.Path() / "c", Platform::DriveKind::Fixed, "WORK"});
+    Fakes::ScriptedUserInterface ui;
+    QTreeWidget* tree = nullptr;
+    const auto node = [&] {
+        const auto found = tree->findItems("X", Qt::MatchExactly | Qt::MatchRecursive);
+        return found.isEmpty() ? nullptr : found.first();
+    };
+    int boxes = 0, roundBoxes = 0;
+    ui.Decide = [&](const Fakes::ShownMessage& box) {
+        ++boxes;
+        // Another folder comes while the box is up, and its event loop runs; the node of the
+        // folder the box is about stays, for the command that showed it.
+        std::filesystem::create_directories(x / ("n" + std::to_string(boxes)));
+        QTest::qWait(20);
+        EXPECT_EQ(node() ? node()->child(0)->text(0).toStdString() : "", "A") << box.Text;
+        if (box.Buttons != Buttons::OkCancel)
+            return Answer::No;
+        return ++roundBoxes == 1 ? Answer::Ok : Answer::Cancel; // retry once, then go on
+    };
+    Form1 form(files, drives, ui, 15.0);
+    form.show();
+    form.OpenFiles({(x / "t.bmp").string()});
+    form.findChild<QPushButton*>("cmdAdd")->click();
+    ASSERT_EQ(form.Assembler().Grid().TileCount(), 1);
+    tree = form.findChild<QTreeWidget*>("DirTree");
+    tree->setFocus();
+    for (int round = 0; round < 200; ++round) {
+        // The subfolder listed under the node, then gone before the node is opened.
+        roundBoxes = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(x))
+            if (entry.is_directory())
+                std::filesystem::remove_all(entry.path());
+        std::filesystem::create_directories(x / "a"); // none below it, so opening x lists it
+        for (int wait = 0; wait < 100 && !(node() && node()->childCount() == 1); ++wait)
+            QTest::qWait(5);
+        ASSERT_NE(node(), nullptr);
+        ASSERT_EQ(node()->childCount(), 1) << "round " << round;
+        tree->setCurrentItem(node());
+        std::filesystem::remove_all(x / "a");
+        QTest::keyClick(tree, Qt::Key_Right);
+        QTest::keyClick(tree, Qt::Key_Left);
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 1);
+    EXPECT_GE(boxes, 200);
 }
 
 } // namespace

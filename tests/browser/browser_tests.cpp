@@ -32,6 +32,8 @@ protected:
     Platform::MachineFileSystem disk;
     Fakes::FaultyFileSystem files{disk}; // fails nothing; it counts the folders listed
     Fakes::ScriptedUserInterface ui;
+    OutsideChanges changes;
+    HoldingUserInterface heldUi{ui, changes}; // as the window serves the tree's boxes
     QWidget window;
     QTreeWidget* tree = new QTreeWidget(&window);
     QListWidget* list = new QListWidget(&window);
@@ -69,12 +71,12 @@ protected:
         tree->setGeometry(0, 0, 171, 300); // as wide as in the main window
         tree->setHeaderHidden(true);
         list->setGeometry(0, 300, 400, 300);
-        fileList = std::make_unique<FileList>(*list, files);
+        fileList = std::make_unique<FileList>(*list, files, changes);
         fileList->SetFilter([this](const TileModule::BitmapHeaderInfo& header) {
             return tilesets ? TileModule::IsTilesetHeader(header)
                             : TileModule::IsTileHeader(header);
         });
-        driveTree = std::make_unique<DriveTree>(*tree, drives, files, ui, *fileList);
+        driveTree = std::make_unique<DriveTree>(*tree, drives, files, heldUi, *fileList, changes);
         QObject::connect(driveTree.get(), &DriveTree::nodeClicked, [this] { ++nodeClicks; });
         QObject::connect(fileList.get(), &FileList::fileClicked, [this] { ++fileClicks; });
         driveTree->BuildDriveTree();
@@ -240,10 +242,45 @@ TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
     std::filesystem::remove(dir.Path() / "c" / "zeta");
     ui.Answers = {Platform::Answer::Ok, Platform::Answer::Cancel}; // retry, then go on
     Click(zeta);
-    const ShownMessage noPath{"That path doesn't exist.", "Disk Error", Platform::Buttons::OkCancel,
+    const ShownMessage noPath{"That path doesn't exist.\n" + (dir.Path() / "c" / "zeta").string(),
+                              "Disk Error", Platform::Buttons::OkCancel,
                               Platform::Icon::Exclamation};
     EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{noPath, noPath}));
     EXPECT_TRUE(Listed().empty());
+}
+
+// Another program makes and removes folders while the disk-error box of an opened node is up:
+// what the watcher reports waits until the box's command has ended, so the command never works
+// on a node the change took away.
+TEST_F(Browser, AFolderChangedWhileABoxIsUpWaitsForTheCommandToEnd)
+{
+    const auto x = dir.Path() / "c" / "zeta";
+    std::filesystem::create_directories(x / "a" / "b");
+    QTreeWidgetItem* c = Drive("Work Disk (C:)");
+    c->setExpanded(true); // Zeta's own folders listed: a
+    QTreeWidgetItem* zeta = Child(c, "Zeta");
+    ASSERT_NE(zeta, nullptr);
+    ASSERT_EQ(Texts(zeta), (std::vector<std::string>{"A"}));
+    std::filesystem::remove_all(x / "a");
+    // The box for a, its folder gone: meanwhile the watcher of the opened Zeta reports a folder
+    // made, and the box's event loop runs.
+    int boxes = 0;
+    ui.Decide = [&](const ShownMessage&) {
+        if (++boxes == 1) {
+            std::filesystem::create_directories(x / "c");
+            for (int wait = 0; wait < 200 && changes.Waiting() == 0; ++wait)
+                QTest::qWait(10);
+            EXPECT_EQ(changes.Waiting(), 1u);
+            EXPECT_EQ(Texts(zeta), (std::vector<std::string>{"A"})); // a is still there
+        }
+        return boxes < 3 ? Platform::Answer::Ok : Platform::Answer::Cancel; // retry, then go on
+    };
+    zeta->setExpanded(true);
+    EXPECT_EQ(boxes, 3);
+    // Back on the event loop, the change is applied.
+    for (int wait = 0; wait < 200 && changes.Waiting() > 0; ++wait)
+        QTest::qWait(10);
+    EXPECT_EQ(Texts(zeta), (std::vector<std::string>{"C"}));
 }
 
 TEST_F(Browser, AClickListsTheFolderOnceAndTellsTheWindow)
