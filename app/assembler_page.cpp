@@ -48,7 +48,8 @@ AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
         belowViewBuilt_.emplace_back(control, control->geometry());
     BuildMenus();
     Connect();
-    frmStatus = std::make_unique<FrmStatus>(context_.Window, context_.TwipsPerPixel);
+    frmStatus =
+        std::make_unique<FrmStatus>(context_.Window, context_.TwipsPerPixel, context_.Changes);
 
     // As the window loads: the preview and the zoom picture in screen pixels, the bars beside
     // the picture with no room to move.
@@ -302,8 +303,6 @@ void AssemblerPage::NodeClicked()
 // An effect changes the current tile in place; the preview then shows it as it now is.
 void AssemblerPage::ApplyEffect(const std::function<void(ImageData&)>& effect)
 {
-    if (Busy())
-        return;
     effect(currentTile_);
     TileModule::DrawImage(*pbxTilePreview, currentTile_);
     pbxTilePreview->Refresh();
@@ -313,8 +312,6 @@ void AssemblerPage::ApplyEffect(const std::function<void(ImageData&)>& effect)
 
 void AssemblerPage::AddToTileset()
 {
-    if (Busy())
-        return;
     // Several files selected: all of them, in the list's order, as one step.
     if (const std::vector<std::string> several = context_.File1.SelectedPaths();
         several.size() > 1) {
@@ -343,8 +340,6 @@ void AssemblerPage::AddToTileset()
 
 void AssemblerPage::ClearTileset()
 {
-    if (Busy())
-        return;
     pbxTilePreview->SetBackColour(ButtonFaceColour());
     pbxTilePreview->Clear();
     pbxTilePreview->Refresh();
@@ -364,7 +359,7 @@ void AssemblerPage::ClearTileset()
 
 void AssemblerPage::SavePalette()
 {
-    if (Busy() || Grid().Empty())
+    if (Grid().Empty())
         return;
     const auto first = TileModule::PaletteOfFirstTile(Grid().TileGrid[0].Tiles[0]);
     TileModule::SavePaletteAs(first.Palette, first.FillIndex, context_.File1.HostFolder(),
@@ -373,16 +368,15 @@ void AssemblerPage::SavePalette()
 
 bool AssemblerPage::SaveTileset()
 {
-    if (Busy())
-        return false;
     // The zoom view is hidden while the grid is composed: shown again however the save ends.
     struct ShowAgain
     {
         PictureBox* picture;
         ~ShowAgain() { picture->show(); }
     } showAgain{Picture2};
-    const TileModule::SaveServices services{context_.Files, context_.Ui, *frmStatus, *Picture2,
-                                            [this] { RedrawZoom(); }};
+    const TileModule::SaveServices services{
+        context_.Files,           context_.Ui,    *frmStatus, *Picture2,
+        [this] { RedrawZoom(); }, frmStatus.get()};
     if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
         TileModule::SaveOutcome::NotWritten)
         return false;
@@ -501,7 +495,7 @@ void AssemblerPage::Select(std::optional<int> index)
 
 void AssemblerPage::RemoveSelected()
 {
-    if (Busy() || !selected_)
+    if (!selected_)
         return;
     const int index = *selected_;
     document_.Apply(
@@ -516,7 +510,7 @@ void AssemblerPage::RemoveSelected()
 
 bool AssemblerPage::CurrentTileReadyForGrid()
 {
-    if (Busy() || !selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
+    if (!selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
         return false;
     // The key-colour rule as Add applies it, on the grid that holds tiles.
     document_.ApplyKeyColour(currentTile_);
@@ -546,7 +540,7 @@ void AssemblerPage::ReplaceSelected()
 
 void AssemblerPage::MoveSelected(int step)
 {
-    if (Busy() || !selected_)
+    if (!selected_)
         return;
     const int index = *selected_;
     if (!document_.Apply(
@@ -583,7 +577,7 @@ void AssemblerPage::InsertBeforeSelected()
 
 void AssemblerPage::DuplicateSelected()
 {
-    if (Busy() || !selected_)
+    if (!selected_)
         return;
     // A copy: the insert moves the grid's tiles about.
     const ImageData copy = TileModule::TileOf(Grid(), *selected_);
@@ -619,8 +613,6 @@ void AssemblerPage::ShowLanding(QPoint from, QPoint to)
 
 void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
 {
-    if (Busy())
-        return;
     const auto move = DragMove(from, to);
     if (!move)
         return;
@@ -637,14 +629,14 @@ void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
 
 void AssemblerPage::Undo()
 {
-    if (Busy() || !document_.CanUndo())
+    if (!document_.CanUndo())
         return;
     GridChanged(document_.Undo());
 }
 
 void AssemblerPage::Redo()
 {
-    if (Busy() || !document_.CanRedo())
+    if (!document_.CanRedo())
         return;
     GridChanged(document_.Redo());
 }
@@ -771,8 +763,6 @@ void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& pa
 
 void AssemblerPage::OpenTilesetCommand()
 {
-    if (Busy())
-        return;
     const std::string path = context_.Ui.AskOpenFileName(context_.File1.HostFolder());
     if (path.empty())
         return;
@@ -795,7 +785,7 @@ void AssemblerPage::OpenTilesetCommand()
 
 void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>& paths)
 {
-    if (Busy() || paths.empty())
+    if (paths.empty())
         return;
     if (target == pbxTilePreview) {
         // The first file loads as a click on it in the list would.

@@ -4,11 +4,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QScreen>
+#include <QThread>
+#include <exception>
+#include <thread>
 
-FrmStatus::FrmStatus(QWidget* blocked, double tpp)
+FrmStatus::FrmStatus(QWidget* blocked, double tpp, OutsideChanges& changes)
     // A tool window: no task-bar entry, no minimise or maximise button.
-    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), blocked_(blocked)
+    : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), blocked_(blocked),
+      changes_(changes)
 {
     setObjectName("frmStatus");
     setWindowTitle("Processing");
@@ -33,55 +38,97 @@ void FrmStatus::closeEvent(QCloseEvent* event)
     event->ignore();
 }
 
+void FrmStatus::OnWindowThread(std::function<void()> change)
+{
+    if (QThread::currentThread() == thread())
+        change();
+    else
+        QMetaObject::invokeMethod(this, std::move(change), Qt::QueuedConnection);
+}
+
 void FrmStatus::SetStage(const std::string& text)
 {
-    lblLabel->setText(QString::fromStdString(text));
-    emit stageChanged(lblLabel->text());
+    OnWindowThread([this, text] {
+        lblLabel->setText(QString::fromStdString(text));
+        emit stageChanged(lblLabel->text());
+    });
 }
 
 void FrmStatus::SetMaximum(double maximum)
 {
-    pbProgress->setMaximum(int(maximum));
+    OnWindowThread([this, maximum] { pbProgress->setMaximum(int(maximum)); });
 }
 
 void FrmStatus::SetValue(double value)
 {
-    pbProgress->setValue(int(value));
+    OnWindowThread([this, value] { pbProgress->setValue(int(value)); });
 }
 
 void FrmStatus::SetVisible(bool visible)
 {
-    pbProgress->setVisible(visible);
+    OnWindowThread([this, visible] { pbProgress->setVisible(visible); });
 }
 
 void FrmStatus::Refresh()
 {
-    lblLabel->repaint();
-    pbProgress->repaint();
+    OnWindowThread([this] {
+        lblLabel->repaint();
+        pbProgress->repaint();
+    });
 }
 
 void FrmStatus::PumpEvents()
 {
-    QApplication::processEvents();
+    // The window's thread runs its own event loop while the work runs off it.
 }
 
 void FrmStatus::SetBusy(bool busy)
 {
+    OnWindowThread([this, busy] {
+        if (blocked_)
+            blocked_->setEnabled(!busy);
+        if (busy) {
+            lblLabel->setText("Processing...");
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                move(screen->availableGeometry().center() - rect().center());
+            show();
+        } else {
+            hide();
+        }
+    });
+}
+
+void FrmStatus::RunAndWait(const std::function<void()>& work)
+{
+    // Nothing the work reads may change meanwhile: the window takes no input from now on (it is
+    // drawn, not used), and outside changes wait.
+    const OutsideChanges::Hold hold(changes_);
     if (blocked_)
-        blocked_->setEnabled(!busy);
-    if (busy) {
-        lblLabel->setText("Processing...");
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
-        show();
-    } else {
-        hide();
-    }
+        blocked_->setEnabled(false);
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            work();
+        } catch (...) {
+            // Broad on purpose: whatever the work threw is thrown again on the window's thread.
+            failure = std::current_exception();
+        }
+        // Queued after every report of the work, so those are all shown first.
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    if (blocked_)
+        blocked_->setEnabled(true);
+    hide();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void ProgressBarDisplay::PumpEvents()
 {
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    bar_.window()->repaint();
 }
 
 void ProgressBarDisplay::SetMaximum(double maximum)

@@ -4,17 +4,19 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include "browser/outside_changes.h"
 #include "platform/progress.h"
 
-// The progress window "Processing" that composition reports through. While it is busy the main
-// window takes no command.
-class FrmStatus : public QDialog, public Platform::Progress
+// The progress window "Processing" that composition reports through, from the thread that
+// composes. While it is busy the main window takes no input and outside changes wait; the work
+// it runs goes off the window's thread, which keeps drawing.
+class FrmStatus : public QDialog, public Platform::Progress, public Platform::WorkRunner
 {
     Q_OBJECT
 
 public:
     // `blocked` is the window whose commands wait while this one is busy.
-    FrmStatus(QWidget* blocked, double twipsPerPixel);
+    FrmStatus(QWidget* blocked, double twipsPerPixel, OutsideChanges& changes);
 
     void SetStage(const std::string& text) override;
     void SetMaximum(double maximum) override;
@@ -23,6 +25,7 @@ public:
     void Refresh() override;
     void PumpEvents() override;
     void SetBusy(bool busy) override;
+    void RunAndWait(const std::function<void()>& work) override;
 
     QProgressBar* pbProgress;
     QLabel* lblLabel;
@@ -36,7 +39,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Runs `change` on the window's thread: now when called there, otherwise in its turn.
+    void OnWindowThread(std::function<void()> change);
+
     QWidget* blocked_;
+    OutsideChanges& changes_;
 };
 
 // The Ripper's progress bar, as a progress display: values and visibility, repainted at once.
@@ -50,7 +57,8 @@ public:
     void SetValue(double value) override;
     void SetVisible(bool visible) override { bar_.setVisible(visible); }
     void Refresh() override { bar_.repaint(); }
-    // Repaints what waits to be painted; no input is taken meanwhile.
+    // Repaints the whole window at once, so that what a dialog covered is drawn; no other event
+    // runs.
     void PumpEvents() override;
     void SetBusy(bool) override {}
 

@@ -16,6 +16,7 @@
 #include "platform/user_interface.h"
 
 class FileList;
+class OutsideChanges;
 
 // The menus of the main window's bar, in their order; each page puts its own entries in them.
 struct MenuBarMenus
@@ -37,7 +38,8 @@ struct PageContext
     QWidget* Window; // the host, disabled while a long command holds the grid
     QWidget* Client; // the area below the menu bar, where the page's frame lies
     MenuBarMenus Menus;
-    const FileList& File1; // the current folder, where the file dialogs open
+    const FileList& File1;   // the current folder, where the file dialogs open
+    OutsideChanges& Changes; // wait while a long command runs
 };
 
 // One tab of the main window: its frame with its controls, its entries in the menus and its
@@ -95,8 +97,6 @@ protected:
     // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
     // window system.
     void Guarded(const std::function<void()>& command);
-    // A long command (a save) holds the grid: the window takes no other.
-    bool Busy() const { return !context_.Window->isEnabled(); }
     // Sizes in twips, on the screen.
     int Px(int twips) const;
     QRect Twips(int left, int top, int width, int height) const;

@@ -44,7 +44,7 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     };
     const auto rip = run([this] { RipTileset(); });
     const auto edit = run([this] {
-        if (!Busy() && ripSource_.BitCount != 0)
+        if (ripSource_.BitCount != 0)
             emit editInAssembler(ripSource_, ripSourceFile_);
     });
     connect(cmdRip, &QPushButton::clicked, this, rip);
@@ -54,7 +54,7 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     connect(cmdDoneRip, &QPushButton::clicked, this, &Page::exitRequested);
     connect(mnuSavePalette, &QAction::triggered, this, run([this] {
                 const auto key = PaletteFile::KeyIndexOf(ripSource_);
-                if (!Busy() && key)
+                if (key)
                     TileModule::SavePaletteAs(ripSource_.Palette, *key, context_.File1.HostFolder(),
                                               context_.Files, context_.Ui);
             }));
@@ -115,7 +115,7 @@ void RipperPage::FileChosen(const std::string& path)
 
 void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 {
-    if (Busy() || paths.empty())
+    if (paths.empty())
         return;
     // The first file loads as a click on it in the list would.
     std::string why;
@@ -131,8 +131,6 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 
 void RipperPage::RipTileset()
 {
-    if (Busy())
-        return;
     const Ripper::RipOptions options{.Digits = mnuRipDigits->isChecked() ? 3 : 0,
                                      .SkipBlank = mnuRipSkipBlank->isChecked()};
     Ripper::RipTileset(ripSource_, ripSourceFile_, context_.File1.HostFolder(), context_.Files,

@@ -97,7 +97,7 @@ void ViewerPage::UpdateActions()
 
 void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 {
-    if (Busy() || paths.empty())
+    if (paths.empty())
         return;
     ImageData picture;
     std::string why;
@@ -218,8 +218,6 @@ void ViewerPage::ShowTileset()
 
 void ViewerPage::SetZoom(ViewerZoom zoom)
 {
-    if (Busy())
-        return;
     // A change of zoom keeps the middle of what is seen in the middle.
     const auto middle = [](QScrollBar* bar, int page) {
         return bar->maximum() + page > 0 ? (bar->value() + page / 2.0) / (bar->maximum() + page)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace Platform {
@@ -25,6 +26,15 @@ public:
     // A long operation begins (true) or has ended (false). While it runs, the window shows its
     // progress and takes no command that could change what the operation reads.
     virtual void SetBusy(bool busy) = 0;
+};
+
+// Runs work off the window's thread, the window drawing itself meanwhile and taking no input;
+// returns when the work has ended, and throws on what the work threw.
+class WorkRunner
+{
+public:
+    virtual ~WorkRunner() = default;
+    virtual void RunAndWait(const std::function<void()>& work) = 0;
 };
 
 // A progress display nobody watches: for work without a window (the tool, benchmarks).

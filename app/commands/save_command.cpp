@@ -27,7 +27,13 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
         guarded([&] { ui.SetWaitPointer(true); });
         guarded([&] { services.ZoomPicture.SetVisible(false); });
         ImageData tileset;
-        const bool composed = guarded([&] { ComposeTileset(state, tileset, services.Status); });
+        const auto compose = [&] { ComposeTileset(state, tileset, services.Status); };
+        const bool composed = guarded([&] {
+            if (services.Work)
+                services.Work->RunAndWait(compose);
+            else
+                compose();
+        });
         // A tileset that could not be composed is not written over the user's file.
         // A failure of the write that the disk-error dialog does not know is told once, in the
         // box below that says the tileset was not saved.

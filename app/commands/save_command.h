@@ -19,6 +19,8 @@ struct SaveServices
     Platform::Progress& Status;  // the progress window
     Platform::DrawingSurface& ZoomPicture;
     std::function<void()> RedrawZoom; // draws the zoom view where it stands
+    // Where the grid is composed: off the window's thread, or on the caller's when none is given.
+    Platform::WorkRunner* Work = nullptr;
 };
 
 // What a save came to.
