@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QWheelEvent>
+#include <string_view>
 
 #include "app/commands/palette_command.h"
 #include "app/commands/save_command.h"
@@ -25,13 +26,6 @@ std::string Hex(std::int32_t colour)
     char text[16];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", parts.Red, parts.Green, parts.Blue);
     return text;
-}
-
-// "Undo" with the change it takes back, as the Edit menu names it.
-QString WithLabel(const char* verb, const std::string& label)
-{
-    return label.empty() ? QString("&%1").arg(verb)
-                         : QString("&%1 %2").arg(verb, QString::fromStdString(label));
 }
 
 } // namespace
@@ -90,8 +84,8 @@ void AssemblerPage::FrameResized(QSize extra)
     for (const auto& [control, place] : belowViewBuilt_)
         control->setGeometry(place.translated(0, grown.height()));
     zoom_.SetShown(Grid(), columns, rows);
-    if (selected_)
-        zoom_.KeepInView(Grid(), *selected_);
+    if (workshop_.Selected())
+        zoom_.KeepInView(Grid(), *workshop_.Selected());
     ShowZoom();
 }
 
@@ -155,59 +149,51 @@ void AssemblerPage::BuildMenus()
     mnuSavePalette = Named(new QAction("Save &Palette As...", menus.File), "mnuSavePalette");
     menus.File->insertActions(menus.Exit, {mnuOpen, mnuSetClear, mnuSave, mnuSavePalette});
 
-    mnuFlip = MakeEntry(menus.Tile, "Flip Tile", {}, "mnuFlip");
-    mnuMirror = MakeEntry(menus.Tile, "Mirror Image", {}, "mnuMirror");
-    mnuNegative = MakeEntry(menus.Tile, "Negative", {}, "mnuNegative");
-
-    QMenu* edit = menus.Edit;
-    mnuUndo = MakeEntry(edit, "&Undo", QKeySequence::Undo, "mnuUndo");
-    mnuRedo = MakeEntry(edit, "&Redo", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), "mnuRedo");
-    mnuRedo->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    edit->addSeparator();
-    mnuRemove = MakeEntry(edit, "&Remove Tile", QKeySequence::Delete, "mnuRemove");
-    mnuReplace = MakeEntry(edit, "Re&place with Current Tile", {}, "mnuReplace");
-    mnuMoveEarlier =
-        MakeEntry(edit, "Move &Earlier", QKeySequence(Qt::CTRL | Qt::Key_Up), "mnuMoveEarlier");
-    mnuMoveLater =
-        MakeEntry(edit, "Move &Later", QKeySequence(Qt::CTRL | Qt::Key_Down), "mnuMoveLater");
-    mnuInsert = MakeEntry(edit, "&Insert Current Tile", QKeySequence(Qt::Key_Insert), "mnuInsert");
-    mnuDuplicate =
-        MakeEntry(edit, "&Duplicate Tile", QKeySequence(Qt::CTRL | Qt::Key_D), "mnuDuplicate");
-    edit->addSeparator();
-    mnuShowSaved =
-        MakeEntry(edit, "Show &Saved Colours", QKeySequence(Qt::CTRL | Qt::Key_P), "mnuShowSaved");
-    mnuShowSaved->setCheckable(true);
+    // The Edit and Tile entries, as the workshop's table has them.
+    const QMenu* last = nullptr;
+    int group = 0;
+    for (const TileModule::WorkshopCommand& row : TileModule::Workshop::Commands()) {
+        QMenu* menu = std::string_view(row.Menu) == "Tile" ? menus.Tile : menus.Edit;
+        if (menu == last && row.Group != group)
+            menu->addSeparator();
+        last = menu;
+        group = row.Group;
+        QList<QKeySequence> keys;
+        for (const char* key : row.Shortcuts)
+            keys.append(QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText));
+        QAction* entry = MakeEntry(menu, row.Text, {}, row.Name);
+        entry->setCheckable(row.Checkable);
+        entries_[row.Id] = entry;
+        if (row.KeysInMenu) {
+            entry->setShortcuts(keys);
+        } else {
+            // The keys on an entry of the window's own, out of the menus, that runs this one.
+            auto* keysOnly = new QAction(context_.Window);
+            keysOnly->setShortcuts(keys);
+            context_.Window->addAction(keysOnly);
+            connect(keysOnly, &QAction::triggered, entry, &QAction::trigger);
+            keysOnly_[row.Id] = keysOnly;
+        }
+    }
 }
 
 void AssemblerPage::Connect()
 {
     // Every entry's and button's command, run guarded.
-    const auto negative = [this](ImageData& tile) {
-        modImageEffects::NegativeImage(tile);
-        document_.ApplyKeyColour(tile);
-    };
     const std::pair<QAction*, std::function<void()>> entries[] = {
         {mnuOpen, [this] { OpenTilesetCommand(); }},
         {mnuSetClear, [this] { ClearTileset(); }},
         {mnuSave, [this] { SaveTileset(); }},
         {mnuSavePalette, [this] { SavePalette(); }},
-        {mnuUndo, [this] { Undo(); }},
-        {mnuRedo, [this] { Redo(); }},
-        {mnuRemove, [this] { RemoveSelected(); }},
-        {mnuReplace, [this] { ReplaceSelected(); }},
-        {mnuMoveEarlier, [this] { MoveSelected(-1); }},
-        {mnuMoveLater, [this] { MoveSelected(+1); }},
-        {mnuInsert, [this] { InsertBeforeSelected(); }},
-        {mnuDuplicate, [this] { DuplicateSelected(); }},
-        {mnuShowSaved, [this] { ToggleSavedColours(); }},
-        {mnuFlip, [this] { ApplyEffect(modImageEffects::FlipVertical); }},
-        {mnuMirror, [this] { ApplyEffect(modImageEffects::MirrorImage); }},
-        {mnuNegative, [this, negative] { ApplyEffect(negative); }},
     };
     for (const auto& entry : entries)
         connect(entry.first, &QAction::triggered, this,
                 [this, command = entry.second] { Guarded(command); });
+    for (const auto& [id, entry] : entries_)
+        connect(entry, &QAction::triggered, this,
+                [this, id = id] { Guarded([this, id] { RunCommand(id); }); });
+    workshop_.SetListener(
+        [this](const TileModule::WorkshopNotice& notice) { WorkshopChanged(notice); });
     const auto add = [this] { Guarded([this] { AddToTileset(); }); };
     connect(cmdAdd, &QPushButton::clicked, this, add);
     connect(pbxTilePreview, &PictureBox::doubleClicked, this, add);
@@ -221,6 +207,71 @@ void AssemblerPage::Connect()
     connect(Picture2, &PictureBox::dragging, this, &AssemblerPage::ShowLanding);
     for (QScrollBar* bar : {HScroll1, VScroll1})
         connect(bar, &QScrollBar::valueChanged, this, &AssemblerPage::BarMoved);
+}
+
+void AssemblerPage::RunCommand(TileModule::CommandId id)
+{
+    const TileModule::CommandResult result = workshop_.Run(id);
+    if (result.Refused)
+        TellRefusal(*result.Refused);
+}
+
+void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
+{
+    using What = TileModule::WorkshopNotice::What;
+    switch (notice.Change) {
+    case What::CurrentTile:
+        ShowPicture(*pbxTilePreview, CurrentTile());
+        return;
+    case What::Selection: {
+        // The view is drawn again only when keeping the selection in view moved it.
+        const TileModule::ZoomPosition before = zoom_;
+        if (workshop_.Selected())
+            zoom_.KeepInView(Grid(), *workshop_.Selected());
+        if (zoom_ != before)
+            ShowZoom();
+        else
+            UpdateSelectionFrame();
+        return;
+    }
+    case What::View:
+        for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+            label->setVisible(workshop_.ShowingSavedColours());
+        RedrawZoom();
+        return;
+    case What::Edited:
+        // The key-colour rule may have changed the current tile: its preview is repainted, not
+        // drawn anew. The bars' ranges are what adding the grid's tiles sets; the view stays
+        // where the user works, moved only so far as to show the selection.
+        pbxTilePreview->Refresh();
+        zoom_.SetRanges(Grid());
+        fileEntriesEnabled_ = !Grid().Empty();
+        if (workshop_.Selected())
+            zoom_.KeepInView(Grid(), *workshop_.Selected());
+        break;
+    case What::Added:
+        // As adding leaves them: the bars and the view on the last tile.
+        pbxTilePreview->Refresh();
+        if (Grid().Empty())
+            return;
+        ShowGrid();
+        break;
+    case What::Opened:
+        // An opened tileset is seen from its first tile.
+        ShowGrid();
+        zoom_.SetHorizontal(Grid(), 0);
+        zoom_.SetVertical(Grid(), 0);
+        zoom_.Offsets = {};
+        break;
+    case What::Cleared:
+        pbxTilePreview->SetBackColour(ButtonFaceColour());
+        pbxTilePreview->Clear();
+        pbxTilePreview->Refresh();
+        fileEntriesEnabled_ = false;
+        zoom_.Reset();
+        break;
+    }
+    ShowZoom();
 }
 
 bool AssemblerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
@@ -245,7 +296,7 @@ void AssemblerPage::TabSelected(Tab shown)
     onOwnTab_ = shown == Tab::Assembler;
     if (shown == Tab::Assembler) {
         fileEntriesEnabled_ = !Grid().Empty();
-        effectsEnabled_ = currentTile_.BitCount != 0;
+        workshop_.SetEffectsOn(CurrentTile().BitCount != 0);
     } else if (shown == Tab::Ripper) {
         fileEntriesEnabled_ = false;
     }
@@ -258,16 +309,16 @@ void AssemblerPage::UpdateActions()
     mnuSavePalette->setEnabled(!Grid().Empty());
     mnuSave->setEnabled(fileEntriesEnabled_);
     mnuSetClear->setEnabled(fileEntriesEnabled_);
-    for (QAction* effect : {mnuFlip, mnuNegative, mnuMirror})
-        effect->setEnabled(effectsEnabled_);
-    // The Edit menu follows the history and the selection.
-    mnuUndo->setEnabled(document_.CanUndo());
-    mnuRedo->setEnabled(document_.CanRedo());
-    mnuUndo->setText(WithLabel("Undo", document_.UndoLabel()));
-    mnuRedo->setText(WithLabel("Redo", document_.RedoLabel()));
-    for (QAction* entry :
-         {mnuRemove, mnuReplace, mnuMoveEarlier, mnuMoveLater, mnuInsert, mnuDuplicate})
-        entry->setEnabled(selected_.has_value());
+    // The Edit and Tile entries by the table's rules.
+    for (const auto& [id, entry] : entries_) {
+        entry->setEnabled(workshop_.Enabled(id));
+        entry->setText(QString::fromStdString(workshop_.MenuText(id)));
+        if (entry->isCheckable())
+            entry->setChecked(workshop_.ShowingSavedColours());
+    }
+    // Keys beside their entries work while the entries' menu is shown: on this tab.
+    for (const auto& [id, keys] : keysOnly_)
+        keys->setEnabled(onOwnTab_ && entries_[id]->isEnabled());
 }
 
 // ---- The current tile
@@ -276,36 +327,23 @@ void AssemblerPage::FileChosen(const std::string& path)
 {
     const Platform::StepRunner guarded =
         Errors::PolicyRunner(Errors::ReportVariant::BareWords, context_.Ui);
+    // Read over the current tile, as the reader leaves it however far it got.
+    ImageData tile = CurrentTile();
+    std::string tilePath = workshop_.CurrentTilePath();
+    std::optional<Refusal> gap = workshop_.CurrentTileGap();
     guarded([&] {
-        const auto result = modFileBMP::ReadBitmap(path, currentTile_, context_.Files, guarded);
+        const auto result = modFileBMP::ReadBitmap(path, tile, context_.Files, guarded);
         ShowReadRefusal(result, path, context_.Ui);
         if (result.Read()) // a tile with gaps is shown, but never added
-            currentTileGap_ = result.Refused;
-        currentTilePath_ = path;
+            gap = result.Refused;
+        tilePath = path;
     });
-    guarded([&] {
-        ShowPicture(*pbxTilePreview, currentTile_);
-        effectsEnabled_ = true;
-    });
+    workshop_.LoadCurrentTile(std::move(tile), tilePath, gap);
 }
 
 void AssemblerPage::NodeClicked()
 {
-    pbxTilePreview->Clear();
-    pbxTilePreview->Refresh();
-    // The tile goes with its picture: "Add to tileset" must not add a tile the user cannot see.
-    currentTile_ = ImageData{};
-    currentTilePath_.clear();
-    currentTileGap_.reset();
-    effectsEnabled_ = false;
-}
-
-// An effect changes the current tile in place; the preview then shows it as it now is.
-void AssemblerPage::ApplyEffect(const std::function<void(ImageData&)>& effect)
-{
-    effect(currentTile_);
-    TileModule::DrawImage(*pbxTilePreview, currentTile_);
-    pbxTilePreview->Refresh();
+    workshop_.ForgetCurrentTile();
 }
 
 // ---- Add, Clear, Save
@@ -315,45 +353,22 @@ void AssemblerPage::AddToTileset()
     // Several files selected: all of them, in the list's order, as one step.
     if (const std::vector<std::string> several = context_.File1.SelectedPaths();
         several.size() > 1) {
-        AddFiles(several, currentTilePath_);
-        document_.MarkModified();
+        AddFiles(several, workshop_.CurrentTilePath());
+        workshop_.MarkModified();
         return;
     }
     // Nothing to add from an empty list, or before any tile was loaded.
-    if (context_.File1.VisibleCount() > 0 &&
-        !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty())) {
-        const std::optional<Refusal> refusal =
-            currentTileGap_ ? currentTileGap_ : document_.Add(currentTile_);
-        pbxTilePreview->Refresh();
-        if (!refusal)
-            savedColours_ = ImageData{};
-        else
-            TellRefusal(*refusal);
-        if (!Grid().Empty()) {
-            zoom_.ShowLastTile(Grid());
-            fileEntriesEnabled_ = true;
-            ShowZoom();
-        }
+    if (context_.File1.VisibleCount() == 0 || !workshop_.TileLoaded()) {
+        workshop_.MarkModified();
+        return;
     }
-    document_.MarkModified();
+    if (const auto refusal = workshop_.AddCurrentTile())
+        TellRefusal(*refusal);
 }
 
 void AssemblerPage::ClearTileset()
 {
-    pbxTilePreview->SetBackColour(ButtonFaceColour());
-    pbxTilePreview->Clear();
-    pbxTilePreview->Refresh();
-    currentTile_ = ImageData{}; // the preview shows no tile, so there is none to add
-    currentTilePath_.clear();
-    currentTileGap_.reset();
-    effectsEnabled_ = false;
-    fileEntriesEnabled_ = false;
-    // Clearing is a change that can be undone; the empty grid counts as saved.
-    document_.Clear();
-    selected_.reset();
-    savedColours_ = ImageData{};
-    zoom_.Reset();
-    ShowZoom();
+    workshop_.Clear();
     emit gridCleared();
 }
 
@@ -380,7 +395,7 @@ bool AssemblerPage::SaveTileset()
     if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
         TileModule::SaveOutcome::NotWritten)
         return false;
-    document_.MarkSaved();
+    workshop_.MarkSaved();
     return true;
 }
 
@@ -398,7 +413,7 @@ void AssemblerPage::TellRefusal(const Refusal& refusal)
 
 bool AssemblerPage::OfferToSave(const std::string& question)
 {
-    if (!document_.IsModified())
+    if (!workshop_.Document().IsModified())
         return true;
     const auto answer =
         context_.Ui.ShowMessage(question, Platform::ProgramInfo::Title,
@@ -423,12 +438,12 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
                                                            : 0;
             if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
                 if (!Grid().Empty())
-                    Select(key->key() == Qt::Key_Home ? 0 : Grid().TileCount() - 1);
+                    workshop_.Select(key->key() == Qt::Key_Home ? 0 : Grid().TileCount() - 1);
                 emit actionsChanged();
                 return true;
             }
             if (step != 0) {
-                MoveSelection(step);
+                workshop_.MoveSelection(step);
                 emit actionsChanged();
                 return true;
             }
@@ -462,126 +477,8 @@ void AssemblerPage::ZoomClicked(QPoint at)
 {
     // Only a cell that holds a tile can be selected.
     if (const auto index = TileUnder(at))
-        Select(*index);
+        workshop_.Select(*index);
     emit actionsChanged();
-}
-
-void AssemblerPage::MoveSelection(int step)
-{
-    if (!selected_) {
-        if (!Grid().Empty())
-            Select(0);
-        return;
-    }
-    const int next = *selected_ + step;
-    if (next >= 0 && next < Grid().TileCount())
-        Select(next);
-}
-
-void AssemblerPage::Select(std::optional<int> index)
-{
-    if (index && (*index < 0 || *index >= Grid().TileCount()))
-        index.reset();
-    selected_ = index;
-    // The view is drawn again only when keeping the selection in view moved it.
-    const TileModule::ZoomPosition before = zoom_;
-    if (selected_)
-        zoom_.KeepInView(Grid(), *selected_);
-    if (zoom_ != before)
-        ShowZoom();
-    else
-        UpdateSelectionFrame();
-}
-
-void AssemblerPage::RemoveSelected()
-{
-    if (!selected_)
-        return;
-    const int index = *selected_;
-    document_.Apply(
-        "Remove Tile",
-        [index](TileModule::AssemblerState& grid) {
-            TileModule::RemoveTile(grid, index);
-            return true;
-        },
-        index);
-    GridChanged(index);
-}
-
-bool AssemblerPage::CurrentTileReadyForGrid()
-{
-    if (!selected_ || (currentTile_.BitCount == 0 && currentTile_.Pixels.empty()))
-        return false;
-    // The key-colour rule as Add applies it, on the grid that holds tiles.
-    document_.ApplyKeyColour(currentTile_);
-    pbxTilePreview->Refresh();
-    if (currentTileGap_ || !TileModule::IsTile(currentTile_)) {
-        TellRefusal(
-            currentTileGap_.value_or(Refusal{Refusal::Kind::NotATile, TileModule::NotATileText}));
-        return false;
-    }
-    return true;
-}
-
-void AssemblerPage::ReplaceSelected()
-{
-    if (!CurrentTileReadyForGrid())
-        return;
-    const int index = *selected_;
-    document_.Apply(
-        "Replace Tile",
-        [&](TileModule::AssemblerState& grid) {
-            TileModule::ReplaceTile(grid, index, currentTile_);
-            return true;
-        },
-        index);
-    GridChanged(index);
-}
-
-void AssemblerPage::MoveSelected(int step)
-{
-    if (!selected_)
-        return;
-    const int index = *selected_;
-    if (!document_.Apply(
-            step < 0 ? "Move Tile Earlier" : "Move Tile Later",
-            [=](TileModule::AssemblerState& grid) {
-                return TileModule::MoveTile(grid, index, step);
-            },
-            index + step, index)) // where the tile now is, and goes back to
-        return;
-    GridChanged(index + step);
-}
-
-void AssemblerPage::InsertAt(int index, const ImageData& tile, const char* label)
-{
-    std::optional<Refusal> refusal;
-    if (!document_.Apply(
-            label,
-            [&](TileModule::AssemblerState& grid) {
-                refusal = TileModule::InsertTile(grid, index, tile);
-                return !refusal;
-            },
-            index)) {
-        TellRefusal(*refusal);
-        return;
-    }
-    GridChanged(index);
-}
-
-void AssemblerPage::InsertBeforeSelected()
-{
-    if (CurrentTileReadyForGrid())
-        InsertAt(*selected_, currentTile_, "Insert Tile");
-}
-
-void AssemblerPage::DuplicateSelected()
-{
-    if (!selected_)
-        return;
-    // A copy: the insert moves the grid's tiles about.
-    const ImageData copy = TileModule::TileOf(Grid(), *selected_);
-    InsertAt(*selected_ + 1, copy, "Duplicate Tile");
 }
 
 std::optional<std::pair<int, int>> AssemblerPage::DragMove(QPoint from, QPoint to) const
@@ -613,49 +510,10 @@ void AssemblerPage::ShowLanding(QPoint from, QPoint to)
 
 void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
 {
-    const auto move = DragMove(from, to);
-    if (!move)
-        return;
-    const auto [source, target] = *move;
-    document_.Apply(
-        "Move Tile",
-        [&](TileModule::AssemblerState& grid) {
-            return TileModule::MoveTileTo(grid, source, target);
-        },
-        target, source);
-    GridChanged(target);
-    emit actionsChanged();
-}
-
-void AssemblerPage::Undo()
-{
-    if (!document_.CanUndo())
-        return;
-    GridChanged(document_.Undo());
-}
-
-void AssemblerPage::Redo()
-{
-    if (!document_.CanRedo())
-        return;
-    GridChanged(document_.Redo());
-}
-
-void AssemblerPage::GridChanged(std::optional<int> place)
-{
-    savedColours_ = ImageData{};
-    // The selection goes to the place the change touched, or the tile that now fills it.
-    if (place)
-        selected_ = place;
-    if (selected_ && *selected_ >= Grid().TileCount())
-        selected_ = Grid().Empty() ? std::nullopt : std::optional<int>(Grid().TileCount() - 1);
-    // The bars' ranges are what adding the grid's tiles sets; the view stays where the user
-    // works, moved only so far as to show the selection.
-    zoom_.SetRanges(Grid());
-    fileEntriesEnabled_ = !Grid().Empty();
-    if (selected_)
-        zoom_.KeepInView(Grid(), *selected_);
-    ShowZoom();
+    if (const auto move = DragMove(from, to)) {
+        workshop_.MoveTileTo(move->first, move->second);
+        emit actionsChanged();
+    }
 }
 
 void AssemblerPage::ShowGrid()
@@ -699,44 +557,37 @@ void AssemblerPage::BarMoved()
 void AssemblerPage::RedrawZoom()
 {
     Picture2->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
-    if (!showSaved_) {
+    if (!workshop_.ShowingSavedColours()) {
         // The offsets 0 to 3 each way at 3 x 3, the last beyond the picture.
         TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2, zoom_.ShownColumns,
                                   zoom_.ShownRows);
         return;
     }
     // The colours are composed once per change of the grid, not per redraw.
-    if (savedColours_.Width == 0 && !Grid().Empty()) {
-        TileModule::ComposeForView(Grid(), savedColours_, report_);
-        lblSavedColours->setText(QString::fromStdString(TileModule::DescribeSavedColours(report_)));
+    const ImageData& saved = workshop_.SavedColours();
+    if (Grid().Empty()) {
+        lblSavedColours->setText("No tiles to save.");
+    } else {
+        lblSavedColours->setText(QString::fromStdString(
+            TileModule::DescribeSavedColours(workshop_.SavedColoursReport())));
         lblKeyColourValue->setText(QString::fromStdString(Hex(Grid().KeyColour)));
         QPalette swatch = lblKeyColour->palette();
         swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));
         lblKeyColour->setPalette(swatch);
     }
-    if (Grid().Empty())
-        lblSavedColours->setText("No tiles to save.");
-    TileModule::DrawSavedColours(Grid(), zoom_.Offsets, savedColours_, *Picture2);
+    TileModule::DrawSavedColours(Grid(), zoom_.Offsets, saved, *Picture2);
 }
 
 void AssemblerPage::UpdateSelectionFrame()
 {
-    if (!selected_) {
+    const std::optional<int> selected = workshop_.Selected();
+    if (!selected) {
         Picture2->SetFrame({});
         return;
     }
-    const int x = (*selected_ / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth;
-    const int y = (*selected_ % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight;
+    const int x = (*selected / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth;
+    const int y = (*selected % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight;
     Picture2->SetFrame(QRect(x, y, TileWidth, TileHeight).intersected(Picture2->rect()));
-}
-
-void AssemblerPage::ToggleSavedColours()
-{
-    showSaved_ = mnuShowSaved->isChecked();
-    savedColours_ = ImageData{};
-    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
-        label->setVisible(showSaved_);
-    RedrawZoom();
 }
 
 void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& path)
@@ -749,16 +600,8 @@ void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& pa
     }
     if (!OfferToSave("Save the tiles of this tileset before another one takes their place?"))
         return;
-    document_.Open(opened);
-    selected_.reset();
-    savedColours_ = ImageData{};
+    workshop_.Open(opened);
     emit tilesetOpened();
-    // An opened tileset is seen from its first tile.
-    ShowGrid();
-    zoom_.SetHorizontal(Grid(), 0);
-    zoom_.SetVertical(Grid(), 0);
-    zoom_.Offsets = {};
-    ShowZoom();
 }
 
 void AssemblerPage::OpenTilesetCommand()
@@ -790,16 +633,14 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
     if (target == pbxTilePreview) {
         // The first file loads as a click on it in the list would.
         std::string why;
-        if (!ReadAsListed(paths.front(), true, currentTile_, context_.Files, &why)) {
+        ImageData tile = CurrentTile();
+        if (!ReadAsListed(paths.front(), true, tile, context_.Files, &why)) {
             Tell(NotTakenText(paths.front(), why,
                               paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel."),
                  Platform::Icon::Exclamation);
             return;
         }
-        currentTileGap_.reset();
-        currentTilePath_ = paths.front();
-        ShowPicture(*pbxTilePreview, currentTile_);
-        effectsEnabled_ = true;
+        workshop_.LoadCurrentTile(std::move(tile), paths.front());
         return;
     }
     // Onto the zoom view: each tile added in the order given, as "Add to tileset" adds it, the
@@ -814,25 +655,18 @@ void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::s
     for (const std::string& path : paths) {
         ImageData tile;
         std::string why;
-        if (!previewed.empty() && path == previewed && !currentTileGap_ &&
-            TileModule::IsTile(currentTile_))
-            tiles.push_back(currentTile_);
+        if (!previewed.empty() && path == previewed && !workshop_.CurrentTileGap() &&
+            TileModule::IsTile(CurrentTile()))
+            tiles.push_back(CurrentTile());
         else if (ReadAsListed(path, true, tile, context_.Files, &why))
             tiles.push_back(std::move(tile));
         else
             skipped.push_back(why.empty() ? path : path + " (it cannot be read: " + why + ")");
     }
     const std::size_t wanted = tiles.size();
-    const std::size_t added = document_.AddAll(std::move(tiles));
-    if (added < wanted)
+    if (workshop_.AddTiles(std::move(tiles)) < wanted)
         context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
                                 Platform::Buttons::Ok, Platform::Icon::None);
-    if (added > 0) {
-        // As "Add to tileset" leaves them: the bars and the view on the last tile.
-        savedColours_ = ImageData{};
-        ShowGrid();
-        ShowZoom();
-    }
     if (!skipped.empty()) {
         std::string text = "These files are not 96 x 72 tiles of 8 or 24 bits and were not added:";
         for (const std::string& path : skipped)

@@ -3,9 +3,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
+#include <map>
 #include <memory>
 #include <optional>
 
+#include "app/commands/workshop.h"
 #include "app/commands/zoom_position.h"
 #include "app/frm_status.h"
 #include "app/page.h"
@@ -25,10 +27,11 @@ public:
     explicit AssemblerPage(const PageContext& context);
     ~AssemblerPage() override;
 
-    const TileModule::TilesetDocument& Document() const { return document_; }
-    const TileModule::AssemblerState& Grid() const { return document_.Grid(); }
+    const TileModule::Workshop& Workshop() const { return workshop_; }
+    const TileModule::TilesetDocument& Document() const { return workshop_.Document(); }
+    const TileModule::AssemblerState& Grid() const { return workshop_.Grid(); }
     const TileModule::ViewOffsets& Zoom() const { return zoom_.Offsets; }
-    const ImageData& CurrentTile() const { return currentTile_; }
+    const ImageData& CurrentTile() const { return workshop_.CurrentTile(); }
 
     // Asks `question` when the tileset holds tiles not on disk, before another tileset takes
     // their place or the program ends: Yes saves them, No lets them go, Cancel (Escape, the box's
@@ -68,25 +71,14 @@ private:
     // The commands, each in its order of steps.
     void AddToTileset();
     void ClearTileset();
-    void ApplyEffect(const std::function<void(ImageData&)>& effect);
     // Returns whether the disk now holds the grid (or there was no grid to save).
     bool SaveTileset();
     // Writes the palette the saved tileset has, its first tile's, to a file the user names.
     void SavePalette();
-    void RemoveSelected();
-    void ReplaceSelected();
-    void MoveSelected(int step);
     // Adds the tiles of `paths` in order as one step, each as "Add to tileset" adds it; the
     // file `previewed` goes in as the previewed tile, its effects kept. Files that are no tiles
     // are named in one box and the others added.
     void AddFiles(const std::vector<std::string>& paths, const std::string& previewed = {});
-    // Whether the current tile may go into the grid beside or over the selected one, after the
-    // key-colour rule; says why not in a box when it is no tile.
-    bool CurrentTileReadyForGrid();
-    // Inserts the current tile before the selected one.
-    void InsertBeforeSelected();
-    // Puts a copy of the selected tile after it.
-    void DuplicateSelected();
     // A tile dragged in the zoom view from one cell to another moves there; dropped on a cell
     // with no tile, to the end.
     void ZoomDragged(QPoint from, QPoint to);
@@ -94,28 +86,20 @@ private:
     std::optional<std::pair<int, int>> DragMove(QPoint from, QPoint to) const;
     // Marks the cell a drag so far would put its tile in.
     void ShowLanding(QPoint from, QPoint to);
-    // Puts `tile` in place `index` as the step `label`; a full grid says so with its box.
-    void InsertAt(int index, const ImageData& tile, const char* label);
     // The zoom view's picture, bars and frame for `columns` x `rows` cells.
     void SizeZoomView(int columns, int rows);
-    void Undo();
-    void Redo();
     void OpenTilesetCommand();
-    void ToggleSavedColours();
+    // Runs a command of the workshop's table; what it refuses is told in its box.
+    void RunCommand(TileModule::CommandId id);
+    // Redraws what the workshop's notice says has changed.
+    void WorkshopChanged(const TileModule::WorkshopNotice& notice);
     // The box for a tile the grid does not take.
     void TellRefusal(const Refusal& refusal);
 
-    // The selection: a tile of the grid, in its order; nothing past either end.
-    void Select(std::optional<int> index);
-    void MoveSelection(int step);
     void ZoomClicked(QPoint at);
     // The tile in the zoom view's cell under `at`, if the cell holds one.
     std::optional<int> TileUnder(QPoint at) const;
 
-    // After a change to the grid that touched tile `place` (an edit, an undo or a redo): the
-    // selection on that place or the tile that now fills it, the bars' ranges as adding the tiles
-    // sets them, and the view moved only so far as to show the selection.
-    void GridChanged(std::optional<int> place);
     // The bars and the view as adding the grid's last tile leaves them, or as Clear leaves them.
     void ShowGrid();
     // Puts the zoom position's bars on the scroll bars, draws the view and its frame.
@@ -126,18 +110,10 @@ private:
     // A user's move of a bar: the view follows by the bar's rule.
     void BarMoved();
 
-    TileModule::TilesetDocument document_;
+    TileModule::Workshop workshop_;
     TileModule::ZoomPosition zoom_;
-    ImageData currentTile_;
-    std::string currentTilePath_;           // the file the current tile was read from
-    std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
-    bool effectsEnabled_ = false;           // the Tile Effects entries
-    bool fileEntriesEnabled_ = false;       // File's Clear Tileset and Save Tileset
-    bool onOwnTab_ = true;                  // "Open Tileset..." shows on this tab only
-    std::optional<int> selected_;           // the selected tile, in the grid's order
-    bool showSaved_ = false;                // the zoom view shows the colours a save gives
-    ImageData savedColours_;                // the grid composed, while showSaved_
-    TileModule::ComposeReport report_;      // what the save does to the colours, while showSaved_
+    bool fileEntriesEnabled_ = false; // File's Clear Tileset and Save Tileset
+    bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
 
     QGroupBox* frame_;          // FrFrame(1), "Assembler"
     QGroupBox* frViewFrame;     // "Tileset Zoom View"
@@ -161,18 +137,8 @@ private:
     QAction* mnuSetClear;
     QAction* mnuSave;
     QAction* mnuSavePalette; // File > "Save Palette As...", on this tab only
-    QAction* mnuUndo;
-    QAction* mnuRedo;
-    QAction* mnuRemove;
-    QAction* mnuReplace;
-    QAction* mnuMoveEarlier;
-    QAction* mnuMoveLater;
-    QAction* mnuInsert;    // Edit > "Insert Current Tile", the Insert key
-    QAction* mnuDuplicate; // Edit > "Duplicate Tile", Ctrl+D
-    QAction* mnuShowSaved; // "Show Saved Colours", a check entry
-    QAction* mnuFlip;
-    QAction* mnuMirror;
-    QAction* mnuNegative;
+    std::map<TileModule::CommandId, QAction*> entries_;  // the Edit and Tile entries, by command
+    std::map<TileModule::CommandId, QAction*> keysOnly_; // the keys an entry does not show
 
     std::unique_ptr<FrmStatus> frmStatus; // the "Processing" window of a save
 };

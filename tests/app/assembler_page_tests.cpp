@@ -107,24 +107,32 @@ TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
 TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
 {
     AddTiles(1); // a grid with a key colour, so the negative's key-colour rule has work to do
+    // By the entry, or by its key, which the entry does not show.
     const struct
     {
         const char* entry;
+        const char* key;
         std::function<void(ImageData&)> effect;
     } effects[] = {
-        {"mnuFlip", modImageEffects::FlipVertical},
-        {"mnuMirror", modImageEffects::MirrorImage},
-        {"mnuNegative",
+        {"mnuFlip", "", modImageEffects::FlipVertical},
+        {"mnuMirror", "", modImageEffects::MirrorImage},
+        {"mnuNegative", "",
          [&](ImageData& tile) {
              modImageEffects::NegativeImage(tile);
              tile.Palette[tile.Pixels[0]] =
                  TileModule::ColourToQuad(form.Assembler().Grid().KeyColour);
          }},
+        {"mnuFlip", "Ctrl+F", modImageEffects::FlipVertical},
+        {"mnuMirror", "Ctrl+M", modImageEffects::MirrorImage},
     };
     for (const auto& e : effects) {
         const ImageData tile = TestPicture(96, 72, 8, 7);
         Load(tile);
-        Entry(e.entry)->trigger();
+        EXPECT_TRUE(Entry(e.entry)->shortcut().isEmpty());
+        if (*e.key)
+            QTest::keySequence(&form, QKeySequence(e.key));
+        else
+            Entry(e.entry)->trigger();
         ImageData expected = tile;
         e.effect(expected);
         EXPECT_EQ(form.Assembler().CurrentTile(), expected) << e.entry;
@@ -456,7 +464,7 @@ TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
     EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), tiles);
     EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the selection moved with it
     Load(TestPicture(96, 72, 8, 77));
-    Entry("mnuReplace")->trigger();
+    QTest::keySequence(&form, QKeySequence("Ctrl+R"));
     ImageData replaced = TestPicture(96, 72, 8, 77);
     TileModule::AssemblerState grid = form.Assembler().Grid(); // the rule reads the key colour
     TileModule::ApplyKeyColour(grid, replaced);

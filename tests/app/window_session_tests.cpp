@@ -20,6 +20,7 @@
 #include <random>
 #include <set>
 
+#include "app/commands/workshop.h"
 #include "app/form1.h"
 #include "app/picture_box.h"
 #include "assembler/tile_grid.h"
@@ -198,6 +199,27 @@ private:
 
     void Click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 
+    // A command of the workshop's table from `menu`, by its entry or one of its keys.
+    void RunFromTable(const std::string& menu)
+    {
+        std::vector<const TileModule::WorkshopCommand*> rows;
+        for (const auto& row : TileModule::Workshop::Commands())
+            if (row.Menu == menu)
+                rows.push_back(&row);
+        const TileModule::WorkshopCommand& row = *rows[std::size_t(Pick(int(rows.size())))];
+        if (Chance(50)) {
+            action_ = std::string("the entry ") + row.Name;
+            Find<QAction>(row.Name)->trigger();
+            return;
+        }
+        const char* key = row.Shortcuts[std::size_t(Pick(int(row.Shortcuts.size())))];
+        action_ = std::string("the key ") + key + " (" + row.Name + ")";
+        // The keys reach the window as the user's would: the zoom view has the focus.
+        auto* zoom = Find<PictureBox>("Picture2");
+        zoom->setFocus();
+        QTest::keySequence(zoom, QKeySequence(QString::fromLatin1(key)));
+    }
+
     void Act()
     {
         named_.clear();
@@ -234,11 +256,7 @@ private:
             break;
         }
         case 22: {
-            action_ = "change the grid from the Edit menu";
-            const char* entries[] = {"mnuRemove", "mnuReplace",  "mnuMoveEarlier", "mnuMoveLater",
-                                     "mnuUndo",   "mnuUndo",     "mnuRedo",        "mnuShowSaved",
-                                     "mnuInsert", "mnuDuplicate"};
-            Find<QAction>(entries[Pick(10)])->trigger();
+            RunFromTable("Edit");
             break;
         }
         case 23: {
@@ -337,8 +355,7 @@ private:
             break;
         case 10: {
             action_ = "a tile effect";
-            const char* effects[] = {"mnuFlip", "mnuMirror", "mnuNegative"};
-            Find<QAction>(effects[Pick(3)])->trigger();
+            RunFromTable("Tile");
             break;
         }
         case 11: {
@@ -465,9 +482,11 @@ private:
             ASSERT_TRUE(
                 modFileBMP::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
             ASSERT_EQ(written.BitCount, 8);
-            ASSERT_EQ(written.Width, 96 * (grid.LastColumn + 1));
+            // The columns that hold tiles, at least an opened tileset's.
+            ASSERT_EQ(written.Width, 96 * grid.SavedColumns());
             ASSERT_EQ(written.Height,
-                      72 * (grid.LastColumn > 0 ? grid.Rows : grid.RowsInLastColumn));
+                      72 * (grid.SavedColumns() > 1 || grid.Columns > 0 ? grid.Rows
+                                                                        : grid.RowsInLastColumn));
         }
     }
 

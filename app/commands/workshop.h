@@ -1,0 +1,163 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assembler/composition.h"
+#include "assembler/tileset_document.h"
+#include "image/refusal.h"
+
+namespace TileModule {
+
+// The Assembler's commands that change the grid, the selection or the current tile, by id.
+enum class CommandId {
+    Undo,
+    Redo,
+    Remove,
+    Replace,
+    MoveEarlier,
+    MoveLater,
+    Insert,
+    Duplicate,
+    ShowSavedColours,
+    Flip,
+    Mirror,
+    Negative,
+};
+
+class Workshop;
+
+// What a command came to: the grid place it touched (the window keeps it in view), and what it
+// refused, for the window's one box of refusals.
+struct CommandResult
+{
+    std::optional<int> Place;
+    std::optional<Refusal> Refused;
+};
+
+// One row of the table: everything the menus, the keys, the enabling and the tests know of a
+// command.
+struct WorkshopCommand
+{
+    CommandId Id;
+    const char* Name;                   // the menu entry's object name
+    const char* Menu;                   // "Edit" or "Tile"
+    int Group;                          // entries of one group stand between two separators
+    const char* Text;                   // the menu text, with its access key
+    std::vector<const char*> Shortcuts; // portable key texts ("Ctrl+Z"); the first is shown
+    bool Checkable;                     // a check entry, its check the workshop's state
+    // Whether the menu entry shows its keys; an entry the program has always shown without a key
+    // keeps its look, its keys working beside it.
+    bool KeysInMenu;
+    std::function<bool(const Workshop&)> Enabled;
+    std::function<CommandResult(Workshop&)> Run;
+};
+
+// What changed, sent once after every command and every other change of the workshop.
+struct WorkshopNotice
+{
+    enum class What {
+        Edited,      // a command changed the grid: keep Place (the selection) in view
+        Added,       // tiles were added: the view goes to the last tile
+        Opened,      // a tileset was opened into the grid: the view goes to its first tile
+        Cleared,     // the grid was emptied
+        Selection,   // only the selection moved
+        CurrentTile, // the previewed tile changed
+        View,        // what the view shows of the grid (the saved colours) changed
+    };
+    What Change;
+    std::optional<int> Place;
+};
+
+// The Assembler's workshop, without a window: the tileset document, the selection, the current
+// tile and the colours a save gives, with the table of the commands on them. Every change goes
+// through it and ends with one notice to the listener.
+class Workshop
+{
+public:
+    using Listener = std::function<void(const WorkshopNotice&)>;
+
+    // The table, in menu order.
+    static const std::vector<WorkshopCommand>& Commands();
+    static const WorkshopCommand& Command(CommandId id);
+
+    void SetListener(Listener listener) { listener_ = std::move(listener); }
+
+    const TilesetDocument& Document() const { return document_; }
+    const AssemblerState& Grid() const { return document_.Grid(); }
+    std::optional<int> Selected() const { return selected_; }
+    const ImageData& CurrentTile() const { return currentTile_; }
+    const std::string& CurrentTilePath() const { return currentTilePath_; }
+    // Whether the Tile Effects entries are on: a tile was chosen on this tab since the last
+    // folder click or Clear.
+    bool EffectsOn() const { return effectsOn_; }
+    bool ShowingSavedColours() const { return showSaved_; }
+    // Whether a tile was read into the current tile (Add and its like do nothing otherwise).
+    bool TileLoaded() const { return !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty()); }
+    // Why the current tile may not go into the grid, when it was read with a gap.
+    const std::optional<Refusal>& CurrentTileGap() const { return currentTileGap_; }
+
+    bool Enabled(CommandId id) const { return Command(id).Enabled(*this); }
+    // The menu text as it stands now: Undo and Redo name the step they take.
+    std::string MenuText(CommandId id) const;
+    // Runs the command when it is enabled; one notice follows.
+    CommandResult Run(CommandId id);
+
+    // The current tile: a file read (`gap`, when some of it could not be read, keeps it out of
+    // the grid), or none.
+    void LoadCurrentTile(ImageData tile, std::string path, std::optional<Refusal> gap = {});
+    void ForgetCurrentTile();
+    // The Tile Effects entries follow the tab: on the Assembler's while a tile is loaded.
+    void SetEffectsOn(bool on);
+
+    // The selection: a tile of the grid, or none; nothing past either end.
+    void Select(std::optional<int> index);
+    // Moves the selection `step` places in the grid's order; with none, selects the first tile.
+    void MoveSelection(int step);
+
+    // "Add to tileset": the current tile, through the key-colour rule, after the last tile.
+    std::optional<Refusal> AddCurrentTile();
+    // Adds `tiles` in order as one step, each as Add adds it; returns how many went in.
+    std::size_t AddTiles(std::vector<ImageData> tiles);
+    // The tile at `from` taken to place `to`, the ones between shifting; undone, it goes back.
+    CommandResult MoveTileTo(int from, int to);
+    // Empties the grid as a step that can be undone; the current tile goes too.
+    void Clear();
+    // Starts the grid afresh from an opened tileset.
+    void Open(const OpenedTileset& opened);
+    // The grid as it is now is the one on disk.
+    void MarkSaved() { document_.MarkSaved(); }
+    // A command meant to change the grid found nothing to change.
+    void MarkModified() { document_.MarkModified(); }
+
+    // The grid composed as a save writes it and what that does to its colours: composed once per
+    // change of the grid, while the saved colours are shown.
+    const ImageData& SavedColours();
+    const ComposeReport& SavedColoursReport();
+
+private:
+    // The end of every change: the saved colours composed anew when next asked, the selection
+    // where the grid change touched, one notice.
+    void Changed(WorkshopNotice::What what, std::optional<int> place = std::nullopt);
+    // Why the loaded current tile may not go into the grid, if it may not. Applies the key-colour
+    // rule to it first, as Add does.
+    std::optional<Refusal> CurrentTileReady();
+    CommandResult InsertAt(int index, const ImageData& tile, const char* label);
+    CommandResult Effect(const std::function<void(ImageData&)>& effect);
+    CommandResult Move(int step);
+
+    TilesetDocument document_;
+    std::optional<int> selected_;
+    ImageData currentTile_;
+    std::string currentTilePath_;           // the file the current tile was read from
+    std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
+    bool effectsOn_ = false;
+    bool showSaved_ = false;
+    ImageData savedColours_; // the grid composed, once asked while showSaved_
+    ComposeReport report_;
+    Listener listener_;
+};
+
+} // namespace TileModule
