@@ -617,11 +617,7 @@ void AssemblerPage::OpenTilesetCommand()
             result = modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
         },
         Errors::ReportVariant::Description, context_.Ui);
-    if (result.Outcome == modFileBMP::ReadOutcome::Refused) {
-        Tell(path + " cannot be opened as a tileset: " + result.Refused->Reason + ".",
-             Platform::Icon::Exclamation);
-        return;
-    }
+    ShowReadRefusal(result, path, context_.Ui);
     if (result.Read())
         OpenIntoGrid(picture, path);
 }
@@ -632,14 +628,10 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
         return;
     if (target == pbxTilePreview) {
         // The first file loads as a click on it in the list would.
-        std::string why;
         ImageData tile = CurrentTile();
-        if (!ReadAsListed(paths.front(), true, tile, context_.Files, &why)) {
-            Tell(NotTakenText(paths.front(), why,
-                              paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel."),
-                 Platform::Icon::Exclamation);
+        if (!DroppedFileRead(paths.front(), true, tile, context_.Files, context_.Ui,
+                             paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel."))
             return;
-        }
         workshop_.LoadCurrentTile(std::move(tile), paths.front());
         return;
     }
@@ -654,14 +646,15 @@ void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::s
     std::vector<ImageData> tiles;
     for (const std::string& path : paths) {
         ImageData tile;
-        std::string why;
+        std::optional<Refusal> refused;
         if (!previewed.empty() && path == previewed && !workshop_.CurrentTileGap() &&
             TileModule::IsTile(CurrentTile()))
             tiles.push_back(CurrentTile());
-        else if (ReadAsListed(path, true, tile, context_.Files, &why))
+        else if (ReadAsListed(path, true, tile, context_.Files, &refused))
             tiles.push_back(std::move(tile));
         else
-            skipped.push_back(why.empty() ? path : path + " (it cannot be read: " + why + ")");
+            skipped.push_back(refused ? path + " (it cannot be read: " + refused->Reason + ")"
+                                      : path);
     }
     const std::size_t wanted = tiles.size();
     if (workshop_.AddTiles(std::move(tiles)) < wanted)

@@ -74,29 +74,31 @@ void ShowPicture(PictureBox& box, const ImageData& picture)
     box.Refresh();
 }
 
+std::string RefusedFileText(const Refusal& refusal, const std::string& path)
+{
+    const std::string named = "The file " + path +
+                              (refusal.What == Refusal::Kind::Damaged ? " is damaged and" : "") +
+                              " cannot be read: " + refusal.Reason + ".";
+    // The reader's own words for a kind of file it does not read come first.
+    return refusal.What == Refusal::Kind::UnsupportedFormat ? "Image format unsupported\r\n" + named
+                                                            : named;
+}
+
+void ShowRefusedFile(const Refusal& refusal, const std::string& path, Platform::UserInterface& ui)
+{
+    ui.ShowMessage(RefusedFileText(refusal, path), "Error", Platform::Buttons::Ok,
+                   Platform::Icon::Critical);
+}
+
 void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
                      Platform::UserInterface& ui)
 {
-    if (result.Outcome != modFileBMP::ReadOutcome::Refused)
-        return;
-    const Refusal::Kind kind = result.Refused->What;
-    const std::string text =
-        kind == Refusal::Kind::UnsupportedFormat ? "Image format unsupported"
-        : kind == Refusal::Kind::PartlyTransparent
-            ? "The file " + path + " cannot be read: " + result.Refused->Reason + "."
-            : "The file " + path + " is damaged and cannot be read: " + result.Refused->Reason +
-                  ".";
-    ui.ShowMessage(text, "Error", Platform::Buttons::Ok, Platform::Icon::Critical);
-}
-
-std::string NotTakenText(const std::string& path, const std::string& why,
-                         const std::string& notListed)
-{
-    return why.empty() ? notListed : path + " cannot be read: " + why + ".";
+    if (result.Outcome == modFileBMP::ReadOutcome::Refused)
+        ShowRefusedFile(*result.Refused, path, ui);
 }
 
 bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files, std::string* why)
+                  Platform::FileSystem& files, std::optional<Refusal>* refused)
 {
     const auto header = TileModule::ReadBitmapHeader(path, files);
     if (!(tile ? TileModule::IsTileHeader(header) : TileModule::IsTilesetHeader(header)))
@@ -104,10 +106,25 @@ bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
     ImageData read;
     const auto result = modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight);
     if (!result.Read()) {
-        if (why && result.Refused)
-            *why = result.Refused->Reason;
+        if (refused)
+            *refused = result.Refused;
         return false;
     }
     picture = std::move(read);
     return true;
+}
+
+bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
+                     Platform::FileSystem& files, Platform::UserInterface& ui,
+                     const std::string& notListed)
+{
+    std::optional<Refusal> refused;
+    if (ReadAsListed(path, tile, picture, files, &refused))
+        return true;
+    if (refused)
+        ShowRefusedFile(*refused, path, ui);
+    else
+        ui.ShowMessage(notListed, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                       Platform::Icon::Exclamation);
+    return false;
 }

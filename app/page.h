@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,16 +134,25 @@ void ShowPicture(PictureBox& box, const ImageData& picture);
 
 // Reads the file at `path` as the file list of a tab would show and load it: its header must be
 // a tile's (`tile`) or a tileset's, then the reader must take it. False, and `picture` as it was,
-// otherwise; `why`, when given, then receives the reader's reason for refusing a file whose
-// header fits (empty when the header did not).
+// otherwise; `refused`, when given, then receives the reader's refusal of a file whose header
+// fits (nothing when the header did not).
 bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files, std::string* why = nullptr);
+                  Platform::FileSystem& files, std::optional<Refusal>* refused = nullptr);
 
-// What to say of a file ReadAsListed did not take: `notListed` when its header is not what the
-// tab lists, else that it cannot be read and why.
-std::string NotTakenText(const std::string& path, const std::string& why,
-                         const std::string& notListed);
+// A file dropped on a tab, read as ReadAsListed reads it; a file it does not take is told: the
+// reader's refusal in its one box, or `notListed` for a file whose header the tab does not list.
+bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
+                     Platform::FileSystem& files, Platform::UserInterface& ui,
+                     const std::string& notListed);
 
-// The box for a file the reader refused, naming what it is; nothing for any other outcome.
+// What the one box of a refused file says: the reader's own words for a kind of file it does not
+// read ("Image format unsupported"), then the file's name and the reader's reason.
+std::string RefusedFileText(const Refusal& refusal, const std::string& path);
+
+// The one box for a file the reader refused, whichever tab or path read it: titled "Error", with
+// the stop icon.
+void ShowRefusedFile(const Refusal& refusal, const std::string& path, Platform::UserInterface& ui);
+
+// That box for a read the reader refused; nothing for any other outcome.
 void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
                      Platform::UserInterface& ui);

@@ -118,13 +118,9 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     // The first file loads as a click on it in the list would.
-    std::string why;
-    if (!ReadAsListed(paths.front(), false, ripSource_, context_.Files, &why)) {
-        Tell(NotTakenText(paths.front(), why,
-                          paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."),
-             Platform::Icon::Exclamation);
+    if (!DroppedFileRead(paths.front(), false, ripSource_, context_.Files, context_.Ui,
+                         paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
-    }
     ripSourceFile_ = paths.front();
     Loaded();
 }

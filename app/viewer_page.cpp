@@ -100,13 +100,9 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     ImageData picture;
-    std::string why;
-    if (!ReadAsListed(paths.front(), false, picture, context_.Files, &why)) {
-        Tell(NotTakenText(paths.front(), why,
-                          paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."),
-             Platform::Icon::Exclamation);
+    if (!DroppedFileRead(paths.front(), false, picture, context_.Files, context_.Ui,
+                         paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
-    }
     FitViewerImage(paths.front());
 }
 
@@ -139,9 +135,10 @@ void ViewerPage::FitViewerImage(const std::string& path)
                                  .arg(result.FileBytes));
             DrawFitted();
         } else {
-            // The reader's reason after the words of the policy.
-            Errors::ReportUnknown(result.Refused ? result.Refused->Reason : "Invalid picture",
-                                  Errors::ReportVariant::Description, context_.Ui);
+            // A picture the reader refuses is told as on every tab.
+            ShowRefusedFile(result.Refused.value_or(
+                                Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
+                            path, context_.Ui);
         }
     }
     imgViewer->show();

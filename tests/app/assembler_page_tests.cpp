@@ -160,30 +160,64 @@ TEST_F(MainWindow, EffectsOnATileThatCouldNotBeLoadedDoNothing)
     EXPECT_EQ(ui.Shown.size(), 1u);
 }
 
-TEST_F(MainWindow, AFileTheReaderRefusesShowsItsBox)
+// A file the reader refuses is told in one box on every tab and every way to it: a click in the
+// list, a drop, Open Tileset. The reader's own words for a kind it does not read come first.
+TEST_F(MainWindow, AFileTheReaderRefusesShowsOneBoxEverywhere)
 {
     const struct
     {
         const char* name;
         TestSupport::BmpOptions options;
-        ShownMessage box;
-    } cases[] = {
-        {"rle.bmp",
+        std::string text;
+    } files_[] = {
+        {"rle",
          {.Compression = 1},
-         {"Image format unsupported", "Error", Buttons::Ok, Icon::Critical}},
-        {"cut.bmp",
+         "Image format unsupported\r\nThe file /c/rle%.bmp cannot be read: "
+         "compressed pixel data (RLE8)."},
+        {"cut",
          {.TruncateTo = 2000},
-         {"The file " + Platform::JoinHostPath("/c", "cut.bmp") +
-              " is damaged and cannot be read: the pixel data is larger than the file holds.",
-          "Error", Buttons::Ok, Icon::Critical}},
+         "The file /c/cut%.bmp is damaged and cannot be read: the "
+         "pixel data is larger than the file holds."},
     };
-    for (const auto& c : cases) {
-        files.Put(std::string("/c/") + c.name, MakeBmp(TestPicture(96, 72, 8), c.options));
-        ClickDrive(form, "Work (C:)");
-        ui.Shown.clear();
-        ClickFile(form, c.name);
-        EXPECT_EQ(ui.Shown, std::vector<ShownMessage>{c.box}) << c.name;
+    const struct
+    {
+        const char* way;
+        int tab;
+        bool tileset; // the file is a tileset; otherwise a tile
+        std::function<void(const std::string& name)> read;
+    } ways[] = {
+        {"a click on the Assembler", 1, false, [&](auto& name) { ClickFile(form, name); }},
+        {"a drop on the preview", 1, false,
+         [&](auto& name) { Drop(Picture("pbxTilePreview"), {"/c/" + name}); }},
+        {"Open Tileset", 1, true,
+         [&](auto& name) {
+             ui.OpenNames = {"/c/" + name};
+             Entry("mnuOpen")->trigger();
+         }},
+        {"a click on the Ripper", 2, true, [&](auto& name) { ClickFile(form, name); }},
+        {"a drop on the Ripper", 2, true,
+         [&](auto& name) { Drop(Find<QGroupBox>("FrFrame(2)"), {"/c/" + name}); }},
+        {"a click on the Viewer", 3, true, [&](auto& name) { ClickFile(form, name); }},
+        {"a drop on the Viewer", 3, true,
+         [&](auto& name) { Drop(Find<QGroupBox>("FrFrame(3)"), {"/c/" + name}); }},
+    };
+    for (const auto& f : files_) {
+        files.Put(std::string("/c/") + f.name + ".bmp", MakeBmp(TestPicture(96, 72, 8), f.options));
+        files.Put(std::string("/c/") + f.name + "set.bmp",
+                  MakeBmp(TestPicture(288, 216, 8), f.options));
     }
+    for (const auto& way : ways)
+        for (const auto& f : files_) {
+            SCOPED_TRACE(std::string(way.way) + ", " + f.name);
+            SelectTab(way.tab);
+            ClickDrive(form, "Work (C:)");
+            ui.Shown.clear();
+            way.read(std::string(f.name) + (way.tileset ? "set.bmp" : ".bmp"));
+            std::string text = f.text;
+            text.replace(text.find('%'), 1, way.tileset ? "set" : "");
+            EXPECT_EQ(ui.Shown,
+                      (std::vector<ShownMessage>{{text, "Error", Buttons::Ok, Icon::Critical}}));
+        }
 }
 
 TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)

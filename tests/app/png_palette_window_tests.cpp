@@ -160,7 +160,8 @@ TEST_F(WindowOnDisk, ADroppedPngTheReaderRefusesIsNamedWithItsReason)
     const std::string reason = " cannot be read: its pixel at 1, 2 is partly transparent";
     Drop(Find<PictureBox>("pbxTilePreview"), {dir / "soft.png"});
     ASSERT_EQ(ui.Shown.size(), 1u);
-    EXPECT_TRUE(ui.Shown[0].Text.starts_with(dir / "soft.png" + reason)) << ui.Shown[0].Text;
+    EXPECT_TRUE(ui.Shown[0].Text.starts_with("The file " + dir / "soft.png" + reason))
+        << ui.Shown[0].Text;
     Drop(Find<PictureBox>("Picture2"), {dir / "good.png", dir / "soft.png"});
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_NE(ui.Shown[1].Text.find(dir / "soft.png (it" + reason), std::string::npos)

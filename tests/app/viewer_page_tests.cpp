@@ -29,13 +29,13 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     EXPECT_EQ(shown.pixel(0, 0), qRgb(corner.rgbRed, corner.rgbGreen, corner.rgbBlue));
     EXPECT_TRUE(ui.Shown.empty());
 
-    // A tileset cut short: the reader refuses it, so it is a picture that cannot be loaded.
+    // A tileset cut short: the reader refuses it, so it is a picture that cannot be loaded; the
+    // picture before stays.
     files.Put("/c/cut.bmp", MakeBmp(TestPicture(288, 216, 8, 5), {.TruncateTo = 5000}));
     ClickDrive(form, "Work (C:)");
     ClickFile(form, "cut.bmp");
-    EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{
-                            {"Unknown Error\r\nthe pixel data is larger than the file holds",
-                             "Quorvant", Buttons::Ok, Icon::None}}));
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Title, "Error");
     EXPECT_EQ(viewer->pixmap().toImage().pixel(0, 0), shown.pixel(0, 0)); // the picture before
 }
 
