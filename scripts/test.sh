@@ -16,10 +16,7 @@ jobs=$(nproc)
 echo "== Format"
 scripts/check_format.sh
 
-echo "== Building and testing (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_WERROR=ON
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+scripts/test_linux.sh
 scripts/check_package.sh build
 
 # The Windows side, cross-built and tested under Wine, its tool compared with this build's,
