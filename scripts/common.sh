@@ -80,3 +80,27 @@ finish_wine_prefix() {
     if declare -F cleanup >/dev/null; then cleanup; fi
     rm -rf "$work" || true
 }
+
+# wine_prefix_with_drives NAME: a fresh Wine prefix (as fresh_wine_prefix makes it) that has a
+# labelled drive M:, a CD R:, a network drive N: and no Q:, hidden files by attribute and no crash
+# dialog.
+wine_prefix_with_drives() {
+    fresh_wine_prefix "$1"
+    wine wineboot --init
+    mkdir -p "$work/maps" "$work/cd" "$work/net"
+    printf 'Map Disk' >"$work/maps/.windows-label"
+    printf 'GAME CD' >"$work/cd/.windows-label"
+    ln -sfn "$work/maps" "$WINEPREFIX/dosdevices/m:"
+    ln -sfn "$work/cd" "$WINEPREFIX/dosdevices/r:"
+    ln -sfn "$work/net" "$WINEPREFIX/dosdevices/n:"
+    rm -f "$WINEPREFIX/dosdevices/q:"
+    wine reg add 'HKLM\Software\Wine\Drives' /v r: /d cdrom /f >/dev/null
+    wine reg add 'HKLM\Software\Wine\Drives' /v n: /d network /f >/dev/null
+    # Hidden is an attribute, as on Windows, not a leading dot.
+    wine reg add 'HKCU\Software\Wine' /v ShowDotFiles /d Y /f >/dev/null
+    # A crash ends the test at once, without Wine's dialog waiting for someone to close it.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+    # Wine reads the kinds of its drives when it starts.
+    wineserver -k || true
+    wineserver -w || true
+}
