@@ -1,6 +1,5 @@
 #pragma once
 
-#include <stdexcept>
 #include <string>
 
 // Why a file or an edit cannot be what was asked of it: a file the reader does not read, a tile
@@ -25,16 +24,4 @@ struct Refusal
     std::string Reason;
 
     friend bool operator==(const Refusal&, const Refusal&) = default;
-};
-
-// A refusal thrown where a call has no result to carry it: the rip, refused before it wrote
-// anything.
-class Refused : public std::runtime_error
-{
-public:
-    explicit Refused(Refusal why) : std::runtime_error(why.Reason), why_(std::move(why)) {}
-    const Refusal& Why() const noexcept { return why_; }
-
-private:
-    Refusal why_;
 };

@@ -154,13 +154,14 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
                     Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
                     const std::string& sourceFile, const RipOptions& options)
 {
-    if (auto refusal = RipRefusal(source))
-        throw Refused(std::move(*refusal));
+    RipWritten written;
+    if ((written.Refused = RipRefusal(source)))
+        return written;
     const int tileColumns = source.Width / TileWidth;
     const int tileRows = source.Height / TileHeight;
-    if (auto refusal =
-            NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits))
-        throw Refused(std::move(*refusal));
+    if ((written.Refused =
+             NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits)))
+        return written;
 
     // The palette is copied once; each tile's rows are refilled in place.
     ImageData tile;
@@ -171,7 +172,6 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
     tile.Pixels.assign(std::size_t{TileWidth} * TileHeight, 0);
 
     std::int16_t n = 0;
-    RipWritten written;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
             ++n;

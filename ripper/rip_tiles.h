@@ -90,14 +90,15 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
 // after it is written or left out. Returns what was written.
 // `sourceFile`, the file the source was read from, is never written over. Tiles are not synced
 // one by one: they can be ripped again from the untouched source.
-// Throws Refused, before anything is written, when RipRefusal names a reason (NotRippable) and for
-// an empty chosen name or a tile name that is the source file (NotToBeWritten); TileWriteError
-// at the first tile that cannot be written. `source` is not changed.
+// Refuses, before anything is written, what RipRefusal names (NotRippable), an empty chosen name
+// and a tile name that is the source file (NotToBeWritten); throws TileWriteError at the first
+// tile that cannot be written. `source` is not changed.
 struct RipWritten
 {
     int Files = 0; // how many tile files were written
     int First = 0; // the numbers of the first and the last of them; 0 when none
     int Last = 0;
+    std::optional<Refusal> Refused; // why nothing was written, when the rip was refused
 };
 RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
                     Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,

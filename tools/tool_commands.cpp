@@ -228,13 +228,13 @@ int Rip(Context& c)
     try {
         written = Ripper::RipTiles(
             source, chosen, c.files, [](std::int16_t) {}, tileset, options);
-    } catch (const Refused& refusal) {
-        throw CommandFailure(std::string("nothing was ripped: ") + refusal.what());
     } catch (const Ripper::TileWriteError& failure) {
         throw CommandFailure(failure.FileName() + ": " + failure.Reason() + " (" +
                              std::to_string(failure.TilesWritten()) + " of " +
                              std::to_string(failure.TileCount()) + " tiles written)");
     }
+    if (written.Refused)
+        throw CommandFailure("nothing was ripped: " + written.Refused->Reason);
     c.out << "wrote " << Tiles(written.Files);
     if (written.Files > 0)
         c.out << ": " << Ripper::TileFileName(chosen, written.First, options.Digits);

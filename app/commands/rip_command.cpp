@@ -88,18 +88,19 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     bar.SetMaximum(double(ripSource.Width / TileWidth) * double(ripSource.Height / TileHeight));
     bar.SetVisible(true);
     try {
-        RipTiles(
+        const RipWritten written = RipTiles(
             ripSource, chosenName, files,
             [&bar](std::int16_t count) {
                 bar.SetValue(count);
                 bar.Refresh();
             },
             sourceFile, options);
-    } catch (const Refused& refusal) {
-        bar.SetVisible(false);
-        Tell(ui, std::string("Nothing was ripped: ") + refusal.what() + ". Choose another name.",
-             Icon::Exclamation);
-        return;
+        if (written.Refused) {
+            bar.SetVisible(false);
+            Tell(ui, "Nothing was ripped: " + written.Refused->Reason + ". Choose another name.",
+                 Icon::Exclamation);
+            return;
+        }
     } catch (const TileWriteError& failure) {
         bar.SetVisible(false);
         Tell(ui,

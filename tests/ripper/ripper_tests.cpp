@@ -141,7 +141,8 @@ TEST_F(Ripping, RefusesSourcesItCannotCut)
     for (const ImageData& source : {TestPicture(288, 144, 24), TestPicture(100, 72, 8),
                                     TestPicture(96, 70, 8), ImageData{}}) {
         EXPECT_EQ(Ripper::RipRefusal(source).value_or(Refusal{}).What, Refusal::Kind::NotRippable);
-        EXPECT_THROW(RipTiles(source, "t.bmp", files, [](std::int16_t) {}), Refused);
+        EXPECT_EQ(RipTiles(source, "t.bmp", files, [](std::int16_t) {}).Refused,
+                  Ripper::RipRefusal(source));
     }
     EXPECT_EQ(Ripper::RipRefusal(TestPicture(96, 72, 8)), std::nullopt);
 }
@@ -152,12 +153,15 @@ TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
     files.Put("/maps/grass3.bmp", TestSupport::MakeBmp(source));
     const auto before = files.Bytes("/maps/grass3.bmp");
     // Tile 3 of "grass.bmp" would be the source's own file: nothing is written at all.
-    EXPECT_THROW(RipTiles(
-                     source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp"),
-                 Refused);
+    EXPECT_EQ(RipTiles(
+                  source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp")
+                  .Refused.value_or(Refusal{})
+                  .What,
+              Refusal::Kind::NotToBeWritten);
     EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
     EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
-    EXPECT_THROW(RipTiles(source, "", files, [](std::int16_t) {}), Refused);
+    EXPECT_EQ(RipTiles(source, "", files, [](std::int16_t) {}).Refused.value_or(Refusal{}).What,
+              Refusal::Kind::NotToBeWritten);
 }
 
 } // namespace
