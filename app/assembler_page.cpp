@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/commands/palette_command.h"
+#include "app/commands/refusal_box.h"
 #include "app/commands/save_command.h"
 #include "assembler/composition.h"
 #include "assembler/zoom_view.h"
@@ -213,7 +214,7 @@ void AssemblerPage::RunCommand(TileModule::CommandId id)
 {
     const TileModule::CommandResult result = workshop_.Run(id);
     if (result.Refused)
-        TellRefusal(*result.Refused);
+        ShowRefusal(*result.Refused, context_.Ui);
 }
 
 void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
@@ -363,7 +364,7 @@ void AssemblerPage::AddToTileset()
         return;
     }
     if (const auto refusal = workshop_.AddCurrentTile())
-        TellRefusal(*refusal);
+        ShowRefusal(*refusal, context_.Ui);
 }
 
 void AssemblerPage::ClearTileset()
@@ -397,18 +398,6 @@ bool AssemblerPage::SaveTileset()
         return false;
     workshop_.MarkSaved();
     return true;
-}
-
-void AssemblerPage::TellRefusal(const Refusal& refusal)
-{
-    if (refusal.What == Refusal::Kind::GridFull)
-        context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
-                                Platform::Buttons::Ok, Platform::Icon::None);
-    else if (refusal.What == Refusal::Kind::Incomplete)
-        Tell("This tile is not added to the tileset: " + refusal.Reason + ".",
-             Platform::Icon::Exclamation);
-    else
-        Tell(TileModule::NotATileText, Platform::Icon::Exclamation);
 }
 
 bool AssemblerPage::OfferToSave(const std::string& question)
@@ -594,8 +583,7 @@ void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& pa
 {
     const TileModule::OpenedTileset opened = TileModule::OpenTileset(picture);
     if (opened.Refused) {
-        Tell(path + " cannot be opened as a tileset: " + opened.Refused->Reason + ".",
-             Platform::Icon::Exclamation);
+        ShowRefusal(*opened.Refused, context_.Ui, path);
         return;
     }
     if (!OfferToSave("Save the tiles of this tileset before another one takes their place?"))

@@ -89,12 +89,10 @@ private:
     // The zoom view's picture, bars and frame for `columns` x `rows` cells.
     void SizeZoomView(int columns, int rows);
     void OpenTilesetCommand();
-    // Runs a command of the workshop's table; what it refuses is told in its box.
+    // Runs a command of the workshop's table; what it refuses is told in the one box of refusals.
     void RunCommand(TileModule::CommandId id);
     // Redraws what the workshop's notice says has changed.
     void WorkshopChanged(const TileModule::WorkshopNotice& notice);
-    // The box for a tile the grid does not take.
-    void TellRefusal(const Refusal& refusal);
 
     void ZoomClicked(QPoint at);
     // The tile in the zoom view's cell under `at`, if the cell holds one.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include "app/commands/refusal_box.h"
 #include "app/picture_box.h"
 #include "app/twips.h"
 #include "image/bmp_file.h"
@@ -74,27 +75,11 @@ void ShowPicture(PictureBox& box, const ImageData& picture)
     box.Refresh();
 }
 
-std::string RefusedFileText(const Refusal& refusal, const std::string& path)
-{
-    const std::string named = "The file " + path +
-                              (refusal.What == Refusal::Kind::Damaged ? " is damaged and" : "") +
-                              " cannot be read: " + refusal.Reason + ".";
-    // The reader's own words for a kind of file it does not read come first.
-    return refusal.What == Refusal::Kind::UnsupportedFormat ? "Image format unsupported\r\n" + named
-                                                            : named;
-}
-
-void ShowRefusedFile(const Refusal& refusal, const std::string& path, Platform::UserInterface& ui)
-{
-    ui.ShowMessage(RefusedFileText(refusal, path), "Error", Platform::Buttons::Ok,
-                   Platform::Icon::Critical);
-}
-
 void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
                      Platform::UserInterface& ui)
 {
     if (result.Outcome == modFileBMP::ReadOutcome::Refused)
-        ShowRefusedFile(*result.Refused, path, ui);
+        ShowRefusal(*result.Refused, ui, path);
 }
 
 bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
@@ -122,7 +107,7 @@ bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
     if (ReadAsListed(path, tile, picture, files, &refused))
         return true;
     if (refused)
-        ShowRefusedFile(*refused, path, ui);
+        ShowRefusal(*refused, ui, path);
     else
         ui.ShowMessage(notListed, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
                        Platform::Icon::Exclamation);

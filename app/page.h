@@ -140,19 +140,13 @@ bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
                   Platform::FileSystem& files, std::optional<Refusal>* refused = nullptr);
 
 // A file dropped on a tab, read as ReadAsListed reads it; a file it does not take is told: the
-// reader's refusal in its one box, or `notListed` for a file whose header the tab does not list.
+// reader's refusal in the one box of refusals, or `notListed` for a file whose header the tab does
+// not list.
 bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
                      Platform::FileSystem& files, Platform::UserInterface& ui,
                      const std::string& notListed);
 
-// What the one box of a refused file says: the reader's own words for a kind of file it does not
-// read ("Image format unsupported"), then the file's name and the reader's reason.
-std::string RefusedFileText(const Refusal& refusal, const std::string& path);
-
-// The one box for a file the reader refused, whichever tab or path read it: titled "Error", with
-// the stop icon.
-void ShowRefusedFile(const Refusal& refusal, const std::string& path, Platform::UserInterface& ui);
-
-// That box for a read the reader refused; nothing for any other outcome.
+// The one box of refusals (app/commands/refusal_box.h) for a read the reader refused; nothing
+// for any other outcome.
 void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
                      Platform::UserInterface& ui);

@@ -1,5 +1,7 @@
 #include "app/viewer_page.h"
 
+#include "app/commands/refusal_box.h"
+
 #include <QActionGroup>
 #include <QImage>
 #include <QMouseEvent>
@@ -136,9 +138,9 @@ void ViewerPage::FitViewerImage(const std::string& path)
             DrawFitted();
         } else {
             // A picture the reader refuses is told as on every tab.
-            ShowRefusedFile(result.Refused.value_or(
-                                Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
-                            path, context_.Ui);
+            ShowRefusal(result.Refused.value_or(
+                            Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
+                        context_.Ui, path);
         }
     }
     imgViewer->show();

@@ -45,7 +45,7 @@ ResumeCode HandleFileError(int number, Platform::UserInterface& ui, const std::s
             continue;
         // "That path doesn't exist." alone leaves the user guessing which one.
         const std::string text = number == Platform::DiskError::PathNotFound && !path.empty()
-                                     ? std::string(entry.text) + "\n" + path
+                                     ? std::string(entry.text) + "\r\n" + path
                                      : std::string(entry.text);
         switch (ui.ShowMessage(text, "Disk Error", entry.buttons, Platform::Icon::Exclamation)) {
         case Answer::Ok:

@@ -1,5 +1,7 @@
 #include "app/commands/rip_command.h"
 
+#include "app/commands/refusal_box.h"
+
 #include "platform/host_path.h"
 #include "platform/program_info.h"
 #include "ripper/rip_tiles.h"
@@ -59,7 +61,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
         return;
     // A source that changed on disk after it was listed must not be cut past its rows.
     if (const auto refusal = RipRefusal(ripSource)) {
-        Tell(ui, "This tileset cannot be ripped: " + refusal->Reason + ".", Icon::Exclamation);
+        ShowRefusal(*refusal, ui);
         return;
     }
     Tell(ui, "Please select the folder where you would like your tiles stored and give the name "
@@ -74,8 +76,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     if (const auto refusal =
             NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits)) {
         bar.SetVisible(false);
-        Tell(ui, "Nothing was ripped: " + refusal->Reason + ". Choose another name.",
-             Icon::Exclamation);
+        ShowRefusal(*refusal, ui);
         return;
     }
     if (!ReplacingAgreed(ripSource, chosenName, options, files, ui)) {
@@ -97,8 +98,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
             sourceFile, options);
         if (written.Refused) {
             bar.SetVisible(false);
-            Tell(ui, "Nothing was ripped: " + written.Refused->Reason + ". Choose another name.",
-                 Icon::Exclamation);
+            ShowRefusal(*written.Refused, ui);
             return;
         }
     } catch (const TileWriteError& failure) {

@@ -548,7 +548,7 @@ TEST(OutsideChanges, AFolderChangingDuringBoxesNeverEndsTheProgram)
         .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
     Platform::MachineFileSystem files;
     Platform::TableDrives drives;
-    drives.Set('C', {dir.Path() / "c", Platform::DriveKind::Fixed, "WORK"});
+    drives.Set('C', {dir / "c", Platform::DriveKind::Fixed, "WORK"});
     Fakes::ScriptedUserInterface ui;
     QTreeWidget* tree = nullptr;
     const auto node = [&] {
@@ -569,7 +569,7 @@ TEST(OutsideChanges, AFolderChangingDuringBoxesNeverEndsTheProgram)
     };
     Form1 form(files, drives, ui, 15.0);
     form.show();
-    form.OpenFiles({(x / "t.bmp").string()});
+    form.OpenFiles({dir / "c/x/t.bmp"});
     form.findChild<QPushButton*>("cmdAdd")->click();
     ASSERT_EQ(form.Assembler().Grid().TileCount(), 1);
     tree = form.findChild<QTreeWidget*>("DirTree");

@@ -242,9 +242,8 @@ TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
     std::filesystem::remove(dir.Path() / "c" / "zeta");
     ui.Answers = {Platform::Answer::Ok, Platform::Answer::Cancel}; // retry, then go on
     Click(zeta);
-    const ShownMessage noPath{"That path doesn't exist.\n" + (dir.Path() / "c" / "zeta").string(),
-                              "Disk Error", Platform::Buttons::OkCancel,
-                              Platform::Icon::Exclamation};
+    const ShownMessage noPath{"That path doesn't exist.\r\n" + dir / "c/zeta", "Disk Error",
+                              Platform::Buttons::OkCancel, Platform::Icon::Exclamation};
     EXPECT_EQ(ui.Shown, (std::vector<ShownMessage>{noPath, noPath}));
     EXPECT_TRUE(Listed().empty());
 }
