@@ -1,6 +1,8 @@
 #include "image/bitmap_header.h"
 #include "tests/app/main_window_fixture.h"
 
+#include "browser/host_text.h"
+
 // The Assembler tab: Add, Clear, the effects, Save, the zoom view and its bars, the workshop.
 namespace {
 
@@ -172,33 +174,42 @@ TEST_F(MainWindow, AFileTheReaderRefusesShowsOneBoxEverywhere)
     } files_[] = {
         {"rle",
          {.Compression = 1},
-         "Image format unsupported\r\nThe file /c/rle%.bmp cannot be read: "
+         "Image format unsupported\r\nThe file % cannot be read: "
          "compressed pixel data (RLE8)."},
         {"cut",
          {.TruncateTo = 2000},
-         "The file /c/cut%.bmp is damaged and cannot be read: the "
+         "The file % is damaged and cannot be read: the "
          "pixel data is larger than the file holds."},
     };
+    // The file's name as each way gives it: the list's folder and name, a dropped file's URL, the
+    // name the dialog gave.
+    const auto listed = [](const std::string& name) { return Platform::JoinHostPath("/c", name); };
+    const auto dropped = [](const std::string& name) {
+        return Browser::HostPathOf(
+            QUrl::fromLocalFile(QString::fromStdString("/c/" + name)).toLocalFile());
+    };
+    const auto given = [](const std::string& name) { return "/c/" + name; };
     const struct
     {
         const char* way;
         int tab;
         bool tileset; // the file is a tileset; otherwise a tile
+        std::function<std::string(const std::string&)> path;
         std::function<void(const std::string& name)> read;
     } ways[] = {
-        {"a click on the Assembler", 1, false, [&](auto& name) { ClickFile(form, name); }},
-        {"a drop on the preview", 1, false,
+        {"a click on the Assembler", 1, false, listed, [&](auto& name) { ClickFile(form, name); }},
+        {"a drop on the preview", 1, false, dropped,
          [&](auto& name) { Drop(Picture("pbxTilePreview"), {"/c/" + name}); }},
-        {"Open Tileset", 1, true,
+        {"Open Tileset", 1, true, given,
          [&](auto& name) {
              ui.OpenNames = {"/c/" + name};
              Entry("mnuOpen")->trigger();
          }},
-        {"a click on the Ripper", 2, true, [&](auto& name) { ClickFile(form, name); }},
-        {"a drop on the Ripper", 2, true,
+        {"a click on the Ripper", 2, true, listed, [&](auto& name) { ClickFile(form, name); }},
+        {"a drop on the Ripper", 2, true, dropped,
          [&](auto& name) { Drop(Find<QGroupBox>("FrFrame(2)"), {"/c/" + name}); }},
-        {"a click on the Viewer", 3, true, [&](auto& name) { ClickFile(form, name); }},
-        {"a drop on the Viewer", 3, true,
+        {"a click on the Viewer", 3, true, listed, [&](auto& name) { ClickFile(form, name); }},
+        {"a drop on the Viewer", 3, true, dropped,
          [&](auto& name) { Drop(Find<QGroupBox>("FrFrame(3)"), {"/c/" + name}); }},
     };
     for (const auto& f : files_) {
@@ -212,9 +223,10 @@ TEST_F(MainWindow, AFileTheReaderRefusesShowsOneBoxEverywhere)
             SelectTab(way.tab);
             ClickDrive(form, "Work (C:)");
             ui.Shown.clear();
-            way.read(std::string(f.name) + (way.tileset ? "set.bmp" : ".bmp"));
+            const std::string name = std::string(f.name) + (way.tileset ? "set.bmp" : ".bmp");
+            way.read(name);
             std::string text = f.text;
-            text.replace(text.find('%'), 1, way.tileset ? "set" : "");
+            text.replace(text.find('%'), 1, way.path(name));
             EXPECT_EQ(ui.Shown,
                       (std::vector<ShownMessage>{{text, "Error", Buttons::Ok, Icon::Critical}}));
         }

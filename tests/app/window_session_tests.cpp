@@ -63,7 +63,7 @@ public:
     explicit Session(unsigned seed) : random_(seed)
     {
         const auto c = dir_.Path() / "c";
-        for (const char* folder : {"tiles", "sets", "out", "gone"})
+        for (const char* folder : {"tiles", "sets", "out", "gone", "busy"})
             std::filesystem::create_directories(c / folder);
         for (int n = 1; n <= 6; ++n)
             Put("tiles/t" + std::to_string(n) + ".bmp", MakeBmp(TestPicture(96, 72, 8, n)));
@@ -95,7 +95,7 @@ public:
             // Now and then another program makes or removes folders while the box is up, and the
             // box's own event loop runs meanwhile.
             if (Chance(30)) {
-                ToggleFolder(dir_.Path() / "c/gone/a/b");
+                ToggleFolder(dir_.Path() / "c/busy/a/b");
                 ToggleFolder(dir_.Path() / "c/tiles/new");
                 QTest::qWait(Pick(40));
             }
