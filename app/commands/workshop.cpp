@@ -20,182 +20,123 @@ bool HasSelection(const Workshop& workshop)
 const std::vector<WorkshopCommand>& Workshop::Commands()
 {
     using W = Workshop;
+    const auto canUndo = [](const W& w) { return w.document_.CanUndo(); };
+    const auto canRedo = [](const W& w) { return w.document_.CanRedo(); };
+    const auto always = [](const W&) { return true; };
+    const auto effectsOn = [](const W& w) { return w.effectsOn_; };
+    // One row a command, kept in columns.
+    // clang-format off
     static const std::vector<WorkshopCommand> table = {
-        {CommandId::Undo,
-         "mnuUndo",
-         "Edit",
-         0,
-         "&Undo",
-         {"Ctrl+Z"},
-         false,
-         true,
-         [](const W& w) { return w.document_.CanUndo(); },
-         [](W& w) {
-             const auto place = w.document_.Undo();
-             w.Changed(WorkshopNotice::What::Edited, place);
-             return CommandResult{place, {}};
-         }},
-        {CommandId::Redo,
-         "mnuRedo",
-         "Edit",
-         0,
-         "&Redo",
-         {"Ctrl+Shift+Z", "Ctrl+Y"},
-         false,
-         true,
-         [](const W& w) { return w.document_.CanRedo(); },
-         [](W& w) {
-             const auto place = w.document_.Redo();
-             w.Changed(WorkshopNotice::What::Edited, place);
-             return CommandResult{place, {}};
-         }},
-        {CommandId::Remove,
-         "mnuRemove",
-         "Edit",
-         1,
-         "&Remove Tile",
-         {"Del"},
-         false,
-         true,
-         HasSelection,
-         [](W& w) {
-             const int index = *w.selected_;
-             w.document_.Apply(
-                 "Remove Tile",
-                 [index](AssemblerState& grid) {
-                     RemoveTile(grid, index);
-                     return true;
-                 },
-                 index);
-             w.Changed(WorkshopNotice::What::Edited, index);
-             return CommandResult{index, {}};
-         }},
-        {CommandId::Replace,
-         "mnuReplace",
-         "Edit",
-         1,
-         "Re&place with Current Tile",
-         {"Ctrl+R"},
-         false,
-         true,
-         HasSelection,
-         [](W& w) {
-             if (!w.TileLoaded())
-                 return CommandResult{};
-             if (auto refused = w.CurrentTileReady())
-                 return CommandResult{{}, refused};
-             const int index = *w.selected_;
-             w.document_.Apply(
-                 "Replace Tile",
-                 [&w, index](AssemblerState& grid) {
-                     ReplaceTile(grid, index, w.currentTile_);
-                     return true;
-                 },
-                 index);
-             w.Changed(WorkshopNotice::What::Edited, index);
-             return CommandResult{index, {}};
-         }},
-        {CommandId::MoveEarlier,
-         "mnuMoveEarlier",
-         "Edit",
-         1,
-         "Move &Earlier",
-         {"Ctrl+Up"},
-         false,
-         true,
-         HasSelection,
-         [](W& w) { return w.Move(-1); }},
-        {CommandId::MoveLater,
-         "mnuMoveLater",
-         "Edit",
-         1,
-         "Move &Later",
-         {"Ctrl+Down"},
-         false,
-         true,
-         HasSelection,
-         [](W& w) { return w.Move(+1); }},
-        {CommandId::Insert,
-         "mnuInsert",
-         "Edit",
-         1,
-         "&Insert Current Tile",
-         {"Ins"},
-         false,
-         true,
-         HasSelection,
-         [](W& w) {
-             if (!w.TileLoaded())
-                 return CommandResult{};
-             if (auto refused = w.CurrentTileReady())
-                 return CommandResult{{}, refused};
-             return w.InsertAt(*w.selected_, w.currentTile_, "Insert Tile");
-         }},
-        {CommandId::Duplicate,
-         "mnuDuplicate",
-         "Edit",
-         1,
-         "&Duplicate Tile",
-         {"Ctrl+D"},
-         false,
-         true,
-         HasSelection,
-         [](W& w) {
-             // A copy: the insert moves the grid's tiles about.
-             const ImageData copy = TileOf(w.Grid(), *w.selected_);
-             return w.InsertAt(*w.selected_ + 1, copy, "Duplicate Tile");
-         }},
-        {CommandId::ShowSavedColours,
-         "mnuShowSaved",
-         "Edit",
-         2,
-         "Show &Saved Colours",
-         {"Ctrl+P"},
-         true,
-         true,
-         [](const W&) { return true; },
-         [](W& w) {
-             w.showSaved_ = !w.showSaved_;
-             w.Changed(WorkshopNotice::What::View);
-             return CommandResult{};
-         }},
-        {CommandId::Flip,
-         "mnuFlip",
-         "Tile",
-         0,
-         "Flip Tile",
-         {"Ctrl+F"},
-         false,
-         false,
-         [](const W& w) { return w.effectsOn_; },
-         [](W& w) { return w.Effect(modImageEffects::FlipVertical); }},
-        {CommandId::Mirror,
-         "mnuMirror",
-         "Tile",
-         0,
-         "Mirror Image",
-         {"Ctrl+M"},
-         false,
-         false,
-         [](const W& w) { return w.effectsOn_; },
-         [](W& w) { return w.Effect(modImageEffects::MirrorImage); }},
-        {CommandId::Negative,
-         "mnuNegative",
-         "Tile",
-         0,
-         "Negative",
-         {"Ctrl+I"},
-         false,
-         false,
-         [](const W& w) { return w.effectsOn_; },
-         [](W& w) {
-             return w.Effect([&w](ImageData& tile) {
-                 modImageEffects::NegativeImage(tile);
-                 w.document_.ApplyKeyColour(tile);
-             });
-         }},
+        // id                          name              menu  group text                           keys                         check  keys shown  enabled       action
+        {CommandId::Undo,             "mnuUndo",        "Edit", 0, "&Undo",                       {"Ctrl+Z"},                  false, true,  canUndo,      &W::Undo},
+        {CommandId::Redo,             "mnuRedo",        "Edit", 0, "&Redo",                       {"Ctrl+Shift+Z", "Ctrl+Y"},  false, true,  canRedo,      &W::Redo},
+        {CommandId::Remove,           "mnuRemove",      "Edit", 1, "&Remove Tile",                {"Del"},                     false, true,  HasSelection, &W::RemoveSelected},
+        {CommandId::Replace,          "mnuReplace",     "Edit", 1, "Re&place with Current Tile",  {"Ctrl+R"},                  false, true,  HasSelection, &W::ReplaceSelected},
+        {CommandId::MoveEarlier,      "mnuMoveEarlier", "Edit", 1, "Move &Earlier",               {"Ctrl+Up"},                 false, true,  HasSelection, &W::MoveEarlier},
+        {CommandId::MoveLater,        "mnuMoveLater",   "Edit", 1, "Move &Later",                 {"Ctrl+Down"},               false, true,  HasSelection, &W::MoveLater},
+        {CommandId::Insert,           "mnuInsert",      "Edit", 1, "&Insert Current Tile",        {"Ins"},                     false, true,  HasSelection, &W::InsertCurrentTile},
+        {CommandId::Duplicate,        "mnuDuplicate",   "Edit", 1, "&Duplicate Tile",             {"Ctrl+D"},                  false, true,  HasSelection, &W::DuplicateSelected},
+        {CommandId::ShowSavedColours, "mnuShowSaved",   "Edit", 2, "Show &Saved Colours",         {"Ctrl+P"},                  true,  true,  always,       &W::ToggleSavedColours},
+        // The Tile Effects entries have always shown no keys: theirs work beside them.
+        {CommandId::Flip,             "mnuFlip",        "Tile", 0, "Flip Tile",                   {"Ctrl+F"},                  false, false, effectsOn,    &W::Flip},
+        {CommandId::Mirror,           "mnuMirror",      "Tile", 0, "Mirror Image",                {"Ctrl+M"},                  false, false, effectsOn,    &W::Mirror},
+        {CommandId::Negative,         "mnuNegative",    "Tile", 0, "Negative",                    {"Ctrl+I"},                  false, false, effectsOn,    &W::Negative},
     };
+    // clang-format on
     return table;
+}
+
+CommandResult Workshop::Undo()
+{
+    return HistoryStep(&TilesetDocument::Undo);
+}
+
+CommandResult Workshop::Redo()
+{
+    return HistoryStep(&TilesetDocument::Redo);
+}
+
+CommandResult Workshop::RemoveSelected()
+{
+    const int index = *selected_;
+    document_.Apply(
+        "Remove Tile",
+        [index](AssemblerState& grid) {
+            RemoveTile(grid, index);
+            return true;
+        },
+        index);
+    Changed(WorkshopNotice::What::Edited, index);
+    return {index, {}};
+}
+
+CommandResult Workshop::ReplaceSelected()
+{
+    if (!TileLoaded())
+        return {};
+    if (auto refused = CurrentTileReady())
+        return {{}, refused};
+    const int index = *selected_;
+    document_.Apply(
+        "Replace Tile",
+        [this, index](AssemblerState& grid) {
+            ReplaceTile(grid, index, currentTile_);
+            return true;
+        },
+        index);
+    Changed(WorkshopNotice::What::Edited, index);
+    return {index, {}};
+}
+
+CommandResult Workshop::MoveEarlier()
+{
+    return Move(-1);
+}
+
+CommandResult Workshop::MoveLater()
+{
+    return Move(+1);
+}
+
+CommandResult Workshop::InsertCurrentTile()
+{
+    if (!TileLoaded())
+        return {};
+    if (auto refused = CurrentTileReady())
+        return {{}, refused};
+    return InsertAt(*selected_, currentTile_, "Insert Tile");
+}
+
+CommandResult Workshop::DuplicateSelected()
+{
+    // A copy: the insert moves the grid's tiles about.
+    const ImageData copy = TileOf(Grid(), *selected_);
+    return InsertAt(*selected_ + 1, copy, "Duplicate Tile");
+}
+
+CommandResult Workshop::ToggleSavedColours()
+{
+    showSaved_ = !showSaved_;
+    Changed(WorkshopNotice::What::View);
+    return {};
+}
+
+CommandResult Workshop::Flip()
+{
+    return Effect(modImageEffects::FlipVertical);
+}
+
+CommandResult Workshop::Mirror()
+{
+    return Effect(modImageEffects::MirrorImage);
+}
+
+CommandResult Workshop::Negative()
+{
+    return Effect([this](ImageData& tile) {
+        modImageEffects::NegativeImage(tile);
+        document_.ApplyKeyColour(tile);
+    });
 }
 
 const WorkshopCommand& Workshop::Command(CommandId id)
@@ -365,6 +306,13 @@ CommandResult Workshop::InsertAt(int index, const ImageData& tile, const char* l
         return {{}, refusal};
     Changed(WorkshopNotice::What::Edited, index);
     return {index, {}};
+}
+
+CommandResult Workshop::HistoryStep(std::optional<int> (TilesetDocument::*step)())
+{
+    const std::optional<int> place = (document_.*step)();
+    Changed(WorkshopNotice::What::Edited, place);
+    return {place, {}};
 }
 
 CommandResult Workshop::Move(int step)

@@ -144,9 +144,25 @@ private:
     // Why the loaded current tile may not go into the grid, if it may not. Applies the key-colour
     // rule to it first, as Add does.
     std::optional<Refusal> CurrentTileReady();
+    // The table's actions.
+    CommandResult Undo();
+    CommandResult Redo();
+    CommandResult RemoveSelected();
+    CommandResult ReplaceSelected();
+    CommandResult MoveEarlier();
+    CommandResult MoveLater();
+    CommandResult InsertCurrentTile();
+    CommandResult DuplicateSelected();
+    CommandResult ToggleSavedColours();
+    CommandResult Flip();
+    CommandResult Mirror();
+    CommandResult Negative();
+
     CommandResult InsertAt(int index, const ImageData& tile, const char* label);
     CommandResult Effect(const std::function<void(ImageData&)>& effect);
     CommandResult Move(int step);
+    // Undo or Redo: the selection on the place the step touched.
+    CommandResult HistoryStep(std::optional<int> (TilesetDocument::*step)());
 
     TilesetDocument document_;
     std::optional<int> selected_;

@@ -238,19 +238,6 @@ TEST(ComposeTileset, AManyColouredFirstTileKeepsTheKeyColourExactly)
     }
 }
 
-// The same picture in 24 bits, pixel by pixel from the palette.
-ImageData Twin24(const ImageData& tile)
-{
-    ImageData twin = TestPicture(96, 72, 24);
-    for (std::size_t p = 0; p < tile.Pixels.size(); ++p) {
-        const RGBQUAD& entry = tile.Palette[tile.Pixels[p]];
-        twin.Pixels[3 * p] = entry.rgbBlue;
-        twin.Pixels[3 * p + 1] = entry.rgbGreen;
-        twin.Pixels[3 * p + 2] = entry.rgbRed;
-    }
-    return twin;
-}
-
 // Tiles added from files go by the nearest-colour rule, whose lowest index wins among equal
 // colours: a tile that uses the second of two equal entries is saved with the first, as its
 // 24-bit twin is. Only an opened tileset's own tiles keep their indices on its palette.
@@ -272,7 +259,7 @@ TEST(ComposeTileset, TilesFromFilesTakeTheLowestIndexOfARepeatedColour)
         std::vector<ImageData> expected; // tiles that save as the same bytes
     } cases[] = {
         {"a single tile", {repeated}, {lowered}},
-        {"its 24-bit twin", {other, Twin24(repeated)}, {other, lowered}},
+        {"its 24-bit twin", {other, TestSupport::Twin24(repeated)}, {other, lowered}},
         {"after another tile", {other, repeated}, {other, lowered}},
         {"as the first of two", {repeated, other}, {lowered, other}},
     };

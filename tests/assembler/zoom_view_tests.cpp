@@ -68,13 +68,7 @@ TEST(ZoomView, ShowsTheCellsFromItsOffsets)
 TEST(ZoomView, An8BitAnd24BitTileOfOnePictureLookAlike)
 {
     const ImageData indexed = TestPicture(96, 72, 8, 4);
-    ImageData deep = TestPicture(96, 72, 24);
-    for (std::size_t p = 0; p < indexed.Pixels.size(); ++p) {
-        const RGBQUAD& e = indexed.Palette[indexed.Pixels[p]];
-        deep.Pixels[3 * p] = e.rgbBlue;
-        deep.Pixels[3 * p + 1] = e.rgbGreen;
-        deep.Pixels[3 * p + 2] = e.rgbRed;
-    }
+    const ImageData deep = TestSupport::Twin24(indexed);
     AssemblerState state = GridOf({indexed, deep});
     Platform::MemorySurface picture(288, 216);
     UpdateViewPBX(state, {}, picture, 3, 3);

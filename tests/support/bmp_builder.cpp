@@ -21,6 +21,22 @@ namespace TestSupport {
 
 using namespace modFileBMP;
 
+ImageData Twin24(const ImageData& picture)
+{
+    ImageData twin = TestPicture(picture.Width, picture.Height, 24);
+    const auto strideIn = std::size_t(modFileBMP::RowStride(picture, 8));
+    const auto strideOut = std::size_t(modFileBMP::RowStride(twin, 24));
+    for (std::size_t y = 0; y < std::size_t(picture.Height); ++y)
+        for (std::size_t x = 0; x < std::size_t(picture.Width); ++x) {
+            const RGBQUAD& entry = picture.Palette[picture.Pixels[y * strideIn + x]];
+            std::uint8_t* out = &twin.Pixels[y * strideOut + 3 * x];
+            out[0] = entry.rgbBlue;
+            out[1] = entry.rgbGreen;
+            out[2] = entry.rgbRed;
+        }
+    return twin;
+}
+
 std::vector<ImageData> TestTiles(int count)
 {
     std::vector<ImageData> tiles;

@@ -18,6 +18,9 @@ namespace TestSupport {
 // the reader should produce it (top-down rows, padding 0).
 ImageData TestPicture(int width, int height, int bitCount, int seed = 1);
 
+// The same picture as the 8-bit `picture`, in 24 bits: each pixel its palette entry's colour.
+ImageData Twin24(const ImageData& picture);
+
 // `count` distinct 96 x 72 tiles of both depths (every third 24-bit), for grids.
 std::vector<ImageData> TestTiles(int count);
 
