@@ -265,6 +265,24 @@ std::string BesideInFolder(const std::string& path, const std::string& name)
     return folder == "." ? name : JoinHostPath(folder, name);
 }
 
+// The rule the kernel applies to links in shared folders (protected_symlinks), which a program
+// that follows links itself must apply too: a link in a sticky folder that everyone may write is
+// followed only when it belongs to the folder's owner or to the one following it. Anyone may
+// plant a link in /tmp that points at another user's file.
+void RefuseLinkPlantedInSharedFolder(const std::string& link, const struct stat& linkStatus,
+                                     const std::string& path)
+{
+    struct stat folder;
+    if (::stat(FolderOf(link).c_str(), &folder) != 0)
+        throw Failure(errno, path);
+    const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
+    if (shared && linkStatus.st_uid != folder.st_uid && linkStatus.st_uid != ::geteuid())
+        throw FileError(DiskError::AccessError,
+                        "The link belongs to another user in a folder shared by all; it is not "
+                        "followed",
+                        path);
+}
+
 // Follows the links from `path` to the file they name; `st` receives its status. Each link's
 // text is taken relative to the link's own folder, so the answer stays as short as the links
 // make it (an absolute answer could pass the system's longest path in a deep folder).
@@ -281,6 +299,7 @@ std::string FollowLinks(const std::string& path, struct stat& st)
         }
         if (!S_ISLNK(st.st_mode))
             return at;
+        RefuseLinkPlantedInSharedFolder(at, st, path);
         const ssize_t length = ::readlink(at.c_str(), text.data(), text.size());
         if (length < 0)
             throw Failure(errno, path);

@@ -324,6 +324,54 @@ TEST_F(FileLayer, AReplacedFileKeepsItsOwnerGroupAndMode)
     }
 }
 
+// A link in a sticky folder open to all is followed only when it is the folder owner's or the
+// writer's own: anyone may plant one in /tmp pointing at root's files.
+TEST_F(FileLayer, ALinkPlantedInASharedFolderIsNotFollowed)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "planting another user's link needs root";
+    const uid_t nobody = 65534;
+    const struct
+    {
+        mode_t folderMode;
+        uid_t folderOwner;
+        uid_t linkOwner;
+        bool followed;
+    } cases[] = {
+        {01777, 0, nobody, false},     // planted in /tmp by another user
+        {01777, nobody, nobody, true}, // the folder's owner's own link
+        {01777, 0, 0, true},           // the writer's own link
+        {0777, 0, nobody, true},       // not sticky
+        {01775, 0, nobody, true},      // sticky, but not everyone may write there
+    };
+    Write("private/notes.txt", "root's notes");
+    for (const auto& c : cases) {
+        const std::filesystem::path shared = dir.Path() / "shared";
+        std::filesystem::remove_all(shared);
+        std::filesystem::create_directory(shared);
+        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+        const std::string link = shared / "tile.bmp";
+        ASSERT_EQ(::symlink((dir / "private/notes.txt").c_str(), link.c_str()), 0);
+        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+        std::string description;
+        try {
+            auto out = files.CreateReplacing(link);
+            out->Write("BM", 2);
+            out->Commit();
+        } catch (const FileError& failure) {
+            EXPECT_EQ(failure.Number(), AccessError);
+            description = failure.Description();
+        }
+        const std::string mode = std::to_string(c.folderMode);
+        EXPECT_EQ(Text("private/notes.txt"), c.followed ? "BM" : "root's notes") << mode;
+        EXPECT_EQ(description.empty(), c.followed) << mode << ": " << description;
+        EXPECT_TRUE(std::filesystem::is_symlink(link)) << mode;
+        EXPECT_FALSE(AnyTemporaryFileIn(shared)) << mode;
+        Write("private/notes.txt", "root's notes");
+    }
+}
+
 // In a current folder whose whole path passes the system's longest, relative names still work;
 // a link there is followed from its own folder, not through an absolute path.
 TEST_F(FileLayer, WritesThroughALinkInAFolderDeeperThanTheLongestPath)
