@@ -1,12 +1,14 @@
 #include "image/png_file.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 #include "image/bmp_file.h"
@@ -23,8 +25,20 @@ constexpr std::array<std::uint8_t, SignatureSize> Signature = {0x89, 'P',  'N', 
 // the whole file belongs to a file cut short, and is refused before anything is allocated.
 constexpr std::uint64_t MaxInflation = 1032;
 
-// What ancillary chunks (texts, profiles) may hold beyond the file's own size once inflated.
-constexpr std::size_t ChunkCacheAllowance = std::size_t{1} << 20;
+// What the decoder may keep of ancillary chunks (texts, profiles, unknown chunks), inflated or
+// not: a small fixed room, whatever the file's size.
+constexpr std::size_t ChunkCacheAllowance = std::size_t{4} << 20;
+
+// The room all rows in decoding may take together (the decoder's two raw rows, the decoded row,
+// one more when interlaced) with a bit per pixel for transparency. A tileset needs a few kB; only
+// a picture absurdly wide for its height comes near.
+constexpr std::uint64_t MaxWorkingBytes = std::uint64_t{16} << 20;
+
+// The ancillary chunks a picture may have, as the decoder counts them.
+constexpr int MaxExtraChunks = 1000;
+
+// The longest chunk the format allows.
+constexpr std::uint32_t MaxChunkLength = 0x7FFFFFFF;
 
 enum ColourType { Grey = 0, TrueColour = 2, Indexed = 3, GreyAlpha = 4, TrueColourAlpha = 6 };
 
@@ -56,8 +70,180 @@ std::optional<Refusal> RefusalOf(int error)
     if (error == SPNG_IO_EOF || error == SPNG_EOF)
         return DamagedBecause("the file ends before its picture does");
     if (error == SPNG_ECHUNK_LIMITS)
-        return DamagedBecause("its chunks hold more than a picture's file may");
+        return DamagedBecause("its text and other extra chunks hold more than the " +
+                              std::to_string(ChunkCacheAllowance >> 20) +
+                              " MB this program keeps of them");
     return DamagedBecause(std::string("the PNG data is broken (") + spng_strerror(error) + ")");
+}
+
+std::string ChunkName(const std::uint8_t* type)
+{
+    return std::string(reinterpret_cast<const char*>(type), 4);
+}
+
+bool IsLetter(std::uint8_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Where the compressed pixels lie: the payloads of the IDAT chunks, in order.
+struct Span
+{
+    std::size_t Offset;
+    std::size_t Length;
+};
+
+// The datastream's structure, checked chunk by chunk before any decoding: every chunk whole,
+// named by four letters and, when `checked`, with its right checksum; the critical chunks and
+// tRNS each where, as often and as long as the format allows. One rule whatever the chunking,
+// as the decoder skips what it does not need. Bytes after IEND are not part of the picture.
+std::optional<Refusal> CheckChunks(const std::vector<std::uint8_t>& bytes, bool checked,
+                                   std::vector<Span>& pixels)
+{
+    std::size_t at = SignatureSize;
+    int colourType = -1;
+    std::uint32_t paletteEntries = 0;
+    bool palette = false, transparency = false, idatEnded = false;
+    int extraChunks = 0;
+    for (bool first = true;; first = false) {
+        if (bytes.size() - at < 8)
+            return DamagedBecause("the file ends before its picture does");
+        const std::uint32_t length = GetU32BigEndian(&bytes[at]);
+        const std::uint8_t* type = &bytes[at + 4];
+        if (length > MaxChunkLength)
+            return DamagedBecause("a chunk's length, " + std::to_string(length) +
+                                  ", passes the largest the format allows");
+        if (!std::all_of(type, type + 4, IsLetter))
+            return DamagedBecause("a chunk's type is not four letters");
+        const std::string name = ChunkName(type);
+        if (bytes.size() - at - 8 < std::uint64_t{length} + 4)
+            return DamagedBecause("the file ends before its picture does");
+        const std::uint8_t* data = type + 4;
+        if (checked) {
+            const auto crc = static_cast<std::uint32_t>(
+                ::crc32(::crc32(0, nullptr, 0), type, static_cast<uInt>(length) + 4));
+            if (crc != GetU32BigEndian(data + length))
+                return DamagedBecause("the checksum of its " + name + " chunk is wrong");
+        }
+        at += std::size_t{12} + length;
+
+        if (first != (name == "IHDR"))
+            return DamagedBecause(first ? "it does not begin with its header (IHDR)"
+                                        : "it has a second header (IHDR)");
+        const bool idat = name == "IDAT";
+        if (!pixels.empty() && !idat)
+            idatEnded = true;
+        if (name == "IHDR") {
+            if (length != 13)
+                return DamagedBecause("its header (IHDR) is " + std::to_string(length) +
+                                      " bytes long, not 13");
+            colourType = data[9];
+        } else if (name == "PLTE") {
+            if (palette)
+                return DamagedBecause("it has two palettes (PLTE)");
+            if (!pixels.empty())
+                return DamagedBecause("its palette (PLTE) comes after its pixels");
+            if (colourType == Grey || colourType == GreyAlpha)
+                return DamagedBecause("a grey picture has a palette (PLTE)");
+            if (length == 0 || length % 3 != 0 || length > 3 * 256)
+                return DamagedBecause("its palette (PLTE) is not 1 to 256 entries of 3 bytes");
+            palette = true;
+            paletteEntries = length / 3;
+        } else if (name == "tRNS") {
+            if (transparency)
+                return DamagedBecause("it has two transparency chunks (tRNS)");
+            if (!pixels.empty())
+                return DamagedBecause("its transparency (tRNS) comes after its pixels");
+            if (colourType == GreyAlpha || colourType == TrueColourAlpha)
+                return DamagedBecause("a picture with alpha has a transparency chunk (tRNS)");
+            if (colourType == Indexed && !palette)
+                return DamagedBecause("its transparency (tRNS) comes before its palette");
+            if (colourType == Indexed && length > paletteEntries)
+                return DamagedBecause("its transparency (tRNS) has more entries than its palette");
+            if ((colourType == Grey && length != 2) || (colourType == TrueColour && length != 6))
+                return DamagedBecause("its transparency (tRNS) is not as long as its colour type "
+                                      "needs");
+            transparency = true;
+        } else if (idat) {
+            if (idatEnded)
+                return DamagedBecause("its pixel data (IDAT) is split by other chunks");
+            if (colourType == Indexed && !palette)
+                return DamagedBecause("an indexed picture has no palette (PLTE)");
+            pixels.push_back({std::size_t(data - bytes.data()), length});
+        } else if (name == "IEND") {
+            if (pixels.empty())
+                return DamagedBecause("it has no pixel data (IDAT)");
+            if (length != 0)
+                return DamagedBecause("its end chunk (IEND) is not empty");
+            return std::nullopt;
+        } else if (!(type[0] & 0x20)) {
+            return DamagedBecause("it has a chunk " + name +
+                                  " that this program does not know and may not skip");
+        } else if (++extraChunks > MaxExtraChunks) {
+            return DamagedBecause("it has more than " + std::to_string(MaxExtraChunks) +
+                                  " extra chunks");
+        }
+    }
+}
+
+// The bytes the pixel stream inflates to: each row of each pass with its filter byte.
+std::uint64_t RawStreamBytes(const spng_ihdr& header, unsigned bitsPerPixel)
+{
+    auto rows = [&](std::uint64_t width, std::uint64_t height) {
+        return width == 0 || height == 0 ? 0 : height * (1 + (width * bitsPerPixel + 7) / 8);
+    };
+    if (header.interlace_method == 0)
+        return rows(header.width, header.height);
+    constexpr unsigned FirstX[] = {0, 4, 0, 2, 0, 1, 0}, StepX[] = {8, 8, 4, 4, 2, 2, 1};
+    constexpr unsigned FirstY[] = {0, 0, 4, 0, 2, 0, 1}, StepY[] = {8, 8, 8, 4, 4, 2, 2};
+    std::uint64_t total = 0;
+    for (int pass = 0; pass < 7; ++pass)
+        total +=
+            rows((std::uint64_t{header.width} + StepX[pass] - 1 - FirstX[pass]) / StepX[pass],
+                 (std::uint64_t{header.height} + StepY[pass] - 1 - FirstY[pass]) / StepY[pass]);
+    return total;
+}
+
+// Inflates the whole pixel stream once, into a small scratch room, to hold it to what the
+// picture needs and to its checksum wherever the IDAT chunks cut it: the decoder stops reading
+// at the last row, before a checksum that lies in a later chunk.
+std::optional<Refusal> CheckPixelStream(const std::vector<std::uint8_t>& bytes,
+                                        const std::vector<Span>& pixels, std::uint64_t expected,
+                                        bool checked)
+{
+    z_stream stream{};
+    if (::inflateInit(&stream) != Z_OK)
+        throw std::bad_alloc();
+    const std::unique_ptr<z_stream, int (*)(z_stream*)> end(&stream, ::inflateEnd);
+    if (!checked)
+        ::inflateValidate(&stream, 0);
+    std::array<std::uint8_t, 64 * 1024> scratch;
+    std::uint64_t total = 0;
+    int result = Z_OK;
+    for (const Span& span : pixels) {
+        stream.next_in = const_cast<Bytef*>(bytes.data() + span.Offset);
+        stream.avail_in = static_cast<uInt>(span.Length);
+        while (stream.avail_in > 0 && result == Z_OK) {
+            stream.next_out = scratch.data();
+            stream.avail_out = scratch.size();
+            result = ::inflate(&stream, Z_NO_FLUSH);
+            total += scratch.size() - stream.avail_out;
+            if (total > expected)
+                return DamagedBecause("its pixel data holds more than its picture");
+            if (result == Z_BUF_ERROR)
+                result = Z_OK; // the next chunk goes on
+        }
+        if (result != Z_OK)
+            break;
+    }
+    if (result == Z_DATA_ERROR && stream.msg && std::string(stream.msg) == "incorrect data check")
+        return DamagedBecause("the checksum of its pixel data is wrong");
+    if (result == Z_DATA_ERROR || result == Z_NEED_DICT)
+        return DamagedBecause(std::string("its pixel data is not a valid zlib stream (") +
+                              (stream.msg ? stream.msg : "a dictionary is asked for") + ")");
+    if (result != Z_STREAM_END || total < expected)
+        return DamagedBecause("its pixel data ends before its picture does");
+    return std::nullopt;
 }
 
 struct Decoded
@@ -278,17 +464,18 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
                                  Checksums checksums)
 {
     const bool checked = checksums == Checksums::Checked;
-    Context ctx(spng_ctx_new(checked ? 0 : SPNG_CTX_IGNORE_ADLER32));
+    if (!HasPngSignature(bytes.data(), bytes.size()))
+        return DamagedBecause("it does not begin with the PNG signature");
+    std::vector<Span> pixels;
+    if (auto why = CheckChunks(bytes, checked, pixels))
+        return why;
+    // The chunks' CRCs were checked above and the pixel stream's checksum is checked below.
+    Context ctx(spng_ctx_new(SPNG_CTX_IGNORE_ADLER32));
     if (!ctx)
         throw std::bad_alloc();
-    // A damaged file is refused, whichever chunk the damage is in.
-    if (checked)
-        spng_set_crc_action(ctx.get(), SPNG_CRC_ERROR, SPNG_CRC_ERROR);
-    else
-        spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
-    // No chunk is longer than the file; what is kept of texts and profiles, inflated, stays
-    // within the file's size and a little more.
-    spng_set_chunk_limits(ctx.get(), bytes.size(), bytes.size() + ChunkCacheAllowance);
+    spng_set_crc_action(ctx.get(), SPNG_CRC_USE, SPNG_CRC_USE);
+    if (spng_set_chunk_limits(ctx.get(), ChunkCacheAllowance, ChunkCacheAllowance) != 0)
+        throw std::logic_error("the PNG decoder's limits were not taken");
     spng_set_png_buffer(ctx.get(), bytes.data(), bytes.size());
 
     spng_ihdr header{};
@@ -323,12 +510,22 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     std::size_t decodedBytes = 0;
     if (auto why = RefusalOf(spng_decoded_image_size(ctx.get(), format, &decodedBytes)))
         return why;
-    // Only one decoded row is held at a time.
+    // One decoded row is held at a time; the decoder holds two raw rows (this one and the one
+    // before) and, interlaced, a decoded row of its own.
     const std::size_t rowBytes = decodedBytes / header.height;
-    if (rowBytes > MaxPictureBytes)
+    const bool interlaced = header.interlace_method != 0;
+    const std::uint64_t rawRowBytes = (header.width * channels * header.bit_depth + 7) / 8 + 1;
+    const std::uint64_t workingBytes = 2 * (rawRowBytes + 32) +
+                                       std::uint64_t{rowBytes} * (interlaced ? 2 : 1) +
+                                       (std::uint64_t{header.width} * header.height + 7) / 8;
+    if (workingBytes > MaxWorkingBytes)
         return Refusal{Refusal::Kind::UnsupportedFormat,
-                       "a PNG picture of " + std::to_string(header.width) +
-                           " pixels across is larger than this program reads"};
+                       "a PNG picture of " + std::to_string(header.width) + " x " +
+                           std::to_string(header.height) +
+                           " needs more room to decode than this program gives a picture"};
+    if (auto why = CheckPixelStream(
+            bytes, pixels, RawStreamBytes(header, unsigned(channels * header.bit_depth)), checked))
+        return why;
 
     if (header.color_type == Indexed) {
         spng_plte palette{};
@@ -341,8 +538,14 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
                                         palette.entries[i].red, 0};
         decoded.EntryAlpha.fill(255);
     }
+    // A query that fails for any reason but the chunk's absence leaves the decoder unusable:
+    // its cause is the refusal.
     spng_trns transparency{};
-    const bool hasTransparency = spng_get_trns(ctx.get(), &transparency) == SPNG_OK;
+    const int transparencyResult = spng_get_trns(ctx.get(), &transparency);
+    if (transparencyResult != SPNG_ECHUNKAVAIL)
+        if (auto why = RefusalOf(transparencyResult))
+            return why;
+    const bool hasTransparency = transparencyResult == SPNG_OK;
     if (hasTransparency && header.color_type == Indexed)
         for (std::uint32_t i = 0; i < transparency.n_type3_entries && i < 256; ++i)
             decoded.EntryAlpha[i] = transparency.type3_alpha[i];
@@ -361,7 +564,6 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     // Each row is converted as it is decoded, from one row's room. An interlaced picture comes
     // in seven passes over its rows, each filling every Step-th column from First.
     constexpr Columns Adam7[] = {{0, 8}, {4, 8}, {0, 4}, {2, 4}, {0, 2}, {1, 2}, {0, 1}};
-    const bool interlaced = header.interlace_method != 0;
     std::vector<std::uint8_t> row(rowBytes);
     const RowConverter convert{header, decoded, wide};
     int error = SPNG_OK;

@@ -1,5 +1,6 @@
 // Writes the test suite's sample files of one reader into a folder, as its fuzzer's seeds: the
-// BMP files of every kind, or PNG files of every colour type, small and tile-sized.
+// BMP files of every kind, or PNG files of every colour type, small and tile-sized, and the
+// faulty ones the reader refuses.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -32,6 +33,10 @@ std::vector<std::pair<std::string, std::vector<std::uint8_t>>> PngSeeds()
                                    ".png",
                                EncodePng(Coloured(png, Pattern).Png));
         }
+    // The faults the reader refuses, each a step away from pictures it takes.
+    int faulty = 0;
+    for (const auto& c : FaultyPngs())
+        seeds.emplace_back("faulty-" + std::to_string(++faulty) + ".png", c.File);
     return seeds;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "errors/guarded_step.h"
@@ -327,6 +328,23 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
     Read(EncodePng(texts));
     ASSERT_TRUE(last.Refused);
     EXPECT_EQ(last.Refused->What, Refusal::Kind::Damaged);
+}
+
+// What the format forbids is refused for its own cause, the same in every colour type and
+// however the chunks cut the data; and before decoding, a picture whose rows would need more
+// room than any picture is given.
+TEST_F(PngReader, EveryFaultOfTheFormatIsRefusedForItsOwnCauseInEveryColourType)
+{
+    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    const auto faulty = TestSupport::FaultyPngs();
+    ASSERT_FALSE(faulty.empty());
+    for (const auto& c : faulty) {
+        EXPECT_EQ(Read(c.File, before), before) << c.Name;
+        ASSERT_TRUE(last.Refused) << c.Name;
+        EXPECT_EQ(last.Refused->What, c.What) << c.Name;
+        EXPECT_NE(last.Refused->Reason.find(c.Says), std::string::npos)
+            << c.Name << ": " << last.Refused->Reason;
+    }
 }
 
 TEST_F(PngReader, TheListSeesAPngByItsHeader)

@@ -1,9 +1,11 @@
 #include "tests/support/png_builder.h"
 
 #include <spng.h>
+#include <zlib.h>
 
 #include "image/bmp_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -157,6 +159,16 @@ std::vector<std::uint8_t> MakePngFile(const std::vector<PngChunk>& chunks)
     return file;
 }
 
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& bytes)
+{
+    uLongf size = ::compressBound(uLong(bytes.size()));
+    std::vector<std::uint8_t> out(size);
+    if (::compress2(out.data(), &size, bytes.data(), uLong(bytes.size()), 9) != Z_OK)
+        throw std::runtime_error("compress2");
+    out.resize(size);
+    return out;
+}
+
 Twins Coloured(PngPicture png, const PixelOf& pixel, const PixelOf& expected)
 {
     ImageData bmp;
@@ -277,6 +289,205 @@ std::vector<PngSample> PngSamples()
         if (pixel == 0)
             pixel = holed.Pixels[0];
     return samples;
+}
+
+std::vector<FaultyPng> FaultyPngs()
+{
+    using Chunks = std::vector<PngChunk>;
+    auto pattern = [](std::uint32_t x, std::uint32_t y) { return Pattern(x, y); };
+    auto grey = [](std::uint32_t x, std::uint32_t y) { return Grey(std::uint8_t(x * 9 + y)); };
+    const struct
+    {
+        int colourType;
+        std::vector<std::uint8_t> file;
+    } pictures[] = {
+        {0, EncodePng(Coloured({.Width = 9, .Height = 7, .ColourType = 0}, grey).Png)},
+        {2, EncodePng(Coloured({.Width = 9, .Height = 7, .ColourType = 2}, pattern).Png)},
+        {3, EncodePng(
+                Indexed(8, 9, 7, false, Palette(4),
+                        [](std::uint32_t x, std::uint32_t y) { return std::uint8_t((x + y) % 4); })
+                    .Png)},
+        {6, EncodePng(Coloured({.Width = 9, .Height = 7, .ColourType = 6}, pattern).Png)},
+    };
+    auto at = [](Chunks& list, const char* type) {
+        return std::find_if(list.begin(), list.end(),
+                            [type](const PngChunk& c) { return c.Type == type; });
+    };
+    auto bytes = [](std::string text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    auto join = [](std::vector<std::uint8_t> a, const std::vector<std::uint8_t>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    const std::vector<std::uint8_t> bomb = Deflated(std::vector<std::uint8_t>(16 << 20, 'a'));
+    // The pixel data cut into chunks of `size` bytes.
+    auto split = [](Chunks& list, std::size_t size) {
+        auto idat = std::find_if(list.begin(), list.end(),
+                                 [](const PngChunk& c) { return c.Type == "IDAT"; });
+        const std::vector<std::uint8_t> data = idat->Data;
+        idat = list.erase(idat);
+        for (std::size_t from = 0; from < data.size(); from += size) {
+            const auto end = data.begin() + std::ptrdiff_t(std::min(data.size(), from + size));
+            idat = list.insert(idat, PngChunk{"IDAT", {data.begin() + std::ptrdiff_t(from), end}});
+            ++idat;
+        }
+    };
+    auto badChecksum = [&](Chunks& list) { at(list, "IDAT")->Data.back() ^= 1; };
+    const auto palette = PngChunk{"PLTE", {1, 2, 3, 4, 5, 6}};
+    const struct
+    {
+        const char* name;
+        std::function<void(Chunks&)> damage;
+        std::string says;
+        std::vector<int> only = {}; // the colour types it applies to; empty: every one
+    } cases[] = {
+        {"a zTXt bomb",
+         [&](Chunks& l) {
+             l.insert(l.begin() + 1, {"zTXt", join(bytes({'k', 0, 0}), bomb)});
+         },
+         "extra chunks hold more than"},
+        {"an iCCP bomb",
+         [&](Chunks& l) {
+             l.insert(l.begin() + 1, {"iCCP", join(bytes({'p', 0, 0}), bomb)});
+         },
+         "extra chunks hold more than"},
+        {"an iTXt bomb",
+         [&](Chunks& l) {
+             l.insert(l.begin() + 1, {"iTXt", join(bytes({'k', 0, 1, 0, 0, 0}), bomb)});
+         },
+         "extra chunks hold more than"},
+        {"more than a thousand texts",
+         [&](Chunks& l) {
+             for (int i = 0; i < 1001; ++i)
+                 l.insert(l.begin() + 1, {"tEXt", bytes({'k', 0, 'v'})});
+         },
+         "more than 1000 extra chunks"},
+        {"an unknown critical chunk",
+         [](Chunks& l) {
+             l.insert(l.begin() + 1, {"QUUX", {1}});
+         },
+         "chunk QUUX that this program does not know"},
+        {"a second header", [](Chunks& l) { l.insert(l.begin() + 1, l.front()); }, "second header"},
+        {"no pixel data",
+         [](Chunks& l) {
+             l.erase(std::remove_if(l.begin(), l.end(),
+                                    [](const PngChunk& c) { return c.Type == "IDAT"; }),
+                     l.end());
+         },
+         "no pixel data"},
+        {"a chunk type with a zero byte",
+         [](Chunks& l) {
+             l.insert(l.begin() + 1, {std::string("ab\0d", 4), {}});
+         },
+         "not four letters"},
+        {"a wrong pixel checksum", badChecksum, "checksum of its pixel data is wrong"},
+        {"a wrong pixel checksum in small chunks",
+         [&](Chunks& l) {
+             badChecksum(l);
+             split(l, 3);
+         },
+         "checksum of its pixel data is wrong"},
+        {"pixel data in small chunks, one missing",
+         [&](Chunks& l) {
+             split(l, 3);
+             l.erase(at(l, "IEND") - 1);
+         },
+         "pixel data"},
+        {"pixel data split by another chunk",
+         [&](Chunks& l) {
+             split(l, 5);
+             l.insert(at(l, "IDAT") + 1, {"tEXt", bytes({'k', 0, 'v'})});
+         },
+         "split by other chunks"},
+        {"two palettes",
+         [&](Chunks& l) {
+             l.insert(at(l, "IDAT"), palette);
+             l.insert(at(l, "IDAT"), palette);
+         },
+         "two palettes",
+         {2, 3, 6}},
+        {"a palette in a grey picture",
+         [&](Chunks& l) { l.insert(at(l, "IDAT"), palette); },
+         "grey picture has a palette",
+         {0}},
+        {"transparency before the palette",
+         [&](Chunks& l) {
+             l.insert(at(l, "PLTE"), {"tRNS", {0}});
+         },
+         "transparency (tRNS) comes before its palette",
+         {3}},
+        {"two transparency chunks",
+         [&](Chunks& l) {
+             const std::vector<std::uint8_t> data(l.front().Data[9] == 0 ? 2 : 6, 0);
+             l.insert(at(l, "IDAT"), {"tRNS", l.front().Data[9] == 3 ? bytes({0}) : data});
+             l.insert(at(l, "IDAT"), {"tRNS", l.front().Data[9] == 3 ? bytes({0}) : data});
+         },
+         "two transparency chunks",
+         {0, 2, 3}},
+        {"transparency in a picture with alpha",
+         [&](Chunks& l) {
+             l.insert(at(l, "IDAT"), {"tRNS", std::vector<std::uint8_t>(6)});
+         },
+         "picture with alpha has a transparency chunk",
+         {6}},
+        {"transparency longer than the palette",
+         [&](Chunks& l) {
+             l.insert(at(l, "IDAT"), {"tRNS", std::vector<std::uint8_t>(5)});
+         },
+         "more entries than its palette",
+         {3}},
+        {"transparency after the pixels",
+         [&](Chunks& l) {
+             l.insert(at(l, "IEND"), {"tRNS", {0}});
+         },
+         "transparency (tRNS) comes after its pixels",
+         {3}},
+    };
+    std::vector<FaultyPng> faulty;
+    for (const auto& picture : pictures) {
+        const std::string type = " in colour type " + std::to_string(picture.colourType);
+        for (const auto& c : cases) {
+            if (!c.only.empty() &&
+                std::find(c.only.begin(), c.only.end(), picture.colourType) == c.only.end())
+                continue;
+            Chunks chunks = ChunksOf(picture.file);
+            c.damage(chunks);
+            faulty.push_back({c.name + type, MakePngFile(chunks), c.says});
+        }
+        // Cuts that the chunk list cannot show: the end chunk's checksum, a length of 2^31.
+        const std::vector<std::uint8_t>& file = picture.file;
+        const std::pair<std::vector<std::uint8_t>, std::string> raw[] = {
+            {{file.begin(), file.end() - 2}, "ends before its picture"},
+            {[&] {
+                 std::vector<std::uint8_t> longer = file;
+                 longer.insert(longer.begin() + 33, {0x80, 0, 0, 0, 't', 'E', 'X', 't', 0, 0});
+                 return longer;
+             }(),
+             "2147483648, passes the largest"},
+        };
+        for (const auto& [damaged, says] : raw)
+            faulty.push_back({says + type, damaged, says});
+    }
+
+    // Rows too wide for the room given, whatever the record: refused before any decoding.
+    auto wide = [&](std::uint32_t width, std::uint32_t height, int colourType, int depth) {
+        Chunks chunks = ChunksOf(pictures[3].file);
+        auto& data = chunks.front().Data;
+        for (int i = 0; i < 4; ++i) {
+            data[i] = std::uint8_t(width >> (24 - 8 * i));
+            data[4 + i] = std::uint8_t(height >> (24 - 8 * i));
+        }
+        data[8] = std::uint8_t(depth);
+        data[9] = std::uint8_t(colourType);
+        at(chunks, "IDAT")->Data.assign(140'000, 0);
+        return MakePngFile(chunks);
+    };
+    for (const auto& [name, file] : {std::pair{"8388608 x 2, 16 bits", wide(8'388'608, 2, 6, 16)},
+                                     std::pair{"16777216 x 1", wide(16'777'216, 1, 6, 8)}})
+        faulty.push_back(
+            {name, file, "needs more room to decode", Refusal::Kind::UnsupportedFormat});
+    return faulty;
 }
 
 } // namespace TestSupport

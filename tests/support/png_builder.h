@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/image_data.h"
+#include "image/refusal.h"
 
 namespace TestSupport {
 
@@ -50,6 +51,9 @@ struct PngChunk
 std::vector<PngChunk> ChunksOf(const std::vector<std::uint8_t>& file);
 std::vector<std::uint8_t> MakePngFile(const std::vector<PngChunk>& chunks);
 
+// `bytes` as one zlib stream, as compressed PNG chunks hold them.
+std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& bytes);
+
 using Rgba = std::array<std::uint8_t, 4>;
 using PixelOf = std::function<Rgba(std::uint32_t x, std::uint32_t y)>;
 
@@ -85,5 +89,16 @@ struct PngSample
     ImageData Twin;
 };
 std::vector<PngSample> PngSamples();
+
+// PNG files that the format forbids or the reader may not take, small enough to seed a fuzzer:
+// each damage in every colour type it applies to, with what its refusal must say.
+struct FaultyPng
+{
+    std::string Name;
+    std::vector<std::uint8_t> File;
+    std::string Says;
+    Refusal::Kind What = Refusal::Kind::Damaged;
+};
+std::vector<FaultyPng> FaultyPngs();
 
 } // namespace TestSupport
