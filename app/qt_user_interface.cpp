@@ -65,7 +65,12 @@ QtUserInterface::QtUserInterface()
 {
     cdDialog_.setWindowTitle("Tileset File...");
     cdDialog_.setDefaultSuffix("bmp");
-    cdDialog_.setNameFilter("*.bmp");
+    // BMP first and by default; a name typed without an extension takes the chosen type's.
+    cdDialog_.setNameFilters({"*.bmp", "*.png"});
+    QObject::connect(&cdDialog_, &QFileDialog::filterSelected, &cdDialog_,
+                     [this](const QString& filter) {
+                         cdDialog_.setDefaultSuffix(filter == "*.png" ? "png" : "bmp");
+                     });
     cdDialog_.setAcceptMode(QFileDialog::AcceptSave);
     cdDialog_.setFileMode(QFileDialog::AnyFile);
     cdDialog_.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing

@@ -218,4 +218,17 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
     out->Commit();
 }
 
+void WritePicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
+                  Platform::Durability durability)
+{
+    if (!modFilePNG::NamesPng(fileName)) {
+        WriteBitmap(fileName, image, files, durability);
+        return;
+    }
+    const std::vector<std::uint8_t> png = modFilePNG::EncodePng(image);
+    auto out = files.CreateReplacing(fileName, durability);
+    out->Write(png.data(), png.size());
+    out->Commit();
+}
+
 } // namespace modFileBMP

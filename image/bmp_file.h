@@ -58,4 +58,9 @@ bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount);
 void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
                  Platform::Durability durability = Platform::Durability::Synced);
 
+// The file format follows the name: a name ending in .png (in any case) gets a PNG file, every
+// other name a BMP file, written as WriteBitmap writes, with the same guarantees and failures.
+void WritePicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
+                  Platform::Durability durability = Platform::Durability::Synced);
+
 } // namespace modFileBMP

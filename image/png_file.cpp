@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -591,6 +592,80 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
         MarkTransparentPixels(decoded);
     image = std::move(record);
     return std::nullopt;
+}
+
+bool NamesPng(const std::string& fileName)
+{
+    if (fileName.size() < 4)
+        return false;
+    std::string end = fileName.substr(fileName.size() - 4);
+    for (char& c : end)
+        c = char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return end == ".png";
+}
+
+std::vector<std::uint8_t> EncodePng(const ImageData& image)
+{
+    const bool indexed = image.BitCount == 8;
+    const std::int32_t stride = modFileBMP::RowStride(image, image.BitCount);
+    if (stride == 0 || image.Height <= 0 ||
+        image.Pixels.size() != std::uint64_t(stride) * std::uint64_t(image.Height) ||
+        (indexed && image.Palette.size() != PaletteEntries))
+        throw std::invalid_argument("EncodePng: the record does not hold a whole picture");
+    if (std::uint64_t(image.Width) > MaxChunkLength || std::uint64_t(image.Height) > MaxChunkLength)
+        throw std::invalid_argument("EncodePng: the picture is too large for a PNG file");
+
+    Context ctx(spng_ctx_new(SPNG_CTX_ENCODER));
+    if (!ctx)
+        throw std::bad_alloc();
+    auto check = [](int error) {
+        if (error == SPNG_EMEM)
+            throw std::bad_alloc();
+        if (error != SPNG_OK)
+            throw std::invalid_argument(std::string("EncodePng: ") + spng_strerror(error));
+    };
+    check(spng_set_option(ctx.get(), SPNG_ENCODE_TO_BUFFER, 1));
+    spng_ihdr header{};
+    header.width = std::uint32_t(image.Width);
+    header.height = std::uint32_t(image.Height);
+    header.bit_depth = 8;
+    header.color_type = std::uint8_t(indexed ? Indexed : TrueColour);
+    check(spng_set_ihdr(ctx.get(), &header));
+    if (indexed) {
+        spng_plte palette{};
+        palette.n_entries = PaletteEntries;
+        for (std::size_t i = 0; i < PaletteEntries; ++i)
+            palette.entries[i] = {image.Palette[i].rgbRed, image.Palette[i].rgbGreen,
+                                  image.Palette[i].rgbBlue, 255};
+        check(spng_set_plte(ctx.get(), &palette));
+    }
+    // Row by row: the record's rows are padded and its colours blue, green, red.
+    check(spng_encode_image(ctx.get(), nullptr, 0, SPNG_FMT_PNG,
+                            SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE));
+    const std::size_t width = std::size_t(image.Width);
+    std::vector<std::uint8_t> row(indexed ? width : 3 * width);
+    for (std::int32_t y = 0; y < image.Height; ++y) {
+        const std::uint8_t* from = &image.Pixels[std::size_t(y) * std::size_t(stride)];
+        if (indexed) {
+            std::memcpy(row.data(), from, width);
+        } else {
+            for (std::size_t x = 0; x < width; ++x) {
+                row[3 * x] = from[3 * x + 2];
+                row[3 * x + 1] = from[3 * x + 1];
+                row[3 * x + 2] = from[3 * x];
+            }
+        }
+        const int error = spng_encode_row(ctx.get(), row.data(), row.size());
+        if (error != SPNG_EOI)
+            check(error);
+    }
+    int error = SPNG_OK;
+    std::size_t size = 0;
+    void* encoded = spng_get_png_buffer(ctx.get(), &size, &error);
+    check(error);
+    const std::unique_ptr<void, void (*)(void*)> owned(encoded, std::free);
+    const auto* bytes = static_cast<const std::uint8_t*>(encoded);
+    return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
 } // namespace modFilePNG

@@ -3,16 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image/image_data.h"
 #include "image/refusal.h"
 
-// PNG pictures, read through libspng into the same records as BMP files. A PNG holds what a BMP
-// cannot, transparency: a fully transparent pixel becomes the picture's key colour (its top-left
-// colour), and a partly transparent one is refused, as a tile has no such pixel.
-// libspng rather than libpng: it decodes from bytes in memory (the file layer still reads them)
-// and reports errors as return codes, where libpng jumps out of C++ frames with longjmp,
+// PNG pictures, read through libspng into the same records as BMP files, and written from them. A
+// PNG holds what a BMP cannot, transparency: a fully transparent pixel becomes the picture's key
+// colour (its top-left colour), and a partly transparent one is refused, as a tile has no such
+// pixel. libspng rather than libpng: it decodes from bytes in memory (the file layer still reads
+// them) and reports errors as return codes, where libpng jumps out of C++ frames with longjmp,
 // skipping their destructors; and it has its own limits on sides, chunks and their memory.
 namespace modFilePNG {
 
@@ -59,5 +60,13 @@ enum class Checksums { Checked, Ignored };
 // the file is refused. Throws std::bad_alloc when memory runs out.
 std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
                                  Checksums checksums = Checksums::Checked);
+
+// The PNG file of a whole record: an 8-bit record as an indexed PNG with its 256-entry palette,
+// a 24-bit one as true colour, no other chunk. Throws std::invalid_argument for a record that
+// breaks the invariant or is larger than a PNG may be, std::bad_alloc when memory runs out.
+std::vector<std::uint8_t> EncodePng(const ImageData& image);
+
+// Whether `fileName` ends in ".png", in any case: the name that gets a PNG file.
+bool NamesPng(const std::string& fileName);
 
 } // namespace modFilePNG

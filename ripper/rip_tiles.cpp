@@ -182,7 +182,7 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
             TileModule::CutTile(source, c, r, tile);
             const std::string name = TileFileName(chosenName, n, options.Digits);
             try {
-                modFileBMP::WriteBitmap(name, tile, files, Platform::Durability::Unsynced);
+                modFileBMP::WritePicture(name, tile, files, Platform::Durability::Unsynced);
             } catch (const Platform::FileError& failure) {
                 throw TileWriteError(name, failure.Description(), written.Files,
                                      tileColumns * tileRows);

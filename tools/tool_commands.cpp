@@ -127,7 +127,7 @@ void CheckNotRead(const std::string& output, const std::vector<std::string>& inp
 void Write(const std::string& path, const ImageData& image, Platform::FileSystem& files)
 {
     try {
-        modFileBMP::WriteBitmap(path, image, files);
+        modFileBMP::WritePicture(path, image, files);
     } catch (const Platform::FileError& failure) {
         FailOn(path, failure.Description());
     }
@@ -418,7 +418,9 @@ const std::vector<Command>& Commands()
          "picture to OUT in Quorvant's own layout: 8-bit stays 8-bit with its palette, 24-bit "
          "stays 24-bit. A PNG file IN gives its BMP twin: an indexed one 8-bit with its "
          "palette, any other 24-bit; its fully transparent pixels take the key colour (the "
-         "top-left pixel's), and one partly transparent pixel makes it refused.",
+         "top-left pixel's), and one partly transparent pixel makes it refused. An OUT ending in "
+         ".png gets a PNG file of the same picture instead: 8-bit as an indexed PNG with its "
+         "256-entry palette, 24-bit as true colour.",
          2,
          2,
          {},
@@ -430,7 +432,8 @@ const std::vector<Command>& Commands()
          "(grass.bmp gives grass1.bmp, grass2.bmp, ...), numbered down each column of tiles. "
          "--digits N pads the numbers with zeros to N digits (1 to 9: grass001.bmp); "
          "--skip-blank leaves out the tiles that hold only the key colour (the tileset's "
-         "top-left colour), the others keeping their numbers.",
+         "top-left colour), the others keeping their numbers. A CHOSEN-NAME ending in .png "
+         "gives PNG tiles (grass.png gives grass1.png, ...).",
          2,
          2,
          {{"--digits", true}, {"--skip-blank", false}},
@@ -439,7 +442,8 @@ const std::vector<Command>& Commands()
          "assemble -o OUT.bmp [--from TILESET.bmp] [--report] [--tiles-of NAME.bmp | TILE.bmp...]",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
-         "saves the tileset as the 8-bit OUT on the first tile's palette. At most 132 tiles. "
+         "saves the tileset as the 8-bit OUT on the first tile's palette (a PNG when OUT ends in "
+         ".png). At most 132 tiles. "
          "--from starts from the tiles of an 8-bit TILESET, as the Assembler opens one: its "
          "columns as tall as TILESET's and at least as many, a blank cell before its last tile a "
          "tile, the blank cells after it free cells that the tiles given fill first, so with no "
@@ -569,12 +573,16 @@ void PrintHelp(std::ostream& out)
     out << "Usage: quorvant-tool COMMAND [ARGUMENTS]\n"
            "The jobs of Quorvant without a window, for batch work and scripts. A failure is one\n"
            "line on standard error and a non-zero exit status. Every command that reads a BMP\n"
-           "file reads a PNG file as well; what it writes is BMP.\n\nCommands:\n";
+           "file reads a PNG file as well; what it writes is BMP, or PNG when the file's name\n"
+           "ends in .png.\n\nCommands:\n";
     for (const Command& command : Commands())
         out << "  " << command.usage << "\n" << Wrapped(command.help, "      ") << "\n";
-    out << "\nFiles written over keep their owner, group and permissions, and a link keeps\n"
-           "pointing at its target, which gets the new picture; a read-only file, a folder, a\n"
-           "device or a pipe is refused. A file with more than one hard link gets the new\n"
+    out << "\nFiles written over keep their permissions, and their owner and group where the\n"
+           "system allows it (as root, or a group the user is in), otherwise they become the\n"
+           "user's. A link keeps pointing at its target, which gets the new picture, but a link\n"
+           "another user planted in a sticky folder open to all (as /tmp) is refused, as are a\n"
+           "read-only file, a folder, a device or a pipe. A file with more than one hard link gets "
+           "the new\n"
            "picture under the name given; its other names keep the old one.\n";
     out << "\n'quorvant-tool COMMAND --help' describes one command; 'quorvant-tool --version'\n"
            "prints the version.\n\nExit status: 0 when the command did its work, 1 when it failed "

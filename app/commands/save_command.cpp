@@ -39,7 +39,7 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
         // box below that says the tileset was not saved.
         written =
             composed && Errors::RunGuardedStep(
-                            [&] { modFileBMP::WriteBitmap(fileName, tileset, services.Files); },
+                            [&] { modFileBMP::WritePicture(fileName, tileset, services.Files); },
                             Errors::ReportVariant::CallerTells, ui, &failure);
         guarded([&] {
             services.ZoomPicture.SetVisible(true);

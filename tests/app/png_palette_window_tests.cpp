@@ -1,3 +1,7 @@
+#include <QImage>
+#include <cstring>
+
+#include "image/png_file.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/palette_reader.h"
 #include "tests/support/png_builder.h"
@@ -66,6 +70,57 @@ TEST_F(MainWindow, AnIndexedPngTilesetIsRippedAndViewed)
     SelectTab(3);
     ClickFile(form, "set.png");
     EXPECT_TRUE(Find<QLabel>("imgViewer")->pixmap().size().isValid());
+}
+
+// A name ending in .png gets a PNG from Save tileset and from a rip, with the pixels and palette
+// of the BMP the same commands write, as another PNG decoder (Qt's) reads them too.
+TEST_F(MainWindow, ATilesetOrRipNamedPngIsWrittenAsAnIndexedPng)
+{
+    const auto samples = PngSamples();
+    for (const auto& sample : samples)
+        files.Put("/c/" + sample.Name, sample.File);
+    ClickDrive(form, "Work (C:)");
+    for (const auto& sample : samples) {
+        ClickFile(form, sample.Name);
+        Button("cmdAdd")->click();
+    }
+    for (const char* name : {"/c/set.bmp", "/c/set.png"}) {
+        ui.SaveNames = {name};
+        Button("cmdSave")->click();
+        EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+    }
+    SelectTab(2);
+    ClickFile(form, "set.bmp");
+    for (const char* name : {"/c/t.bmp", "/c/T.PNG"}) {
+        ui.SaveNames = {name};
+        Button("cmdRip")->click();
+    }
+    const std::pair<std::string, std::string> twins[] = {
+        {"/c/set.bmp", "/c/set.png"}, {"/c/t1.bmp", "/c/T1.PNG"}, {"/c/t4.bmp", "/c/T4.PNG"}};
+    for (const auto& [bmp, png] : twins) {
+        ASSERT_TRUE(files.Exists(png)) << png;
+        const std::vector<std::uint8_t> bytes = files.Bytes(png);
+        ASSERT_TRUE(modFilePNG::HasPngSignature(bytes.data(), bytes.size())) << png;
+        ImageData ours, expected;
+        ASSERT_TRUE(modFileBMP::ReadBitmap(png, ours, files, Platform::RunStraight).Whole());
+        ASSERT_TRUE(modFileBMP::ReadBitmap(bmp, expected, files, Platform::RunStraight).Whole());
+        EXPECT_EQ(ours, expected) << png;
+        QImage theirs;
+        ASSERT_TRUE(theirs.loadFromData(bytes.data(), int(bytes.size()), "PNG")) << png;
+        ASSERT_EQ(theirs.format(), QImage::Format_Indexed8) << png;
+        ASSERT_EQ(theirs.colorCount(), 256) << png;
+        ASSERT_EQ(theirs.size(), QSize(expected.Width, expected.Height));
+        for (int i = 0; i < 256; ++i) {
+            const RGBQUAD& entry = expected.Palette[std::size_t(i)];
+            EXPECT_EQ(theirs.color(i), qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue)) << i;
+        }
+        const std::size_t stride = modFileBMP::RowStride(expected, 8);
+        for (int y = 0; y < theirs.height(); ++y)
+            ASSERT_EQ(std::memcmp(theirs.constScanLine(y), &expected.Pixels[y * stride],
+                                  std::size_t(expected.Width)),
+                      0)
+                << png << " row " << y;
+    }
 }
 
 TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)

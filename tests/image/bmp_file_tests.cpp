@@ -112,6 +112,34 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
+// A name ending in .png in any case gets a PNG, every other name a BMP; either reads back as the
+// record written, an 8-bit one as an indexed PNG with its whole palette.
+TEST_F(OnDisk, TheNameChoosesTheFormatAndEitherReadsBackAsWritten)
+{
+    const std::pair<const char*, bool> names[] = {
+        {"set.png", true},   {"SET.PNG", true},      {"tile.Png", true}, {"set.bmp", false},
+        {"set.pngx", false}, {"set.png.bmp", false}, {"png", false},     {"a b é.png", true},
+    };
+    for (int bits : {8, 24})
+        for (const auto& [name, png] : names) {
+            const ImageData picture = TestPicture(97, 5, bits, 3);
+            modFileBMP::WritePicture(dir / name, picture, files);
+            std::ifstream in(dir / name, std::ios::binary);
+            char start[4] = {};
+            in.read(start, 4);
+            EXPECT_EQ(std::string(start, 4),
+                      png ? "\x89PNG" : std::string("BM") + start[2] + start[3])
+                << name;
+            ImageData back;
+            EXPECT_TRUE(ReadBitmap(dir / name, back, files, Platform::RunStraight).Whole()) << name;
+            ImageData expected = picture;
+            if (png) // a PNG palette has no fourth byte
+                for (RGBQUAD& entry : expected.Palette)
+                    entry.rgbReserved = 0;
+            EXPECT_EQ(back, expected) << name << " at " << bits;
+        }
+}
+
 // A tall picture costs its own bytes and no memory per row: rows go to the file and come from
 // it a bounded number at a time.
 TEST(TallPictures, AreWrittenAndReadWithoutAListOfEveryRow)

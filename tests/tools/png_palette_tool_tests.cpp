@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "image/bmp_file.h"
+#include "image/png_file.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/palette_reader.h"
 #include "tests/support/png_builder.h"
@@ -45,6 +46,22 @@ TEST_F(ToolCommand, ConvertWritesEachPngsBmpTwin)
     EXPECT_EQ(Run({"convert", in, dir / "no.bmp"}), Tool::Failure);
     ExpectOneErrorLine("half see-through.png: cannot be read: its pixel at 2, 3 is partly "
                        "transparent");
+}
+
+// The output's name chooses its format: a .png name gets PNG bytes that read back as the picture.
+TEST_F(ToolCommand, ConvertToAPngNameWritesAPng)
+{
+    for (const auto& sample : PngSamples()) {
+        const std::string in = Put(sample.Name, sample.File);
+        const std::string out =
+            dir / ("again " + sample.Name.substr(0, sample.Name.size() - 4) + ".PNG");
+        ASSERT_EQ(Run({"convert", in, out}), Tool::Success) << sample.Name << err.str();
+        const std::vector<std::uint8_t> bytes = Bytes(out);
+        EXPECT_TRUE(modFilePNG::HasPngSignature(bytes.data(), bytes.size())) << sample.Name;
+        ASSERT_EQ(Run({"convert", out, dir / "back.bmp"}), Tool::Success) << err.str();
+        EXPECT_EQ(Bytes(dir / "back.bmp"), BmpBytes(sample.Twin, files, dir / "twin.bmp"))
+            << sample.Name;
+    }
 }
 
 TEST_F(ToolCommand, ProbeTellsAPngsKind)
