@@ -1,7 +1,9 @@
 // Reading, writing and ripping a full 1056 x 864 8-bit tileset, each against the plain POSIX
 // calls that move the same bytes. Writes go to a temporary name and are renamed into place, in
 // the program and in the references alike; the sync a saved tileset adds costs the disk, not the
-// writer, and is left out of both.
+// writer, and is left out of both. A rip is on the disk when it returns: it and its references
+// end with one syncfs of the folder's file system, which the rip with an fsync of each tile
+// beside them shows to be the cheaper way.
 #include <fcntl.h>
 #include <filesystem>
 #include <unistd.h>
@@ -56,11 +58,14 @@ struct Workspace
         return bytes;
     }
     // One write under a temporary name, then the rename: the plain loop a careful writer makes.
-    static void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes)
+    static void WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                           bool sync = false)
     {
         const std::string temp = path + ".tmp";
         int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()))
+            std::abort();
+        if (sync && ::fsync(fd) != 0)
             std::abort();
         ::close(fd);
         if (::rename(temp.c_str(), path.c_str()) != 0)
@@ -116,12 +121,33 @@ void RipTileset(benchmark::State& state)
         Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {});
 }
 
+// The folder's whole file system to the disk, as the rip ends.
+void SyncFileSystemOf(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (::syncfs(fd) != 0)
+        std::abort();
+    ::close(fd);
+}
+
 void RipTilesetReference(benchmark::State& state)
+{
+    const std::string chosen = (Space().folder / "rip.bmp").string();
+    for (auto _ : state) {
+        for (int n = 1; n <= 132; ++n)
+            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
+        SyncFileSystemOf(Space().folder);
+    }
+}
+
+// The other way to the disk: each tile synced before it takes its name. No budget: it shows
+// why the rip syncs once.
+void RipTilesetSyncingEachTile(benchmark::State& state)
 {
     const std::string chosen = (Space().folder / "rip.bmp").string();
     for (auto _ : state)
         for (int n = 1; n <= 132; ++n)
-            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
+            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes, true);
 }
 
 // The same rip into a folder that already holds 20,000 files: creating a file must not cost more
@@ -154,9 +180,11 @@ void RipIntoCrowdedFolder(benchmark::State& state)
 void RipIntoCrowdedFolderReference(benchmark::State& state)
 {
     const std::string chosen = (Crowded() / "Forest.bmp").string();
-    for (auto _ : state)
+    for (auto _ : state) {
         for (int n = 1; n <= 132; ++n)
             Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
+        SyncFileSystemOf(Crowded());
+    }
 }
 
 BENCHMARK(ReadTileset)->Unit(benchmark::kMicrosecond);
@@ -165,6 +193,7 @@ BENCHMARK(WriteTileset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteTilesetReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RipTileset)->Unit(benchmark::kMillisecond);
 BENCHMARK(RipTilesetReference)->Unit(benchmark::kMillisecond);
+BENCHMARK(RipTilesetSyncingEachTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(RipIntoCrowdedFolder)->Unit(benchmark::kMillisecond);
 BENCHMARK(RipIntoCrowdedFolderReference)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,10 @@
 
 namespace Platform {
 
+void FileSystem::CheckReplaceable(const std::string&) {}
+
+void FileSystem::SyncWritten(const std::vector<std::string>&) {}
+
 std::size_t FileSystem::ReadStartOf(const std::string& path, void* into, std::size_t count)
 {
     auto file = OpenForReading(path);

@@ -122,6 +122,15 @@ public:
     virtual std::unique_ptr<OutputFile>
     CreateReplacing(const std::string& path, Durability durability = Durability::Synced) = 0;
 
+    // Throws the FileError CreateReplacing would throw for `path` before it writes anything,
+    // without creating anything: for a job of many files that must look at every one before it
+    // writes the first. A file system that finds no fault before writing checks nothing.
+    virtual void CheckReplaceable(const std::string& path);
+
+    // Brings files written Unsynced (and their names) to the disk, the cheapest way the system
+    // has for all of them together. A file system that keeps nothing on a disk does nothing.
+    virtual void SyncWritten(const std::vector<std::string>& paths);
+
     // The file `path` names, following links; nothing when there is none.
     virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
 

@@ -150,6 +150,40 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
     return std::nullopt;
 }
 
+namespace {
+
+// The names of the tiles a rip writes, in order, with their numbers.
+std::vector<std::pair<std::int16_t, std::string>>
+TilesToWrite(const ImageData& source, const std::string& chosenName, const RipOptions& options)
+{
+    std::vector<std::pair<std::int16_t, std::string>> tiles;
+    std::int16_t n = 0;
+    for (int c = 0; c < source.Width / TileWidth; ++c)
+        for (int r = 0; r < source.Height / TileHeight; ++r) {
+            ++n;
+            if (!(options.SkipBlank && IsBlankTile(source, c, r)))
+                tiles.emplace_back(n, TileFileName(chosenName, n, options.Digits));
+        }
+    return tiles;
+}
+
+} // namespace
+
+std::optional<Refusal> UnwritableTileRefusal(const ImageData& source, const std::string& chosenName,
+                                             Platform::FileSystem& files, const RipOptions& options)
+{
+    for (const auto& [n, name] : TilesToWrite(source, chosenName, options)) {
+        try {
+            files.CheckReplaceable(name);
+        } catch (const Platform::FileError& failure) {
+            return Refusal{Refusal::Kind::NotToBeWritten, "the tile file " + name +
+                                                              " cannot be written (" +
+                                                              failure.Description() + ")"};
+        }
+    }
+    return std::nullopt;
+}
+
 RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
                     Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
                     const std::string& sourceFile, const RipOptions& options)
@@ -162,6 +196,8 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
     if ((written.Refused =
              NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits)))
         return written;
+    if ((written.Refused = UnwritableTileRefusal(source, chosenName, files, options)))
+        return written;
 
     // The palette is copied once; each tile's rows are refilled in place.
     ImageData tile;
@@ -171,6 +207,7 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
     tile.Palette = source.Palette;
     tile.Pixels.assign(std::size_t{TileWidth} * TileHeight, 0);
 
+    std::vector<std::string> names;
     std::int16_t n = 0;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
@@ -187,11 +224,18 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
                 throw TileWriteError(name, failure.Description(), written.Files,
                                      tileColumns * tileRows);
             }
+            names.push_back(name);
             ++written.Files;
             written.First = written.First == 0 ? n : written.First;
             written.Last = n;
             progress(n);
         }
+    }
+    try {
+        files.SyncWritten(names);
+    } catch (const Platform::FileError& failure) {
+        throw TileWriteError(failure.Path(), failure.Description(), written.Files,
+                             tileColumns * tileRows);
     }
     return written;
 }

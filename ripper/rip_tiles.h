@@ -84,15 +84,23 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
                                    const std::string& sourceFile, Platform::FileSystem& files,
                                    int digits = 0);
 
+// Why a tile file a rip of `source` under `chosenName` would write cannot be written
+// (NotToBeWritten, naming the first such file and why): each is looked at before any is
+// written, so that a rip is refused whole rather than stopped halfway. Nothing when all can be.
+std::optional<Refusal> UnwritableTileRefusal(const ImageData& source, const std::string& chosenName,
+                                             Platform::FileSystem& files,
+                                             const RipOptions& options = {});
+
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
 // numbered down each column of tiles, then the next column, as `options` say. Every tile carries
 // the source's palette and pixel indices unchanged. `progress` is told the number of each tile
 // after it is written or left out. Returns what was written.
-// `sourceFile`, the file the source was read from, is never written over. Tiles are not synced
-// one by one: they can be ripped again from the untouched source.
-// Refuses, before anything is written, what RipRefusal names (NotRippable), an empty chosen name
-// and a tile name that is the source file (NotToBeWritten); throws TileWriteError at the first
-// tile that cannot be written. `source` is not changed.
+// `sourceFile`, the file the source was read from, is never written over. The tiles are brought
+// to the disk together once all are written, not one by one, before the rip returns.
+// Refuses, before anything is written, what RipRefusal names (NotRippable), an empty chosen name,
+// a tile name that is the source file and a tile file that cannot be written (NotToBeWritten);
+// throws TileWriteError at the first tile whose writing fails all the same (a full disk).
+// `source` is not changed.
 struct RipWritten
 {
     int Files = 0; // how many tile files were written

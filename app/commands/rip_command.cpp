@@ -73,8 +73,11 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     }
     // A name that may not be written is refused before the user is asked to replace anything.
     const int tileCount = (ripSource.Width / TileWidth) * (ripSource.Height / TileHeight);
-    if (const auto refusal =
-            NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits)) {
+    std::optional<Refusal> refusal =
+        NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits);
+    if (!refusal)
+        refusal = UnwritableTileRefusal(ripSource, chosenName, files, options);
+    if (refusal) {
         bar.SetVisible(false);
         ShowRefusal(*refusal, ui);
         return;

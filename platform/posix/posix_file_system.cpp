@@ -360,6 +360,17 @@ int KeepOwnerAndMode(int fd, const struct stat& replaced)
     return ::fchmod(fd, replaced.st_mode & 07777) == 0 ? 0 : errno;
 }
 
+// Where CreateReplacing would write for `path`, and the status of the file it replaces; throws
+// what it would refuse before writing.
+WriteTarget CheckedWriteTarget(const std::string& path)
+{
+    RefuseEmpty(path);
+    if (path.back() == '/')
+        throw FileError(DiskError::BadFileName, "A name ending in / names a folder, not a file",
+                        path);
+    return FindWriteTarget(path);
+}
+
 } // namespace
 
 std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& path)
@@ -414,14 +425,38 @@ void PosixFileSystem::ReadStartsOf(
     }
 }
 
+void PosixFileSystem::CheckReplaceable(const std::string& path)
+{
+    const WriteTarget target = CheckedWriteTarget(path);
+    // The new file is made in the target's folder first.
+    if (::geteuid() != 0 &&
+        ::faccessat(AT_FDCWD, FolderOf(target.Path).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        throw FileErrorFromHost(errno, path);
+}
+
+void PosixFileSystem::SyncWritten(const std::vector<std::string>& paths)
+{
+    // One syncfs for each file system among them: far cheaper than a sync of each file.
+    std::vector<dev_t> synced;
+    for (const std::string& path : paths) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            throw Failure(errno, path);
+        if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
+            continue;
+        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        if (fd.Get() < 0)
+            throw Failure(errno, path);
+        if (::syncfs(fd.Get()) != 0)
+            throw FileErrorFromHost(errno, path);
+        synced.push_back(st.st_dev);
+    }
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path,
                                                              Durability durability)
 {
-    RefuseEmpty(path);
-    if (path.back() == '/')
-        throw FileError(DiskError::BadFileName, "A name ending in / names a folder, not a file",
-                        path);
-    const WriteTarget target = FindWriteTarget(path);
+    const WriteTarget target = CheckedWriteTarget(path);
     std::string temp;
     int slot = -1;
     const int fd = CreateTemporary(FolderOf(target.Path), temp, slot);

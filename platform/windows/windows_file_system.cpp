@@ -424,8 +424,11 @@ std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& 
                                               static_cast<std::uint64_t>(size.QuadPart), path);
 }
 
-std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string& path,
-                                                               Durability durability)
+namespace {
+
+// Where CreateReplacing would write for `path`, with the attributes the new file keeps; throws
+// what it would refuse before writing.
+std::string CheckedWriteTarget(const std::string& path, DWORD& attributes)
 {
     RefuseEmpty(path);
     if (path.back() == '\\' || path.back() == '/')
@@ -433,8 +436,35 @@ std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string
                         path);
     if (NamesADevice(path))
         throw NotAPlainFile(path);
+    return WriteTarget(path, attributes);
+}
+
+} // namespace
+
+void WindowsFileSystem::CheckReplaceable(const std::string& path)
+{
     DWORD attributes = 0;
-    const std::string target = WriteTarget(path, attributes);
+    CheckedWriteTarget(path, attributes);
+}
+
+void WindowsFileSystem::SyncWritten(const std::vector<std::string>& paths)
+{
+    // Windows syncs a whole volume only for administrators: each file is flushed.
+    for (const std::string& path : paths) {
+        const Handle file(::CreateFileW(SystemPathOf(path).c_str(), GENERIC_WRITE, kShareAll,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.Valid())
+            throw Failure(::GetLastError(), path);
+        if (!::FlushFileBuffers(file.Get()))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
+    }
+}
+
+std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string& path,
+                                                               Durability durability)
+{
+    DWORD attributes = 0;
+    const std::string target = CheckedWriteTarget(path, attributes);
     std::string temp;
     int slot = -1;
     const HANDLE file = CreateTemporary(FolderOf(target), temp, slot);

@@ -12,6 +12,8 @@ public:
     std::unique_ptr<InputFile> OpenForReading(const std::string& path) override;
     std::unique_ptr<OutputFile>
     CreateReplacing(const std::string& path, Durability durability = Durability::Synced) override;
+    void CheckReplaceable(const std::string& path) override;
+    void SyncWritten(const std::vector<std::string>& paths) override;
     std::optional<FileIdentity> IdentityOf(const std::string& path) override;
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;

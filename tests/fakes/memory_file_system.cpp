@@ -113,11 +113,18 @@ std::unique_ptr<Platform::InputFile> MemoryFileSystem::OpenForReading(const std:
     return std::make_unique<MemoryInputFile>(*this, path, bytes, size);
 }
 
-std::unique_ptr<Platform::OutputFile> MemoryFileSystem::CreateReplacing(const std::string& given,
-                                                                        Platform::Durability)
+std::unique_ptr<Platform::OutputFile>
+MemoryFileSystem::CreateReplacing(const std::string& given, Platform::Durability durability)
 {
     const std::string path = Key(given);
+    if (durability == Platform::Durability::Synced)
+        SyncedOneByOne.push_back(path);
     return std::make_unique<MemoryOutputFile>(*this, path);
+}
+
+void MemoryFileSystem::SyncWritten(const std::vector<std::string>& paths)
+{
+    SyncedTogether.push_back(paths);
 }
 
 std::optional<Platform::FileIdentity> MemoryFileSystem::IdentityOf(const std::string& given)

@@ -317,6 +317,29 @@ TEST_F(ToolCommand, RefusesToReplaceAReadOnlyFile)
                                  std::filesystem::perm_options::add);
 }
 
+// Every tile file is looked at before the first is written: one that may not be written refuses
+// the whole rip, and the tiles before it keep their old pictures.
+TEST_F(ToolCommand, ARipWithATileThatMayNotBeWrittenWritesNone)
+{
+    const auto set = Put("set.bmp", MakeBmp(TestPicture(288, 144, 8)));
+    for (int n = 1; n <= 6; ++n)
+        Put("t" + std::to_string(n) + ".bmp", {'o', 'l', 'd'});
+    const auto locked = TestSupport::PathOf(dir / "t5.bmp");
+    const auto writable = std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_write |
+                          std::filesystem::perms::others_write;
+    std::filesystem::permissions(locked, writable, std::filesystem::perm_options::remove);
+    EXPECT_EQ(Run({"rip", set, dir / "t.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("nothing was ripped: the tile file " + (dir / "t5.bmp") +
+                       " cannot be written (The file is read-only)");
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(Bytes(dir / ("t" + std::to_string(n) + ".bmp")),
+                  (std::vector<std::uint8_t>{'o', 'l', 'd'}))
+            << n;
+    std::filesystem::permissions(locked, writable, std::filesystem::perm_options::add);
+    EXPECT_EQ(Run({"rip", set, dir / "t.bmp"}), Tool::Success) << err.str();
+}
+
 TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
 {
     const ImageData tile = TestPicture(96, 72, 8);
