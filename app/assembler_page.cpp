@@ -43,8 +43,6 @@ AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
         belowViewBuilt_.emplace_back(control, control->geometry());
     BuildMenus();
     Connect();
-    frmStatus =
-        std::make_unique<FrmStatus>(context_.Window, context_.TwipsPerPixel, context_.Changes);
 
     // As the window loads: the preview and the zoom picture in screen pixels, the bars beside
     // the picture with no room to move.
@@ -390,9 +388,9 @@ bool AssemblerPage::SaveTileset()
         PictureBox* picture;
         ~ShowAgain() { picture->show(); }
     } showAgain{Picture2};
-    const TileModule::SaveServices services{
-        context_.Files,           context_.Ui,    *frmStatus, *Picture2,
-        [this] { RedrawZoom(); }, frmStatus.get()};
+    const TileModule::SaveServices services{context_.Files,           context_.Ui,
+                                            context_.Status,          *Picture2,
+                                            [this] { RedrawZoom(); }, &context_.Status};
     if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
         TileModule::SaveOutcome::NotWritten)
         return false;

@@ -137,6 +137,4 @@ private:
     QAction* mnuSavePalette; // File > "Save Palette As...", on this tab only
     std::map<TileModule::CommandId, QAction*> entries_;  // the Edit and Tile entries, by command
     std::map<TileModule::CommandId, QAction*> keysOnly_; // the keys an entry does not show
-
-    std::unique_ptr<FrmStatus> frmStatus; // the "Processing" window of a save
 };

@@ -47,8 +47,9 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
         [this](const TileModule::BitmapHeaderInfo& header) { return Shown().Lists(header); });
     tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_, changes_);
 
-    const PageContext context{files_,          ui_,    twipsPerPixel_, this,
-                              centralWidget(), menus_, *file1_,        changes_};
+    status_ = std::make_unique<FrmStatus>(this, twipsPerPixel_, changes_);
+    const PageContext context{files_, ui_,     twipsPerPixel_, this,    centralWidget(),
+                              menus_, *file1_, changes_,       *status_};
     assembler_ = std::make_unique<AssemblerPage>(context);
     ripper_ = std::make_unique<RipperPage>(context);
     viewer_ = std::make_unique<ViewerPage>(context);

@@ -99,6 +99,7 @@ private:
     QAction* mnuAbout;
     QAction* mnuNotes;
 
+    std::unique_ptr<FrmStatus> status_; // the pages' "Processing" window
     std::unique_ptr<FileList> file1_;
     std::unique_ptr<DriveTree> tree_;
     std::unique_ptr<AssemblerPage> assembler_;

@@ -31,6 +31,18 @@ FrmStatus::FrmStatus(QWidget* blocked, double tpp, OutsideChanges& changes)
     font.setBold(true);
     lblLabel->setFont(font);
     lblLabel->setCursor(Qt::WaitCursor);
+    cmdCancel = new QPushButton("Cancel", this);
+    cmdCancel->setObjectName("cmdCancel");
+    cmdCancel->setAccessibleName("Cancel");
+    cmdCancel->setCursor(Qt::ArrowCursor);
+    cmdCancel->hide();
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+void FrmStatus::reject()
+{
+    if (cancel_)
+        cancel_->store(true);
 }
 
 void FrmStatus::closeEvent(QCloseEvent* event)
@@ -96,6 +108,30 @@ void FrmStatus::SetBusy(bool busy)
             hide();
         }
     });
+}
+
+void FrmStatus::RunCancellable(const std::function<void()>& work, std::atomic<bool>& cancel)
+{
+    // Room for the button below the label, as long as the work runs.
+    const QSize plain = size();
+    const int button = cmdCancel->sizeHint().height();
+    setFixedSize(plain.width(), plain.height() + button + button / 2);
+    cmdCancel->setGeometry((plain.width() - cmdCancel->sizeHint().width()) / 2, plain.height(),
+                           cmdCancel->sizeHint().width(), button);
+    cmdCancel->show();
+    cancel_ = &cancel;
+    struct Restore
+    {
+        FrmStatus& status;
+        QSize plain;
+        ~Restore()
+        {
+            status.cancel_ = nullptr;
+            status.cmdCancel->hide();
+            status.setFixedSize(plain);
+        }
+    } restore{*this, plain};
+    RunAndWait(work);
 }
 
 void FrmStatus::RunAndWait(const std::function<void()>& work)

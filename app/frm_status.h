@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
+#include <atomic>
 
 #include "browser/outside_changes.h"
 #include "platform/progress.h"
@@ -26,16 +28,21 @@ public:
     void PumpEvents() override;
     void SetBusy(bool busy) override;
     void RunAndWait(const std::function<void()>& work) override;
+    // The same with a "Cancel" button (and Escape) that sets `cancel`, for work that looks at it
+    // and stops: reading a large picture.
+    void RunCancellable(const std::function<void()>& work, std::atomic<bool>& cancel);
 
     QProgressBar* pbProgress;
     QLabel* lblLabel;
+    QPushButton* cmdCancel; // shown only while cancellable work runs
 
 signals:
     void stageChanged(const QString& text);
 
 protected:
-    // The window goes when the work is done, not before: Escape and the close box do nothing.
-    void reject() override {}
+    // The window goes when the work is done, not before: Escape and the close box do nothing,
+    // but Escape cancels work that may be cancelled.
+    void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -44,6 +51,7 @@ private:
 
     QWidget* blocked_;
     OutsideChanges& changes_;
+    std::atomic<bool>* cancel_ = nullptr; // of the work running, when it may be cancelled
 };
 
 // The Ripper's progress bar, as a progress display: values and visibility, repainted at once.

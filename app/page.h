@@ -31,6 +31,8 @@ struct MenuBarMenus
 };
 
 // What every page is given by the main window that hosts it.
+class FrmStatus;
+
 struct PageContext
 {
     Platform::FileSystem& Files;
@@ -41,6 +43,7 @@ struct PageContext
     MenuBarMenus Menus;
     const FileList& File1;   // the current folder, where the file dialogs open
     OutsideChanges& Changes; // wait while a long command runs
+    FrmStatus& Status;       // "Processing": a save's composition, the Viewer's long reads
 };
 
 // One tab of the main window: its frame with its controls, its entries in the menus and its

@@ -10,13 +10,16 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <tuple>
 
+#include "app/frm_status.h"
 #include "app/picture_box.h"
 #include "browser/rules/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "image/bitmap_header.h"
+#include "platform/watched_reading.h"
 
 namespace {
 
@@ -34,6 +37,18 @@ QPixmap ViewerPixmap(const QImage& picture, QSize size, qreal ratio)
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }
+
+// The bytes a picture with this header takes in memory; 0 when the header says nothing.
+std::uint64_t ViewerPictureBytes(const TileModule::BitmapHeaderInfo& header)
+{
+    if (header.Width <= 0 || (header.BitCount != 8 && header.BitCount != 24))
+        return 0;
+    const std::uint64_t stride = (std::uint64_t(header.Width) * (header.BitCount / 8) + 3) & ~3u;
+    return stride * std::uint64_t(std::abs(std::int64_t{header.Height}));
+}
+
+// Pictures from this size on are read with the progress window; smaller ones take a blink.
+constexpr std::uint64_t ReadWithProgressBytes = std::uint64_t{32} << 20;
 
 } // namespace
 
@@ -111,6 +126,18 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 void ViewerPage::FitViewerImage(const std::string& path)
 {
     const auto header = TileModule::ReadBitmapHeader(path, context_.Files);
+    // A picture beyond what the Viewer can hold is refused before a byte of it is read.
+    const std::uint64_t bytes = ViewerPictureBytes(header);
+    if (bytes > MaxViewerPictureBytes) {
+        ShowRefusal(Refusal{Refusal::Kind::UnsupportedFormat,
+                            "a picture of " + std::to_string(header.Width) + " x " +
+                                std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
+                                std::to_string(bytes >> 20) + " MB) is larger than the " +
+                                std::to_string(MaxViewerPictureBytes >> 20) +
+                                " MB the Viewer shows"},
+                    context_.Ui, path);
+        return;
+    }
     imgViewer->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
     PlaceFitted(header.Width, std::abs(header.Height));
@@ -119,16 +146,38 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // the disk has its number for the disk-error dialog.
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
     ImageData picture;
+    QImage image;
     modFileBMP::ReadResult result;
+    bool cancelled = false;
+    const auto read = [&](Platform::FileSystem& files) {
+        result = modFileBMP::ReadBitmap(path, picture, files, Platform::RunStraight);
+        if (result.Read())
+            image = ToQImage(picture);
+    };
     const auto variant = Errors::ReportVariant::BareWords;
-    if (Errors::RunGuardedStep(
-            [&] {
-                result =
-                    modFileBMP::ReadBitmap(path, picture, context_.Files, Platform::RunStraight);
-            },
-            variant, context_.Ui)) {
+    const bool ran = Errors::RunGuardedStep(
+        [&] {
+            if (bytes < ReadWithProgressBytes) {
+                read(context_.Files);
+                return;
+            }
+            // A large picture is read off the window's thread, with its progress and a Cancel.
+            std::atomic<bool> cancel{false};
+            Platform::WatchedReading watched(context_.Files, context_.Status, cancel);
+            context_.Status.SetBusy(true);
+            const std::unique_ptr<FrmStatus, void (*)(FrmStatus*)> done(
+                &context_.Status, [](FrmStatus* status) { status->SetBusy(false); });
+            context_.Status.SetStage("Reading " + path);
+            try {
+                context_.Status.RunCancellable([&] { read(watched); }, cancel);
+            } catch (const Platform::ReadingCancelled&) {
+                cancelled = true;
+            }
+        },
+        variant, context_.Ui);
+    if (ran && !cancelled) {
         if (result.Read()) {
-            shown_ = ToQImage(picture);
+            shown_ = std::move(image);
             lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
                                  .arg(picture.Width)
                                  .arg(picture.Height)

@@ -228,8 +228,16 @@ ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, 
             scale -= 10;
         } while (scale > 0 && !(scale / 100.0 * width * twipsX < frameWidth - 100 &&
                                 scale / 100.0 * height * twipsY < frameHeight - 100));
-        place.Width = scale / 100.0 * width * twipsX;
-        place.Height = scale / 100.0 * height * twipsY;
+        double factor = scale / 100.0;
+        if (scale <= 0 && width > 0 && height > 0) {
+            // A picture more than ten times the frame would step down to nothing: it gets the
+            // largest scale that fits instead, a hair under the limits the steps test.
+            factor = std::max(0.0, std::min((frameWidth - 100) / (width * twipsX),
+                                            (frameHeight - 100) / (height * twipsY)) *
+                                       0.999);
+        }
+        place.Width = factor * width * twipsX;
+        place.Height = factor * height * twipsY;
     }
     place.Left = (frameWidth - 25 - place.Width) / 2;
     place.Top = (frameHeight - 25 - place.Height) / 2;

@@ -39,6 +39,58 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     EXPECT_EQ(viewer->pixmap().toImage().pixel(0, 0), shown.pixel(0, 0)); // the picture before
 }
 
+// A picture ten times the frame and more shows whole, read with the progress window; one larger
+// than the Viewer holds is refused by its header, before any of it is read.
+TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
+{
+    SelectTab(3);
+    auto* viewer = Find<QLabel>("imgViewer");
+    ImageData large;
+    large.Width = 4800;
+    large.Height = 7200;
+    large.BitCount = 8;
+    large.Palette.assign(256, RGBQUAD{0, 0, 200, 0});
+    large.Palette[1] = RGBQUAD{0, 200, 0, 0};
+    large.Pixels.assign(std::size_t{4800} * 7200, 1);
+    std::vector<QString> stages;
+    bool cancellable = false;
+    FrmStatus* status = StatusWindow();
+    ASSERT_NE(status, nullptr);
+    QObject::connect(status, &FrmStatus::stageChanged,
+                     [&](const QString& stage) { stages.push_back(stage); });
+    QObject::connect(status->pbProgress, &QProgressBar::valueChanged, [&](int value) {
+        cancellable |=
+            value > 0 && status->isVisible() && status->cmdCancel->isVisible() && !form.isEnabled();
+    });
+    Load(large);
+    EXPECT_EQ(stages, (std::vector<QString>{"Reading /c/f1.bmp"}));
+    EXPECT_TRUE(cancellable);
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_TRUE(ui.Shown.empty());
+    ASSERT_GT(viewer->width(), 10);
+    ASSERT_GT(viewer->height(), 10);
+    EXPECT_EQ(viewer->pixmap().toImage().pixel(viewer->width() / 2, viewer->height() / 2),
+              qRgb(0, 200, 0));
+    EXPECT_NE(Find<QLabel>("lblInfo")->text().indexOf("4800 x 7200"), -1);
+
+    // Only the headers of a 1 GiB picture: read, it would be refused as cut short.
+    std::vector<std::uint8_t> headers = MakeBmp(TestPicture(96, 72, 8));
+    headers.resize(54 + 1024);
+    for (auto [at, value] : {std::pair{18, 32736}, {22, 32760}})
+        for (int i = 0; i < 4; ++i)
+            headers[std::size_t(at + i)] = std::uint8_t(value >> (8 * i));
+    files.Put("/c/huge.bmp", headers);
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "huge.bmp");
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text, "Image format unsupported\r\nThe file " +
+                                    Platform::JoinHostPath("/c", "huge.bmp") +
+                                    " cannot be read: a picture of 32736 x 32760 (1022 MB) is "
+                                    "larger than the 256 MB the Viewer shows.");
+    EXPECT_NE(Find<QLabel>("lblInfo")->text().indexOf("4800 x 7200"), -1); // the picture before
+}
+
 TEST_F(AtTwiceTheScale, TheViewerUsesTheScreensPixelsAndKeepsTheColoursUnblurred)
 {
     SelectTab(3);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
 #include "platform/file_error.h"
+#include "platform/watched_reading.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/memory_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
@@ -301,6 +305,54 @@ TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
         EXPECT_TRUE(std::all_of(read.Pixels.begin(), read.Pixels.begin() + stride,
                                 [](std::uint8_t b) { return b == 0; }))
             << width;
+    }
+}
+
+// A watched read tells how far it has come and stops at the next piece once cancelled, leaving
+// the record as it was; BMP rows and a PNG's bytes alike.
+TEST(WatchedReading, ReportsProgressAndStopsWhenCancelled)
+{
+    // Counts the reports; cancels at the one given (0: never).
+    struct Watcher : Platform::NoProgress
+    {
+        std::atomic<bool> cancel{false};
+        std::vector<double> values;
+        double maximum = 0;
+        std::size_t cancelAt = 0;
+        void SetMaximum(double m) override { maximum = m; }
+        void SetValue(double v) override
+        {
+            values.push_back(v);
+            if (values.size() == cancelAt)
+                cancel = true;
+        }
+    };
+    Fakes::MemoryFileSystem files;
+    const ImageData big = TestPicture(960, 3000, 24, 2); // rows in several pieces
+    files.Put("/big.bmp", MakeBmp(big));
+    modFileBMP::WritePicture("/big.png", big, files);
+    for (const char* name : {"/big.bmp", "/big.png"}) {
+        Watcher whole;
+        Platform::WatchedReading watched(files, whole, whole.cancel);
+        ImageData read;
+        ASSERT_TRUE(ReadBitmap(name, read, watched, Platform::RunStraight).Whole()) << name;
+        EXPECT_EQ(read, big) << name;
+        EXPECT_EQ(whole.maximum, double(files.Bytes(name).size())) << name;
+        ASSERT_FALSE(whole.values.empty()) << name;
+        EXPECT_TRUE(std::is_sorted(whole.values.begin(), whole.values.end())) << name;
+        EXPECT_EQ(whole.values.back(), whole.maximum) << name;
+
+        if (std::string(name) == "/big.png") // small enough to be read in one piece
+            continue;
+        Watcher stopped;
+        stopped.cancelAt = 1;
+        Platform::WatchedReading cancelled(files, stopped, stopped.cancel);
+        ImageData before = TestPicture(3, 2, 8);
+        const ImageData kept = before;
+        EXPECT_THROW(ReadBitmap(name, before, cancelled, Platform::RunStraight),
+                     Platform::ReadingCancelled);
+        EXPECT_EQ(before, kept);
+        EXPECT_EQ(stopped.values.size(), 1u);
     }
 }
 

@@ -91,6 +91,17 @@ TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)
     EXPECT_DOUBLE_EQ(FitViewerImage(100, 100, 15, 15, 1450, 1500).Width, 0.8 * 100 * 15);
     EXPECT_GT(FitViewerImage(1056, 504, 15, 15, 7095, 7695).Left, 0); // inside the frame
     EXPECT_DOUBLE_EQ(FitViewerImage(0, 0, 15, 15, 7095, 7695).Width, 0);
+    // Past the last tenth a very large picture still shows whole, as large as fits, in
+    // proportion.
+    for (auto [width, height] : {std::pair{4800, 7200}, {32736, 72}, {96, 65520}}) {
+        const ViewerPlace place = FitViewerImage(width, height, 15, 15, 7095, 7695);
+        EXPECT_GT(place.Width, 0) << width << " x " << height;
+        EXPECT_GT(place.Height, 0) << width << " x " << height;
+        EXPECT_LT(place.Width, 7095 - 100);
+        EXPECT_LT(place.Height, 7695 - 100);
+        EXPECT_GT(std::max(place.Width / (7095 - 100), place.Height / (7695 - 100)), 0.99);
+        EXPECT_NEAR(place.Width / place.Height, double(width) / height, 1e-9);
+    }
 }
 
 } // namespace
