@@ -28,6 +28,16 @@ std::string Triple(const RGBQUAD& entry)
     return line;
 }
 
+// A title on one line, as the header's Name line must be: a file name may hold line breaks and
+// other control characters, which become spaces.
+std::string OneLine(std::string title)
+{
+    for (char& c : title)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    return title;
+}
+
 } // namespace
 
 std::optional<Format> FormatOf(std::string_view fileName)
@@ -57,7 +67,7 @@ std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int 
     std::vector<std::uint8_t> bytes;
     switch (format) {
     case Format::Gimp:
-        Append(bytes, "GIMP Palette\nName: " + title + "\nColumns: 16\n#\n");
+        Append(bytes, "GIMP Palette\nName: " + OneLine(title) + "\nColumns: 16\n#\n");
         for (std::size_t i = 0; i < palette.size(); ++i)
             Append(bytes,
                    Triple(palette[i]) + "\t" +

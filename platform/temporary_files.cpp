@@ -41,14 +41,22 @@ int NoteTemporaryFile(const std::string& path)
     return -1;
 }
 
-std::string NewTemporaryName(const std::string& folder)
+std::string NewTemporaryName(const std::string& folder, const std::string& target)
 {
     static thread_local std::mt19937 random{std::random_device{}()};
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string name = ".quorvant-";
     for (int i = 0; i < 8; ++i)
         name += kLetters[random() % (sizeof kLetters - 1)];
-    return JoinHostPath(folder, name);
+    // Within the longest name a folder takes (255 bytes), never cutting a letter in two.
+    std::string own = target.substr(FileNameStart(target));
+    if (own.size() > 200) {
+        std::size_t cut = 200;
+        while (cut > 0 && (static_cast<unsigned char>(own[cut]) & 0xC0) == 0x80)
+            --cut;
+        own.resize(cut);
+    }
+    return JoinHostPath(folder, name + "-" + own + ".tmp");
 }
 
 void ForgetTemporaryFile(int slot)

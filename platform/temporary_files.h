@@ -12,9 +12,11 @@ namespace Platform {
 // so that no moment exists in which a signal could leave it behind.
 int NoteTemporaryFile(const std::string& path);
 
-// A fresh name for a temporary file in `folder`: hidden, and unlikely to be taken (".quorvant-"
-// and eight random letters), joined to the folder by the host's separator.
-std::string NewTemporaryName(const std::string& folder);
+// A fresh name for a temporary file in `folder` that becomes `target`: hidden, unlikely to be
+// taken, and telling what it is should the program be killed while writing it, as no program
+// can clean up after SIGKILL: ".quorvant-", eight random letters, "-", the target's own name (its
+// first 200 bytes) and ".tmp", joined to the folder by the host's separator.
+std::string NewTemporaryName(const std::string& folder, const std::string& target);
 
 // The file of `slot` was renamed into place or removed: a signal must leave it alone.
 void ForgetTemporaryFile(int slot);

@@ -1,6 +1,8 @@
 #include "tools/tool_commands.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <new>
@@ -317,11 +319,17 @@ int Assemble(Context& c)
     }
     const TileModule::AssemblerState& state = document.Grid();
     const int room = state.Capacity() - state.TileCount();
-    if (int(tiles.size()) > room)
-        throw UsageFailure(Tiles(std::int64_t(tiles.size())) + " given, but " +
-                           (state.Empty()
-                                ? "a tileset holds " + std::to_string(room)
-                                : "the tileset has room for " + std::to_string(room) + " more"));
+    if (int(tiles.size()) > room) {
+        const std::string fits = state.Empty()
+                                     ? "a tileset holds " + std::to_string(room)
+                                     : "the tileset has room for " + std::to_string(room) + " more";
+        // Tiles found on the disk are no slip of the command line: the command fails, naming them.
+        if (c.options.contains("--tiles-of"))
+            throw CommandFailure("--tiles-of " + c.options.at("--tiles-of") + " found " +
+                                 Tiles(std::int64_t(tiles.size())) + " (" + tiles.front() + " to " +
+                                 tiles.back() + "), but " + fits);
+        throw UsageFailure(Tiles(std::int64_t(tiles.size())) + " given, but " + fits);
+    }
     // Every tile is read and checked, as the Assembler's file list would, before anything is
     // written.
     std::vector<ImageData> pictures;
@@ -605,10 +613,8 @@ bool AsksForHelp(const std::vector<std::string>& arguments)
                        [](const std::string& arg) { return arg == "--help" || arg == "-h"; });
 }
 
-} // namespace
-
-int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-            Platform::FileSystem& files)
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                   Platform::FileSystem& files)
 {
     if (!args.empty() && args[0] == "--version") {
         out << "quorvant-tool " << Platform::ProgramInfo::Version << '\n';
@@ -657,6 +663,25 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     }
     err << "quorvant-tool: unknown command '" << args[0] << "' (try quorvant-tool --help)\n";
     return UsageError;
+}
+
+} // namespace
+
+int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+            Platform::FileSystem& files)
+{
+    const int status = RunCommandLine(args, out, err, files);
+    // Output that never reached its file (a full disk, a closed pipe) is a failure: a script
+    // must not take a cut report for the whole one.
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int cause = errno;
+        err << "quorvant-tool: standard output could not be written"
+            << (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()) << '\n';
+        return status == Success ? Failure : status;
+    }
+    return status;
 }
 
 } // namespace Tool

@@ -236,10 +236,11 @@ private:
 
 // Creates a new hidden file in `folder` with mode 0666 less the umask, as any new file gets;
 // `path` receives its name and `slot` its place among the noted temporary files.
-int CreateTemporary(const std::string& folder, std::string& path, int& slot)
+int CreateTemporary(const std::string& folder, const std::string& target, std::string& path,
+                    int& slot)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = NewTemporaryName(folder);
+        path = NewTemporaryName(folder, target);
         slot = NoteTemporaryFile(path);
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0)
@@ -459,7 +460,7 @@ std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& 
     const WriteTarget target = CheckedWriteTarget(path);
     std::string temp;
     int slot = -1;
-    const int fd = CreateTemporary(FolderOf(target.Path), temp, slot);
+    const int fd = CreateTemporary(FolderOf(target.Path), target.Path, temp, slot);
     if (fd < 0)
         throw FileErrorFromHost(errno, path);
     // From here the output file owns the temporary file: a failure below removes it.

@@ -322,10 +322,11 @@ private:
 
 // Creates a new hidden file in `folder`; `path` receives its name and `slot` its place among the
 // noted temporary files.
-HANDLE CreateTemporary(const std::string& folder, std::string& path, int& slot)
+HANDLE CreateTemporary(const std::string& folder, const std::string& target, std::string& path,
+                       int& slot)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        path = NewTemporaryName(folder);
+        path = NewTemporaryName(folder, target);
         slot = NoteTemporaryFile(path);
         // Shared for deletion, so that Ctrl+C can remove it while it is open.
         const HANDLE handle =
@@ -467,7 +468,7 @@ std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string
     const std::string target = CheckedWriteTarget(path, attributes);
     std::string temp;
     int slot = -1;
-    const HANDLE file = CreateTemporary(FolderOf(target), temp, slot);
+    const HANDLE file = CreateTemporary(FolderOf(target), target, temp, slot);
     if (file == INVALID_HANDLE_VALUE)
         throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
     return std::make_unique<WindowsOutputFile>(file, temp, slot, target, path, attributes,

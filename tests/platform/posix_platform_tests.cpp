@@ -205,6 +205,44 @@ TEST_F(FileLayer, ASignalDuringAWriteRemovesTheTemporaryFile)
     }
 }
 
+// SIGKILL cannot be caught: what it leaves is named for what it is and for the file it was
+// becoming, even a name as long as a folder takes, in letters of two bytes.
+TEST_F(FileLayer, WhatAKillLeavesNamesTheFileItWasBecoming)
+{
+    const std::string longName = [] {
+        std::string name = "a"; // so that the 200th byte falls inside a letter
+        for (int i = 0; i < 125; ++i)
+            name += "\xC3\xA9"; // é
+        return name + ".bmp";
+    }();
+    for (const std::string& name : {std::string("grass 7.bmp"), longName}) {
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directory(dir.Path());
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            NoCoreFiles();
+            auto out = files.CreateReplacing(dir / name);
+            out->Write("part", 4);
+            ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        EXPECT_EQ(EndingSignalOf(child), SIGKILL);
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+            left.push_back(entry.path().filename().string());
+        ASSERT_EQ(left.size(), 1u);
+        const std::string& tmp = left[0];
+        EXPECT_TRUE(tmp.starts_with(".quorvant-")) << tmp;
+        EXPECT_TRUE(tmp.ends_with(".tmp")) << tmp;
+        EXPECT_LE(tmp.size(), 255u);
+        const std::string own = tmp.substr(19, tmp.size() - 19 - 4);
+        EXPECT_EQ(tmp[18], '-') << tmp;
+        EXPECT_TRUE(name.starts_with(own)) << tmp;
+        EXPECT_EQ(own.size(), name.size() > 200 ? 199u : name.size()) << tmp;
+    }
+}
+
 // A signal may come at any moment, between creating the temporary file and noting it among
 // them: a child writing file after file is killed at random moments, again and again.
 TEST_F(FileLayer, ASignalAtAnyMomentOfAWriteLeavesNoTemporaryFile)

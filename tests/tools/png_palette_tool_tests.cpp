@@ -134,6 +134,14 @@ TEST_F(ToolCommand, PaletteWritesTheTilesetsColoursAndMarksTheKey)
     }
     const std::vector<std::uint8_t> gimp = Bytes(dir / "set.gpl");
     EXPECT_NE(std::string(gimp.begin(), gimp.end()).find("Name: set\n"), std::string::npos);
+#ifndef _WIN32
+    // A line break in the file's name stays out of the header: the Name line is one line.
+    ASSERT_EQ(Run({"palette", bmp, dir / "two\nlines.gpl"}), Tool::Success) << err.str();
+    const std::vector<std::uint8_t> broken = Bytes(dir / "two\nlines.gpl");
+    const std::string brokenText(broken.begin(), broken.end());
+    EXPECT_NE(brokenText.find("\nName: two lines\nColumns: 16\n"), std::string::npos) << brokenText;
+    EXPECT_EQ(ParseGimp(brokenText).Colours.size(), 256u);
+#endif
 
     EXPECT_EQ(Run({"palette", bmp, dir / "set.txt"}), Tool::UsageError);
     ExpectOneErrorLine("must end in .gpl, .pal or .act");

@@ -212,6 +212,13 @@ TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
     tooMany.insert(tooMany.end(), 133, tile);
     EXPECT_EQ(Run(tooMany), Tool::UsageError);
     ExpectOneErrorLine("133 tiles given, but a tileset holds 132");
+    // The same count found on the disk is no slip of the command line: a failure naming them.
+    const std::vector<std::uint8_t> bytes = MakeBmp(TestPicture(96, 72, 8));
+    for (int n = 1; n <= 133; ++n)
+        Put("r" + std::to_string(n) + ".bmp", bytes);
+    EXPECT_EQ(Run({"assemble", "-o", dir / "set.bmp", "--tiles-of", dir / "r.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("--tiles-of " + (dir / "r.bmp") + " found 133 tiles (" + (dir / "r1.bmp") +
+                       " to " + (dir / "r133.bmp") + "), but a tileset holds 132");
     EXPECT_FALSE(std::filesystem::exists(dir / "set.bmp"));
 }
 
@@ -338,6 +345,34 @@ TEST_F(ToolCommand, ARipWithATileThatMayNotBeWrittenWritesNone)
             << n;
     std::filesystem::permissions(locked, writable, std::filesystem::perm_options::add);
     EXPECT_EQ(Run({"rip", set, dir / "t.bmp"}), Tool::Success) << err.str();
+}
+
+// Output that cannot be written (a full disk under standard output) fails the command, whatever
+// it did.
+TEST_F(ToolCommand, LostStandardOutputIsAFailure)
+{
+    struct Full : std::streambuf
+    {
+        int overflow(int) override { return traits_type::eof(); }
+    } full;
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    const struct
+    {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"probe", tile}, Tool::Failure},
+        {{"convert", tile, dir / "out.bmp"}, Tool::Failure},
+        {{"--help"}, Tool::Failure},
+        {{"--version"}, Tool::Failure},
+    };
+    for (const auto& c : cases) {
+        std::ostream lost(&full);
+        err.str({});
+        EXPECT_EQ(Tool::RunTool(c.args, lost, err, files), c.status) << c.args[0];
+        EXPECT_NE(err.str().find("standard output could not be written"), std::string::npos)
+            << c.args[0] << ": " << err.str();
+    }
 }
 
 TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
