@@ -63,7 +63,8 @@ TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
             value > 0 && status->isVisible() && status->cmdCancel->isVisible() && !form.isEnabled();
     });
     Load(large);
-    EXPECT_EQ(stages, (std::vector<QString>{"Reading /c/f1.bmp"}));
+    EXPECT_EQ(stages, (std::vector<QString>{QString::fromStdString(
+                          "Reading " + Platform::JoinHostPath("/c", "f1.bmp"))}));
     EXPECT_TRUE(cancellable);
     EXPECT_FALSE(status->isVisible());
     EXPECT_TRUE(form.isEnabled());

@@ -124,7 +124,7 @@ TEST_F(OnDisk, TheNameChoosesTheFormatAndEitherReadsBackAsWritten)
         for (const auto& [name, png] : names) {
             const ImageData picture = TestPicture(97, 5, bits, 3);
             modFileBMP::WritePicture(dir / name, picture, files);
-            std::ifstream in(dir / name, std::ios::binary);
+            std::ifstream in(TestSupport::PathOf(dir / name), std::ios::binary);
             char start[4] = {};
             in.read(start, 4);
             EXPECT_EQ(std::string(start, 4),
