@@ -119,6 +119,10 @@ void FrmStatus::RunCancellable(const std::function<void()>& work, std::atomic<bo
     cmdCancel->setGeometry((plain.width() - cmdCancel->sizeHint().width()) / 2, plain.height(),
                            cmdCancel->sizeHint().width(), button);
     cmdCancel->show();
+    // Escape and Enter reach the button at once, the main window taking no input meanwhile.
+    cmdCancel->setDefault(true);
+    cmdCancel->setFocus();
+    activateWindow();
     cancel_ = &cancel;
     struct Restore
     {
@@ -129,6 +133,9 @@ void FrmStatus::RunCancellable(const std::function<void()>& work, std::atomic<bo
             status.cancel_ = nullptr;
             status.cmdCancel->hide();
             status.setFixedSize(plain);
+            // The keys go back to the window the user works in.
+            if (status.blocked_)
+                status.blocked_->activateWindow();
         }
     } restore{*this, plain};
     RunAndWait(work);

@@ -50,6 +50,9 @@ std::uint64_t ViewerPictureBytes(const TileModule::BitmapHeaderInfo& header)
 // Pictures from this size on are read with the progress window; smaller ones take a blink.
 constexpr std::uint64_t ReadWithProgressBytes = std::uint64_t{32} << 20;
 
+// The longest side of the copy a larger picture is fitted from: more than any screen shows.
+constexpr int ReducedSide = 4096;
+
 } // namespace
 
 ViewerPage::ViewerPage(const PageContext& context) : Page(context)
@@ -146,13 +149,19 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // the disk has its number for the disk-error dialog.
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
     ImageData picture;
-    QImage image;
+    QImage image, reduced;
     modFileBMP::ReadResult result;
     bool cancelled = false;
     const auto read = [&](Platform::FileSystem& files) {
         result = modFileBMP::ReadBitmap(path, picture, files, Platform::RunStraight);
-        if (result.Read())
-            image = ToQImage(picture);
+        if (!result.Read())
+            return;
+        image = ToQImage(picture);
+        // Scaling a huge picture to the frame takes seconds: done once here, off the window's
+        // thread, for every fitted drawing after.
+        if (image.width() > ReducedSide || image.height() > ReducedSide)
+            reduced = image.scaled(ReducedSide, ReducedSide, Qt::KeepAspectRatio,
+                                   Qt::SmoothTransformation);
     };
     const auto variant = Errors::ReportVariant::BareWords;
     const bool ran = Errors::RunGuardedStep(
@@ -171,13 +180,15 @@ void ViewerPage::FitViewerImage(const std::string& path)
             try {
                 context_.Status.RunCancellable([&] { read(watched); }, cancel);
             } catch (const Platform::ReadingCancelled&) {
-                cancelled = true;
             }
+            // Cancelled after the last read, the picture is not shown either.
+            cancelled = cancel.load();
         },
         variant, context_.Ui);
     if (ran && !cancelled) {
         if (result.Read()) {
             shown_ = std::move(image);
+            reduced_ = std::move(reduced);
             lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
                                  .arg(picture.Width)
                                  .arg(picture.Height)
@@ -191,6 +202,10 @@ void ViewerPage::FitViewerImage(const std::string& path)
                             Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
                         context_.Ui, path);
         }
+    } else if (cancelled && !shown_.isNull()) {
+        // The picture before stays, in its own place.
+        PlaceFitted(shown_.width(), shown_.height());
+        DrawFitted();
     }
     imgViewer->show();
     PlaceInfo();
@@ -212,7 +227,10 @@ void ViewerPage::PlaceInfo()
 
 QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
 {
-    QPixmap pixmap = ViewerPixmap(shown_, size, ratio);
+    // A picture reduced for fitting serves every drawing no larger than it.
+    const bool small = !reduced_.isNull() && size.width() * ratio <= reduced_.width() &&
+                       size.height() * ratio <= reduced_.height();
+    QPixmap pixmap = ViewerPixmap(small ? reduced_ : shown_, size, ratio);
     const int tileColumns = shown_.width() / TileWidth;
     const int tileRows = shown_.height() / TileHeight;
     if (!mnuNumbers->isChecked() || tileRows == 0 || tileColumns == 0)

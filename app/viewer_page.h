@@ -70,6 +70,7 @@ private:
     QAction* mnuNumbers;
 
     QImage shown_;    // the tileset last read, as a Qt image
+    QImage reduced_;  // a very large one scaled down, to fit it from; null otherwise
     QSize fittedFor_; // the frame's size when the picture was last fitted
     ViewerZoom zoom_ = ViewerZoom::Fit;
     bool onOwnTab_ = false;

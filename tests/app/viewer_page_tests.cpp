@@ -1,3 +1,5 @@
+#include <QTest>
+
 #include "tests/app/main_window_fixture.h"
 
 // The Viewer tab: what the reader reads, fitted both ways.
@@ -74,6 +76,25 @@ TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
     EXPECT_EQ(viewer->pixmap().toImage().pixel(viewer->width() / 2, viewer->height() / 2),
               qRgb(0, 200, 0));
     EXPECT_NE(Find<QLabel>("lblInfo")->text().indexOf("4800 x 7200"), -1);
+
+    // Cancel, clicked while the next large picture is read, leaves the one before in view, in
+    // its own place.
+    const QRect place = viewer->geometry();
+    large.Palette[1] = RGBQUAD{200, 0, 0, 0};
+    large.Width = 9600; // another shape
+    large.Pixels.assign(std::size_t{9600} * 7200, 1);
+    const auto click = QObject::connect(status->pbProgress, &QProgressBar::valueChanged, [&] {
+        if (status->cmdCancel->isVisible())
+            QTest::mouseClick(status->cmdCancel, Qt::LeftButton);
+    });
+    Load(large);
+    QObject::disconnect(click);
+    EXPECT_TRUE(ui.Shown.empty());
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_TRUE(form.isEnabled());
+    EXPECT_EQ(viewer->pixmap().toImage().pixel(viewer->width() / 2, viewer->height() / 2),
+              qRgb(0, 200, 0));
+    EXPECT_EQ(viewer->geometry(), place);
 
     // Only the headers of a 1 GiB picture: read, it would be refused as cut short.
     std::vector<std::uint8_t> headers = MakeBmp(TestPicture(96, 72, 8));
