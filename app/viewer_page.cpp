@@ -38,15 +38,6 @@ QPixmap ViewerPixmap(const QImage& picture, QSize size, qreal ratio)
     return pixmap;
 }
 
-// The bytes a picture with this header takes in memory; 0 when the header says nothing.
-std::uint64_t ViewerPictureBytes(const TileModule::BitmapHeaderInfo& header)
-{
-    if (header.Width <= 0 || (header.BitCount != 8 && header.BitCount != 24))
-        return 0;
-    const std::uint64_t stride = (std::uint64_t(header.Width) * (header.BitCount / 8) + 3) & ~3u;
-    return stride * std::uint64_t(std::abs(std::int64_t{header.Height}));
-}
-
 // Pictures from this size on are read with the progress window; smaller ones take a blink.
 constexpr std::uint64_t ReadWithProgressBytes = std::uint64_t{32} << 20;
 
@@ -130,17 +121,11 @@ void ViewerPage::FitViewerImage(const std::string& path)
 {
     const auto header = TileModule::ReadBitmapHeader(path, context_.Files);
     // A picture beyond what the Viewer can hold is refused before a byte of it is read.
-    const std::uint64_t bytes = ViewerPictureBytes(header);
-    if (bytes > MaxViewerPictureBytes) {
-        ShowRefusal(Refusal{Refusal::Kind::UnsupportedFormat,
-                            "a picture of " + std::to_string(header.Width) + " x " +
-                                std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
-                                std::to_string(bytes >> 20) + " MB) is larger than the " +
-                                std::to_string(MaxViewerPictureBytes >> 20) +
-                                " MB the Viewer shows"},
-                    context_.Ui, path);
+    if (const auto refusal = Browser::ViewerRefusal(header)) {
+        ShowRefusal(*refusal, context_.Ui, path);
         return;
     }
+    const std::uint64_t bytes = Browser::ViewerPictureBytes(header);
     imgViewer->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
     PlaceFitted(header.Width, std::abs(header.Height));

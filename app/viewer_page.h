@@ -3,15 +3,9 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
-#include <cstdint>
-#include <memory>
 #include <optional>
 
 #include "app/page.h"
-
-// The largest picture the Viewer reads, in memory: a larger one is refused before it is read.
-// Far beyond any tileset of the game (under 1 MB), and within what the window can scale.
-inline constexpr std::uint64_t MaxViewerPictureBytes = std::uint64_t{256} << 20;
 
 // How the Viewer shows its tileset: fitted to the frame, at its own size, or twice that.
 enum class ViewerZoom { Fit, Actual, Double };
