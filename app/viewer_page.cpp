@@ -1,6 +1,7 @@
 #include "app/viewer_page.h"
 
 #include "app/commands/refusal_box.h"
+#include "app/commands/viewer_picture.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -121,11 +122,11 @@ void ViewerPage::FitViewerImage(const std::string& path)
 {
     const auto header = TileModule::ReadBitmapHeader(path, context_.Files);
     // A picture beyond what the Viewer can hold is refused before a byte of it is read.
-    if (const auto refusal = Browser::ViewerRefusal(header)) {
+    if (const auto refusal = TileModule::ViewerRefusal(header)) {
         ShowRefusal(*refusal, context_.Ui, path);
         return;
     }
-    const std::uint64_t bytes = Browser::ViewerPictureBytes(header);
+    const std::uint64_t bytes = TileModule::ViewerPictureBytes(header);
     imgViewer->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
     PlaceFitted(header.Width, std::abs(header.Height));
