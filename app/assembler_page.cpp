@@ -12,11 +12,13 @@
 #include "assembler/composition.h"
 #include "assembler/zoom_view.h"
 #include "browser/file_list.h"
+#include "browser/host_text.h"
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 #include "image/colour.h"
 #include "image/image_effects.h"
 #include "image/tile_image.h"
+#include "platform/host_path.h"
 #include "platform/program_info.h"
 
 namespace {
@@ -204,6 +206,10 @@ void AssemblerPage::Connect()
         Guarded([&] { ZoomDragged(from, to); });
     });
     connect(Picture2, &PictureBox::dragging, this, &AssemblerPage::ShowLanding);
+    connect(Picture2, &PictureBox::pointed, this, &AssemblerPage::ZoomPointed);
+    connect(pbxTilePreview, &PictureBox::pointed, this, &AssemblerPage::PreviewPointed);
+    for (PictureBox* box : {Picture2, pbxTilePreview})
+        connect(box, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
     for (QScrollBar* bar : {HScroll1, VScroll1})
         connect(bar, &QScrollBar::valueChanged, this, &AssemblerPage::BarMoved);
 }
@@ -231,12 +237,17 @@ void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
             ShowZoom();
         else
             UpdateSelectionFrame();
+        emit statusChanged();
         return;
     }
     case What::View:
         for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
             label->setVisible(workshop_.ShowingSavedColours());
         RedrawZoom();
+        emit statusChanged();
+        return;
+    case What::Saved:
+        emit statusChanged();
         return;
     case What::Edited:
         // The key-colour rule may have changed the current tile: its preview is repainted, not
@@ -271,6 +282,7 @@ void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
         break;
     }
     ShowZoom();
+    emit statusChanged();
 }
 
 bool AssemblerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
@@ -299,6 +311,45 @@ void AssemblerPage::TabSelected(Tab shown)
     } else if (shown == Tab::Ripper) {
         fileEntriesEnabled_ = false;
     }
+}
+
+QString AssemblerPage::StatusText() const
+{
+    const std::string& path = workshop_.TilesetPath();
+    QString text = path.empty()
+                       ? QString("new tileset")
+                       : Browser::TextOfHostPath(path.substr(Platform::FileNameStart(path)));
+    if (workshop_.Document().IsModified())
+        text += " *";
+    const int count = Grid().TileCount();
+    text += count == 1 ? QString(" \u00b7 1 tile") : QString(" \u00b7 %1 tiles").arg(count);
+    if (const std::optional<int> selected = workshop_.Selected())
+        text += QString(" \u00b7 tile %1 (column %2, row %3)")
+                    .arg(*selected + 1)
+                    .arg(*selected / Grid().Rows + 1)
+                    .arg(*selected % Grid().Rows + 1);
+    if (workshop_.ShowingSavedColours() && !lblSavedColours->text().isEmpty())
+        text += " \u00b7 " + lblSavedColours->text();
+    return text;
+}
+
+void AssemblerPage::ZoomPointed(QPoint at)
+{
+    const int column = zoom_.Offsets.ViewColumn + at.x() / TileWidth;
+    const int row = zoom_.Offsets.ViewRow + at.y() / TileHeight;
+    const int index = column * Grid().Rows + row;
+    if (Grid().Empty() || row >= Grid().Rows || index >= Grid().TileCount()) {
+        emit pointing({});
+        return;
+    }
+    const ImageData& tile = Grid().TileGrid[std::size_t(column)].Tiles[std::size_t(row)];
+    emit pointing(QString("tile %1 \u00b7 ").arg(index + 1) +
+                  PixelText(ToQImage(tile), at.x() % TileWidth, at.y() % TileHeight));
+}
+
+void AssemblerPage::PreviewPointed(QPoint at)
+{
+    emit pointing(PixelText(ToQImage(CurrentTile()), at.x(), at.y()));
 }
 
 void AssemblerPage::UpdateActions()
@@ -388,13 +439,16 @@ bool AssemblerPage::SaveTileset()
         PictureBox* picture;
         ~ShowAgain() { picture->show(); }
     } showAgain{Picture2};
-    const TileModule::SaveServices services{context_.Files,           context_.Ui,
-                                            context_.Status,          *Picture2,
-                                            [this] { RedrawZoom(); }, &context_.Status};
+    std::string writtenTo;
+    const TileModule::SaveServices services{
+        context_.Files,           context_.Ui,      context_.Status, *Picture2,
+        [this] { RedrawZoom(); }, &context_.Status, &writtenTo};
     if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
         TileModule::SaveOutcome::NotWritten)
         return false;
-    workshop_.MarkSaved();
+    workshop_.MarkSaved(writtenTo);
+    if (!writtenTo.empty())
+        emit tilesetFiled(writtenTo);
     return true;
 }
 
@@ -557,6 +611,8 @@ void AssemblerPage::RedrawZoom()
     } else {
         lblSavedColours->setText(QString::fromStdString(
             TileModule::DescribeSavedColours(workshop_.SavedColoursReport())));
+        // The line is cut at the frame's edge: read whole in its tip and the status line.
+        lblSavedColours->setToolTip(lblSavedColours->text());
         lblKeyColourValue->setText(QString::fromStdString(Hex(Grid().KeyColour)));
         QPalette swatch = lblKeyColour->palette();
         swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));
@@ -586,15 +642,20 @@ void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& pa
     }
     if (!OfferToSave("Save the tiles of this tileset before another one takes their place?"))
         return;
-    workshop_.Open(opened);
+    workshop_.Open(opened, path);
     emit tilesetOpened();
+    emit tilesetFiled(path);
 }
 
 void AssemblerPage::OpenTilesetCommand()
 {
     const std::string path = context_.Ui.AskOpenFileName(context_.File1.HostFolder());
-    if (path.empty())
-        return;
+    if (!path.empty())
+        OpenTilesetFile(path);
+}
+
+void AssemblerPage::OpenTilesetFile(const std::string& path)
+{
     ImageData picture;
     modFileBMP::ReadResult result{modFileBMP::ReadOutcome::NotOpened, std::nullopt};
     // A failure the dialog does not know is told with its description ("Access denied").

@@ -40,6 +40,9 @@ public:
     bool OfferToSave(const std::string& question);
     // Starts the grid afresh from the tileset `picture` read from `path`, on this tab.
     void OpenIntoGrid(const ImageData& picture, const std::string& path);
+    // Reads the tileset at `path` and opens it into the grid, as "Open Tileset..." does with the
+    // file chosen.
+    void OpenTilesetFile(const std::string& path);
 
     QGroupBox* Frame() const override { return frame_; }
     bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
@@ -53,8 +56,11 @@ public:
     std::vector<QMenu*> Menus() const override;
     void TabSelected(Tab shown) override;
     void UpdateActions() override;
+    QString StatusText() const override;
 
 signals:
+    // The grid was opened from the tileset at `path`, or saved to it.
+    void tilesetFiled(const std::string& path);
     // The grid was opened from a tileset: its tab should be shown.
     void tilesetOpened();
     // Clear Tileset ran: the Ripper's rip is off until it has a tileset again.
@@ -95,6 +101,9 @@ private:
     void WorkshopChanged(const TileModule::WorkshopNotice& notice);
 
     void ZoomClicked(QPoint at);
+    // The status line's words for the mouse over the zoom view and the preview.
+    void ZoomPointed(QPoint at);
+    void PreviewPointed(QPoint at);
     // The tile in the zoom view's cell under `at`, if the cell holds one.
     std::optional<int> TileUnder(QPoint at) const;
 

@@ -8,10 +8,12 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScreen>
 #include <QShortcut>
 #include <algorithm>
 
 #include "app/focus_mark.h"
+#include "app/settings.h"
 #include "app/twips.h"
 #include "browser/host_text.h"
 #include "platform/host_path.h"
@@ -23,9 +25,15 @@ constexpr int WindowHeightTwips = 8670;
 
 } // namespace
 
+namespace {
+
+constexpr const char* TreeFolderKey = "Tree/Folder";
+
+} // namespace
+
 Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::UserInterface& ui,
-             double twipsPerPixel)
-    : files_(files), ui_(ui, changes_), twipsPerPixel_(twipsPerPixel)
+             double twipsPerPixel, Settings* settings)
+    : files_(files), settings_(settings), ui_(ui, changes_), twipsPerPixel_(twipsPerPixel)
 {
     setObjectName("Form1");
     setWindowTitle("Quorvant - eat 'em up, yum!");
@@ -54,6 +62,14 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     ripper_ = std::make_unique<RipperPage>(context);
     viewer_ = std::make_unique<ViewerPage>(context);
     pages_ = {assembler_.get(), ripper_.get(), viewer_.get()};
+    if (settings_) {
+        mnuRecent = Named(new QMenu("&Recent Tilesets", menus_.File), "mnuRecent");
+        menus_.File->insertMenu(menus_.Exit, mnuRecent);
+        menus_.File->insertSeparator(menus_.Exit);
+        FillRecentMenu();
+        for (Page* page : pages_)
+            page->Recall(*settings_);
+    }
     Connect();
 
     // As the window loads: the Assembler's frame where showing its tab puts it (so its controls
@@ -115,6 +131,15 @@ void Form1::BuildControls()
     DirTree->setHeaderHidden(true);
     lstFiles = Named(new MarkedList(FrFrame0), "lstFiles");
     lstFiles->setGeometry(twips(120, 4680, 2565, 3180));
+
+    // One line under the Parts' window: the page's state, and what lies under the mouse.
+    sbStatus = Named(new QStatusBar(this), "sbStatus");
+    lblStatus = Named(new QLabel(sbStatus), "lblStatus");
+    lblPointer = Named(new QLabel(sbStatus), "lblPointer");
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    sbStatus->addWidget(lblStatus, 1);
+    sbStatus->addPermanentWidget(lblPointer);
+    setStatusBar(sbStatus);
 }
 
 void Form1::BuildMenus()
@@ -157,6 +182,11 @@ void Form1::Connect()
     });
     for (Page* page : pages_) {
         connect(page, &Page::actionsChanged, this, &Form1::UpdateActions);
+        connect(page, &Page::statusChanged, this, &Form1::UpdateStatus);
+        connect(page, &Page::pointing, this, [this, page](const QString& text) {
+            if (page == &Shown())
+                lblPointer->setText(text);
+        });
         connect(page, &Page::exitRequested, this, &Form1::ExitProgram);
         for (QWidget* target : page->DropTargets()) {
             target->setAcceptDrops(true);
@@ -172,6 +202,12 @@ void Form1::Connect()
             tsTabStrip->setCurrentIndex(int(Tab::Assembler) - 1);
     });
     connect(assembler_.get(), &AssemblerPage::gridCleared, this, [this] { ripper_->TurnRipOff(); });
+    connect(assembler_.get(), &AssemblerPage::tilesetFiled, this, [this](const std::string& path) {
+        if (!settings_)
+            return;
+        settings_->AddRecentTileset(Browser::TextOfHostPath(path));
+        FillRecentMenu();
+    });
     // Ctrl+Tab and Ctrl+PageDown show the next tab, Ctrl+Shift+Tab and Ctrl+PageUp the one
     // before, round the three.
     const std::pair<QKeySequence, int> tabKeys[] = {
@@ -267,6 +303,103 @@ void Form1::UpdateActions()
     }
     for (Page* page : pages_)
         page->UpdateActions();
+    UpdateStatus();
+}
+
+void Form1::UpdateStatus()
+{
+    const QString text = Shown().StatusText();
+    if (lblStatus->text() != text)
+        lblStatus->setText(text);
+}
+
+void Form1::FillRecentMenu()
+{
+    if (!mnuRecent)
+        return;
+    mnuRecent->clear();
+    const QStringList recent = settings_->RecentTilesets();
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        // Numbered for the keyboard; an ampersand in a name is shown, not taken as a key.
+        QString caption = QString("&%1 %2").arg(i + 1).arg(QString(recent[i]).replace("&", "&&"));
+        QAction* entry = mnuRecent->addAction(caption);
+        entry->setObjectName(QString("mnuRecent%1").arg(i + 1));
+        connect(entry, &QAction::triggered, this, [this, path = recent[i]] { OpenRecent(path); });
+    }
+    mnuRecent->setEnabled(!recent.isEmpty());
+}
+
+void Form1::OpenRecent(const QString& path)
+{
+    if (!isEnabled())
+        return;
+    const std::string host = Browser::HostPathOf(path);
+    if (!files_.Exists(host)) {
+        ui_.ShowMessage(host + " is not there any more: it is taken off the recent tilesets.",
+                        "Recent Tilesets", Platform::Buttons::Ok, Platform::Icon::Exclamation);
+        settings_->DropRecentTileset(path);
+        FillRecentMenu();
+        return;
+    }
+    RunTelling(ui_, [&] { assembler_->OpenTilesetFile(host); });
+    UpdateActions();
+}
+
+QRect Form1::PlaceOnScreens(QRect kept, const std::vector<QRect>& screens, QSize smallest)
+{
+    if (!kept.isValid() || screens.empty())
+        return {};
+    kept.setSize(kept.size().expandedTo(smallest));
+    for (const QRect& screen : screens)
+        if (screen.contains(kept))
+            return kept;
+    for (const QRect& screen : screens)
+        if (kept.width() <= screen.width() && kept.height() <= screen.height()) {
+            QRect centred(QPoint(0, 0), kept.size());
+            centred.moveCenter(screen.center());
+            return centred;
+        }
+    return {};
+}
+
+void Form1::Start(const std::vector<std::string>& paths)
+{
+    std::vector<QRect> screens;
+    if (const QScreen* primary = QGuiApplication::primaryScreen())
+        screens.push_back(primary->availableGeometry());
+    for (const QScreen* screen : QGuiApplication::screens())
+        screens.push_back(screen->availableGeometry());
+    const QRect place =
+        settings_ ? PlaceOnScreens(settings_->WindowPlace(), screens, minimumSize()) : QRect();
+    if (place.isValid()) {
+        setGeometry(place);
+    } else if (!screens.empty()) {
+        move(screens.front().center() - rect().center());
+    }
+    if (settings_ && settings_->WindowMaximised())
+        showMaximized();
+    else
+        show();
+    if (!paths.empty()) {
+        OpenFiles(paths);
+        return;
+    }
+    if (settings_) {
+        const std::string folder = Browser::HostPathOf(settings_->Folder(TreeFolderKey));
+        if (!folder.empty())
+            tree_->ShowFolder(folder);
+    }
+}
+
+void Form1::Remember()
+{
+    if (!settings_)
+        return;
+    settings_->SetWindow(normalGeometry(), isMaximized());
+    settings_->SetFolder(TreeFolderKey, Browser::TextOfHostPath(file1_->HostFolder()));
+    for (const Page* page : pages_)
+        page->Remember(*settings_);
+    settings_->Sync();
 }
 
 Page* Form1::DropPageOf(QObject* widget) const
@@ -342,8 +475,10 @@ void Form1::ExitProgram()
         return;
     // Unsaved tiles are offered for saving on whichever tab the user ends the program; Cancel, or
     // a save that did not write them, keeps the program open with the grid as it was.
-    if (assembler_->OfferToSave("You really otta save your set before you exit the Quorvant..."))
+    if (assembler_->OfferToSave("You really otta save your set before you exit the Quorvant...")) {
+        Remember();
         ui_.EndProgramNow();
+    }
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -355,6 +490,7 @@ void Form1::closeEvent(QCloseEvent* event)
     // Only the user's own close (the close box, the system menu) runs the exit routine; a close
     // for any other reason, such as the session ending, just closes.
     if (!event->spontaneous()) {
+        Remember();
         event->accept();
         return;
     }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <array>
@@ -25,15 +27,18 @@
 // the shared controls bring (a file chosen, a tree node clicked, files dropped) to the page shown.
 // Every control carries its name as its object name, so tests find it and drive the window as a
 // user does.
+class Settings;
+
 class Form1 : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    // `files`, `drives`, `ui` must outlive the window. Sizes given in twips become screen pixels
-    // at `twipsPerPixel`.
+    // `files`, `drives`, `ui` (and `settings`, when given) must outlive the window. Sizes given
+    // in twips become screen pixels at `twipsPerPixel`. With `settings`, the window takes up
+    // what they keep and keeps what the user leaves it with; without, nothing is kept.
     Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::UserInterface& ui,
-          double twipsPerPixel);
+          double twipsPerPixel, Settings* settings = nullptr);
     ~Form1() override;
 
     const AssemblerPage& Assembler() const { return *assembler_; }
@@ -49,6 +54,17 @@ public:
     // order given, as a drop on the zoom view adds them. The tree and the list show the first
     // file's folder, with the file selected when the list shows it.
     void OpenFiles(const std::vector<std::string>& paths);
+    // Shows the window where the settings keep it (centred on the screen at its first size when
+    // they keep nothing a screen now holds), then opens `paths`, or else the folder the user was
+    // in, as F5 finds it.
+    void Start(const std::vector<std::string>& paths);
+    // Keeps the window's place, the tree's folder and the pages' choices in the settings.
+    void Remember();
+
+    // The place a window kept at `kept` takes on screens whose free areas are `screens`: kept
+    // when a screen holds it whole, its size alone (centred on the first screen) when a screen
+    // holds that, otherwise nothing (an empty rectangle) and the first size stands.
+    static QRect PlaceOnScreens(QRect kept, const std::vector<QRect>& screens, QSize smallest);
 
 signals:
     // The Help entries; the start-up windows answer them.
@@ -80,8 +96,14 @@ private:
     Page* DropPageOf(QObject* widget) const;
     // Offers to save unsaved tiles, then ends the program at once, unless the user keeps it open.
     void ExitProgram();
+    // The status line: the shown page's state.
+    void UpdateStatus();
+    // File > "Recent Tilesets": the settings' list, latest first.
+    void FillRecentMenu();
+    void OpenRecent(const QString& path);
 
     Platform::FileSystem& files_;
+    Settings* settings_;
     // Outside changes wait while any box of `ui_`, which serves every box of the window, is up.
     OutsideChanges changes_;
     HoldingUserInterface ui_;
@@ -98,6 +120,10 @@ private:
     QMenu* mnuHelp;
     QAction* mnuAbout;
     QAction* mnuNotes;
+    QMenu* mnuRecent = nullptr; // File > "Recent Tilesets", with settings only
+    QStatusBar* sbStatus;       // under the Parts' window
+    QLabel* lblStatus;          // the page's state
+    QLabel* lblPointer;         // what lies under the mouse
 
     std::unique_ptr<FrmStatus> status_; // the pages' "Processing" window
     std::unique_ptr<FileList> file1_;

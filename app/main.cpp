@@ -1,6 +1,5 @@
 #include <QApplication>
 #include <QFileInfo>
-#include <QScreen>
 #include <chrono>
 #include <iostream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "app/info_windows.h"
 #include "app/qt_user_interface.h"
 #include "app/screen_density.h"
+#include "app/settings.h"
 #include "browser/host_text.h"
 #include "platform/drives.h"
 #include "platform/program_info.h"
@@ -81,7 +81,11 @@ bool AnsweredOnTheCommandLine(int argc, char** argv)
                    "Files: the splash pictures (zombie.gif, morvane2.jpg, book.gif), about.png "
                    "and\n"
                    "readMe.txt, the notes the Help menu shows, are read from the program's folder\n"
-                   "or /usr/share/quorvant. Nothing is kept between runs.\n\n"
+                   "or /usr/share/quorvant.\n\n"
+                   "Settings: the window's place, the tree's folder, the dialogs' folders, the "
+                   "options\nand the recent tilesets are kept in ~/.config/Quorvant/quorvant.conf "
+                   "(the folder\n$XDG_CONFIG_HOME names, when set); a damaged file is set aside "
+                   "as\nquorvant.conf.damaged and the program starts as on a first start.\n\n"
                    "Environment: on an X server that sets no Xft.dpi the window follows the "
                    "server's\ndensity in whole steps; QT_SCALE_FACTOR chooses a scale by hand.\n\n"
                    "Exit status: 0 when the window is closed or Exit is chosen.\n\n"
@@ -108,10 +112,12 @@ int main(int argc, char** argv)
     const std::string folder = Platform::ProgramFolder();
     const double twipsPerPixel = ScreenTwipsPerPixel();
     const std::vector<std::string> named = FilesNamed();
+    const std::unique_ptr<Settings> settings = Settings::Open(QString::fromStdString(folder));
+    ui.RememberIn(*settings);
 
     std::unique_ptr<Form1> form;
     auto showMain = [&] {
-        form = std::make_unique<Form1>(files, drives, ui, twipsPerPixel);
+        form = std::make_unique<Form1>(files, drives, ui, twipsPerPixel, settings.get());
         QObject::connect(form.get(), &Form1::aboutRequested, [&] {
             FrmAbout about(form.get(), folder, twipsPerPixel, *registry, *starter, files, ui);
             about.exec();
@@ -120,10 +126,7 @@ int main(int argc, char** argv)
             FrmNotes notes(form.get(), folder, twipsPerPixel, files);
             notes.exec();
         });
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            form->move(screen->availableGeometry().center() - form->rect().center());
-        form->show();
-        form->OpenFiles(named);
+        form->Start(named);
     };
     auto* splash = new FrmSplash(folder, DrawFromClock(), twipsPerPixel, showMain);
     splash->setAttribute(Qt::WA_DeleteOnClose);

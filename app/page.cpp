@@ -113,3 +113,15 @@ bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
                        Platform::Icon::Exclamation);
     return false;
 }
+
+QString PixelText(const QImage& picture, int x, int y)
+{
+    if (!picture.valid(x, y))
+        return {};
+    const QRgb colour = picture.pixel(x, y);
+    QString text = QString::asprintf("pixel %d, %d: #%02X%02X%02X", x, y, qRed(colour),
+                                     qGreen(colour), qBlue(colour));
+    if (picture.format() == QImage::Format_Indexed8)
+        text += QString(", index %1").arg(picture.pixelIndex(x, y));
+    return text;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QGroupBox>
+#include <QImage>
 #include <QMenu>
 #include <QObject>
 #include <QPushButton>
@@ -18,6 +19,7 @@
 
 class FileList;
 class OutsideChanges;
+class Settings;
 
 // The menus of the main window's bar, in their order; each page puts its own entries in them.
 struct MenuBarMenus
@@ -90,12 +92,21 @@ public:
     // Sets the page's menu entries and buttons from its state: run after every command and
     // every selection of a tab.
     virtual void UpdateActions() = 0;
+    // What the status line says of the page as it stands, while its tab is shown.
+    virtual QString StatusText() const { return {}; }
+    // The page's choices kept between runs (options of its menus, its zoom).
+    virtual void Recall(const Settings& settings) { static_cast<void>(settings); }
+    virtual void Remember(Settings& settings) const { static_cast<void>(settings); }
 
 signals:
     // One of the page's Exit buttons was pressed.
     void exitRequested();
     // A command changed what the menus should offer.
     void actionsChanged();
+    // What StatusText says changed.
+    void statusChanged();
+    // What lies under the mouse in one of the page's pictures (empty when it left them).
+    void pointing(const QString& text);
 
 protected:
     // Runs a command from a control: a failure nobody foresaw is reported, never thrown into the
@@ -131,6 +142,10 @@ QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const ch
 QAction* MakeEntry(QMenu* menu, const char* caption, QKeySequence keys, const char* name);
 
 class PictureBox;
+
+// What the status line says of the pixel at `x`, `y` of `picture`: its place, its colour and,
+// in a picture with a palette, its index. Empty outside the picture.
+QString PixelText(const QImage& picture, int x, int y);
 
 // Draws `picture` afresh on `box` and shows it: the preview of a tile or of a rip source.
 void ShowPicture(PictureBox& box, const ImageData& picture);

@@ -47,6 +47,7 @@ std::int32_t ButtonFaceColour()
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true); // the status line tells what lies under the mouse
     backColour_ = ButtonFaceColour();
 }
 
@@ -166,6 +167,16 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
     QWidget::mouseMoveEvent(event);
     if ((event->buttons() & Qt::LeftButton) && pressedAt_)
         emit dragging(*pressedAt_, event->position().toPoint());
+    if (rect().contains(event->position().toPoint()))
+        emit pointed(event->position().toPoint());
+    else
+        emit pointedAway();
+}
+
+void PictureBox::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    emit pointedAway();
 }
 
 void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)

@@ -51,6 +51,9 @@ signals:
     void released(QPoint from, QPoint at);
     // The mouse moved to `at` with the left button held since a press at `from`.
     void dragging(QPoint from, QPoint at);
+    // The mouse is over `at` of the picture; it left the picture.
+    void pointed(QPoint at);
+    void pointedAway();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +61,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     QImage image_;

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <cstdlib>
 
+#include "app/settings.h"
 #include "browser/host_text.h"
 
 namespace {
@@ -95,15 +96,65 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
     return AnswerOf(box.exec());
 }
 
-std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder)
+namespace {
+
+const QString DialogKeys[] = {"Dialogs/Tileset", "Dialogs/RipTiles", "Dialogs/Palette",
+                              "Dialogs/Open"};
+const QString& TilesetKey = DialogKeys[0];
+const QString& RipTilesKey = DialogKeys[1];
+const QString& PaletteKey = DialogKeys[2];
+const QString& OpenKey = DialogKeys[3];
+
+} // namespace
+
+void QtUserInterface::RememberIn(Settings& settings)
 {
-    const QString folder = Browser::TextOfHostPath(initialFolder);
-    cdDialog_.setDirectory(folder.isEmpty() ? QDir::currentPath() : folder);
-    cdDialog_.selectFile(lastChosen_);
+    settings_ = &settings;
+    lastTileset_ = QFileInfo(settings.Folder(TilesetKey + "Name")).fileName();
+    lastRipTiles_ = QFileInfo(settings.Folder(RipTilesKey + "Name")).fileName();
+}
+
+QString QtUserInterface::StartFolder(const std::string& initialFolder, const QString& key) const
+{
+    QString folder = Browser::TextOfHostPath(initialFolder);
+    if (folder.isEmpty() && settings_)
+        folder = settings_->Folder(key);
+    return folder.isEmpty() || !QFileInfo(folder).isDir() ? QDir::currentPath() : folder;
+}
+
+QStringList QtUserInterface::History() const
+{
+    QStringList folders;
+    if (settings_)
+        for (const QString& key : DialogKeys)
+            if (const QString folder = settings_->Folder(key);
+                !folder.isEmpty() && !folders.contains(folder))
+                folders << folder;
+    return folders;
+}
+
+void QtUserInterface::Used(const QString& key, const QString& chosen)
+{
+    if (settings_)
+        settings_->SetFolder(key, QFileInfo(chosen).absolutePath());
+}
+
+std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
+                                             Platform::SaveFor what)
+{
+    const bool tileset = what == Platform::SaveFor::Tileset;
+    const QString& key = tileset ? TilesetKey : RipTilesKey;
+    QString& last = tileset ? lastTileset_ : lastRipTiles_;
+    cdDialog_.setDirectory(StartFolder(initialFolder, key));
+    cdDialog_.setHistory(History());
+    cdDialog_.selectFile(last);
     if (cdDialog_.exec() != QDialog::Accepted || cdDialog_.selectedFiles().isEmpty())
         return {};
     const QString chosen = cdDialog_.selectedFiles().first();
-    lastChosen_ = QFileInfo(chosen).fileName();
+    last = QFileInfo(chosen).fileName();
+    Used(key, chosen);
+    if (settings_)
+        settings_->SetFolder(key + "Name", last);
     return Browser::HostPathOf(chosen);
 }
 
@@ -119,9 +170,9 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
     QStringList filters;
     for (const auto& kind : kinds)
         filters << kind.first;
-    const QString folder = Browser::TextOfHostPath(initialFolder);
     QFileDialog dialog(QApplication::activeWindow(), "Save Palette As...",
-                       folder.isEmpty() ? QDir::currentPath() : folder);
+                       StartFolder(initialFolder, PaletteKey));
+    dialog.setHistory(History());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
@@ -134,15 +185,17 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
                      });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    Used(PaletteKey, dialog.selectedFiles().first());
     return Browser::HostPathOf(dialog.selectedFiles().first());
 }
 
 std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)
 {
-    const QString folder = Browser::TextOfHostPath(initialFolder);
-    const QString chosen = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), "Open Tileset...",
-        folder.isEmpty() ? QDir::currentPath() : folder, "*.bmp *.png");
+    const QString chosen =
+        QFileDialog::getOpenFileName(QApplication::activeWindow(), "Open Tileset...",
+                                     StartFolder(initialFolder, OpenKey), "*.bmp *.png");
+    if (!chosen.isEmpty())
+        Used(OpenKey, chosen);
     return Browser::HostPathOf(chosen);
 }
 

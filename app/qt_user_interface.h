@@ -5,6 +5,8 @@
 
 #include "platform/user_interface.h"
 
+class Settings;
+
 // The desktop's services for the core: Qt message boxes, the save dialog `cdDialog`, the wait
 // pointer and ending the program.
 class QtUserInterface : public Platform::UserInterface
@@ -14,15 +16,27 @@ public:
 
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
-    std::string AskSaveFileName(const std::string& initialFolder) override;
+    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override;
     std::string AskOpenFileName(const std::string& initialFolder) override;
     std::string AskSavePaletteName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 
+    // Keeps the folders and names the dialogs last used in `settings` (which must outlive this),
+    // and takes those kept before.
+    void RememberIn(Settings& settings);
+
 private:
+    // The folder a dialog opens in: the one the caller gives, or else the one it last used; and
+    // every folder the dialogs last used in its history.
+    QString StartFolder(const std::string& initialFolder, const QString& key) const;
+    QStringList History() const;
+    void Used(const QString& key, const QString& chosen);
+
     QFileDialog cdDialog_;
-    QString lastChosen_; // the dialog offers the name last chosen in it, by either command
+    Settings* settings_ = nullptr;
+    QString lastTileset_; // the save dialog offers the name last chosen for the same command
+    QString lastRipTiles_;
     bool waiting_ = false;
 };
 

@@ -2,9 +2,12 @@
 
 #include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
+#include "app/settings.h"
 #include "browser/file_list.h"
+#include "browser/host_text.h"
 #include "errors/guarded_step.h"
 #include "image/palette_file.h"
+#include "platform/host_path.h"
 
 RipperPage::RipperPage(const PageContext& context) : Page(context)
 {
@@ -90,6 +93,33 @@ void RipperPage::UpdateActions()
     mnuEditInAssembler->setEnabled(loaded);
 }
 
+QString RipperPage::StatusText() const
+{
+    if (ripSource_.BitCount == 0)
+        return {};
+    QString text =
+        Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_))) +
+        QString(" \u00b7 %1 x %2").arg(ripSource_.Width).arg(ripSource_.Height);
+    if (ripSource_.Width % TileWidth == 0 && ripSource_.Height % TileHeight == 0)
+        text += QString(" \u00b7 %1 tiles, %2 columns of %3")
+                    .arg((ripSource_.Width / TileWidth) * (ripSource_.Height / TileHeight))
+                    .arg(ripSource_.Width / TileWidth)
+                    .arg(ripSource_.Height / TileHeight);
+    return text;
+}
+
+void RipperPage::Recall(const Settings& settings)
+{
+    mnuRipDigits->setChecked(settings.Flag("Ripper/ThreeDigits", false));
+    mnuRipSkipBlank->setChecked(settings.Flag("Ripper/LeaveOutBlank", false));
+}
+
+void RipperPage::Remember(Settings& settings) const
+{
+    settings.SetFlag("Ripper/ThreeDigits", mnuRipDigits->isChecked());
+    settings.SetFlag("Ripper/LeaveOutBlank", mnuRipSkipBlank->isChecked());
+}
+
 void RipperPage::Loaded()
 {
     // A tileset larger than the preview is shown whole, made smaller; one that fits, as it is.
@@ -98,6 +128,7 @@ void RipperPage::Loaded()
     else
         ShowPicture(*pbxSetPreview, ripSource_);
     ripReady_ = ripEntryEnabled_ = true;
+    emit statusChanged();
 }
 
 void RipperPage::FileChosen(const std::string& path)

@@ -31,6 +31,9 @@ public:
     std::vector<QMenu*> Menus() const override { return {context_.Menus.Tileset}; }
     void TabSelected(Tab shown) override;
     void UpdateActions() override;
+    QString StatusText() const override;
+    void Recall(const Settings& settings) override;
+    void Remember(Settings& settings) const override;
 
 signals:
     // "Edit in Assembler": the rip source, read from `path`, goes into the Assembler's grid.

@@ -2,6 +2,7 @@
 
 #include "app/commands/refusal_box.h"
 #include "app/commands/viewer_picture.h"
+#include "app/settings.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -94,6 +95,47 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
     for (QWidget* target :
          {static_cast<QWidget*>(frame_), static_cast<QWidget*>(imgViewer), scrViewer->viewport()})
         target->installEventFilter(this);
+    // The status line tells the pixel under the mouse.
+    imgViewer->setMouseTracking(true);
+    scrViewer->viewport()->setMouseTracking(true);
+    imgZoomed->setMouseTracking(true);
+}
+
+QString ViewerPage::StatusText() const
+{
+    if (shown_.isNull())
+        return {};
+    if (zoom_ == ViewerZoom::Fit) {
+        const int width = imgViewer->contentsRect().width();
+        return QString("zoom: fitted, %1 %")
+            .arg(int(std::lround(100.0 * width / std::max(shown_.width(), 1))));
+    }
+    return zoom_ == ViewerZoom::Double ? QString("zoom: 200 %") : QString("zoom: 100 %");
+}
+
+void ViewerPage::Recall(const Settings& settings)
+{
+    SetZoom(ViewerZoom(settings.Number("Viewer/Zoom", 0, 2, 0)));
+    mnuNumbers->setChecked(settings.Flag("Viewer/Numbers", false));
+}
+
+void ViewerPage::Remember(Settings& settings) const
+{
+    settings.SetNumber("Viewer/Zoom", int(zoom_));
+    settings.SetFlag("Viewer/Numbers", mnuNumbers->isChecked());
+}
+
+void ViewerPage::Pointed(QPointF at)
+{
+    const int x = int(std::floor(at.x()));
+    const int y = int(std::floor(at.y()));
+    QString text = PixelText(shown_, x, y);
+    if (!text.isEmpty() && shown_.width() % TileWidth == 0 && shown_.height() % TileHeight == 0) {
+        // Numbered as the rip numbers them: down each column.
+        const int rows = shown_.height() / TileHeight;
+        text = QString("tile %1 \u00b7 ").arg(x / TileWidth * rows + y / TileHeight + 1) + text;
+    }
+    emit pointing(text);
 }
 
 bool ViewerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
@@ -256,6 +298,7 @@ void ViewerPage::ShowTileset()
         scrViewer->hide();
         DrawFitted();
         imgViewer->show();
+        emit statusChanged();
         return;
     }
     const int scale = zoom_ == ViewerZoom::Double ? 2 : 1;
@@ -266,6 +309,7 @@ void ViewerPage::ShowTileset()
     scrViewer->viewport()->setCursor(Qt::OpenHandCursor);
     imgViewer->hide();
     scrViewer->show();
+    emit statusChanged();
 }
 
 void ViewerPage::SetZoom(ViewerZoom zoom)
@@ -326,6 +370,21 @@ bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QEvent::Type type = event->type();
+    if (type == QEvent::MouseMove && !shown_.isNull()) {
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        if (watched == imgViewer) {
+            const QRect area = imgViewer->contentsRect();
+            if (!area.isEmpty())
+                Pointed(QPointF((at.x() - area.left()) * shown_.width() / area.width(),
+                                (at.y() - area.top()) * shown_.height() / area.height()));
+        } else if (watched == scrViewer->viewport()) {
+            const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
+            const QPointF inPicture = imgZoomed->mapFrom(scrViewer->viewport(), at);
+            Pointed(inPicture / scale);
+        }
+    }
+    if (type == QEvent::Leave && (watched == imgViewer || watched == scrViewer->viewport()))
+        emit pointing({});
     if (watched == scrViewer->viewport() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
          type == QEvent::MouseButtonRelease)) {

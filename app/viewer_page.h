@@ -32,6 +32,9 @@ public:
     void UpdateActions() override;
     // The frame was given another size: the picture is fitted to it again.
     void FrameResized(QSize extra) override;
+    QString StatusText() const override;
+    void Recall(const Settings& settings) override;
+    void Remember(Settings& settings) const override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +55,8 @@ private:
     // The picture at `size` screen pixels (on a screen of `ratio` device pixels to one), the
     // rip numbers over it when they are asked for.
     QPixmap Drawn(QSize size, qreal ratio) const;
+    // The status line's words for the mouse at `at` of the shown picture, in its pixels.
+    void Pointed(QPointF at);
 
     QGroupBox* frame_;      // FrFrame(3), "Tileset Viewer"
     QLabel* imgViewer;      // the viewer's picture, stretched to its size

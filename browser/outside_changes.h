@@ -64,10 +64,10 @@ public:
         const OutsideChanges::Hold hold(changes_);
         return inner_.ShowMessage(text, title, buttons, icon);
     }
-    std::string AskSaveFileName(const std::string& initialFolder) override
+    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override
     {
         const OutsideChanges::Hold hold(changes_);
-        return inner_.AskSaveFileName(initialFolder);
+        return inner_.AskSaveFileName(initialFolder, what);
     }
     std::string AskSavePaletteName(const std::string& initialFolder) override
     {

@@ -7,6 +7,9 @@ namespace Platform {
 enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel };
 enum class Icon { None, Exclamation, Critical };
 enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, None };
+// What the save dialog names: a tileset to save, or the first tile of a rip. Each offers the
+// name last chosen for it.
+enum class SaveFor { Tileset, RipTiles };
 
 // The services of the user's desktop that the core asks for: modal message boxes, the save
 // dialog and ending the program at once.
@@ -22,7 +25,7 @@ public:
 
     // Asks for the name of a file to save, the dialog opening in `initialFolder`; an empty text
     // when the user chose nothing.
-    virtual std::string AskSaveFileName(const std::string& initialFolder) = 0;
+    virtual std::string AskSaveFileName(const std::string& initialFolder, SaveFor what) = 0;
 
     // Asks for the name of a palette file to save, the dialog opening in `initialFolder` and
     // offering the kinds .gpl, .pal and .act by its filter: a name typed without an extension

@@ -66,7 +66,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     }
     Tell(ui, "Please select the folder where you would like your tiles stored and give the name "
              "of the first tile in the sequence...");
-    const std::string chosenName = ui.AskSaveFileName(currentFolder);
+    const std::string chosenName = ui.AskSaveFileName(currentFolder, Platform::SaveFor::RipTiles);
     if (chosenName.empty()) {
         bar.SetVisible(false);
         return;

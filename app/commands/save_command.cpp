@@ -21,7 +21,7 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
     std::string fileName;
     if (!state.Empty()) {
         asked = true;
-        guarded([&] { fileName = ui.AskSaveFileName(currentFolder); });
+        guarded([&] { fileName = ui.AskSaveFileName(currentFolder, Platform::SaveFor::Tileset); });
     }
     if (!fileName.empty()) {
         guarded([&] { ui.SetWaitPointer(true); });
@@ -41,6 +41,8 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
             composed && Errors::RunGuardedStep(
                             [&] { modFileBMP::WritePicture(fileName, tileset, services.Files); },
                             Errors::ReportVariant::CallerTells, ui, &failure);
+        if (written && services.WrittenTo)
+            *services.WrittenTo = fileName;
         guarded([&] {
             services.ZoomPicture.SetVisible(true);
             services.RedrawZoom();

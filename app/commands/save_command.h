@@ -21,6 +21,8 @@ struct SaveServices
     std::function<void()> RedrawZoom; // draws the zoom view where it stands
     // Where the grid is composed: off the window's thread, or on the caller's when none is given.
     Platform::WorkRunner* Work = nullptr;
+    // Given, receives the name the tileset was written to.
+    std::string* WrittenTo = nullptr;
 };
 
 // What a save came to.

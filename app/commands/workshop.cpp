@@ -166,7 +166,7 @@ CommandResult Workshop::Run(CommandId id)
 void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place)
 {
     using What = WorkshopNotice::What;
-    if (what != What::Selection && what != What::CurrentTile)
+    if (what != What::Selection && what != What::CurrentTile && what != What::Saved)
         savedColours_ = ImageData{};
     if (what == What::Opened || what == What::Cleared)
         selected_.reset();
@@ -258,15 +258,25 @@ void Workshop::Clear()
     currentTilePath_.clear();
     currentTileGap_.reset();
     effectsOn_ = false;
+    tilesetPath_.clear();
     // Clearing is a change that can be undone; the empty grid counts as saved.
     document_.Clear();
     Changed(WorkshopNotice::What::Cleared);
 }
 
-void Workshop::Open(const OpenedTileset& opened)
+void Workshop::Open(const OpenedTileset& opened, std::string path)
 {
+    tilesetPath_ = std::move(path);
     document_.Open(opened);
     Changed(WorkshopNotice::What::Opened);
+}
+
+void Workshop::MarkSaved(std::string path)
+{
+    if (!path.empty())
+        tilesetPath_ = std::move(path);
+    document_.MarkSaved();
+    Changed(WorkshopNotice::What::Saved);
 }
 
 const ImageData& Workshop::SavedColours()

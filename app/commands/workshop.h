@@ -66,6 +66,7 @@ struct WorkshopNotice
         Selection,   // only the selection moved
         CurrentTile, // the previewed tile changed
         View,        // what the view shows of the grid (the saved colours) changed
+        Saved,       // the grid as it is now is on disk
     };
     What Change;
     std::optional<int> Place;
@@ -125,10 +126,12 @@ public:
     CommandResult MoveTileTo(int from, int to);
     // Empties the grid as a step that can be undone; the current tile goes too.
     void Clear();
-    // Starts the grid afresh from an opened tileset.
-    void Open(const OpenedTileset& opened);
-    // The grid as it is now is the one on disk.
-    void MarkSaved() { document_.MarkSaved(); }
+    // Starts the grid afresh from an opened tileset, read from `path`.
+    void Open(const OpenedTileset& opened, std::string path = {});
+    // The grid as it is now is the one on disk, at `path` when it was written there.
+    void MarkSaved(std::string path = {});
+    // The file the grid was last opened from or saved to; empty for a new tileset.
+    const std::string& TilesetPath() const { return tilesetPath_; }
     // A command meant to change the grid found nothing to change.
     void MarkModified() { document_.MarkModified(); }
 
@@ -168,6 +171,7 @@ private:
     std::optional<int> selected_;
     ImageData currentTile_;
     std::string currentTilePath_;           // the file the current tile was read from
+    std::string tilesetPath_;               // the file the grid was opened from or saved to
     std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;
     bool showSaved_ = false;

@@ -9,10 +9,11 @@ using namespace WindowTests;
 TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
 {
     EXPECT_EQ(form.windowTitle(), "Quorvant - eat 'em up, yum!");
-    // The area below the menu bar is 10230 x 8670 twips; the window is that and the bar.
+    // The area below the menu bar is 10230 x 8670 twips; the window is that, the bar and the
+    // status line under it.
     const QWidget* client = form.centralWidget();
     EXPECT_EQ(client->size(), QSize(682, 578));
-    EXPECT_EQ(form.size(), QSize(682, 578 + form.menuBar()->height()));
+    EXPECT_EQ(form.size(), QSize(682, 578 + form.menuBar()->height() + form.statusBar()->height()));
     EXPECT_EQ(Picture("Picture2")->size(), QSize(288, 216));
     EXPECT_EQ(Picture("pbxTilePreview")->size(), QSize(96, 72));
     EXPECT_EQ(Bar("HScroll1")->geometry().top(), Picture("Picture2")->geometry().bottom() + 1);

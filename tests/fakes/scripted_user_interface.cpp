@@ -100,8 +100,10 @@ std::string ScriptedUserInterface::AskSavePaletteName(const std::string& initial
     return AnswerDialog("palette", PaletteDialogFolders, PaletteNames, initialFolder);
 }
 
-std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder)
+std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder,
+                                                   Platform::SaveFor what)
 {
+    SaveDialogKinds.push_back(what);
     return AnswerDialog("save", SaveDialogFolders, SaveNames, initialFolder);
 }
 

@@ -43,6 +43,7 @@ public:
     std::vector<std::string> OpenDialogFolders;
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
+    std::vector<Platform::SaveFor> SaveDialogKinds; // what each save dialog was for
     bool Waiting = false;
     // When set, they answer what the queues do not: a box (a random session's user) and the save
     // dialog (given the folder it opens in).
@@ -54,7 +55,7 @@ public:
 
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
-    std::string AskSaveFileName(const std::string& initialFolder) override;
+    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override;
     // Answered from OpenNames, then ChooseName, else nothing.
     std::string AskOpenFileName(const std::string& initialFolder) override;
     // Answered from PaletteNames, then ChooseName, else nothing.

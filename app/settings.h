@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QRect>
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+// What the window remembers between runs, in Qt's settings: the XDG config folder on Linux, the
+// user's registry on Windows, or quorvant.ini beside the program when its folder holds the
+// portable marker file. Every value read is checked; one that does not fit is as if never kept.
+class Settings
+{
+public:
+    // The marker file that keeps the settings beside the program (the portable zip ships it).
+    static constexpr const char* PortableMarker = "quorvant-portable.txt";
+    static constexpr const char* PortableFile = "quorvant.ini";
+    static constexpr int RecentCount = 8;
+
+    // The settings for a program in `programFolder`. A settings file that cannot be read, or is
+    // not one this program wrote, is set aside (renamed with ".damaged") and the program starts
+    // as on a first start.
+    static std::unique_ptr<Settings> Open(const QString& programFolder);
+    // Settings kept in the INI file `path` (the portable place, and tests).
+    static std::unique_ptr<Settings> InFile(const QString& path);
+
+    // The name a damaged file was set aside under, or empty.
+    const QString& SetAside() const { return setAside_; }
+    // Where the settings are kept, for the Notes and the help.
+    QString Place() const { return store_->fileName(); }
+
+    // The window's normal place and size, and whether it was maximised; an empty rectangle
+    // when none is kept.
+    QRect WindowPlace() const;
+    bool WindowMaximised() const;
+    void SetWindow(const QRect& normalPlace, bool maximised);
+
+    // A host folder (the tree's, a dialog's), as kept; empty when none.
+    QString Folder(const QString& key) const;
+    void SetFolder(const QString& key, const QString& folder);
+
+    // A whole number in [min, max], or `fallback`.
+    int Number(const QString& key, int min, int max, int fallback) const;
+    void SetNumber(const QString& key, int value);
+    bool Flag(const QString& key, bool fallback) const;
+    void SetFlag(const QString& key, bool value);
+
+    // The recent tilesets, the latest first, at most RecentCount.
+    QStringList RecentTilesets() const;
+    void AddRecentTileset(const QString& path);
+    void DropRecentTileset(const QString& path);
+
+    // Writes what changed to the disk now (the program ends without unwinding).
+    void Sync();
+
+private:
+    explicit Settings(std::unique_ptr<QSettings> store, QString setAside = {});
+    // Opens `make()`'s store; when it is damaged, sets its file aside and opens it afresh.
+    static std::unique_ptr<Settings>
+    OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make);
+
+    std::unique_ptr<QSettings> store_;
+    QString setAside_;
+};
