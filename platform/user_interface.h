@@ -4,7 +4,8 @@
 
 namespace Platform {
 
-enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel };
+// YesNoDefaultNo is Yes and No with No the default (Enter), for a question whose Yes destroys.
+enum class Buttons { Ok, OkCancel, AbortRetryIgnore, YesNo, YesNoCancel, YesNoDefaultNo };
 enum class Icon { None, Exclamation, Critical };
 enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, None };
 // What the save dialog names: a tileset to save, or the first tile of a rip. Each offers the

@@ -47,8 +47,9 @@ bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
                          TileFileName(chosenName, 1, options.Digits).substr(nameStart) + " to " +
                          TileFileName(chosenName, count, options.Digits).substr(nameStart) +
                          ") already exist in " + where + ". Replace them?";
-    return ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::YesNo, Icon::Exclamation) ==
-           Platform::Answer::Yes;
+    // Enter answers No: replacing files is never the default.
+    return ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::YesNoDefaultNo,
+                          Icon::Exclamation) == Platform::Answer::Yes;
 }
 
 } // namespace
@@ -91,8 +92,9 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     bar.SetValue(0);
     bar.SetMaximum(double(ripSource.Width / TileWidth) * double(ripSource.Height / TileHeight));
     bar.SetVisible(true);
+    RipWritten written;
     try {
-        const RipWritten written = RipTiles(
+        written = RipTiles(
             ripSource, chosenName, files,
             [&bar](std::int16_t count) {
                 bar.SetValue(count);
@@ -118,6 +120,15 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
         throw;
     }
     bar.SetVisible(false);
+    // Blank tiles left out need no inspecting: the box says what the rip did instead.
+    if (options.SkipBlank) {
+        const int left = tileCount - written.Files;
+        Tell(ui, "Tiles Ripped.  " + std::to_string(written.Files) +
+                     (written.Files == 1 ? " tile was" : " tiles were") + " written and " +
+                     std::to_string(left) + (left == 1 ? " blank one" : " blank ones") +
+                     " left out.");
+        return;
+    }
     Tell(ui, "Tiles Ripped.  You may want to inspect them to delete empties.");
 }
 

@@ -104,4 +104,24 @@ TEST(MessageBoxes, AreWideEnoughForTheirTitle)
     EXPECT_GE(width, titleWidth + 160);
 }
 
+// Enter takes the box's default: Yes in a plain question, No where Yes would destroy.
+TEST(MessageBoxes, EnterAnswersTheDefaultButton)
+{
+    QtUserInterface ui;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(window) && window->isVisible()) {
+                QTest::keyClick(window, Qt::Key_Return);
+                return;
+            }
+    });
+    poll.start(10);
+    EXPECT_EQ(ui.ShowMessage("Replace them?", "Quorvant", Platform::Buttons::YesNoDefaultNo,
+                             Platform::Icon::Exclamation),
+              Platform::Answer::No);
+    EXPECT_EQ(ui.ShowMessage("Go on?", "Quorvant", Platform::Buttons::YesNo, Platform::Icon::None),
+              Platform::Answer::Yes);
+}
+
 } // namespace

@@ -46,6 +46,8 @@ TEST_F(MainWindow, TheRipOptionsPadTheNumbersAndLeaveOutBlankTiles)
     EXPECT_FALSE(files.Exists("/c/g002.bmp"));
     EXPECT_TRUE(files.Exists("/c/g003.bmp"));
     EXPECT_FALSE(files.Exists("/c/g1.bmp"));
+    EXPECT_EQ(ui.Shown.back().Text,
+              "Tiles Ripped.  2 tiles were written and 1 blank one left out.");
     // Ripping again asks about the two tiles that would be replaced, by their padded names.
     ui.SaveNames = {"/c/g.bmp"};
     ui.Answers = {Answer::No};

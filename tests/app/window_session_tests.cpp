@@ -174,6 +174,7 @@ private:
         case Buttons::AbortRetryIgnore:
             return Chance(50) ? Platform::Answer::Retry : Platform::Answer::Ignore;
         case Buttons::YesNo:
+        case Buttons::YesNoDefaultNo:
             return Chance(50) ? Platform::Answer::Yes : Platform::Answer::No;
         case Buttons::YesNoCancel:
             return Chance(34)   ? Platform::Answer::Cancel

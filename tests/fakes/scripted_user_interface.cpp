@@ -17,6 +17,8 @@ const char* ButtonsName(Platform::Buttons buttons)
         return "Abort/Retry/Ignore";
     case Platform::Buttons::YesNo:
         return "Yes/No";
+    case Platform::Buttons::YesNoDefaultNo:
+        return "Yes/No, No by default";
     case Platform::Buttons::YesNoCancel:
         return "Yes/No/Cancel";
     }
@@ -70,6 +72,7 @@ Platform::Answer ScriptedUserInterface::ShowMessage(const std::string& text,
         return Platform::Answer::Abort;
     case Platform::Buttons::YesNo:
     case Platform::Buttons::YesNoCancel:
+    case Platform::Buttons::YesNoDefaultNo:
         return Platform::Answer::No;
     default:
         return Platform::Answer::Ok;

@@ -107,7 +107,7 @@ TEST_F(RipCommand, AsksOnceBeforeReplacingTilesThatExist)
         RipTileset(TestPicture(288, 144, 8), "", "/maps", files, ui, bar);
         ASSERT_GE(ui.Shown.size(), 2u);
         EXPECT_EQ(ui.Shown[1],
-                  (ShownMessage{question, "Quorvant", Buttons::YesNo, Icon::Exclamation}));
+                  (ShownMessage{question, "Quorvant", Buttons::YesNoDefaultNo, Icon::Exclamation}));
         const bool replaced = answer == Platform::Answer::Yes;
         EXPECT_EQ(files.Exists("/maps/grass1.bmp"), replaced);
         EXPECT_EQ(files.Bytes("/maps/grass2.bmp").size() > 1, replaced);
