@@ -4,8 +4,8 @@
 
 class QPainter;
 
-// A dotted line, black on white, just inside `area`: the mark of the control the keyboard is
-// on, seen on any colour under it.
+// Two pixels of the desktop's highlight colour with a white line inside, just inside `area`: the
+// mark of the control the keyboard is on, plain on any colour under it.
 void DrawFocusMark(QPainter& painter, const QRect& area);
 
 // A list that shows the focus mark along its edge while the keyboard is on it; the style's own
@@ -17,6 +17,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // Down or Up with no entry chosen chooses the first, not the one after the current row.
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

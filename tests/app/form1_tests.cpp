@@ -295,18 +295,24 @@ TEST_F(MainWindow, TheFileListAndTheZoomViewMarkTheKeyboardsFocus)
         ASSERT_TRUE(control->hasFocus());
         const QImage on = control->grab().toImage();
         EXPECT_NE(on, away) << control->objectName().toStdString();
-        // The mark lies along the edge: black dots on the top line of what the control shows
-        // (its viewport for the list); the middle is as it was.
+        // The mark lies along the edge: a solid line of the highlight colour, two pixels deep,
+        // at the foot of what the control shows (its viewport for the list, below the chosen
+        // entry); the middle is as it was.
         const auto* area = qobject_cast<QAbstractScrollArea*>(control);
-        const int top = area ? area->viewport()->y() : 0;
-        const auto blackDots = [&](const QImage& image) {
-            int dots = 0;
+        const int foot = area ? area->viewport()->geometry().bottom() : control->height() - 1;
+        const QRgb highlight =
+            QApplication::palette().color(QPalette::Active, QPalette::Highlight).rgb();
+        const auto marked = [&](const QImage& image, int y) {
+            int pixels = 0;
             for (int x = 0; x < image.width(); ++x)
-                dots += image.pixel(x, top) == qRgb(0, 0, 0);
-            return dots;
+                pixels += image.pixel(x, y) == highlight;
+            return pixels;
         };
-        EXPECT_EQ(blackDots(away), 0) << control->objectName().toStdString();
-        EXPECT_GT(blackDots(on), control->width() / 4) << control->objectName().toStdString();
+        for (int y : {foot, foot - 1}) {
+            EXPECT_LT(marked(away, y), control->width() / 2) << control->objectName().toStdString();
+            EXPECT_GT(marked(on, y), control->width() * 3 / 4)
+                << control->objectName().toStdString();
+        }
         const QPoint middle = control->rect().center();
         EXPECT_EQ(on.pixel(middle), away.pixel(middle)) << control->objectName().toStdString();
     }
@@ -393,7 +399,9 @@ TEST_F(MainWindow, AFileIsLoadedOnlyWhenTheUserChoosesIt)
     QTest::keyClick(tree, Qt::Key_Tab);
     ASSERT_TRUE(List()->hasFocus());
     EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
-    // An arrow key chooses the next entry, which loads it.
+    // With nothing chosen, Down chooses the first entry, which loads it; then the next.
+    QTest::keyClick(List(), Qt::Key_Down);
+    EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 1));
     QTest::keyClick(List(), Qt::Key_Down);
     EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 2));
     QTest::keyClick(List(), Qt::Key_Up);
