@@ -380,6 +380,9 @@ void Form1::Start(const std::vector<std::string>& paths)
         showMaximized();
     else
         show();
+    // The window is drawn before a large folder is read into it: never a black window on the
+    // screen while the list fills.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!paths.empty()) {
         OpenFiles(paths);
         return;

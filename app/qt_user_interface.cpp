@@ -28,6 +28,7 @@ QMessageBox::StandardButtons ButtonSet(Buttons buttons)
     case Buttons::AbortRetryIgnore:
         return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     case Buttons::YesNo:
+    case Buttons::YesNoDefaultNo:
         return QMessageBox::Yes | QMessageBox::No;
     case Buttons::YesNoCancel:
         // Escape and the box's close box answer Cancel.
@@ -62,19 +63,26 @@ Answer AnswerOf(int button)
 
 } // namespace
 
-QtUserInterface::QtUserInterface()
+QtUserInterface::QtUserInterface() = default;
+
+QFileDialog& QtUserInterface::cdDialog()
 {
-    cdDialog_.setWindowTitle("Tileset File...");
-    cdDialog_.setDefaultSuffix("bmp");
+    if (cdDialog_)
+        return *cdDialog_;
+    cdDialog_ = std::make_unique<QFileDialog>();
+    QFileDialog& dialog = *cdDialog_;
+    dialog.setWindowTitle("Tileset File...");
+    dialog.setDefaultSuffix("bmp");
     // BMP first and by default; a name typed without an extension takes the chosen type's.
-    cdDialog_.setNameFilters({"*.bmp", "*.png"});
-    QObject::connect(&cdDialog_, &QFileDialog::filterSelected, &cdDialog_,
-                     [this](const QString& filter) {
-                         cdDialog_.setDefaultSuffix(filter == "*.png" ? "png" : "bmp");
+    dialog.setNameFilters({"*.bmp", "*.png"});
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog](const QString& filter) {
+                         dialog.setDefaultSuffix(filter == "*.png" ? "png" : "bmp");
                      });
-    cdDialog_.setAcceptMode(QFileDialog::AcceptSave);
-    cdDialog_.setFileMode(QFileDialog::AnyFile);
-    cdDialog_.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing
+    return dialog;
 }
 
 Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& title,
@@ -84,6 +92,8 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
     box.setWindowTitle(QString::fromStdString(title));
     box.setText(QString::fromStdString(text));
     box.setStandardButtons(ButtonSet(buttons));
+    if (buttons == Buttons::YesNoDefaultNo)
+        box.setDefaultButton(QMessageBox::No);
     box.setIcon(icon == Platform::Icon::Exclamation ? QMessageBox::Warning
                 : icon == Platform::Icon::Critical  ? QMessageBox::Critical
                                                     : QMessageBox::NoIcon);
@@ -145,12 +155,13 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
     const bool tileset = what == Platform::SaveFor::Tileset;
     const QString& key = tileset ? TilesetKey : RipTilesKey;
     QString& last = tileset ? lastTileset_ : lastRipTiles_;
-    cdDialog_.setDirectory(StartFolder(initialFolder, key));
-    cdDialog_.setHistory(History());
-    cdDialog_.selectFile(last);
-    if (cdDialog_.exec() != QDialog::Accepted || cdDialog_.selectedFiles().isEmpty())
+    QFileDialog& dialog = cdDialog();
+    dialog.setDirectory(StartFolder(initialFolder, key));
+    dialog.setHistory(History());
+    dialog.selectFile(last);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    const QString chosen = cdDialog_.selectedFiles().first();
+    const QString chosen = dialog.selectedFiles().first();
     last = QFileInfo(chosen).fileName();
     Used(key, chosen);
     if (settings_)

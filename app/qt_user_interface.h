@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <functional>
+#include <memory>
 
 #include "platform/user_interface.h"
 
@@ -33,7 +34,10 @@ private:
     QStringList History() const;
     void Used(const QString& key, const QString& chosen);
 
-    QFileDialog cdDialog_;
+    // Made when first asked for: a file dialog takes seconds of icon lookups to build, which
+    // the program's start should not wait for.
+    QFileDialog& cdDialog();
+    std::unique_ptr<QFileDialog> cdDialog_;
     Settings* settings_ = nullptr;
     QString lastTileset_; // the save dialog offers the name last chosen for the same command
     QString lastRipTiles_;

@@ -8,6 +8,7 @@
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -170,12 +171,20 @@ QIcon DriveTree::Picture(const QString& key)
         {"folder", "folder", QStyle::SP_DirClosedIcon, nullptr},
         {"open", "folder-open", QStyle::SP_DirOpenIcon, nullptr},
     };
+    // Looked up once each: a theme lookup tries every size and folder of the theme on the disk,
+    // which for a folder of a thousand sub-folders took seconds.
+    // Kept for the program's life, never destroyed after the application is.
+    static auto& found = *new std::map<QString, QIcon>;
+    if (const auto known = found.find(key); known != found.end())
+        return known->second;
     for (const auto& p : pictures) {
         if (key != p.key)
             continue;
-        if (p.own)
-            return QIcon(p.own);
-        return QIcon::fromTheme(p.theme, QApplication::style()->standardIcon(p.standard));
+        const QIcon icon =
+            p.own ? QIcon(p.own)
+                  : QIcon::fromTheme(p.theme, QApplication::style()->standardIcon(p.standard));
+        found.emplace(key, icon);
+        return icon;
     }
     return {};
 }
