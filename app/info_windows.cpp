@@ -121,8 +121,8 @@ FrmAbout::FrmAbout(QWidget* parent, const std::string& folder, double tpp,
     lblDescription =
         Label(this,
               "Quorvant puts 96 x 72 tiles together into tilesets, rips tilesets "
-              "into tiles and shows them scaled to fit. Send us your bitmaps and "
-              "your reports: they make the next version better.",
+              "into tiles and shows them scaled to fit. It is free software under the "
+              "GNU GPL, version 3 or later. Send us your bitmaps and your reports.",
               TwipsRect(1650, 1005, 4095, 1170, tpp), font(), Qt::AlignLeft | Qt::AlignTop);
     lblDescription->setWordWrap(true);
     Line(

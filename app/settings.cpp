@@ -51,6 +51,8 @@ std::unique_ptr<Settings>
 Settings::OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make)
 {
     std::unique_ptr<QSettings> store = make();
+    // Only the program's own group: the registry key above it holds the installer's values.
+    store->setFallbacksEnabled(false);
     if (!Damaged(*store))
         return std::unique_ptr<Settings>(new Settings(std::move(store)));
     const QString file = FileOf(*store);
@@ -65,6 +67,7 @@ Settings::OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make)
             aside.clear();
     }
     store = make();
+    store->setFallbacksEnabled(false);
     if (Damaged(*store)) {
         // Neither readable nor movable: start afresh and leave the file as it is.
         store->clear();

@@ -25,53 +25,103 @@ list=$out/package/files.nsh
     find . -mindepth 1 -type d | awk '{ print length($0) " " $0 }' | sort -rn | cut -d' ' -f2- |
     sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|') >"$list"
 makensis -V2 -DVERSION="$version" -DFILES="$stage" -DFILE_LIST="$list" \
-    -DOUTFILE="$installer" -DICON="$root/assets/icons/quorvant.ico" packaging/windows/quorvant.nsi
+    -DOUTFILE="$installer" -DICON="$root/assets/icons/quorvant.ico" -DLICENSE="$root/COPYING" \
+    packaging/windows/quorvant.nsi
+# The zip is the portable kind: its marker file keeps the settings beside quorvant.exe.
+cat >"$stage/quorvant-portable.txt" <<'MARKER'
+While this file lies beside quorvant.exe, Quorvant keeps its settings in
+quorvant.ini here and writes nothing into the registry. Remove it to keep
+them in the user's registry instead.
+MARKER
 (cd "$out/package" && rm -f "$zip_file" && zip -qr "$zip_file" Quorvant)
 echo "made $(basename "$installer") ($(du -h "$installer" | cut -f1)) and $(basename "$zip_file")"
 
-echo "== Installing, starting and uninstalling it in a fresh Wine prefix"
+echo "== Installing, starting and uninstalling it in a fresh Wine prefix, for the user and for all"
 fresh_wine_prefix install
 unset DISPLAY
 wine wineboot --init
-program_files=$WINEPREFIX/drive_c/Program\ Files/Quorvant
-start_menu=$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Quorvant.lnk
-wine "$installer" /S
-wineserver -w
-for file in quorvant.exe quorvant-tool.exe uninstall.exe Qt6Widgets.dll platforms/qwindows.dll \
-    readMe.txt; do
-    [ -f "$program_files/$file" ] || {
-        echo "the installer did not install $file" >&2
+drive_c=$WINEPREFIX/drive_c
+
+# try_install KIND ROOT OPTIONS...: installs silently with OPTIONS, checks what KIND of install
+# (CurrentUser, AllUsers) puts where, starts both programs, uninstalls and finds nothing left.
+try_install() {
+    local kind=$1 root=$2
+    shift 2
+    wine "$installer" /S "$@"
+    wineserver -w
+    local folder start_menu
+    folder=$(find "$drive_c" -type f -path '*/Quorvant/quorvant.exe' -printf '%h\n' | head -n1)
+    start_menu=$(find "$drive_c" -name Quorvant.lnk -path '*Start Menu*' | head -n1)
+    [ -n "$folder" ] || {
+        echo "$kind: the installer installed no quorvant.exe" >&2
         exit 1
     }
-done
-[ -f "$start_menu" ] || {
-    echo "the installer made no Start menu entry" >&2
-    exit 1
-}
-wine reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvant' \
-    /v DisplayVersion | tr -d '\r' | grep -q "$version"
-wine reg query 'HKLM\Software\Classes\Applications\quorvant.exe\shell\open\command' /ve |
-    tr -d '\r' | grep -qF '\quorvant.exe" "%1"'
-wine "$program_files/quorvant-tool.exe" --version | tr -d '\r' | grep -qx "quorvant-tool $version"
-wine "$program_files/quorvant.exe" --version | tr -d '\r' | grep -qx "quorvant $version"
-echo "installed: both programs answer --version $version; Start menu, uninstall and Open with entries made"
+    case $kind in
+    AllUsers) [[ $folder == "$drive_c/Program Files/Quorvant" ]] ;;
+    CurrentUser) [[ $folder == "$drive_c/users/"*/AppData/Local/Programs/Quorvant ]] ;;
+    esac || {
+        echo "$kind: installed in ${folder#$drive_c/}" >&2
+        exit 1
+    }
+    for file in quorvant-tool.exe uninstall.exe Qt6Widgets.dll platforms/qwindows.dll readMe.txt \
+        COPYING.txt licenses/Qt-NOTICE.txt licenses/Qt-LGPL-3.txt; do
+        [ -f "$folder/$file" ] || {
+            echo "$kind: the installer did not install $file" >&2
+            exit 1
+        }
+    done
+    [ ! -e "$folder/quorvant-portable.txt" ] || {
+        echo "$kind: the installed program would keep its settings beside itself" >&2
+        exit 1
+    }
+    [ -n "$start_menu" ] || {
+        echo "$kind: the installer made no Start menu entry" >&2
+        exit 1
+    }
+    local desktop
+    desktop=$(find "$drive_c" -name Quorvant.lnk -path '*Desktop*' | head -n1)
+    if [ "$kind" = AllUsers ] && [ -z "$desktop" ]; then
+        echo "$kind: /DesktopShortcut made no desktop shortcut" >&2
+        exit 1
+    fi
+    if [ "$kind" = CurrentUser ] && [ -n "$desktop" ]; then
+        echo "$kind: a desktop shortcut nobody asked for" >&2
+        exit 1
+    fi
+    local uninstall="$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvant"
+    wine reg query "$uninstall" /v DisplayVersion | tr -d '\r' | grep -q "$version"
+    wine reg query "$uninstall" /v EstimatedSize | tr -d '\r' | grep -q 'REG_DWORD'
+    wine reg query "$uninstall" /v URLInfoAbout | tr -d '\r' | grep -q 'https://'
+    for type in bmp png; do
+        wine reg query "$root\\Software\\Classes\\.$type\\OpenWithList\\quorvant.exe" >/dev/null
+    done
+    wine reg query "$root\\Software\\Classes\\Applications\\quorvant.exe\\shell\\open\\command" /ve |
+        tr -d '\r' | grep -qF '\quorvant.exe" "%1"'
+    wine "$folder/quorvant-tool.exe" --version | tr -d '\r' | grep -qx "quorvant-tool $version"
+    wine "$folder/quorvant.exe" --version | tr -d '\r' | grep -qx "quorvant $version"
+    echo "installed for $kind in ${folder#$drive_c/}: both programs answer --version $version;" \
+        "Start menu, uninstall (with its size) and Open with (.bmp, .png) entries made"
 
-wine "$program_files/uninstall.exe" /S
-wineserver -w
-# The uninstaller copies itself away and finishes from there: give it a moment.
-for _ in $(seq 50); do
-    [ -e "$program_files" ] || break
-    sleep 0.2
-done
-left=()
-[ -e "$program_files" ] && left+=("$(cd "$program_files" && find . | head -n 20)")
-[ -e "$start_menu" ] && left+=("the Start menu entry")
-for key in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvant' \
-    'HKLM\Software\Classes\Applications\quorvant.exe' 'HKLM\Software\Quorvant'; do
-    wine reg query "$key" >/dev/null 2>&1 && left+=("$key")
-done
-if [ ${#left[@]} -gt 0 ]; then
-    echo "the uninstaller left: ${left[*]}" >&2
-    exit 1
-fi
-echo "uninstalled: nothing of it left"
+    wine "$folder/uninstall.exe" /S "/$kind"
+    wineserver -w
+    # The uninstaller copies itself away and finishes from there: give it a moment.
+    for _ in $(seq 50); do
+        [ -e "$folder" ] || break
+        sleep 0.2
+    done
+    local left=()
+    [ -e "$folder" ] && left+=("$(cd "$folder" && find . | head -n 20)")
+    [ -e "$start_menu" ] && left+=("the Start menu entry")
+    [ -n "$desktop" ] && [ -e "$desktop" ] && left+=("the desktop shortcut")
+    for key in "$uninstall" "$root\\Software\\Classes\\Applications\\quorvant.exe" \
+        "$root\\Software\\Classes\\.png\\OpenWithList\\quorvant.exe" "$root\\Software\\Quorvant"; do
+        wine reg query "$key" >/dev/null 2>&1 && left+=("$key")
+    done
+    if [ ${#left[@]} -gt 0 ]; then
+        echo "$kind: the uninstaller left: ${left[*]}" >&2
+        exit 1
+    fi
+    echo "uninstalled for $kind: nothing of it left"
+}
+try_install CurrentUser HKCU
+try_install AllUsers HKLM /AllUsers /DesktopShortcut
