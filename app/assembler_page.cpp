@@ -1,5 +1,6 @@
 #include "app/assembler_page.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
@@ -9,6 +10,7 @@
 #include "app/commands/palette_command.h"
 #include "app/commands/refusal_box.h"
 #include "app/commands/save_command.h"
+#include "app/settings.h"
 #include "assembler/composition.h"
 #include "assembler/zoom_view.h"
 #include "browser/file_list.h"
@@ -56,16 +58,22 @@ AssemblerPage::AssemblerPage(const PageContext& context) : Page(context)
     ShowZoom();
 }
 
+QRect AssemblerPage::PictureArea() const
+{
+    return QRect(0, 0, Picture2->Width(), Picture2->Height());
+}
+
 void AssemblerPage::SizeZoomView(int columns, int rows)
 {
-    Picture2->setFixedSize(columns * TileWidth, rows * TileHeight);
+    const int times = magnification_;
+    Picture2->setFixedSize(columns * TileWidth * times, rows * TileHeight * times);
     Picture2->SetPictureSize(columns * TileWidth, rows * TileHeight);
+    Picture2->SetMagnification(times);
+    // The bars along the picture's foot and right side.
     HScroll1->setGeometry(HScroll1->x(), Picture2->y() + Picture2->height(), Picture2->width(),
                           HScroll1->height());
-    // The vertical bar where it was built, moved right by the columns added.
-    VScroll1->setGeometry(verticalBarBuiltLeft_ +
-                              (columns - TileModule::ZoomViewColumns) * TileWidth,
-                          Picture2->y(), VScroll1->width(), Picture2->height());
+    VScroll1->setGeometry(Picture2->x() + Picture2->width(), Picture2->y(), VScroll1->width(),
+                          Picture2->height());
     HScroll1->setPageStep(columns);
     VScroll1->setPageStep(rows);
 }
@@ -73,21 +81,64 @@ void AssemblerPage::SizeZoomView(int columns, int rows)
 void AssemblerPage::FrameResized(QSize extra)
 {
     // Whole cells only: as many more as the frame has room for.
-    const int columns = TileModule::ZoomViewColumns + extra.width() / TileWidth;
-    const int rows = TileModule::ZoomViewRows + extra.height() / TileHeight;
-    if (columns == zoom_.ShownColumns && rows == zoom_.ShownRows)
-        return;
-    const QSize grown((columns - TileModule::ZoomViewColumns) * TileWidth,
-                      (rows - TileModule::ZoomViewRows) * TileHeight);
+    room_ = QSize(TileModule::ZoomViewColumns + extra.width() / TileWidth,
+                  TileModule::ZoomViewRows + extra.height() / TileHeight);
+    const QSize grown((room_.width() - TileModule::ZoomViewColumns) * TileWidth,
+                      (room_.height() - TileModule::ZoomViewRows) * TileHeight);
     frViewFrame->setGeometry(viewFrameBuilt_.adjusted(0, 0, grown.width(), grown.height()));
-    SizeZoomView(columns, rows);
     // What lies under the view moves down with its foot.
     for (const auto& [control, place] : belowViewBuilt_)
         control->setGeometry(place.translated(0, grown.height()));
+    FitZoomView();
+}
+
+void AssemblerPage::FitZoomView()
+{
+    // As many whole cells as the room holds at the magnification, one at least.
+    const int columns = std::max(room_.width() / magnification_, 1);
+    const int rows = std::max(room_.height() / magnification_, 1);
+    if (columns == zoom_.ShownColumns && rows == zoom_.ShownRows &&
+        Picture2->Magnification() == magnification_)
+        return;
+    SizeZoomView(columns, rows);
     zoom_.SetShown(Grid(), columns, rows);
     if (workshop_.Selected())
         zoom_.KeepInView(Grid(), *workshop_.Selected());
     ShowZoom();
+}
+
+void AssemblerPage::SetMagnification(int times)
+{
+    magnification_ = std::clamp(times, 1, 3);
+    for (QAction* entry : {mnuZoom1, mnuZoom2, mnuZoom3})
+        entry->setChecked(entry == (magnification_ == 1   ? mnuZoom1
+                                    : magnification_ == 2 ? mnuZoom2
+                                                          : mnuZoom3));
+    FitZoomView();
+    emit statusChanged();
+}
+
+void AssemblerPage::UpdateCellGrid()
+{
+    std::vector<QRect> cells;
+    std::vector<QRect> free;
+    if (mnuCellGrid->isChecked()) {
+        // The cells the grid may hold; free ones are those a save writes blank and Add fills
+        // first: after the last tile, in the columns the tileset has.
+        for (int c = 0; c < zoom_.ShownColumns; ++c)
+            for (int r = 0; r < zoom_.ShownRows; ++r) {
+                const int column = zoom_.Offsets.ViewColumn + c;
+                const int row = zoom_.Offsets.ViewRow + r;
+                if (column >= TileModule::GridColumns || row >= Grid().Rows)
+                    continue;
+                const QRect cell(c * TileWidth, r * TileHeight, TileWidth, TileHeight);
+                cells.push_back(cell);
+                if (column * Grid().Rows + row >= Grid().TileCount() &&
+                    column < Grid().SavedColumns())
+                    free.push_back(cell);
+            }
+    }
+    Picture2->SetCellGrid(std::move(cells), std::move(free));
 }
 
 AssemblerPage::~AssemblerPage() = default;
@@ -150,6 +201,22 @@ void AssemblerPage::BuildMenus()
     mnuSavePalette = Named(new QAction("Save &Palette As...", menus.File), "mnuSavePalette");
     menus.File->insertActions(menus.Exit, {mnuOpen, mnuSetClear, mnuSave, mnuSavePalette});
 
+    // View: the zoom view's magnification and its cells, on this tab only.
+    QMenu* view = menus.View;
+    view->addSeparator();
+    mnuZoom1 = MakeEntry(view, "Zoom View at &1 x", QKeySequence(Qt::CTRL | Qt::Key_1), "mnuZoom1");
+    mnuZoom2 = MakeEntry(view, "Zoom View at &2 x", QKeySequence(Qt::CTRL | Qt::Key_2), "mnuZoom2");
+    mnuZoom3 = MakeEntry(view, "Zoom View at &3 x", QKeySequence(Qt::CTRL | Qt::Key_3), "mnuZoom3");
+    auto* zooms = new QActionGroup(this);
+    for (QAction* entry : {mnuZoom1, mnuZoom2, mnuZoom3}) {
+        entry->setCheckable(true);
+        zooms->addAction(entry);
+    }
+    mnuZoom1->setChecked(true);
+    mnuCellGrid = MakeEntry(view, "Show &Cells", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+                            "mnuCellGrid");
+    mnuCellGrid->setCheckable(true);
+
     // The Edit and Tile entries, as the workshop's table has them.
     const QMenu* last = nullptr;
     int group = 0;
@@ -190,6 +257,11 @@ void AssemblerPage::Connect()
     for (const auto& entry : entries)
         connect(entry.first, &QAction::triggered, this,
                 [this, command = entry.second] { Guarded(command); });
+    const std::pair<QAction*, int> zooms[] = {{mnuZoom1, 1}, {mnuZoom2, 2}, {mnuZoom3, 3}};
+    for (const auto& [entry, times] : zooms)
+        connect(entry, &QAction::triggered, this,
+                [this, times = times] { Guarded([this, times] { SetMagnification(times); }); });
+    connect(mnuCellGrid, &QAction::triggered, this, [this] { UpdateCellGrid(); });
     for (const auto& [id, entry] : entries_)
         connect(entry, &QAction::triggered, this,
                 [this, id = id] { Guarded([this, id] { RunCommand(id); }); });
@@ -297,7 +369,20 @@ std::vector<QWidget*> AssemblerPage::DropTargets() const
 
 std::vector<QMenu*> AssemblerPage::Menus() const
 {
-    return {context_.Menus.Edit, context_.Menus.Tile};
+    return {context_.Menus.Edit, context_.Menus.Tile, context_.Menus.View};
+}
+
+void AssemblerPage::Recall(const Settings& settings)
+{
+    mnuCellGrid->setChecked(settings.Flag("Assembler/Cells", false));
+    SetMagnification(settings.Number("Assembler/Zoom", 1, 3, 1));
+    UpdateCellGrid();
+}
+
+void AssemblerPage::Remember(Settings& settings) const
+{
+    settings.SetNumber("Assembler/Zoom", magnification_);
+    settings.SetFlag("Assembler/Cells", mnuCellGrid->isChecked());
 }
 
 void AssemblerPage::TabSelected(Tab shown)
@@ -328,6 +413,8 @@ QString AssemblerPage::StatusText() const
                     .arg(*selected + 1)
                     .arg(*selected / Grid().Rows + 1)
                     .arg(*selected % Grid().Rows + 1);
+    if (magnification_ > 1)
+        text += QString(" \u00b7 zoom %1 x").arg(magnification_);
     if (workshop_.ShowingSavedColours() && !lblSavedColours->text().isEmpty())
         text += " \u00b7 " + lblSavedColours->text();
     return text;
@@ -354,6 +441,10 @@ void AssemblerPage::PreviewPointed(QPoint at)
 
 void AssemblerPage::UpdateActions()
 {
+    for (QAction* entry : {mnuZoom1, mnuZoom2, mnuZoom3, mnuCellGrid}) {
+        entry->setVisible(onOwnTab_);
+        entry->setEnabled(onOwnTab_);
+    }
     mnuOpen->setVisible(onOwnTab_);
     mnuSavePalette->setVisible(onOwnTab_);
     mnuSavePalette->setEnabled(!Grid().Empty());
@@ -490,6 +581,14 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
             }
         }
     }
+    if (watched == Picture2 && event->type() == QEvent::Wheel &&
+        (static_cast<QWheelEvent*>(event)->modifiers() & Qt::ControlModifier)) {
+        // Ctrl and the wheel: a notch away magnifies, a notch back shows more.
+        const int turn = static_cast<QWheelEvent*>(event)->angleDelta().y();
+        if (turn != 0)
+            SetMagnification(magnification_ + (turn > 0 ? 1 : -1));
+        return true;
+    }
     if (watched == Picture2 && event->type() == QEvent::Wheel) {
         // The wheel scrolls the view through the bars, a tile a notch; with Shift, sideways.
         const auto* wheel = static_cast<QWheelEvent*>(event);
@@ -524,7 +623,7 @@ void AssemblerPage::ZoomClicked(QPoint at)
 
 std::optional<std::pair<int, int>> AssemblerPage::DragMove(QPoint from, QPoint to) const
 {
-    if (!Picture2->rect().contains(to))
+    if (!PictureArea().contains(to))
         return std::nullopt;
     const auto source = TileUnder(from);
     if (!source)
@@ -546,7 +645,7 @@ void AssemblerPage::ShowLanding(QPoint from, QPoint to)
     const int target = move->second;
     const int x = (target / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth;
     const int y = (target % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight;
-    Picture2->SetLandingMark(QRect(x, y, TileWidth, TileHeight).intersected(Picture2->rect()));
+    Picture2->SetLandingMark(QRect(x, y, TileWidth, TileHeight).intersected(PictureArea()));
 }
 
 void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
@@ -597,6 +696,7 @@ void AssemblerPage::BarMoved()
 
 void AssemblerPage::RedrawZoom()
 {
+    UpdateCellGrid();
     Picture2->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
     if (!workshop_.ShowingSavedColours()) {
         // The offsets 0 to 3 each way at 3 x 3, the last beyond the picture.
@@ -630,7 +730,7 @@ void AssemblerPage::UpdateSelectionFrame()
     }
     const int x = (*selected / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth;
     const int y = (*selected % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight;
-    Picture2->SetFrame(QRect(x, y, TileWidth, TileHeight).intersected(Picture2->rect()));
+    Picture2->SetFrame(QRect(x, y, TileWidth, TileHeight).intersected(PictureArea()));
 }
 
 void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& path)

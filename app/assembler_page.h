@@ -57,6 +57,10 @@ public:
     void TabSelected(Tab shown) override;
     void UpdateActions() override;
     QString StatusText() const override;
+    void Recall(const Settings& settings) override;
+    void Remember(Settings& settings) const override;
+    // The zoom view's pixels shown as blocks of 1, 2 or 3 screen pixels.
+    int Magnification() const { return magnification_; }
 
 signals:
     // The grid was opened from the tileset at `path`, or saved to it.
@@ -92,8 +96,15 @@ private:
     std::optional<std::pair<int, int>> DragMove(QPoint from, QPoint to) const;
     // Marks the cell a drag so far would put its tile in.
     void ShowLanding(QPoint from, QPoint to);
-    // The zoom view's picture, bars and frame for `columns` x `rows` cells.
+    // The zoom view's picture and bars for `columns` x `rows` cells at the magnification.
     void SizeZoomView(int columns, int rows);
+    // The cells the view's room holds at the magnification, shown.
+    void FitZoomView();
+    void SetMagnification(int times);
+    // The lines and free cells over the view, when asked for.
+    void UpdateCellGrid();
+    // The zoom view's picture in its own pixels, whatever its magnification.
+    QRect PictureArea() const;
     void OpenTilesetCommand();
     // Runs a command of the workshop's table; what it refuses is told in the one box of refusals.
     void RunCommand(TileModule::CommandId id);
@@ -121,6 +132,9 @@ private:
     TileModule::ZoomPosition zoom_;
     bool fileEntriesEnabled_ = false; // File's Clear Tileset and Save Tileset
     bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
+    int magnification_ = 1;
+    // The cells the view has room for at 1 x: 3 x 3 at the window's first size.
+    QSize room_{TileModule::ZoomViewColumns, TileModule::ZoomViewRows};
 
     QGroupBox* frame_;          // FrFrame(1), "Assembler"
     QGroupBox* frViewFrame;     // "Tileset Zoom View"
@@ -144,6 +158,10 @@ private:
     QAction* mnuSetClear;
     QAction* mnuSave;
     QAction* mnuSavePalette; // File > "Save Palette As...", on this tab only
+    QAction* mnuZoom1;       // View: the zoom view at 1, 2 or 3 x, and its cells
+    QAction* mnuZoom2;
+    QAction* mnuZoom3;
+    QAction* mnuCellGrid;
     std::map<TileModule::CommandId, QAction*> entries_;  // the Edit and Tile entries, by command
     std::map<TileModule::CommandId, QAction*> keysOnly_; // the keys an entry does not show
 };

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "app/focus_mark.h"
@@ -123,24 +124,69 @@ void PictureBox::SetLandingMark(const QRect& area)
     update();
 }
 
+void PictureBox::SetMagnification(int times)
+{
+    times_ = std::max(times, 1);
+    update();
+}
+
+void PictureBox::SetCellGrid(std::vector<QRect> cells, std::vector<QRect> free)
+{
+    if (cells == cells_ && free == freeCells_)
+        return;
+    cells_ = std::move(cells);
+    freeCells_ = std::move(free);
+    update();
+}
+
+QPoint PictureBox::InPicture(QPointF at) const
+{
+    return QPoint(int(std::floor(at.x() / times_)), int(std::floor(at.y() / times_)));
+}
+
+QRect PictureBox::OnScreen(const QRect& area) const
+{
+    return QRect(area.topLeft() * times_, area.size() * times_);
+}
+
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), ToRgb(backColour_));
-    painter.drawImage(0, 0, image_);
+    if (times_ == 1)
+        painter.drawImage(0, 0, image_);
+    else // blocks of whole pixels, never smoothed
+        painter.drawImage(QRect(QPoint(0, 0), image_.size() * times_), image_);
+    for (const QRect& cell : freeCells_) {
+        // Hatched in both colours, so a free cell shows on any background.
+        painter.fillRect(OnScreen(cell), QBrush(QColor(255, 255, 255, 110), Qt::BDiagPattern));
+        painter.fillRect(OnScreen(cell).translated(1, 0),
+                         QBrush(QColor(0, 0, 0, 110), Qt::BDiagPattern));
+    }
+    for (const QRect& cell : cells_) {
+        const QRect shown = OnScreen(cell);
+        painter.setPen(QPen(Qt::white, 1));
+        painter.drawLine(shown.topRight(), shown.bottomRight());
+        painter.drawLine(shown.bottomLeft(), shown.bottomRight());
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.drawLine(shown.topRight(), shown.bottomRight());
+        painter.drawLine(shown.bottomLeft(), shown.bottomRight());
+    }
     if (!frame_.isEmpty()) {
         // Black outside, white inside: one of the two stands out on any colour.
+        const QRect frame = OnScreen(frame_);
         painter.setPen(QPen(Qt::black, 2));
-        painter.drawRect(frame_.adjusted(1, 1, -1, -1));
+        painter.drawRect(frame.adjusted(1, 1, -1, -1));
         painter.setPen(QPen(Qt::white, 2));
-        painter.drawRect(frame_.adjusted(3, 3, -3, -3));
+        painter.drawRect(frame.adjusted(3, 3, -3, -3));
     }
     if (!landing_.isEmpty()) {
         // Dashed, unlike the selection's frame, in both colours for the same reason.
+        const QRect landing = OnScreen(landing_);
         painter.setPen(QPen(Qt::white, 3));
-        painter.drawRect(landing_.adjusted(2, 2, -2, -2));
+        painter.drawRect(landing.adjusted(2, 2, -2, -2));
         painter.setPen(QPen(Qt::black, 3, Qt::DashLine));
-        painter.drawRect(landing_.adjusted(2, 2, -2, -2));
+        painter.drawRect(landing.adjusted(2, 2, -2, -2));
     }
     if (hasFocus() && (focusPolicy() & Qt::TabFocus))
         DrawFocusMark(painter, rect());
@@ -150,7 +196,7 @@ void PictureBox::mousePressEvent(QMouseEvent* event)
 {
     QWidget::mousePressEvent(event);
     if (event->button() == Qt::LeftButton) {
-        pressedAt_ = event->position().toPoint();
+        pressedAt_ = InPicture(event->position());
         emit clicked(*pressedAt_);
     }
 }
@@ -159,16 +205,16 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && pressedAt_)
-        emit released(*std::exchange(pressedAt_, std::nullopt), event->position().toPoint());
+        emit released(*std::exchange(pressedAt_, std::nullopt), InPicture(event->position()));
 }
 
 void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     QWidget::mouseMoveEvent(event);
     if ((event->buttons() & Qt::LeftButton) && pressedAt_)
-        emit dragging(*pressedAt_, event->position().toPoint());
+        emit dragging(*pressedAt_, InPicture(event->position()));
     if (rect().contains(event->position().toPoint()))
-        emit pointed(event->position().toPoint());
+        emit pointed(InPicture(event->position()));
     else
         emit pointedAway();
 }

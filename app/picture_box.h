@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QWidget>
 #include <optional>
+#include <vector>
 
 #include "image/image_data.h"
 #include "platform/drawing_surface.h"
@@ -43,6 +44,15 @@ public:
     void SetLandingMark(const QRect& area);
     QRect LandingMark() const { return landing_; }
 
+    // Each pixel of the picture shown as a block of `times` x `times` screen pixels, sharp; the
+    // box takes that size, and the places its signals give stay the picture's own.
+    void SetMagnification(int times);
+    int Magnification() const { return times_; }
+    // Lines where `cells` end, and the `free` ones among them hatched; none when both are empty.
+    void SetCellGrid(std::vector<QRect> cells, std::vector<QRect> free);
+    const std::vector<QRect>& Cells() const { return cells_; }
+    const std::vector<QRect>& FreeCells() const { return freeCells_; }
+
 signals:
     void doubleClicked();
     // A press of the left button at a point of the picture.
@@ -69,6 +79,13 @@ private:
     QRect landing_;
     std::int32_t backColour_ = 0;
     std::optional<QPoint> pressedAt_;
+    int times_ = 1;
+    std::vector<QRect> cells_;
+    std::vector<QRect> freeCells_;
+
+    // A place on the box as a place of the picture.
+    QPoint InPicture(QPointF at) const;
+    QRect OnScreen(const QRect& area) const;
 };
 
 // The picture of a record as a Qt image: an 8-bit record with its palette as the colour table,

@@ -145,8 +145,11 @@ bool ViewerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 
 void ViewerPage::UpdateActions()
 {
-    for (QAction* entry : {mnuFit, mnuActual, mnuDouble, mnuNumbers})
+    // The View menu is shared with the Assembler's zoom view: each tab shows its own entries.
+    for (QAction* entry : {mnuFit, mnuActual, mnuDouble, mnuNumbers}) {
         entry->setEnabled(onOwnTab_);
+        entry->setVisible(onOwnTab_);
+    }
 }
 
 void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)

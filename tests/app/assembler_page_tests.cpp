@@ -931,3 +931,62 @@ TEST(OpenTilesetThatCannotBeRead, SaysWhyOnce)
 }
 
 } // namespace
+
+// The zoom view at 2 x and 3 x: whole cells in sharp blocks, clicked and pointed at as at 1 x;
+// Ctrl and the wheel step through the three; the cells' lines and the free cells on request.
+TEST_F(MainWindow, TheZoomViewMagnifiesInSharpBlocksAndShowsItsCells)
+{
+    AddTiles(14);
+    PictureBox* zoom = Picture("Picture2");
+    const struct
+    {
+        const char* entry;
+        int times;
+        QSize size; // the box: the whole cells the 3 x 3 room holds, magnified
+    } zooms[] = {
+        {"mnuZoom2", 2, {192, 144}}, {"mnuZoom3", 3, {288, 216}}, {"mnuZoom1", 1, {288, 216}}};
+    for (const auto& z : zooms) {
+        SCOPED_TRACE(z.entry);
+        Entry(z.entry)->trigger();
+        EXPECT_EQ(form.Assembler().Magnification(), z.times);
+        EXPECT_EQ(zoom->size(), z.size);
+        EXPECT_EQ(zoom->Image().size(), z.size / z.times);
+        const QImage shown = zoom->grab().toImage();
+        for (const QPoint at : {QPoint(5, 7), QPoint(40, 30), QPoint(95, 71)})
+            for (int dx = 0; dx < z.times; ++dx)
+                EXPECT_EQ(shown.pixel(at * z.times + QPoint(dx, z.times - 1 - dx)),
+                          zoom->Image().pixel(at));
+        // The scroll bars lie along the picture.
+        EXPECT_EQ(Bar("HScroll1")->geometry().top(), zoom->geometry().bottom() + 1);
+        EXPECT_EQ(Bar("VScroll1")->geometry().left(), zoom->geometry().right() + 1);
+    }
+    // A click on the first cell's middle selects its tile, whatever the magnification.
+    Entry("mnuZoom2")->trigger();
+    const int first = form.Assembler().Zoom().ViewColumn * 12 + form.Assembler().Zoom().ViewRow;
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, QPoint(96, 72));
+    EXPECT_EQ(form.Assembler().Workshop().Selected(), std::optional<int>(first));
+    QWheelEvent back(QPointF(10, 10), zoom->mapToGlobal(QPointF(10, 10)), {}, QPoint(0, -120),
+                     Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(zoom, &back);
+    EXPECT_EQ(form.Assembler().Magnification(), 1);
+
+    // The cells: every shown cell of the grid's 12 rows has its lines; the free ones are the
+    // cells after tile 14 in the two columns the tiles take.
+    EXPECT_TRUE(zoom->Cells().empty());
+    Entry("mnuCellGrid")->trigger();
+    const TileModule::ViewOffsets& view = form.Assembler().Zoom();
+    int expectedFree = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r)
+            expectedFree += view.ViewColumn + c == 1 && view.ViewRow + r >= 2;
+    EXPECT_EQ(zoom->Cells().size(), 9u);
+    EXPECT_EQ(int(zoom->FreeCells().size()), expectedFree);
+    for (const QRect& cell : zoom->FreeCells()) {
+        const int column = view.ViewColumn + cell.x() / 96;
+        const int row = view.ViewRow + cell.y() / 72;
+        EXPECT_EQ(column, 1);
+        EXPECT_GE(column * 12 + row, 14);
+    }
+    Entry("mnuCellGrid")->trigger();
+    EXPECT_TRUE(zoom->Cells().empty());
+}

@@ -54,7 +54,10 @@ TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
     EXPECT_FALSE(Entry("mnuRip")->isEnabled());
     EXPECT_TRUE(Shown("mnuTile"));
     EXPECT_FALSE(Shown("mnuTileset"));
-    EXPECT_FALSE(Shown("mnuView"));
+    // View holds the zoom view's entries here, and the Viewer's on its own tab.
+    EXPECT_TRUE(Shown("mnuView"));
+    EXPECT_TRUE(Entry("mnuZoom1")->isVisible());
+    EXPECT_FALSE(Entry("mnuFit")->isVisible());
     EXPECT_FALSE(Find<QGroupBox>("FrFrame(2)")->isVisibleTo(&form));
     EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisibleTo(&form));
     EXPECT_FALSE(form.Assembler().Document().IsModified());
@@ -134,7 +137,9 @@ TEST_F(MainWindow, EachTabShowsItsFrameAndMenus)
     SelectTab(3);
     EXPECT_FALSE(Shown("mnuTile"));
     EXPECT_FALSE(Shown("mnuTileset"));
-    EXPECT_TRUE(Shown("mnuView"));              // the Viewer's own, on its tab only
+    EXPECT_TRUE(Shown("mnuView")); // the Viewer's own entries, on its tab only
+    EXPECT_TRUE(Entry("mnuFit")->isVisible());
+    EXPECT_FALSE(Entry("mnuZoom1")->isVisible());
     EXPECT_TRUE(Entry("mnuSave")->isEnabled()); // kept from tab 1
     EXPECT_TRUE(Find<QGroupBox>("FrFrame(3)")->isVisibleTo(&form));
 }

@@ -4,6 +4,7 @@
 // failure names its seed and step; QUORVANT_SESSION_SEED=N replays one seed,
 // QUORVANT_SESSION_STEPS=N sets the steps per seed.
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -292,13 +293,14 @@ private:
             break;
         }
         case 24: {
-            action_ = "resize the window, or zoom the Viewer";
+            action_ = "resize the window, or zoom the Viewer or the zoom view";
             if (Chance(50)) {
                 const QSize first = form_->minimumSize();
                 form_->resize(first + QSize(Pick(500), Pick(400)));
             } else {
-                const char* zooms[] = {"mnuFit", "mnuActual", "mnuDouble", "mnuNumbers"};
-                Find<QAction>(zooms[Pick(4)])->trigger();
+                const char* zooms[] = {"mnuFit",   "mnuActual", "mnuDouble", "mnuNumbers",
+                                       "mnuZoom1", "mnuZoom2",  "mnuZoom3",  "mnuCellGrid"};
+                Find<QAction>(zooms[Pick(8)])->trigger();
             }
             break;
         }
@@ -456,8 +458,12 @@ private:
         // The selection, when there is one, is a tile of the grid.
         auto* zoom = Find<PictureBox>("Picture2");
         if (!zoom->Frame().isEmpty()) {
-            ASSERT_TRUE(zoom->rect().contains(zoom->Frame()));
+            ASSERT_TRUE(QRect(QPoint(0, 0), zoom->Image().size()).contains(zoom->Frame()));
         }
+        // The view shows its picture's whole cells in blocks of its magnification.
+        ASSERT_EQ(zoom->size(), zoom->Image().size() * zoom->Magnification());
+        ASSERT_EQ(zoom->Image().width() % 96, 0);
+        ASSERT_EQ(zoom->Image().height() % 72, 0);
         // The bars agree with the tiles added: their ranges are what the last add or clear set.
         ASSERT_EQ(h->maximum(), std::max(grid.LastColumn, 0));
         ASSERT_EQ(v->maximum(), grid.Empty()           ? 0
@@ -465,6 +471,10 @@ private:
                                                        : grid.Rows);
         if (form_->SelectedTab() == Tab::Assembler) {
             ASSERT_EQ(Find<QAction>("mnuSave")->isEnabled(), !grid.Empty());
+            // The status line counts the grid's tiles.
+            const QString status = Find<QLabel>("lblStatus")->text();
+            ASSERT_TRUE(status.contains(QString(" %1 tile").arg(grid.TileCount())))
+                << status.toStdString();
         }
         // A tileset written is a whole 8-bit BMP of the grid's size (the grid of before, when the
         // save was the one offered before a tileset took the grid's place).
