@@ -787,7 +787,18 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
     AddFiles(paths);
 }
 
-void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::string& previewed)
+void AssemblerPage::FilesDroppedAt(QWidget* target, const std::vector<std::string>& paths,
+                                   QPoint at)
+{
+    if (target != Picture2 || paths.empty()) {
+        FilesDropped(target, paths);
+        return;
+    }
+    AddFiles(paths, {}, TileUnder(QPoint(at.x() / magnification_, at.y() / magnification_)));
+}
+
+void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::string& previewed,
+                             std::optional<int> before)
 {
     std::vector<std::string> skipped;
     std::vector<ImageData> tiles;
@@ -804,7 +815,9 @@ void AssemblerPage::AddFiles(const std::vector<std::string>& paths, const std::s
                                       : path);
     }
     const std::size_t wanted = tiles.size();
-    if (workshop_.AddTiles(std::move(tiles)) < wanted)
+    const std::size_t placed = before ? workshop_.InsertTiles(*before, std::move(tiles))
+                                      : workshop_.AddTiles(std::move(tiles));
+    if (placed < wanted)
         context_.Ui.ShowMessage(TileModule::GridFullText, TileModule::GridFullTitle,
                                 Platform::Buttons::Ok, Platform::Icon::None);
     if (!skipped.empty()) {

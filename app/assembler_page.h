@@ -49,6 +49,8 @@ public:
     void FileChosen(const std::string& path) override;
     std::vector<QWidget*> DropTargets() const override;
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
+    // On the zoom view: inserted before the tile under `at`, or added after the last.
+    void FilesDroppedAt(QWidget* target, const std::vector<std::string>& paths, QPoint at) override;
     void FrameResized(QSize extra) override;
     void NodeClicked() override;
     // Enter on a file of the list adds the previewed tile, as "Add to tileset" does.
@@ -88,7 +90,9 @@ private:
     // Adds the tiles of `paths` in order as one step, each as "Add to tileset" adds it; the
     // file `previewed` goes in as the previewed tile, its effects kept. Files that are no tiles
     // are named in one box and the others added.
-    void AddFiles(const std::vector<std::string>& paths, const std::string& previewed = {});
+    // With `before`, they go in before that tile instead of after the last.
+    void AddFiles(const std::vector<std::string>& paths, const std::string& previewed = {},
+                  std::optional<int> before = std::nullopt);
     // A tile dragged in the zoom view from one cell to another moves there; dropped on a cell
     // with no tile, to the end.
     void ZoomDragged(QPoint from, QPoint to);

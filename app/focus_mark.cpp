@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QUrl>
 
 void DrawFocusMark(QPainter& painter, const QRect& area)
 {
@@ -13,6 +14,29 @@ void DrawFocusMark(QPainter& painter, const QRect& area)
     painter.setPen(QPen(Qt::white, 1));
     painter.drawRect(area.adjusted(2, 2, -3, -3));
     painter.restore();
+}
+
+MarkedList::MarkedList(QWidget* parent) : QListWidget(parent)
+{
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+}
+
+void MarkedList::SetPathOf(std::function<QString(const QListWidgetItem&)> pathOf)
+{
+    pathOf_ = std::move(pathOf);
+    setDragEnabled(bool(pathOf_));
+}
+
+QMimeData* MarkedList::mimeData(const QList<QListWidgetItem*>& entries) const
+{
+    auto* data = new QMimeData;
+    QList<QUrl> urls;
+    for (const QListWidgetItem* entry : entries)
+        if (entry && pathOf_)
+            urls.append(QUrl::fromLocalFile(pathOf_(*entry)));
+    data->setUrls(urls);
+    return data;
 }
 
 void MarkedList::keyPressEvent(QKeyEvent* event)

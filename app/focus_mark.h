@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QListWidget>
+#include <QMimeData>
+#include <functional>
 
 class QPainter;
 
@@ -13,12 +15,20 @@ void DrawFocusMark(QPainter& painter, const QRect& area);
 class MarkedList : public QListWidget
 {
 public:
-    using QListWidget::QListWidget;
+    explicit MarkedList(QWidget* parent = nullptr);
+
+    // Its entries may be dragged out as files: `pathOf` gives the file of an entry.
+    void SetPathOf(std::function<QString(const QListWidgetItem&)> pathOf);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     // Down or Up with no entry chosen chooses the first, not the one after the current row.
     void keyPressEvent(QKeyEvent* event) override;
+    QMimeData* mimeData(const QList<QListWidgetItem*>& entries) const override;
+    QStringList mimeTypes() const override { return {"text/uri-list"}; }
+
+private:
+    std::function<QString(const QListWidgetItem&)> pathOf_;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 };

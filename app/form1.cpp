@@ -129,8 +129,14 @@ void Form1::BuildControls()
     DirTree = Named(new QTreeWidget(FrFrame0), "DirTree");
     DirTree->setGeometry(twips(120, 720, 2565, 3855));
     DirTree->setHeaderHidden(true);
-    lstFiles = Named(new MarkedList(FrFrame0), "lstFiles");
+    auto* list = Named(new MarkedList(FrFrame0), "lstFiles");
+    lstFiles = list;
     lstFiles->setGeometry(twips(120, 4680, 2565, 3180));
+    // Files of the list dragged out as the file manager's are: onto the zoom view, or any
+    // program that takes files.
+    list->SetPathOf([this](const QListWidgetItem& entry) {
+        return Browser::TextOfHostPath(file1_->PathOf(entry));
+    });
 
     // One line under the Parts' window: the page's state, and what lies under the mouse.
     sbStatus = Named(new QStatusBar(this), "sbStatus");
@@ -443,8 +449,9 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
                 paths.push_back(Browser::HostPathOf(url.toLocalFile()));
         // Dropped files wait, as other outside changes do, for a box up to end.
         changes_.Post("drop " + std::to_string(++drops_),
-                      [this, page, target = static_cast<QWidget*>(watched), paths] {
-                          RunTelling(ui_, [&] { page->FilesDropped(target, paths); });
+                      [this, page, target = static_cast<QWidget*>(watched), paths,
+                       at = drop->position().toPoint()] {
+                          RunTelling(ui_, [&] { page->FilesDroppedAt(target, paths, at); });
                           UpdateActions();
                       });
         return true;

@@ -71,6 +71,12 @@ public:
     // of them does with the files, in the order given.
     virtual std::vector<QWidget*> DropTargets() const = 0;
     virtual void FilesDropped(QWidget* target, const std::vector<std::string>& paths) = 0;
+    // The same, dropped at `at` of the target, where the place matters to the page.
+    virtual void FilesDroppedAt(QWidget* target, const std::vector<std::string>& paths, QPoint at)
+    {
+        static_cast<void>(at);
+        FilesDropped(target, paths);
+    }
 
     // A node of the tree was clicked while this tab is shown.
     virtual void NodeClicked() {}

@@ -56,6 +56,24 @@ std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
     return added;
 }
 
+std::size_t TilesetDocument::InsertAll(int index, std::vector<ImageData> tiles)
+{
+    std::size_t inserted = 0;
+    Apply(
+        tiles.size() == 1 ? "Insert Tile" : "Insert Tiles",
+        [&](AssemblerState& grid) {
+            for (ImageData& tile : tiles) {
+                TileModule::ApplyKeyColour(grid, tile);
+                if (InsertTile(grid, index + int(inserted), tile))
+                    break;
+                ++inserted;
+            }
+            return inserted > 0;
+        },
+        index);
+    return inserted;
+}
+
 void TilesetDocument::Clear()
 {
     Apply("Clear Tileset", [](AssemblerState& grid) {

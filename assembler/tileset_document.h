@@ -41,6 +41,9 @@ public:
     // Adds each of `tiles` in order as Add does, as one step: the way both the window (files
     // dropped) and quorvant-tool add several. Stops at a full grid; returns how many were added.
     std::size_t AddAll(std::vector<ImageData> tiles);
+    // Puts `tiles` in order before tile `index` (0 to TileCount()), each through the key-colour
+    // rule, as one step "Insert Tiles"; stops at a full grid. Returns how many went in.
+    std::size_t InsertAll(int index, std::vector<ImageData> tiles);
 
     // Empties the grid as a step that can be undone; the zoom view's background is its own
     // again, and the empty grid counts as saved.

@@ -72,6 +72,8 @@ public:
     void SetSeveral(bool several);
     // The host paths of every selected entry, in the list's order.
     std::vector<std::string> SelectedPaths() const;
+    // The host path of an entry of the list, built as SelectedPath builds it.
+    std::string PathOf(const QListWidgetItem& entry) const;
 
 signals:
     // The selected entry changed, by the mouse or the arrow keys (never for a row that is only
@@ -83,7 +85,6 @@ private:
     QListWidgetItem* EntryOf(const std::string& name) const;
     // The selected entry clicked last, or none.
     QListWidgetItem* ChosenEntry() const;
-    std::string PathOf(const QListWidgetItem& entry) const;
 
     QListWidget& list_;
     Platform::FileSystem& files_;

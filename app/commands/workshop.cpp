@@ -241,6 +241,14 @@ std::size_t Workshop::AddTiles(std::vector<ImageData> tiles)
     return added;
 }
 
+std::size_t Workshop::InsertTiles(int index, std::vector<ImageData> tiles)
+{
+    const std::size_t inserted = document_.InsertAll(index, std::move(tiles));
+    if (inserted > 0)
+        Changed(WorkshopNotice::What::Edited, index);
+    return inserted;
+}
+
 CommandResult Workshop::MoveTileTo(int from, int to)
 {
     if (!document_.Apply(

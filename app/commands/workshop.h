@@ -122,6 +122,9 @@ public:
     std::optional<Refusal> AddCurrentTile();
     // Adds `tiles` in order as one step, each as Add adds it; returns how many went in.
     std::size_t AddTiles(std::vector<ImageData> tiles);
+    // Puts `tiles` in order before tile `index` as one step, the first of them selected; returns
+    // how many went in.
+    std::size_t InsertTiles(int index, std::vector<ImageData> tiles);
     // The tile at `from` taken to place `to`, the ones between shifting; undone, it goes back.
     CommandResult MoveTileTo(int from, int to);
     // Empties the grid as a step that can be undone; the current tile goes too.

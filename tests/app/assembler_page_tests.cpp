@@ -990,3 +990,46 @@ TEST_F(MainWindow, TheZoomViewMagnifiesInSharpBlocksAndShowsItsCells)
     Entry("mnuCellGrid")->trigger();
     EXPECT_TRUE(zoom->Cells().empty());
 }
+
+// Files of the list dragged onto the zoom view go in before the tile they are dropped on, or
+// after the last on a cell with no tile; several at once, one step to undo.
+TEST_F(MainWindow, TilesDraggedFromTheListGoInWhereTheyAreDropped)
+{
+    AddTiles(3);
+    files.Put("/c/x.bmp", MakeBmp(TestPicture(96, 72, 8, 7)));
+    files.Put("/c/y.bmp", MakeBmp(TestPicture(96, 72, 8, 8)));
+    ClickDrive(form, "Work (C:)");
+    ClickFile(form, "x.bmp");
+    ClickFile(form, "y.bmp", Qt::ControlModifier);
+    QListWidget* list = List();
+    const auto drag = [&](QPoint at) {
+        std::unique_ptr<QMimeData> data(
+            list->model()->mimeData(list->selectionModel()->selectedIndexes()));
+        ASSERT_EQ(data->urls().size(), 2);
+        EXPECT_EQ(data->urls()[0].toLocalFile(), "/c/x.bmp");
+        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Picture("Picture2"), &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(Picture("Picture2"), &drop);
+    };
+    const auto tile = [&](int index) {
+        return form.Assembler().Grid().TileGrid[0].Tiles[std::size_t(index)];
+    };
+    // The view's first row shows tile `top`: the drop goes on the tile below it.
+    const int top = form.Assembler().Zoom().ViewRow;
+    ASSERT_LE(top, 1);
+    const ImageData under = tile(top + 1);
+    drag(CellCentre(0, 1));
+    ASSERT_EQ(form.Assembler().Grid().TileCount(), 5);
+    EXPECT_EQ(tile(top + 1).Pixels, TestPicture(96, 72, 8, 7).Pixels);
+    EXPECT_EQ(tile(top + 2).Pixels, TestPicture(96, 72, 8, 8).Pixels);
+    EXPECT_EQ(tile(top + 3), under);
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Insert Tiles");
+    Entry("mnuUndo")->trigger();
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 3);
+    // On a cell with no tile: after the last.
+    drag(CellCentre(1, 1));
+    ASSERT_EQ(form.Assembler().Grid().TileCount(), 5);
+    EXPECT_EQ(tile(4).Pixels, TestPicture(96, 72, 8, 8).Pixels);
+}
