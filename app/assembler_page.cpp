@@ -159,6 +159,11 @@ void AssemblerPage::BuildControls()
         bar->setSingleStep(1);
     // The zoom view takes the focus for the arrows that move the selection.
     Picture2->setFocusPolicy(Qt::StrongFocus);
+    Picture2->setAccessibleName("Tileset zoom view");
+    Picture2->setAccessibleDescription(
+        "The tileset's tiles; the arrow keys, Home and End choose one, Delete removes it");
+    HScroll1->setAccessibleName("Zoom view column");
+    VScroll1->setAccessibleName("Zoom view row");
     Picture2->installEventFilter(this);
     cmdAdd = MakeButton("Add to tileset", frame_, Twips(2985, 5610, 3135, 495), "cmdAdd");
     cmdAdd->setToolTip("Adds the currenlty previewed tile to the tileset");
@@ -166,6 +171,8 @@ void AssemblerPage::BuildControls()
     frPreview->setGeometry(Twips(945, 5610, 1935, 1575));
     pbxTilePreview = Named(new PictureBox(frPreview), "pbxTilePreview");
     pbxTilePreview->setGeometry(Twips(240, 240, 1455, 1140));
+    pbxTilePreview->setAccessibleName("Preview tile");
+    pbxTilePreview->setAccessibleDescription("The tile Add to tileset adds");
     cmdSave = MakeButton("Save tileset", frame_, Twips(2985, 6210, 3135, 495), "cmdSave");
     cmdDone = MakeButton("Exit", frame_, Twips(2985, 6810, 3135, 495), "cmdDone");
 
@@ -177,6 +184,7 @@ void AssemblerPage::BuildControls()
     lblKeyColour->setAutoFillBackground(true);
     lblKeyColour->setFrameShape(QFrame::Box);
     lblKeyColour->setToolTip("The key colour, which marks transparent pixels");
+    lblKeyColour->setAccessibleName("Key colour");
     lblKeyColourValue = Named(new QLabel(frame_), "lblKeyColourValue");
     lblKeyColourValue->setGeometry(Twips(30, 1365, 900, 255));
     lblKeyColourValue->setAlignment(Qt::AlignCenter);

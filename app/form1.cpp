@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "app/twips.h"
 #include "browser/host_text.h"
+#include "platform/file_error.h"
 #include "platform/host_path.h"
 
 namespace {
@@ -119,6 +120,7 @@ void Form1::BuildControls()
     }
     tsTabStrip->setGeometry(0, 0, width(), tsTabStrip->sizeHint().height());
     tsTabStrip->setPalette(QApplication::palette());
+    tsTabStrip->setAccessibleName("Tabs");
 
     const auto twips = [this](int left, int top, int width, int height) {
         return TwipsRect(left, top, width, height, twipsPerPixel_);
@@ -129,9 +131,13 @@ void Form1::BuildControls()
     DirTree = Named(new QTreeWidget(FrFrame0), "DirTree");
     DirTree->setGeometry(twips(120, 720, 2565, 3855));
     DirTree->setHeaderHidden(true);
+    DirTree->setAccessibleName("Folders");
+    DirTree->setAccessibleDescription("The drives and their folders; F5 reads them again");
     auto* list = Named(new MarkedList(FrFrame0), "lstFiles");
     lstFiles = list;
     lstFiles->setGeometry(twips(120, 4680, 2565, 3180));
+    lstFiles->setAccessibleName("Files");
+    lstFiles->setAccessibleDescription("The bitmaps of the chosen folder that suit the tab");
     // Files of the list dragged out as the file manager's are: onto the zoom view, or any
     // program that takes files.
     list->SetPathOf([this](const QListWidgetItem& entry) {
@@ -143,6 +149,8 @@ void Form1::BuildControls()
     lblStatus = Named(new QLabel(sbStatus), "lblStatus");
     lblPointer = Named(new QLabel(sbStatus), "lblPointer");
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lblStatus->setAccessibleName("Status");
+    lblPointer->setAccessibleName("Under the mouse");
     sbStatus->addWidget(lblStatus, 1);
     sbStatus->addPermanentWidget(lblPointer);
     setStatusBar(sbStatus);
@@ -464,6 +472,20 @@ void Form1::OpenFiles(const std::vector<std::string>& paths)
     if (paths.empty() || !isEnabled())
         return;
     const std::string& first = paths.front();
+    if (paths.size() == 1) {
+        // A folder opens in the tree and the list, on the tab shown: there is no file to read.
+        bool folder = false;
+        try {
+            folder = !files_.ListFolder(first).empty() || files_.Exists(first);
+        } catch (const Platform::FileError&) {
+            // a file, or nothing at all: read below, or told why not
+        }
+        if (folder) {
+            RunTelling(ui_, [&] { tree_->ShowFolder(first); });
+            UpdateActions();
+            return;
+        }
+    }
     RunTelling(ui_, [&] {
         const bool several = paths.size() > 1;
         const bool tile = several || assembler_->Lists(TileModule::ReadBitmapHeader(first, files_));

@@ -24,6 +24,11 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     cmdDoneRip = MakeButton("Exit", frame_, Twips(3360, 6885, 3135, 495), "cmdDoneRip");
     cmdEditInAssembler =
         MakeButton("Edit in Assembler", frame_, Twips(600, 6435, 2400, 375), "cmdEditInAssembler");
+    // Tab goes as the eye reads: "Edit in Assembler" stands above the rip and Exit.
+    QWidget::setTabOrder(cmdEditInAssembler, cmdRip);
+    QWidget::setTabOrder(cmdRip, cmdDoneRip);
+    pbProgress->setAccessibleName("Rip progress");
+    pbxSetPreview->setAccessibleName("Tileset to rip");
     frame_->hide();
     ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
 

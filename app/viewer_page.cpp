@@ -56,9 +56,12 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
     imgViewer->setGeometry(Twips(480, 480, 5175, 6375));
     imgViewer->setScaledContents(true);
     imgViewer->setFrameShape(QFrame::Box);
+    imgViewer->setAccessibleName("Tileset");
+    imgViewer->setAccessibleDescription("The tileset scaled to fit; Ctrl+1 and Ctrl+2 enlarge it");
     scrViewer = Named(new QScrollArea(frame_), "scrViewer");
     scrViewer->setAlignment(Qt::AlignCenter);
     scrViewer->setFrameShape(QFrame::NoFrame);
+    scrViewer->setAccessibleName("Tileset, enlarged");
     scrViewer->hide();
     imgZoomed = Named(new QLabel, "imgZoomed");
     scrViewer->setWidget(imgZoomed);

@@ -1,4 +1,5 @@
 #include "tests/app/main_window_fixture.h"
+#include <QAccessible>
 
 // The host: its caption and size, the tabs with their frames and menus, the tree and the
 // file list, files dropped, the exit offer.
@@ -579,3 +580,73 @@ TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
 }
 
 } // namespace
+
+// Everyone can use the window: Tab walks every control of a tab in reading order (the tabs,
+// the Files frame from the top, then the tab's frame), and each has a name the screen reader
+// says.
+TEST_F(MainWindow, TabWalksEveryControlInReadingOrderAndEachHasAName)
+{
+    const struct
+    {
+        int tab;
+        std::vector<std::string> order;
+    } tabs[] = {
+        {1,
+         {"tsTabStrip", "cmdTreeReset", "DirTree", "lstFiles", "Picture2", "cmdAdd", "cmdSave",
+          "cmdDone"}},
+        {2,
+         {"tsTabStrip", "cmdTreeReset", "DirTree", "lstFiles", "cmdEditInAssembler", "cmdRip",
+          "cmdDoneRip"}},
+        {3, {"tsTabStrip", "cmdTreeReset", "DirTree", "lstFiles"}},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        SelectTab(t.tab);
+        if (t.tab == 2)
+            Load(TestPicture(288, 144, 8)); // every button of the Ripper on
+        Find<QTabBar>("tsTabStrip")->setFocus();
+        std::vector<std::string> walked;
+        for (int step = 0; step < 40; ++step) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            if (!walked.empty() && at->objectName().toStdString() == walked.front())
+                break;
+            walked.push_back(at->objectName().toStdString());
+            QAccessibleInterface* said = QAccessible::queryAccessibleInterface(at);
+            ASSERT_NE(said, nullptr);
+            EXPECT_FALSE(said->text(QAccessible::Name).trimmed().isEmpty())
+                << at->objectName().toStdString();
+            QTest::keyClick(at, Qt::Key_Tab);
+        }
+        EXPECT_EQ(walked, t.order);
+    }
+}
+
+// A letter goes to the next folder of the tree that starts with it, also among the folders a
+// node has just shown by its expanding.
+TEST_F(MainWindow, AFolderGivenOnTheCommandLineOpensInTheTree)
+{
+    files.Put("/c/maps/beta/t.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    form.OpenFiles({"/c/maps/beta"});
+    EXPECT_TRUE(ui.Shown.empty()) << ui.Shown.front();
+    EXPECT_EQ(form.File1().HostFolder(), "/c/maps/beta");
+    EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
+    EXPECT_EQ(List()->count(), 1);
+}
+
+TEST_F(MainWindow, LetterSearchInTheTreeFindsTheFoldersJustExpanded)
+{
+    for (const char* folder : {"/c/maps/alpha/t.bmp", "/c/maps/beta/t.bmp", "/c/maps/gamma/t.bmp"})
+        files.Put(folder, MakeBmp(TestPicture(96, 72, 8)));
+    ClickDrive(form, "Work (C:)");
+    auto* tree = Find<QTreeWidget>("DirTree");
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Right); // C: open
+    QTest::keyClick(tree, Qt::Key_Down);  // onto "Maps"
+    ASSERT_EQ(tree->currentItem()->text(0), "Maps");
+    QTest::keyClick(tree, Qt::Key_Right); // expanded
+    ASSERT_TRUE(tree->currentItem()->isExpanded());
+    QTest::keyClick(tree, Qt::Key_G);
+    EXPECT_EQ(tree->currentItem()->text(0), "Gamma");
+    EXPECT_EQ(form.File1().HostFolder(), "/c/maps/gamma");
+}

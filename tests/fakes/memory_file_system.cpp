@@ -152,6 +152,8 @@ void MemoryFileSystem::Delete(const std::string& given)
 std::vector<Platform::FolderEntry> MemoryFileSystem::ListFolder(const std::string& given)
 {
     const std::string path = Key(given);
+    if (files_.contains(path))
+        throw FileError(Platform::DiskError::PathNotFound, "Not a folder", path);
     std::vector<Platform::FolderEntry> entries;
     const std::string prefix = path + "/";
     std::set<std::string> folders; // those the files' paths pass through
