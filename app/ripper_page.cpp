@@ -24,6 +24,9 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     cmdDoneRip = MakeButton("Exit", frame_, Twips(3360, 6885, 3135, 495), "cmdDoneRip");
     cmdEditInAssembler =
         MakeButton("Edit in Assembler", frame_, Twips(600, 6435, 2400, 375), "cmdEditInAssembler");
+    for (QWidget* control : std::initializer_list<QWidget*>{pbProgress, pbxSetPreview, cmdRip,
+                                                           cmdDoneRip, cmdEditInAssembler})
+        built_.emplace_back(control, control->geometry());
     // Tab goes as the eye reads: "Edit in Assembler" stands above the rip and Exit.
     QWidget::setTabOrder(cmdEditInAssembler, cmdRip);
     QWidget::setTabOrder(cmdRip, cmdDoneRip);
@@ -98,6 +101,26 @@ void RipperPage::UpdateActions()
     mnuEditInAssembler->setEnabled(loaded);
 }
 
+void RipperPage::FrameResized(QSize extra)
+{
+    if (extra == grown_)
+        return;
+    grown_ = extra;
+    for (const auto& [control, place] : built_) {
+        if (control == pbxSetPreview)
+            control->setGeometry(place.adjusted(0, 0, extra.width(), extra.height()));
+        else if (control == pbProgress)
+            control->setGeometry(place.adjusted(0, 0, extra.width(), 0));
+        else // the buttons under the preview, moved down with its foot
+            control->setGeometry(place.translated(0, extra.height()));
+    }
+    pbxSetPreview->SetPictureSize(pbxSetPreview->width(), pbxSetPreview->height());
+    if (ripSource_.BitCount != 0)
+        ShowSource();
+    else
+        pbxSetPreview->Refresh();
+}
+
 QString RipperPage::StatusText() const
 {
     if (ripSource_.BitCount == 0)
@@ -125,13 +148,18 @@ void RipperPage::Remember(Settings& settings) const
     settings.SetFlag("Ripper/LeaveOutBlank", mnuRipSkipBlank->isChecked());
 }
 
-void RipperPage::Loaded()
+void RipperPage::ShowSource()
 {
     // A tileset larger than the preview is shown whole, made smaller; one that fits, as it is.
     if (ripSource_.Width > pbxSetPreview->Width() || ripSource_.Height > pbxSetPreview->Height())
         pbxSetPreview->ShowFitted(ToQImage(ripSource_));
     else
         ShowPicture(*pbxSetPreview, ripSource_);
+}
+
+void RipperPage::Loaded()
+{
+    ShowSource();
     ripReady_ = ripEntryEnabled_ = true;
     emit statusChanged();
 }

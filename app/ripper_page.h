@@ -32,6 +32,8 @@ public:
     void TabSelected(Tab shown) override;
     void UpdateActions() override;
     QString StatusText() const override;
+    // The preview takes the room the window gained; the buttons stay under it.
+    void FrameResized(QSize extra) override;
     void Recall(const Settings& settings) override;
     void Remember(Settings& settings) const override;
 
@@ -43,6 +45,8 @@ private:
     void RipTileset();
     // A tileset loaded as the rip source: shown, and the rip is on.
     void Loaded();
+    // The rip source drawn in the preview as its size allows.
+    void ShowSource();
 
     ImageData ripSource_;
     std::string ripSourceFile_;    // the file ripSource_ was read from, which a rip never replaces
@@ -62,4 +66,7 @@ private:
     QAction* mnuRipDigits;           // Tileset > numbers of three digits, checked
     QAction* mnuRipSkipBlank;        // Tileset > blank tiles left out, checked
     std::unique_ptr<ProgressBarDisplay> ripBar_;
+    QSize grown_{0, 0}; // how much larger than built the frame is laid out for
+    // The controls as built, which a larger frame moves or widens from.
+    std::vector<std::pair<QWidget*, QRect>> built_;
 };

@@ -99,6 +99,30 @@ TEST_F(MainWindow, AGrownWindowGivesTheFilesAndTheZoomViewTheRoom)
     EXPECT_EQ(zoom->size(), QSize(288, 216));
 }
 
+// The Ripper's preview grows with the window as the zoom view does, its tileset drawn to the
+// new size, and its buttons stay under it.
+TEST_F(MainWindow, TheRippersPreviewGrowsWithTheWindow)
+{
+    SelectTab(2);
+    Load(TestPicture(1056, 864, 8));
+    auto* preview = Picture("pbxSetPreview");
+    const QSize built = preview->size();
+    const int gapUnder = Button("cmdRip")->y() - preview->geometry().bottom();
+    const QSize first = form.size();
+    form.resize(first + QSize(400, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(preview->size(), built + QSize(300, 300)); // three quarters of the width
+    EXPECT_EQ(preview->Image().size(), preview->size());
+    EXPECT_EQ(Button("cmdRip")->y() - preview->geometry().bottom(), gapUnder);
+    // The tileset, 1056 x 864, fills the larger preview's height now.
+    const QImage& shown = preview->Image();
+    const int height = std::min(preview->height(), preview->width() * 864 / 1056);
+    EXPECT_NE(shown.pixel(10, height - 3), ToRgb(preview->BackColour()));
+    form.resize(first);
+    QApplication::processEvents();
+    EXPECT_EQ(preview->size(), built);
+}
+
 TEST_F(MainWindow, ClicksWheelAndKeysOnTheTabStripAllRunTheTabSelection)
 {
     SelectTab(2);
