@@ -63,6 +63,8 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     ripper_ = std::make_unique<RipperPage>(context);
     viewer_ = std::make_unique<ViewerPage>(context);
     pages_ = {assembler_.get(), ripper_.get(), viewer_.get()};
+    menus_.View->addSeparator();
+    menus_.View->addAction(mnuFilePictures);
     if (settings_) {
         mnuRecent = Named(new QMenu("&Recent Tilesets", menus_.File), "mnuRecent");
         menus_.File->insertMenu(menus_.Exit, mnuRecent);
@@ -70,6 +72,8 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
         FillRecentMenu();
         for (Page* page : pages_)
             page->Recall(*settings_);
+        mnuFilePictures->setChecked(settings_->Flag("Files/Pictures", false));
+        file1_->SetThumbnails(mnuFilePictures->isChecked());
     }
     Connect();
 
@@ -148,11 +152,14 @@ void Form1::BuildControls()
     sbStatus = Named(new QStatusBar(this), "sbStatus");
     lblStatus = Named(new QLabel(sbStatus), "lblStatus");
     lblPointer = Named(new QLabel(sbStatus), "lblPointer");
+    lblFile = Named(new QLabel(sbStatus), "lblFile");
+    lblFile->setAccessibleName("Chosen file");
     lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
     lblStatus->setAccessibleName("Status");
     lblPointer->setAccessibleName("Under the mouse");
     sbStatus->addWidget(lblStatus, 1);
     sbStatus->addPermanentWidget(lblPointer);
+    sbStatus->addPermanentWidget(lblFile);
     setStatusBar(sbStatus);
 }
 
@@ -167,6 +174,9 @@ void Form1::BuildMenus()
     menus_.Tile = Named(menuBar()->addMenu("&Tile Effects"), "mnuTile");
     menus_.Tileset = Named(menuBar()->addMenu("Tile&set"), "mnuTileset");
     menus_.View = Named(menuBar()->addMenu("&View"), "mnuView");
+    // The list's pictures concern every tab: the entry stands at the foot of each tab's View.
+    mnuFilePictures = Named(new QAction("Show File &Pictures", menus_.View), "mnuFilePictures");
+    mnuFilePictures->setCheckable(true);
     mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
     mnuAbout = MakeEntry(mnuHelp, "A&bout", QKeySequence("Ctrl+B"), "mnuAbout");
     mnuNotes = MakeEntry(mnuHelp, "&Notes", QKeySequence("Ctrl+N"), "mnuNotes");
@@ -183,11 +193,14 @@ void Form1::Connect()
     });
     connect(menus_.Exit, &QAction::triggered, this, &Form1::ExitProgram);
     connect(cmdTreeReset, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
+    connect(mnuFilePictures, &QAction::triggered, this,
+            [this](bool on) { file1_->SetThumbnails(on); });
     connect(file1_.get(), &FileList::fileClicked, this, [this] {
         const std::string path = file1_->SelectedPath();
         if (!isEnabled() || path.empty())
             return;
         RunTelling(ui_, [&] { Shown().FileChosen(path); });
+        ShowFileStatus(path);
         UpdateActions();
     });
     connect(tree_.get(), &DriveTree::nodeClicked, this, [this] {
@@ -312,12 +325,28 @@ void Form1::UpdateActions()
 {
     // The menus of the tab shown; File and Help always.
     const std::vector<QMenu*> own = Shown().Menus();
-    for (QMenu* menu : {menus_.Edit, menus_.Tile, menus_.Tileset, menus_.View}) {
+    for (QMenu* menu : {menus_.Edit, menus_.Tile, menus_.Tileset}) {
         menu->menuAction()->setVisible(std::find(own.begin(), own.end(), menu) != own.end());
     }
     for (Page* page : pages_)
         page->UpdateActions();
     UpdateStatus();
+}
+
+void Form1::ShowFileStatus(const std::string& path)
+{
+    const TileModule::BitmapHeaderInfo header = TileModule::ReadBitmapHeader(path, files_);
+    std::uint64_t bytes = 0;
+    try {
+        bytes = files_.OpenForReading(path)->Size();
+    } catch (const std::exception&) {
+        // gone since it was listed: its page tells
+    }
+    lblFile->setText(QString("%1 x %2, %3 bits, %L4 bytes")
+                         .arg(header.Width)
+                         .arg(std::abs(header.Height))
+                         .arg(header.BitCount)
+                         .arg(bytes));
 }
 
 void Form1::UpdateStatus()
@@ -416,6 +445,7 @@ void Form1::Remember()
     settings_->SetFolder(TreeFolderKey, Browser::TextOfHostPath(file1_->HostFolder()));
     for (const Page* page : pages_)
         page->Remember(*settings_);
+    settings_->SetFlag("Files/Pictures", mnuFilePictures->isChecked());
     settings_->Sync();
 }
 

@@ -98,6 +98,8 @@ private:
     void ExitProgram();
     // The status line: the shown page's state.
     void UpdateStatus();
+    // The status line: the size and depth of the file chosen in the list.
+    void ShowFileStatus(const std::string& path);
     // File > "Recent Tilesets": the settings' list, latest first.
     void FillRecentMenu();
     void OpenRecent(const QString& path);
@@ -120,6 +122,8 @@ private:
     QMenu* mnuHelp;
     QAction* mnuAbout;
     QAction* mnuNotes;
+    QAction* mnuFilePictures;   // View > the files' pictures in the list, on every tab
+    QLabel* lblFile;            // the chosen file's size and depth
     QMenu* mnuRecent = nullptr; // File > "Recent Tilesets", with settings only
     QStatusBar* sbStatus;       // under the Parts' window
     QLabel* lblStatus;          // the page's state

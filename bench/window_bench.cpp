@@ -103,8 +103,9 @@ void ViewerRedrawReference(benchmark::State& state)
     }
 }
 
-// A folder of 2,000 bitmaps listed as tiles by the file list, against opening, reading the 54
-// header bytes of and closing each file in a plain loop.
+// A folder of 2,000 bitmaps listed as tiles by the file list, with their pictures asked for (they
+// come in after, off the window's thread), against opening, reading the 54 header bytes of and
+// closing each file in a plain loop.
 struct BigFolder
 {
     TestSupport::TempFolder dir;
@@ -123,6 +124,7 @@ struct BigFolder
                 .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
         }
         fileList.SetFilter(TileModule::IsTileHeader);
+        fileList.SetThumbnails(true);
     }
 };
 

@@ -1,5 +1,6 @@
 #include "browser/file_list.h"
 
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <utility>
 
@@ -36,6 +37,7 @@ void FileList::SetFolder(const std::string& folder, const std::string& hostFolde
     names_ = Browser::BitmapNames(hostFolder, files_);
     folder_ = folder;
     if (hostFolder != hostFolder_) {
+        pictures_.clear(); // the pictures of the folder listed, no other
         // Only File1's folder is watched.
         if (!watcher_.directories().isEmpty())
             watcher_.removePaths(watcher_.directories());
@@ -65,12 +67,73 @@ void FileList::Populate(const std::string& folder, const std::string& hostFolder
             continue;
         auto* entry = new QListWidgetItem(QString::fromStdString(names_[i]));
         entry->setData(DiskNameRole, QByteArray::fromStdString(names_[i]));
+        if (thumbnails_) // before it is listed: no change for the view to follow
+            NoteThumbnail(*entry);
         list_.addItem(entry);
     }
+    if (thumbnails_)
+        thumbnails_->Request(std::exchange(wanted_, {}));
+}
+
+void FileList::NoteThumbnail(QListWidgetItem& entry)
+{
+    const std::string path = PathOf(entry);
+    const QString text = Browser::TextOfHostPath(path);
+    const auto known = pictures_.constFind(text);
+    entry.setIcon(known != pictures_.constEnd() ? *known : blank_);
+    if (known == pictures_.constEnd()) {
+        wanted_.push_back(path);
+        waiting_.insert(text, &entry);
+    }
+}
+
+void FileList::SetThumbnails(bool on)
+{
+    if (on == ShowsThumbnails())
+        return;
+    if (on) {
+        thumbnails_ = std::make_unique<Thumbnails>(files_);
+        connect(thumbnails_.get(), &Thumbnails::ready, this,
+                [this](const QString& path, const QImage& picture) {
+                    const QIcon icon =
+                        picture.isNull() ? blank_ : QIcon(QPixmap::fromImage(picture));
+                    pictures_.insert(path, icon);
+                    if (QListWidgetItem* entry = waiting_.take(path))
+                        entry->setIcon(icon);
+                });
+        QPixmap room(Thumbnails::Width, Thumbnails::Height);
+        room.fill(Qt::transparent);
+        blank_ = QIcon(room);
+        list_.setIconSize(QSize(Thumbnails::Width, Thumbnails::Height));
+        RequestThumbnails();
+    } else {
+        thumbnails_.reset();
+        pictures_.clear();
+        list_.setIconSize(QSize());
+        for (int row = 0; row < list_.count(); ++row)
+            list_.item(row)->setIcon(QIcon());
+    }
+}
+
+void FileList::RequestThumbnails()
+{
+    waiting_.clear();
+    for (int row = 0; row < list_.count(); ++row)
+        NoteThumbnail(*list_.item(row));
+    thumbnails_->Request(std::exchange(wanted_, {}));
+}
+
+void FileList::WaitForThumbnails() const
+{
+    if (!thumbnails_)
+        return;
+    thumbnails_->Wait();
+    QCoreApplication::sendPostedEvents(thumbnails_.get());
 }
 
 void FileList::Clear()
 {
+    waiting_.clear(); // their entries go
     list_.clear();
 }
 
@@ -148,6 +211,7 @@ void FileList::Refresh()
     changed_.stop();
     if (hostFolder_.empty())
         return;
+    pictures_.clear(); // files of the folder changed: their pictures are read again
     const std::string selected = SelectedName();
     const int top = list_.verticalScrollBar()->value();
     {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QFileSystemWatcher>
+#include <QHash>
+#include <QIcon>
 #include <QListWidget>
 #include <QObject>
 #include <QTimer>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "browser/outside_changes.h"
+#include "browser/thumbnails.h"
 #include "image/bitmap_header.h"
 #include "platform/file_system.h"
 
@@ -46,6 +49,13 @@ public:
 
     // Empties the visible list.
     void Clear();
+
+    // Each entry with its file's picture beside its name, read after the list is filled; or the
+    // names alone (the list's first way).
+    void SetThumbnails(bool on);
+    bool ShowsThumbnails() const { return thumbnails_ != nullptr; }
+    // Waits until every picture asked for has come in (tests and benchmarks).
+    void WaitForThumbnails() const;
 
     // Lists File1's folder again as it now is, the selected file kept selected (and not chosen
     // again). The list does so by itself, shortly after files in its folder are written, renamed
@@ -86,7 +96,17 @@ private:
     // The selected entry clicked last, or none.
     QListWidgetItem* ChosenEntry() const;
 
+    // Asks for the pictures of the entries the cache does not hold.
+    void RequestThumbnails();
+    // Gives `entry` its picture when known, else notes it among those to ask for.
+    void NoteThumbnail(QListWidgetItem& entry);
+
     QListWidget& list_;
+    std::unique_ptr<Thumbnails> thumbnails_;
+    QHash<QString, QIcon> pictures_;           // by host path; emptied when the folder changes
+    QIcon blank_;                              // the room of a picture still to come
+    QHash<QString, QListWidgetItem*> waiting_; // the entries whose pictures are on their way
+    std::vector<std::string> wanted_;          // the files to ask pictures of, as listed
     Platform::FileSystem& files_;
     OutsideChanges& changes_; // the watcher's news waits for boxes to end
     Filter filter_;

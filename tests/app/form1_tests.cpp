@@ -1,5 +1,8 @@
-#include "tests/app/main_window_fixture.h"
 #include <QAccessible>
+#include <QLabel>
+
+#include "browser/thumbnails.h"
+#include "tests/app/main_window_fixture.h"
 
 // The host: its caption and size, the tabs with their frames and menus, the tree and the
 // file list, files dropped, the exit offer.
@@ -673,4 +676,40 @@ TEST_F(MainWindow, LetterSearchInTheTreeFindsTheFoldersJustExpanded)
     QTest::keyClick(tree, Qt::Key_G);
     EXPECT_EQ(tree->currentItem()->text(0), "Gamma");
     EXPECT_EQ(form.File1().HostFolder(), "/c/maps/gamma");
+}
+
+// View > "Show File Pictures": each file's picture beside its name, read after the list is
+// filled; a file the reader refuses keeps an empty room. The status line tells the chosen
+// file's size and depth.
+TEST_F(MainWindow, TheFileListShowsEachFilesPictureAndTheStatusLineItsSize)
+{
+    files.Put("/c/a.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
+    files.Put("/c/b.bmp", MakeBmp(TestPicture(96, 72, 24, 2)));
+    std::vector<std::uint8_t> cut = MakeBmp(TestPicture(96, 72, 8, 3));
+    cut.resize(600);
+    files.Put("/c/cut.bmp", cut);
+    Entry("mnuFilePictures")->trigger();
+    ClickDrive(form, "Work (C:)");
+    form.File1().WaitForThumbnails();
+    ASSERT_EQ(List()->count(), 3);
+    EXPECT_EQ(List()->iconSize(), QSize(32, 24));
+    for (int row = 0; row < List()->count(); ++row) {
+        const QListWidgetItem* entry = List()->item(row);
+        SCOPED_TRACE(entry->text().toStdString());
+        const QImage expected = ThumbnailOf("/c/" + entry->text().toStdString(), files);
+        const QImage shown = entry->icon().pixmap(32, 24).toImage();
+        if (expected.isNull()) {
+            EXPECT_EQ(qAlpha(shown.pixel(16, 12)), 0); // the empty room
+            continue;
+        }
+        ASSERT_EQ(expected.size(), QSize(32, 24));
+        for (const QPoint at : {QPoint(0, 0), QPoint(16, 12), QPoint(31, 23)})
+            EXPECT_EQ(shown.pixel(at), expected.pixel(at));
+    }
+    ClickFile(form, "a.bmp");
+    EXPECT_EQ(Find<QLabel>("lblFile")->text(),
+              "96 x 72, 8 bits, " + QLocale().toString(7990) + " bytes");
+    // Off again: the names alone.
+    Entry("mnuFilePictures")->trigger();
+    EXPECT_TRUE(List()->item(0)->icon().isNull());
 }
