@@ -130,3 +130,30 @@ mkdir -p "$work/maps/expected"
 tool rip 'M:\set.bmp' 'M:\expected\grass.bmp'
 diff -r "$work/maps/out" "$work/maps/expected" || fail "the ripped tiles differ from quorvant-tool's"
 echo "the window saved and ripped what quorvant-tool.exe writes ($(ls "$work/maps/out" | wc -l) tiles)"
+
+echo "== What the window keeps: the user's registry, or beside the program when it is portable"
+settings='HKCU\Software\Quorvant\quorvant'
+wine reg query "$settings\\Tree" /v Folder | tr -d '\r' | grep -q 'M:' ||
+    fail "the folder the user was in is not kept in $settings"
+wine reg query "$settings\\Window" /v Place >/dev/null || fail "the window's place is not kept"
+# The zip's way: the marker beside quorvant.exe keeps everything in quorvant.ini there.
+portable=$work/portable
+mkdir -p "$portable"
+(cd "$root/build-windows" && cp -r quorvant.exe ./*.dll platforms styles imageformats "$portable/")
+touch "$portable/quorvant-portable.txt"
+wine reg delete 'HKCU\Software\Quorvant' /f >/dev/null 2>&1 || true
+(cd "$work" && exec wine "$portable/quorvant.exe" >"$work/portable.log" 2>&1) &
+program=$!
+await "the portable window" window_shown "Quorvant - eat 'em up, yum!"
+main=$(xdotool search --name "^Quorvant - eat 'em up, yum!\$" | head -n1)
+sleep 2
+shot portable
+xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null || xdotool key alt+F4
+await "the portable program's end" eval '! kill -0 "$program" 2>/dev/null'
+wait "$program" || true
+grep -q '^Format=1' "$portable/quorvant.ini" 2>/dev/null ||
+    fail "the portable program kept no quorvant.ini beside itself"
+if wine reg query "$settings" >/dev/null 2>&1; then
+    fail "the portable program wrote into the registry"
+fi
+echo "kept in the registry, and in quorvant.ini beside a portable quorvant.exe, nowhere else"
