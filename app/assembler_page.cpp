@@ -416,6 +416,8 @@ QString AssemblerPage::StatusText() const
         text += " *";
     const int count = Grid().TileCount();
     text += count == 1 ? QString(" \u00b7 1 tile") : QString(" \u00b7 %1 tiles").arg(count);
+    if (workshop_.Selection().size() > 1)
+        text += QString(" \u00b7 %1 tiles selected").arg(workshop_.Selection().size());
     if (const std::optional<int> selected = workshop_.Selected())
         text += QString(" \u00b7 tile %1 (column %2, row %3)")
                     .arg(*selected + 1)
@@ -569,6 +571,19 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Picture2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::ShiftModifier) {
+            // Shift and the arrows reach the selection out along the grid's order.
+            const int step = key->key() == Qt::Key_Up      ? -1
+                             : key->key() == Qt::Key_Down  ? 1
+                             : key->key() == Qt::Key_Left  ? -Grid().Rows
+                             : key->key() == Qt::Key_Right ? Grid().Rows
+                                                           : 0;
+            if (step != 0) {
+                workshop_.MoveSelection(step, true);
+                emit actionsChanged();
+                return true;
+            }
+        }
         if (key->modifiers() == Qt::NoModifier) {
             // Up and down walk the grid's order, left and right move a column.
             const int step = key->key() == Qt::Key_Up      ? -1
@@ -623,9 +638,22 @@ std::optional<int> AssemblerPage::TileUnder(QPoint at) const
 
 void AssemblerPage::ZoomClicked(QPoint at)
 {
-    // Only a cell that holds a tile can be selected.
-    if (const auto index = TileUnder(at))
-        workshop_.Select(*index);
+    // Only a cell that holds a tile can be selected. Shift reaches out to it, Ctrl adds it or
+    // takes it out; a plain press on a tile of several selected keeps them for a drag, and
+    // selects it alone only when let go without one.
+    collapseTo_.reset();
+    const auto index = TileUnder(at);
+    if (index) {
+        const Qt::KeyboardModifiers keys = QApplication::keyboardModifiers();
+        if (keys & Qt::ShiftModifier)
+            workshop_.ExtendSelectionTo(*index);
+        else if (keys & Qt::ControlModifier)
+            workshop_.ToggleInSelection(*index);
+        else if (workshop_.Selection().size() > 1 && workshop_.Selection().contains(*index))
+            collapseTo_ = index;
+        else
+            workshop_.Select(*index);
+    }
     emit actionsChanged();
 }
 
@@ -658,10 +686,22 @@ void AssemblerPage::ShowLanding(QPoint from, QPoint to)
 
 void AssemblerPage::ZoomDragged(QPoint from, QPoint to)
 {
-    if (const auto move = DragMove(from, to)) {
-        workshop_.MoveTileTo(move->first, move->second);
+    const std::optional<int> collapse = std::exchange(collapseTo_, std::nullopt);
+    const auto move = DragMove(from, to);
+    if (!move) {
+        if (collapse)
+            workshop_.Select(*collapse);
         emit actionsChanged();
+        return;
     }
+    const auto [source, target] = *move;
+    if (workshop_.Selection().size() > 1 && workshop_.Selection().contains(source))
+        // The selected tiles go together: before the tile dropped on, or after it when they
+        // come from before it, as one tile dragged would.
+        workshop_.MoveSelectionTo(target > source ? target + 1 : target);
+    else
+        workshop_.MoveTileTo(source, target);
+    emit actionsChanged();
 }
 
 void AssemblerPage::ShowGrid()
@@ -732,6 +772,16 @@ void AssemblerPage::RedrawZoom()
 void AssemblerPage::UpdateSelectionFrame()
 {
     const std::optional<int> selected = workshop_.Selected();
+    std::vector<QRect> chosen;
+    if (workshop_.Selection().size() > 1)
+        for (const int index : workshop_.Selection()) {
+            const QRect cell((index / Grid().Rows - zoom_.Offsets.ViewColumn) * TileWidth,
+                             (index % Grid().Rows - zoom_.Offsets.ViewRow) * TileHeight, TileWidth,
+                             TileHeight);
+            if (cell.intersects(PictureArea()))
+                chosen.push_back(cell.intersected(PictureArea()));
+        }
+    Picture2->SetChosenAreas(std::move(chosen));
     if (!selected) {
         Picture2->SetFrame({});
         return;

@@ -137,6 +137,8 @@ private:
     bool fileEntriesEnabled_ = false; // File's Clear Tileset and Save Tileset
     bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
     int magnification_ = 1;
+    // A plain press on a tile of several selected: it alone is selected if no drag follows.
+    std::optional<int> collapseTo_;
     // The cells the view has room for at 1 x: 3 x 3 at the window's first size.
     QSize room_{TileModule::ZoomViewColumns, TileModule::ZoomViewRows};
 

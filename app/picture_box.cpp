@@ -130,6 +130,14 @@ void PictureBox::SetMagnification(int times)
     update();
 }
 
+void PictureBox::SetChosenAreas(std::vector<QRect> areas)
+{
+    if (areas == chosen_)
+        return;
+    chosen_ = std::move(areas);
+    update();
+}
+
 void PictureBox::SetCellGrid(std::vector<QRect> cells, std::vector<QRect> free)
 {
     if (cells == cells_ && free == freeCells_)
@@ -171,6 +179,15 @@ void PictureBox::paintEvent(QPaintEvent*)
         painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
         painter.drawLine(shown.topRight(), shown.bottomRight());
         painter.drawLine(shown.bottomLeft(), shown.bottomRight());
+    }
+    if (!chosen_.empty()) {
+        QColor tint = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+        tint.setAlpha(90);
+        for (const QRect& area : chosen_) {
+            painter.fillRect(OnScreen(area), tint);
+            painter.setPen(QPen(Qt::white, 1, Qt::DashLine));
+            painter.drawRect(OnScreen(area).adjusted(1, 1, -2, -2));
+        }
     }
     if (!frame_.isEmpty()) {
         // Black outside, white inside: one of the two stands out on any colour.

@@ -40,6 +40,9 @@ public:
     // A frame drawn over the picture (not into it) around `area`; an empty area shows none.
     void SetFrame(const QRect& area);
     QRect Frame() const { return frame_; }
+    // The cells of a selection of several, tinted with the desktop's highlight colour.
+    void SetChosenAreas(std::vector<QRect> areas);
+    const std::vector<QRect>& ChosenAreas() const { return chosen_; }
     // A dashed mark around `area`, where a dragged tile would land; an empty area shows none.
     void SetLandingMark(const QRect& area);
     QRect LandingMark() const { return landing_; }
@@ -82,6 +85,7 @@ private:
     int times_ = 1;
     std::vector<QRect> cells_;
     std::vector<QRect> freeCells_;
+    std::vector<QRect> chosen_;
 
     // A place on the box as a place of the picture.
     QPoint InPicture(QPointF at) const;

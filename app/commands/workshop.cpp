@@ -56,8 +56,60 @@ CommandResult Workshop::Redo()
     return HistoryStep(&TilesetDocument::Redo);
 }
 
+namespace {
+
+// The tiles at `chosen` (in order) taken out of `tiles` and put back before the tile that was
+// at `to` (or at the end); returns where the first of them lands.
+int MoveTogether(std::vector<ImageData>& tiles, const std::set<int>& chosen, int to)
+{
+    std::vector<ImageData> moving;
+    std::vector<ImageData> staying;
+    int before = 0; // the staying tiles ahead of the place
+    for (int i = 0; i < int(tiles.size()); ++i) {
+        if (chosen.contains(i)) {
+            moving.push_back(std::move(tiles[std::size_t(i)]));
+        } else {
+            if (i < to)
+                ++before;
+            staying.push_back(std::move(tiles[std::size_t(i)]));
+        }
+    }
+    staying.insert(staying.begin() + before, std::make_move_iterator(moving.begin()),
+                   std::make_move_iterator(moving.end()));
+    tiles = std::move(staying);
+    return before;
+}
+
+std::set<int> Places(int first, std::size_t count)
+{
+    std::set<int> places;
+    for (std::size_t i = 0; i < count; ++i)
+        places.insert(first + int(i));
+    return places;
+}
+
+} // namespace
+
 CommandResult Workshop::RemoveSelected()
 {
+    if (selection_.size() > 1) {
+        const std::set<int> gone = selection_;
+        const int first = *gone.begin();
+        document_.Apply(
+            "Remove Tiles",
+            [&gone](AssemblerState& grid) {
+                std::vector<ImageData> tiles;
+                const std::vector<ImageData> all = TilesOf(grid);
+                for (int i = 0; i < int(all.size()); ++i)
+                    if (!gone.contains(i))
+                        tiles.push_back(all[std::size_t(i)]);
+                SetTiles(grid, std::move(tiles));
+                return true;
+            },
+            first);
+        Changed(WorkshopNotice::What::Edited, first);
+        return {first, {}};
+    }
     const int index = *selected_;
     document_.Apply(
         "Remove Tile",
@@ -109,6 +161,28 @@ CommandResult Workshop::InsertCurrentTile()
 
 CommandResult Workshop::DuplicateSelected()
 {
+    if (selection_.size() > 1) {
+        // Copies of all of them, in order, after the last.
+        const std::set<int> copied = selection_;
+        if (Grid().TileCount() + int(copied.size()) > Grid().Capacity())
+            return {{}, Refusal{Refusal::Kind::GridFull, GridFullText}};
+        const int after = *copied.rbegin() + 1;
+        document_.Apply(
+            "Duplicate Tiles",
+            [&](AssemblerState& grid) {
+                std::vector<ImageData> tiles = TilesOf(grid);
+                std::vector<ImageData> copies;
+                for (const int i : copied)
+                    copies.push_back(tiles[std::size_t(i)]);
+                tiles.insert(tiles.begin() + after, copies.begin(), copies.end());
+                SetTiles(grid, std::move(tiles));
+                return true;
+            },
+            after);
+        const std::set<int> chosen = Places(after, copied.size());
+        Changed(WorkshopNotice::What::Edited, after, &chosen);
+        return {after, {}};
+    }
     // A copy: the insert moves the grid's tiles about.
     const ImageData copy = TileOf(Grid(), *selected_);
     return InsertAt(*selected_ + 1, copy, "Duplicate Tile");
@@ -163,7 +237,8 @@ CommandResult Workshop::Run(CommandId id)
     return row.Run(*this);
 }
 
-void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place)
+void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place,
+                       const std::set<int>* chosen)
 {
     using What = WorkshopNotice::What;
     if (what != What::Selection && what != What::CurrentTile && what != What::Saved)
@@ -175,6 +250,18 @@ void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place)
         selected_ = place;
     if (selected_ && *selected_ >= Grid().TileCount())
         selected_ = Grid().Empty() ? std::nullopt : std::optional<int>(Grid().TileCount() - 1);
+    // The selection of several lasts through selection moves and what does not touch the grid;
+    // an edit leaves the tiles it names, or the one it touched.
+    if (chosen)
+        selection_ = *chosen;
+    else if (what != What::Selection && what != What::CurrentTile && what != What::View &&
+             what != What::Saved)
+        selection_.clear();
+    std::erase_if(selection_, [this](int i) { return i >= Grid().TileCount(); });
+    if (selected_)
+        selection_.insert(*selected_);
+    else
+        selection_.clear();
     if (listener_)
         listener_({what, place});
 }
@@ -208,10 +295,41 @@ void Workshop::Select(std::optional<int> index)
     if (index && (*index < 0 || *index >= Grid().TileCount()))
         index.reset();
     selected_ = index;
+    selection_.clear();
+    if (index)
+        anchor_ = *index;
     Changed(WorkshopNotice::What::Selection, selected_);
 }
 
-void Workshop::MoveSelection(int step)
+void Workshop::ExtendSelectionTo(int index)
+{
+    if (index < 0 || index >= Grid().TileCount())
+        return;
+    const int from = std::min(anchor_, Grid().TileCount() - 1);
+    const std::set<int> chosen =
+        Places(std::min(from, index), std::size_t(std::abs(index - from)) + 1);
+    selected_ = index;
+    Changed(WorkshopNotice::What::Selection, selected_, &chosen);
+}
+
+void Workshop::ToggleInSelection(int index)
+{
+    if (index < 0 || index >= Grid().TileCount())
+        return;
+    std::set<int> chosen = selection_;
+    if (chosen.contains(index) && chosen.size() > 1) {
+        chosen.erase(index);
+        if (selected_ == index)
+            selected_ = *chosen.begin();
+    } else {
+        chosen.insert(index);
+        selected_ = index;
+    }
+    anchor_ = *selected_;
+    Changed(WorkshopNotice::What::Selection, selected_, &chosen);
+}
+
+void Workshop::MoveSelection(int step, bool extend)
 {
     if (!selected_) {
         if (!Grid().Empty())
@@ -219,7 +337,11 @@ void Workshop::MoveSelection(int step)
         return;
     }
     const int next = *selected_ + step;
-    if (next >= 0 && next < Grid().TileCount())
+    if (next < 0 || next >= Grid().TileCount())
+        return;
+    if (extend)
+        ExtendSelectionTo(next);
+    else
         Select(next);
 }
 
@@ -333,8 +455,58 @@ CommandResult Workshop::HistoryStep(std::optional<int> (TilesetDocument::*step)(
     return {place, {}};
 }
 
+CommandResult Workshop::MoveSelectionTo(int to)
+{
+    if (selection_.empty())
+        return {};
+    const std::set<int> moving = selection_;
+    int first = 0;
+    if (!document_.Apply(
+            moving.size() == 1 ? "Move Tile" : "Move Tiles",
+            [&](AssemblerState& grid) {
+                std::vector<ImageData> tiles = TilesOf(grid);
+                first = MoveTogether(tiles, moving, to);
+                if (first == *moving.begin() &&
+                    int(moving.size()) == *moving.rbegin() - *moving.begin() + 1)
+                    return false; // already there, side by side
+                SetTiles(grid, std::move(tiles));
+                return true;
+            },
+            to, *moving.begin()))
+        return {};
+    const std::set<int> chosen = Places(first, moving.size());
+    Changed(WorkshopNotice::What::Edited, first, &chosen);
+    return {first, {}};
+}
+
 CommandResult Workshop::Move(int step)
 {
+    if (selection_.size() > 1) {
+        // The selected tiles each one place on, as a block; none past either end.
+        const std::set<int> moving = selection_;
+        if ((step < 0 && *moving.begin() == 0) ||
+            (step > 0 && *moving.rbegin() == Grid().TileCount() - 1))
+            return {};
+        document_.Apply(
+            step < 0 ? "Move Tiles Earlier" : "Move Tiles Later",
+            [&](AssemblerState& grid) {
+                std::vector<ImageData> tiles = TilesOf(grid);
+                if (step < 0)
+                    for (const int i : moving)
+                        std::swap(tiles[std::size_t(i - 1)], tiles[std::size_t(i)]);
+                else
+                    for (auto i = moving.rbegin(); i != moving.rend(); ++i)
+                        std::swap(tiles[std::size_t(*i)], tiles[std::size_t(*i + 1)]);
+                SetTiles(grid, std::move(tiles));
+                return true;
+            },
+            *selected_ + step, *selected_);
+        std::set<int> chosen;
+        for (const int i : moving)
+            chosen.insert(i + step);
+        Changed(WorkshopNotice::What::Edited, *selected_ + step, &chosen);
+        return {*selected_, {}};
+    }
     const int index = *selected_;
     if (!document_.Apply(
             step < 0 ? "Move Tile Earlier" : "Move Tile Later",

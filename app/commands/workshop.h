@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -113,10 +114,21 @@ public:
     // The Tile Effects entries follow the tab: on the Assembler's while a tile is loaded.
     void SetEffectsOn(bool on);
 
-    // The selection: a tile of the grid, or none; nothing past either end.
+    // The selection: a tile of the grid, or none; nothing past either end. It is the current
+    // tile of a selection of several, which Remove, the moves, Duplicate and a drag take whole.
     void Select(std::optional<int> index);
+    // Shift: every tile from the last one selected alone to `index`.
+    void ExtendSelectionTo(int index);
+    // Ctrl: `index` added to the selection, or taken out of it when it is there with others.
+    void ToggleInSelection(int index);
     // Moves the selection `step` places in the grid's order; with none, selects the first tile.
-    void MoveSelection(int step);
+    // `extend` (Shift) reaches out from the last one selected alone instead.
+    void MoveSelection(int step, bool extend = false);
+    // Every selected tile, in the grid's order; holds Selected() when there is one.
+    const std::set<int>& Selection() const { return selection_; }
+    // The selected tiles taken to place `to` (the place of the first of them afterwards), in
+    // their order, the others closing up; one step. Returns where they went.
+    CommandResult MoveSelectionTo(int to);
 
     // "Add to tileset": the current tile, through the key-colour rule, after the last tile.
     std::optional<Refusal> AddCurrentTile();
@@ -146,7 +158,9 @@ public:
 private:
     // The end of every change: the saved colours composed anew when next asked, the selection
     // where the grid change touched, one notice.
-    void Changed(WorkshopNotice::What what, std::optional<int> place = std::nullopt);
+    // `chosen`, when given, becomes the selection (`place` its current tile).
+    void Changed(WorkshopNotice::What what, std::optional<int> place = std::nullopt,
+                 const std::set<int>* chosen = nullptr);
     // Why the loaded current tile may not go into the grid, if it may not. Applies the key-colour
     // rule to it first, as Add does.
     std::optional<Refusal> CurrentTileReady();
@@ -172,6 +186,8 @@ private:
 
     TilesetDocument document_;
     std::optional<int> selected_;
+    std::set<int> selection_; // holds selected_ and the others chosen with it
+    int anchor_ = 0;          // where Shift reaches from: the tile last selected alone
     ImageData currentTile_;
     std::string currentTilePath_;           // the file the current tile was read from
     std::string tilesetPath_;               // the file the grid was opened from or saved to

@@ -1033,3 +1033,76 @@ TEST_F(MainWindow, TilesDraggedFromTheListGoInWhereTheyAreDropped)
     ASSERT_EQ(form.Assembler().Grid().TileCount(), 5);
     EXPECT_EQ(tile(4).Pixels, TestPicture(96, 72, 8, 8).Pixels);
 }
+
+// Several tiles selected with Shift and Ctrl, by the mouse and the arrows, are removed, moved,
+// duplicated and dragged together, one step each.
+TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogether)
+{
+    AddTiles(6);
+    const std::vector<ImageData> start = TileModule::TilesOf(form.Assembler().Grid());
+    PictureBox* zoom = Picture("Picture2");
+    const auto click = [&](int index, Qt::KeyboardModifiers keys = {}) {
+        const TileModule::ViewOffsets& view = form.Assembler().Zoom();
+        QTest::mouseClick(zoom, Qt::LeftButton, keys,
+                          CellCentre(0, index - view.ViewRow - view.ViewColumn * 12));
+    };
+    const auto tiles = [&] { return TileModule::TilesOf(form.Assembler().Grid()); };
+    const auto selection = [&] { return form.Assembler().Workshop().Selection(); };
+    Entry("mnuZoom1")->trigger();
+    zoom->setFocus();
+    QTest::keyClick(zoom, Qt::Key_Home);
+    QTest::keyClick(zoom, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(zoom, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (std::set<int>{0, 1, 2}));
+    EXPECT_EQ(zoom->ChosenAreas().size(), 3u);
+    EXPECT_TRUE(Find<QLabel>("lblStatus")->text().contains("3 tiles selected"));
+
+    // Remove: the three go as one step.
+    Entry("mnuRemove")->trigger();
+    EXPECT_EQ(tiles(), (std::vector<ImageData>{start[3], start[4], start[5]}));
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Remove Tiles");
+    Entry("mnuUndo")->trigger();
+    EXPECT_EQ(tiles(), start);
+
+    // Ctrl adds one apart; Ctrl+Down moves both one place later, as a block.
+    QTest::keyClick(zoom, Qt::Key_Home);
+    click(2, Qt::ControlModifier);
+    EXPECT_EQ(selection(), (std::set<int>{0, 2}));
+    Entry("mnuMoveLater")->trigger();
+    EXPECT_EQ(tiles(),
+              (std::vector<ImageData>{start[1], start[0], start[3], start[2], start[4], start[5]}));
+    EXPECT_EQ(selection(), (std::set<int>{1, 3}));
+    Entry("mnuUndo")->trigger();
+    EXPECT_EQ(tiles(), start);
+
+    // Duplicate: copies of both after the last of them, selected.
+    QTest::keyClick(zoom, Qt::Key_Home);
+    click(2, Qt::ControlModifier);
+    Entry("mnuDuplicate")->trigger();
+    EXPECT_EQ(tiles(), (std::vector<ImageData>{start[0], start[1], start[2], start[0], start[2],
+                                               start[3], start[4], start[5]}));
+    EXPECT_EQ(selection(), (std::set<int>{3, 4}));
+    Entry("mnuUndo")->trigger();
+
+    // A drag of one of several takes them all: 0 and 1 dropped on tile 2 land after it.
+    QTest::keyClick(zoom, Qt::Key_Home);
+    click(1, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (std::set<int>{0, 1}));
+    const TileModule::ViewOffsets view = form.Assembler().Zoom();
+    const QPoint from = CellCentre(0, 0 - view.ViewRow);
+    const QPoint to = CellCentre(0, 2 - view.ViewRow);
+    ASSERT_TRUE(zoom->rect().contains(to));
+    QTest::mousePress(zoom, Qt::LeftButton, {}, from);
+    EXPECT_EQ(selection(), (std::set<int>{0, 1})); // kept for the drag
+    QMouseEvent move(QEvent::MouseMove, QPointF(to), zoom->mapToGlobal(QPointF(to)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(zoom, &move);
+    QTest::mouseRelease(zoom, Qt::LeftButton, {}, to);
+    EXPECT_EQ(tiles(),
+              (std::vector<ImageData>{start[2], start[0], start[1], start[3], start[4], start[5]}));
+    EXPECT_EQ(selection(), (std::set<int>{1, 2}));
+    EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Move Tiles");
+    // A plain click on one of several, let go where it was pressed, selects it alone.
+    click(2);
+    EXPECT_EQ(selection(), (std::set<int>{2}));
+}

@@ -249,11 +249,16 @@ private:
                 QTest::mouseRelease(zoom, Qt::LeftButton, {},
                                     QPoint(Pick(zoom->width() + 12), Pick(zoom->height() + 12)));
             } else if (Chance(50)) {
-                Click(zoom, QPoint(Pick(zoom->width()), Pick(zoom->height())));
+                // Now and then with Shift or Ctrl, selecting several.
+                const Qt::KeyboardModifiers keys[] = {Qt::NoModifier, Qt::NoModifier,
+                                                      Qt::ShiftModifier, Qt::ControlModifier};
+                QTest::mouseClick(zoom, Qt::LeftButton, keys[Pick(4)],
+                                  QPoint(Pick(zoom->width()), Pick(zoom->height())));
             } else {
                 const Qt::Key keys[] = {Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,
                                         Qt::Key_Right, Qt::Key_Home, Qt::Key_End};
-                QTest::keyClick(zoom, keys[Pick(6)]);
+                QTest::keyClick(zoom, keys[Pick(6)],
+                                Chance(25) ? Qt::ShiftModifier : Qt::NoModifier);
             }
             break;
         }
@@ -459,6 +464,14 @@ private:
         auto* zoom = Find<PictureBox>("Picture2");
         if (!zoom->Frame().isEmpty()) {
             ASSERT_TRUE(QRect(QPoint(0, 0), zoom->Image().size()).contains(zoom->Frame()));
+        }
+        // The tiles selected are tiles of the grid, the current one among them.
+        const TileModule::Workshop& workshop = form_->Assembler().Workshop();
+        for (const int index : workshop.Selection())
+            ASSERT_TRUE(index >= 0 && index < grid.TileCount()) << index;
+        ASSERT_EQ(workshop.Selection().empty(), !workshop.Selected().has_value());
+        if (workshop.Selected()) {
+            ASSERT_TRUE(workshop.Selection().contains(*workshop.Selected()));
         }
         // The view shows its picture's whole cells in blocks of its magnification.
         ASSERT_EQ(zoom->size(), zoom->Image().size() * zoom->Magnification());
