@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 install_missing "${BUILD_PACKAGES[@]}" clang libclang-rt-14-dev clang-format \
-    "${PACKAGE_CHECK_PACKAGES[@]}"
+    "${PACKAGE_CHECK_PACKAGES[@]}" xvfb openbox xdotool imagemagick
 
 jobs=$(nproc)
 
@@ -17,6 +17,8 @@ echo "== Format"
 scripts/check_format.sh
 
 scripts/test_linux.sh
+echo "== The window under a window manager: what it keeps between runs"
+scripts/smoke_linux_window.sh build
 scripts/check_package.sh build
 
 # The Windows side, cross-built and tested under Wine, its tool compared with this build's,
