@@ -186,7 +186,8 @@ void AssemblerPage::BuildControls()
     lblKeyColour->setToolTip("The key colour, which marks transparent pixels");
     lblKeyColour->setAccessibleName("Key colour");
     lblKeyColourValue = Named(new QLabel(frame_), "lblKeyColourValue");
-    lblKeyColourValue->setGeometry(Twips(30, 1365, 900, 255));
+    // Two lines: what the swatch is, and its value.
+    lblKeyColourValue->setGeometry(Twips(30, 1365, 900, 450));
     lblKeyColourValue->setAlignment(Qt::AlignCenter);
     lblKeyColourValue->setFont(small);
     lblSavedColours = Named(new QLabel(frame_), "lblSavedColours");
@@ -761,7 +762,7 @@ void AssemblerPage::RedrawZoom()
             TileModule::DescribeSavedColours(workshop_.SavedColoursReport())));
         // The line is cut at the frame's edge: read whole in its tip and the status line.
         lblSavedColours->setToolTip(lblSavedColours->text());
-        lblKeyColourValue->setText(QString::fromStdString(Hex(Grid().KeyColour)));
+        lblKeyColourValue->setText("key colour\n" + QString::fromStdString(Hex(Grid().KeyColour)));
         QPalette swatch = lblKeyColour->palette();
         swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));
         lblKeyColour->setPalette(swatch);
