@@ -67,6 +67,13 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     menus_.View->addAction(mnuFilePictures);
     if (settings_) {
         mnuRecent = Named(new QMenu("&Recent Tilesets", menus_.File), "mnuRecent");
+        // Made once and filled afresh: an entry is never deleted while it runs.
+        for (int i = 1; i <= Settings::RecentCount; ++i) {
+            QAction* entry = mnuRecent->addAction(QString());
+            entry->setObjectName(QString("mnuRecent%1").arg(i));
+            connect(entry, &QAction::triggered, this,
+                    [this, entry] { OpenRecent(entry->data().toString()); });
+        }
         menus_.File->insertMenu(menus_.Exit, mnuRecent);
         menus_.File->insertSeparator(menus_.Exit);
         FillRecentMenu();
@@ -160,6 +167,15 @@ void Form1::BuildControls()
     sbStatus->addWidget(lblStatus, 1);
     sbStatus->addPermanentWidget(lblPointer);
     sbStatus->addPermanentWidget(lblFile);
+    sbStatus->setSizeGripEnabled(false);
+    // However long their text, the window may be made as narrow as its first size.
+    for (QLabel* label : {lblStatus, lblPointer, lblFile})
+        label->setMinimumWidth(1);
+    // One line of text, whatever it says: a status line that grew with its text would take the
+    // height from the window's client area.
+    lblStatus->setText(" ");
+    sbStatus->setFixedHeight(
+        std::max(sbStatus->sizeHint().height(), lblStatus->fontMetrics().height() + 8));
     setStatusBar(sbStatus);
 }
 
@@ -360,14 +376,16 @@ void Form1::FillRecentMenu()
 {
     if (!mnuRecent)
         return;
-    mnuRecent->clear();
     const QStringList recent = settings_->RecentTilesets();
-    for (qsizetype i = 0; i < recent.size(); ++i) {
+    const QList<QAction*> entries = mnuRecent->actions();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        QAction* entry = entries[i];
+        entry->setVisible(i < recent.size());
+        if (i >= recent.size())
+            continue;
         // Numbered for the keyboard; an ampersand in a name is shown, not taken as a key.
-        QString caption = QString("&%1 %2").arg(i + 1).arg(QString(recent[i]).replace("&", "&&"));
-        QAction* entry = mnuRecent->addAction(caption);
-        entry->setObjectName(QString("mnuRecent%1").arg(i + 1));
-        connect(entry, &QAction::triggered, this, [this, path = recent[i]] { OpenRecent(path); });
+        entry->setText(QString("&%1 %2").arg(i + 1).arg(QString(recent[i]).replace("&", "&&")));
+        entry->setData(recent[i]);
     }
     mnuRecent->setEnabled(!recent.isEmpty());
 }
@@ -376,7 +394,7 @@ void Form1::OpenRecent(const QString& path)
 {
     if (!isEnabled())
         return;
-    const std::string host = Browser::HostPathOf(path);
+    const std::string host = path.toStdString(); // kept as it was given, separators and all
     if (!files_.Exists(host)) {
         ui_.ShowMessage(host + " is not there any more: it is taken off the recent tilesets.",
                         "Recent Tilesets", Platform::Buttons::Ok, Platform::Icon::Exclamation);
@@ -431,7 +449,7 @@ void Form1::Start(const std::vector<std::string>& paths)
         return;
     }
     if (settings_) {
-        const std::string folder = Browser::HostPathOf(settings_->Folder(TreeFolderKey));
+        const std::string folder = settings_->Folder(TreeFolderKey).toStdString();
         if (!folder.empty())
             tree_->ShowFolder(folder);
     }

@@ -656,7 +656,8 @@ TEST_F(MainWindow, AFolderGivenOnTheCommandLineOpensInTheTree)
     files.Put("/c/maps/beta/t.bmp", MakeBmp(TestPicture(96, 72, 8)));
     form.OpenFiles({"/c/maps/beta"});
     EXPECT_TRUE(ui.Shown.empty()) << ui.Shown.front();
-    EXPECT_EQ(form.File1().HostFolder(), "/c/maps/beta");
+    EXPECT_EQ(form.File1().HostFolder(),
+              Platform::JoinHostPath(Platform::JoinHostPath("/c", "maps"), "beta"));
     EXPECT_EQ(form.SelectedTab(), Tab::Assembler);
     EXPECT_EQ(List()->count(), 1);
 }
@@ -675,7 +676,8 @@ TEST_F(MainWindow, LetterSearchInTheTreeFindsTheFoldersJustExpanded)
     ASSERT_TRUE(tree->currentItem()->isExpanded());
     QTest::keyClick(tree, Qt::Key_G);
     EXPECT_EQ(tree->currentItem()->text(0), "Gamma");
-    EXPECT_EQ(form.File1().HostFolder(), "/c/maps/gamma");
+    EXPECT_EQ(form.File1().HostFolder(),
+              Platform::JoinHostPath(Platform::JoinHostPath("/c", "maps"), "gamma"));
 }
 
 // View > "Show File Pictures": each file's picture beside its name, read after the list is

@@ -1,3 +1,4 @@
+#include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
 #include <fstream>
@@ -41,10 +42,13 @@ protected:
 TEST_F(Remembering, ANewRunTakesUpTheFolderOptionsZoomAndRecentTilesets)
 {
     files.Put("/c/maps/t.bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
+    std::string folder; // as the tree joins it on this system
     {
         std::unique_ptr<Settings> settings;
         std::unique_ptr<Form1> first = Run(settings);
         first->OpenFiles({"/c/maps/t.bmp"});
+        folder = first->File1().HostFolder();
+        ASSERT_FALSE(folder.empty());
         Control<QPushButton>(*first, "cmdAdd")->click();
         ui.SaveNames.push_back("/c/maps/set.bmp");
         Control<QPushButton>(*first, "cmdSave")->click();
@@ -56,7 +60,7 @@ TEST_F(Remembering, ANewRunTakesUpTheFolderOptionsZoomAndRecentTilesets)
     }
     std::unique_ptr<Settings> settings;
     std::unique_ptr<Form1> second = Run(settings);
-    EXPECT_EQ(second->File1().HostFolder(), "/c/maps");
+    EXPECT_EQ(second->File1().HostFolder(), folder);
     EXPECT_TRUE(Control<QAction>(*second, "mnuRipDigits")->isChecked());
     EXPECT_FALSE(Control<QAction>(*second, "mnuRipSkipBlank")->isChecked());
     EXPECT_EQ(second->Viewer().Zoom(), ViewerZoom::Double);
@@ -75,7 +79,7 @@ TEST_F(Remembering, ANewRunTakesUpTheFolderOptionsZoomAndRecentTilesets)
     EXPECT_EQ(ui.Shown.back().Text,
               "/c/maps/set.bmp is not there any more: it is taken off the recent tilesets.");
     EXPECT_TRUE(settings->RecentTilesets().isEmpty());
-    EXPECT_EQ(second->findChild<QAction*>("mnuRecent1"), nullptr);
+    EXPECT_FALSE(recent->isVisible());
 }
 
 TEST_F(Remembering, ADamagedSettingsFileIsSetAsideAndTheWindowStartsAsOnAFirstStart)
@@ -96,7 +100,7 @@ TEST_F(Remembering, ADamagedSettingsFileIsSetAsideAndTheWindowStartsAsOnAFirstSt
         Write(file.toStdString(), c.bytes);
         std::unique_ptr<Settings> settings;
         std::unique_ptr<Form1> run = Run(settings);
-        EXPECT_EQ(settings->SetAside(), file + ".damaged");
+        EXPECT_EQ(QFileInfo(settings->SetAside()).fileName(), "quorvant.ini.damaged");
         EXPECT_EQ(Read(file.toStdString() + ".damaged"), c.bytes);
         EXPECT_EQ(run->size(), firstStart);
         EXPECT_EQ(run->Viewer().Zoom(), ViewerZoom::Fit);
