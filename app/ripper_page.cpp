@@ -25,7 +25,7 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     cmdEditInAssembler =
         MakeButton("Edit in Assembler", frame_, Twips(600, 6435, 2400, 375), "cmdEditInAssembler");
     for (QWidget* control : std::initializer_list<QWidget*>{pbProgress, pbxSetPreview, cmdRip,
-                                                           cmdDoneRip, cmdEditInAssembler})
+                                                            cmdDoneRip, cmdEditInAssembler})
         built_.emplace_back(control, control->geometry());
     // Tab goes as the eye reads: "Edit in Assembler" stands above the rip and Exit.
     QWidget::setTabOrder(cmdEditInAssembler, cmdRip);
