@@ -38,7 +38,9 @@ await() {
     done
     fail "waited in vain for $what"
 }
-shown() { xdotool search --name "^$title\$" >/dev/null 2>&1; }
+# xdotool's search fails when a window it walks goes meanwhile (the splash closing): asked again.
+main_window() { xdotool search --name "^$title\$" 2>/dev/null | head -n1 || true; }
+shown() { [ -n "$(main_window)" ]; }
 gone() { ! kill -0 "$program" 2>/dev/null; }
 settings=$XDG_CONFIG_HOME/Quorvant/quorvant.conf
 # start [ARGS]: the program, its window up; `main` is the window.
@@ -46,8 +48,9 @@ start() {
     "$build/quorvant" "$@" >"$work/run.log" 2>&1 &
     program=$!
     await "the main window" shown
-    main=$(xdotool search --name "^$title\$" | head -n1)
     sleep 2
+    main=$(main_window)
+    [ -n "$main" ] || fail "the main window went"
 }
 # The user's way out: Ctrl+E on the window.
 leave() {
@@ -55,7 +58,7 @@ leave() {
     await "the program's end" gone
     program=
 }
-size() { xdotool getwindowgeometry "$main" | sed -n 's/.*Geometry: //p'; }
+size() { xdotool getwindowgeometry "$main" 2>/dev/null | sed -n 's/.*Geometry: //p' || true; }
 
 start "$work/Maps Ä/tile1.bmp"
 first=$(size)

@@ -62,7 +62,7 @@ click() {
 (cd "$work" && exec wine "$root/build-windows/quorvant.exe" >"$work/run.log" 2>&1) &
 program=$!
 await "the main window" window_shown "Quorvant - eat 'em up, yum!"
-main=$(xdotool search --name "^Quorvant - eat 'em up, yum!\$" | head -n1)
+main=$(xdotool search --name "^Quorvant - eat 'em up, yum!\$" 2>/dev/null | head -n1 || true)
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 sleep 2
 shot started
@@ -145,7 +145,7 @@ wine reg delete 'HKCU\Software\Quorvant' /f >/dev/null 2>&1 || true
 (cd "$work" && exec wine "$portable/quorvant.exe" >"$work/portable.log" 2>&1) &
 program=$!
 await "the portable window" window_shown "Quorvant - eat 'em up, yum!"
-main=$(xdotool search --name "^Quorvant - eat 'em up, yum!\$" | head -n1)
+main=$(xdotool search --name "^Quorvant - eat 'em up, yum!\$" 2>/dev/null | head -n1 || true)
 sleep 2
 shot portable
 xdotool windowactivate --sync "$main" key alt+F4 2>/dev/null || xdotool key alt+F4
