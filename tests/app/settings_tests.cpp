@@ -89,7 +89,7 @@ TEST_F(Remembering, ADamagedSettingsFileIsSetAsideAndTheWindowStartsAsOnAFirstSt
         const char* what;
         std::string bytes;
     } cases[] = {
-        {"bytes of no text", std::string("\x00\xff\xfe\x01[\x80garbage\x00", 16)},
+        {"bytes of no text", std::string("\x00\xff\xfe\x01[\x80garbage\x00", 14)},
         {"a section never closed", "[Window\nPlace=@Rect(0 0 900 700)\n"},
         {"another program's settings", "[General]\ncolour=blue\n"},
         {"a format to come", "[General]\nFormat=2\n[Viewer]\nZoom=2\n"},
