@@ -572,26 +572,20 @@ bool AssemblerPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == Picture2 && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ShiftModifier) {
-            // Shift and the arrows reach the selection out along the grid's order.
-            const int step = key->key() == Qt::Key_Up      ? -1
-                             : key->key() == Qt::Key_Down  ? 1
-                             : key->key() == Qt::Key_Left  ? -Grid().Rows
-                             : key->key() == Qt::Key_Right ? Grid().Rows
-                                                           : 0;
-            if (step != 0) {
-                workshop_.MoveSelection(step, true);
-                emit actionsChanged();
-                return true;
-            }
+        // Up and down walk the grid's order, left and right move a column; with Shift the
+        // selection reaches out that way.
+        const int step = key->key() == Qt::Key_Up      ? -1
+                         : key->key() == Qt::Key_Down  ? 1
+                         : key->key() == Qt::Key_Left  ? -Grid().Rows
+                         : key->key() == Qt::Key_Right ? Grid().Rows
+                                                       : 0;
+        const bool shift = key->modifiers() == Qt::ShiftModifier;
+        if (shift && step != 0) {
+            workshop_.MoveSelection(step, true);
+            emit actionsChanged();
+            return true;
         }
         if (key->modifiers() == Qt::NoModifier) {
-            // Up and down walk the grid's order, left and right move a column.
-            const int step = key->key() == Qt::Key_Up      ? -1
-                             : key->key() == Qt::Key_Down  ? 1
-                             : key->key() == Qt::Key_Left  ? -Grid().Rows
-                             : key->key() == Qt::Key_Right ? Grid().Rows
-                                                           : 0;
             if (key->key() == Qt::Key_Home || key->key() == Qt::Key_End) {
                 if (!Grid().Empty())
                     workshop_.Select(key->key() == Qt::Key_Home ? 0 : Grid().TileCount() - 1);
