@@ -37,6 +37,9 @@ struct AssemblerState
     // tileset's palette, so a tileset opened and saved keeps its bytes where the palette repeats
     // a colour; every other tile goes by the nearest-colour rule. Empty for a new grid.
     std::vector<RGBQUAD> OpenedPalette;
+    // The palette a save composes onto when the user chose one (256 entries); empty for the
+    // first tile's, the default.
+    std::vector<RGBQUAD> ChosenPalette;
     std::int32_t KeyColour = 0; // the first tile's top-left colour value
     // What the zoom view shows where no tile is: the first tile's top-left colour once one was
     // added to an empty grid, nothing (the view's own background) before and after clearing.

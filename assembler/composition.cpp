@@ -204,6 +204,14 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
     return result;
 }
 
+TilesetPalette SavedPalette(const AssemblerState& state)
+{
+    if (state.ChosenPalette.empty())
+        return PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    return {state.ChosenPalette,
+            std::uint8_t(NearestPaletteIndex(state.KeyColour, state.ChosenPalette))};
+}
+
 namespace {
 
 // Composes the grid row by row of pixels: what the save and the view of its colours share. The
@@ -213,7 +221,7 @@ class Composer
 {
 public:
     Composer(const AssemblerState& state, ImageData& image)
-        : state_(state), image_(image), fill_(PaletteOfFirstTile(state.TileGrid[0].Tiles[0]))
+        : state_(state), image_(image), fill_(SavedPalette(state))
     {
         // A new grid's single column is as tall as its tiles; an opened tileset keeps its shape.
         const int columns = state.SavedColumns();

@@ -47,6 +47,10 @@ struct TilesetPalette
 };
 TilesetPalette PaletteOfFirstTile(const ImageData& firstTile);
 
+// The palette a save of the grid composes onto: the one the user chose, free cells taking its
+// entry nearest the key colour, or else the first tile's.
+TilesetPalette SavedPalette(const AssemblerState& state);
+
 // What the palette does to the grid's colours in a save: how many pixels of its tiles come out
 // in another colour, and the largest change in levels (0 to 255) of any one channel, with the
 // colour it happens to and what that colour becomes (of those with the largest change, the one of
@@ -79,10 +83,10 @@ std::string DescribeSavedColours(const ComposeReport& report);
 // A plain word for a colour's hue, with its article: "a red", "an orange", "a grey".
 std::string ColourName(Colour colour);
 
-// Composes the grid into one 8-bit image on the first tile's palette, rows top-down, columns of
-// the grid's Rows (at least an opened tileset's columns, its free cells filled); every tile's
-// colours are mapped by the NearestPaletteIndex rule, except that the tiles of an opened tileset
-// keep their indices while its palette is the first tile's. Reports through
+// Composes the grid into one 8-bit image on SavedPalette (the first tile's unless one was chosen),
+// rows top-down, columns of the grid's Rows (at least an opened tileset's columns, its free cells
+// filled); every tile's colours are mapped by the NearestPaletteIndex rule, except that the tiles
+// of an opened tileset keep their indices while its palette is the first tile's. Reports through
 // `status`: busy, the three stages, the maximum Width * Height, the running count and one
 // event pump per pixel row. An empty grid leaves `image` and `status` untouched. `report`, when
 // given, receives what the palette did, counted as the pixels are matched.

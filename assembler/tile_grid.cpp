@@ -52,6 +52,7 @@ void EmptyTileGrid(AssemblerState& state)
     state.Rows = GridRows;
     state.Columns = 0;
     state.OpenedPalette.clear();
+    state.ChosenPalette.clear();
 }
 
 void ApplyKeyColour(AssemblerState& state, ImageData& image)

@@ -26,8 +26,8 @@ inline constexpr const char* NotATileText =
 // Whether `tile` is a tile the grid takes: 96 x 72, 8 or 24 bits, pixels and palette whole.
 bool IsTile(const ImageData& tile);
 
-// Empties the grid into a new one of 12 rows with no opened shape or palette; KeyColour and the
-// zoom background keep their values.
+// Empties the grid into a new one of 12 rows with no opened shape, opened or chosen palette;
+// KeyColour and the zoom background keep their values.
 void EmptyTileGrid(AssemblerState& state);
 
 // The key-colour rule: on an empty grid, records the top-left colour of `image` as KeyColour;

@@ -91,6 +91,7 @@ void TilesetDocument::Open(const OpenedTileset& opened)
         SetTiles(grid, opened.Tiles);
         grid.Columns = opened.Columns;
         grid.OpenedPalette = opened.Palette;
+        grid.ChosenPalette.clear();
         grid.KeyColour = opened.KeyColour;
         // As the first tile added sets it: the colour of its top-left pixel.
         grid.ZoomBackground = opened.KeyColour;

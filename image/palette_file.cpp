@@ -1,8 +1,10 @@
 #include "image/palette_file.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
+#include "image/bmp_file.h"
 #include "platform/host_path.h"
 
 namespace PaletteFile {
@@ -38,7 +40,174 @@ std::string OneLine(std::string title)
     return title;
 }
 
+// The lines of a text palette, without their line ends (LF or CR LF).
+std::vector<std::string> LinesOf(const std::vector<std::uint8_t>& bytes)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    for (const std::uint8_t byte : bytes) {
+        if (byte == '\n') {
+            if (!line.empty() && line.back() == '\r')
+                line.pop_back();
+            lines.push_back(std::move(line));
+            line.clear();
+        } else {
+            line.push_back(char(byte));
+        }
+    }
+    if (!line.empty())
+        lines.push_back(std::move(line));
+    return lines;
+}
+
+// Three numbers of 0 to 255 at the start of `line`, after any spaces and tabs; the rest of the
+// line (a GIMP colour's name) may follow. Nothing when they are not there.
+std::optional<RGBQUAD> TripleOf(const std::string& line, bool restAllowed)
+{
+    int values[3];
+    const char* at = line.data();
+    const char* end = line.data() + line.size();
+    for (int& value : values) {
+        while (at != end && (*at == ' ' || *at == '\t'))
+            ++at;
+        const auto [next, error] = std::from_chars(at, end, value);
+        if (error != std::errc() || value < 0 || value > 255)
+            return std::nullopt;
+        at = next;
+    }
+    if (at != end && *at != ' ' && *at != '\t')
+        return std::nullopt;
+    if (!restAllowed && std::any_of(at, end, [](char c) { return c != ' ' && c != '\t'; }))
+        return std::nullopt;
+    return RGBQUAD{std::uint8_t(values[2]), std::uint8_t(values[1]), std::uint8_t(values[0]), 0};
+}
+
+ReadResult Refused(std::string why)
+{
+    return {{}, std::move(why)};
+}
+
+ReadResult GimpColours(const std::vector<std::string>& lines)
+{
+    ReadResult result;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const auto first = line.find_first_not_of(" \t");
+        // The header's Name and Columns lines, comments and empty lines hold no colour.
+        if (first == std::string::npos || line[first] == '#' || line.starts_with("Name:") ||
+            line.starts_with("Columns:"))
+            continue;
+        const auto colour = TripleOf(line, true);
+        if (!colour)
+            return Refused("line " + std::to_string(i + 1) + " is no colour (\"R G B name\")");
+        if (result.Colours.size() == PaletteEntries)
+            return Refused("it holds more than 256 colours");
+        result.Colours.push_back(*colour);
+    }
+    return result;
+}
+
+ReadResult JascColours(const std::vector<std::string>& lines)
+{
+    if (lines.size() < 3 || lines[1] != "0100")
+        return Refused("its second line is not the version 0100");
+    int count = 0;
+    const auto [end, error] =
+        std::from_chars(lines[2].data(), lines[2].data() + lines[2].size(), count);
+    if (error != std::errc() || end != lines[2].data() + lines[2].size() || count < 1 ||
+        count > PaletteEntries)
+        return Refused("its third line is no count of 1 to 256 colours");
+    if (lines.size() < 3 + std::size_t(count))
+        return Refused("it ends before its " + std::to_string(count) + " colours do");
+    ReadResult result;
+    for (int i = 0; i < count; ++i) {
+        const auto colour = TripleOf(lines[3 + std::size_t(i)], false);
+        if (!colour)
+            return Refused("line " + std::to_string(4 + i) + " is no colour (\"R G B\")");
+        result.Colours.push_back(*colour);
+    }
+    return result;
+}
+
+ReadResult AdobeColours(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t count = PaletteEntries;
+    if (bytes.size() == 772) {
+        // The count after the 256 triples; 0 is taken as all 256, as the programs writing it do.
+        count = std::size_t(bytes[768]) << 8 | bytes[769];
+        if (count > PaletteEntries)
+            return Refused("its count of colours is " + std::to_string(count) + ", over 256");
+        if (count == 0)
+            count = PaletteEntries;
+    }
+    ReadResult result;
+    for (std::size_t i = 0; i < count; ++i)
+        result.Colours.push_back(RGBQUAD{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
+    return result;
+}
+
 } // namespace
+
+ReadResult ColoursOf(const std::vector<std::uint8_t>& bytes)
+{
+    const auto startsWith = [&bytes](std::string_view text) {
+        return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
+    };
+    ReadResult result;
+    if (startsWith("GIMP Palette"))
+        result = GimpColours(LinesOf(bytes));
+    else if (startsWith("JASC-PAL"))
+        result = JascColours(LinesOf(bytes));
+    else if (bytes.size() == 768 || bytes.size() == 772)
+        result = AdobeColours(bytes);
+    else
+        return Refused("it is no GIMP palette (.gpl), JASC palette (.pal) or Adobe colour table "
+                       "(.act)");
+    if (result.Refused.empty() && result.Colours.empty())
+        return Refused("it holds no colours");
+    return result;
+}
+
+ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files)
+{
+    constexpr std::uint64_t Largest = 1 << 20;
+    auto in = files.OpenForReading(fileName);
+    if (in->Size() > Largest)
+        return Refused("it is larger than a palette file can be (1 MB)");
+    std::vector<std::uint8_t> bytes(std::size_t(in->Size()));
+    bytes.resize(in->ReadUpTo(0, bytes.data(), bytes.size()));
+    in->Close();
+    return ColoursOf(bytes);
+}
+
+ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
+                                const Platform::StepRunner& run)
+{
+    if (FormatOf(fileName)) {
+        ReadResult result;
+        if (!run([&] { result = ReadPalette(fileName, files); }))
+            return Refused("it could not be read");
+        return result;
+    }
+    ImageData picture;
+    const modFileBMP::ReadResult read = modFileBMP::ReadBitmap(fileName, picture, files, run);
+    if (read.Refused)
+        return Refused(read.Refused->Reason);
+    if (read.Outcome != modFileBMP::ReadOutcome::Read)
+        return Refused("it could not be read");
+    if (picture.BitCount != 8)
+        return Refused("it is a picture of " + std::to_string(picture.BitCount) +
+                       " bits per pixel, which has no palette");
+    return {picture.Palette, {}};
+}
+
+std::vector<RGBQUAD> FullPalette(std::vector<RGBQUAD> colours)
+{
+    if (colours.empty())
+        colours.push_back(RGBQUAD{});
+    colours.resize(PaletteEntries, colours.front());
+    return colours;
+}
 
 std::optional<Format> FormatOf(std::string_view fileName)
 {

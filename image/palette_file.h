@@ -8,6 +8,7 @@
 
 #include "image/image_data.h"
 #include "platform/file_system.h"
+#include "platform/step_runner.h"
 
 // A picture's palette as the files paint programs load palettes from.
 namespace PaletteFile {
@@ -34,6 +35,31 @@ std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int 
 // program. Throws Platform::FileError when the disk fails.
 void WritePalette(const std::string& fileName, const std::vector<RGBQUAD>& palette, int keyIndex,
                   Format format, Platform::FileSystem& files);
+
+// The colours a palette file holds, 1 to 256 of them, or why it holds none that can be used.
+struct ReadResult
+{
+    std::vector<RGBQUAD> Colours;
+    std::string Refused; // empty when the colours were read
+};
+
+// The colours in the bytes of a palette file. The kind is told by the bytes themselves ("GIMP
+// Palette", "JASC-PAL", or the 768 or 772 bytes of an Adobe colour table), whatever the name.
+ReadResult ColoursOf(const std::vector<std::uint8_t>& bytes);
+
+// Reads the palette file `fileName` (at most 1 MB). Throws Platform::FileError when the disk
+// fails.
+ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files);
+
+// The colours of `fileName` for a save to compose onto: a palette file (named .gpl, .pal or .act)
+// or the palette of an 8-bit picture (BMP or PNG). A disk failure goes through `run`, and
+// throws Platform::FileError when it lets it through.
+ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
+                                const Platform::StepRunner& run);
+
+// `colours` as a picture's 256 entries: the entries after the last repeat the first colour,
+// which the nearest-colour rule, taking the lowest index among equals, never chooses over it.
+std::vector<RGBQUAD> FullPalette(std::vector<RGBQUAD> colours);
 
 // The entry of an 8-bit picture's key colour, its top-left pixel's; nothing for a picture
 // without a palette.

@@ -13,6 +13,7 @@
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "assembler/tileset_document.h"
+#include "assembler/tileset_survey.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "image/bmp_layout.h"
@@ -307,6 +308,8 @@ int Assemble(Context& c)
     std::vector<std::string> inputs = tiles;
     if (from != c.options.end())
         inputs.push_back(from->second);
+    if (const auto palette = c.options.find("--palette"); palette != c.options.end())
+        inputs.push_back(palette->second);
     CheckNotRead(outputName, inputs, c.files);
     // The grid starts from a tileset's tiles, as the Assembler opens one.
     TileModule::TilesetDocument document;
@@ -342,6 +345,17 @@ int Assemble(Context& c)
     }
     // As the Assembler adds them: the key-colour rule, then the grid.
     document.AddAll(std::move(pictures));
+    if (const auto palette = c.options.find("--palette"); palette != c.options.end()) {
+        const PaletteFile::ReadResult read =
+            PaletteFile::ReadPaletteOrPicture(palette->second, c.files, Platform::RunStraight);
+        if (!read.Refused.empty())
+            FailOn(palette->second, "cannot be used as a palette: " + read.Refused);
+        const std::vector<RGBQUAD> colours = PaletteFile::FullPalette(read.Colours);
+        document.Apply("Use Palette", [&colours](TileModule::AssemblerState& grid) {
+            grid.ChosenPalette = colours;
+            return true;
+        });
+    }
     ImageData tileset;
     Platform::NoProgress progress;
     TileModule::ComposeReport report;
@@ -352,6 +366,85 @@ int Assemble(Context& c)
     if (c.options.contains("--report"))
         c.out << TileModule::DescribeSavedColours(report) << "\n";
     return Success;
+}
+
+// What the picture in `path` is made of: its tiles, the blank ones, the palette entries it uses
+// and the tiles that repeat another.
+int Report(Context& c)
+{
+    const std::string& path = c.args[0];
+    const ImageData picture = ReadPicture(path, c.files);
+    const std::vector<TileModule::TilePixels> tiles = TileModule::TilesOfPicture(picture);
+    const int columns = picture.Width / TileWidth;
+    const int rows = picture.Height / TileHeight;
+    c.out << path << ": " << Describe(picture.Width, picture.Height, picture.BitCount) << "\n"
+          << "tiles: " << tiles.size();
+    if (!tiles.empty())
+        c.out << " (" << columns << (columns == 1 ? " column" : " columns") << " of " << rows
+              << ")";
+    if (picture.Width % TileWidth != 0 || picture.Height % TileHeight != 0)
+        c.out << "; the picture is no whole number of 96 x 72 tiles, the rest is left out";
+    c.out << "\n";
+    // Blank: the key colour alone, as the rip leaves such tiles out.
+    const std::int32_t key = TileModule::ColourAt(picture, 0, 0);
+    const auto blank = std::count_if(tiles.begin(), tiles.end(), [key](const auto& tile) {
+        return TileModule::IsBlank(tile, key);
+    });
+    c.out << "blank tiles: " << blank << "\n";
+    if (picture.BitCount == 8) {
+        const TileModule::ColourUse use = TileModule::ReportColours(picture, {});
+        c.out << "palette entries used: " << use.EntriesUsed << " of 256\n";
+        for (int i = 0; i < PaletteEntries; ++i)
+            if (use.PixelsOfEntry[std::size_t(i)] > 0)
+                c.out << "  entry " << i << " "
+                      << TileModule::ColourText(
+                             Colour::FromQuad(picture.Palette[std::size_t(i)]).Value())
+                      << ": " << use.PixelsOfEntry[std::size_t(i)]
+                      << (use.PixelsOfEntry[std::size_t(i)] == 1 ? " pixel" : " pixels") << "\n";
+    } else {
+        std::vector<std::int32_t> colours;
+        for (const auto& tile : tiles)
+            colours.insert(colours.end(), tile.begin(), tile.end());
+        std::sort(colours.begin(), colours.end());
+        c.out << "palette: none (24 bits per pixel); the tiles hold "
+              << std::unique(colours.begin(), colours.end()) - colours.begin() << " colours\n";
+    }
+    const std::vector<TileModule::Duplicate> duplicates = TileModule::FindDuplicates(tiles, key);
+    c.out << "duplicates: " << (duplicates.empty() ? "none" : std::to_string(duplicates.size()))
+          << "\n";
+    for (const TileModule::Duplicate& duplicate : duplicates)
+        c.out << "  " << TileModule::DescribeDuplicate(duplicate) << "\n";
+    return Success;
+}
+
+// Compares two tilesets by colour, cell by cell: 0 when they hold the same, 1 when they differ,
+// with a line for each tile that does; 2, as for a command line that does not fit, when either
+// cannot be read, so a script never takes trouble for a difference.
+int Diff(Context& c)
+{
+    const std::string& firstName = c.args[0];
+    const std::string& secondName = c.args[1];
+    ImageData first, second;
+    try {
+        first = ReadPicture(firstName, c.files);
+        second = ReadPicture(secondName, c.files);
+    } catch (const CommandFailure& failure) {
+        throw UsageFailure(failure.what());
+    }
+    std::int64_t outside = 0;
+    const auto differences = TileModule::CompareTilesets(first, second, &outside);
+    bool differ = !differences.empty() || outside > 0;
+    if (first.Width != second.Width || first.Height != second.Height) {
+        c.out << firstName << " is " << first.Width << " x " << first.Height << ", " << secondName
+              << " " << second.Width << " x " << second.Height << "\n";
+        differ = true;
+    }
+    for (const TileModule::CellDifference& difference : differences)
+        c.out << TileModule::DescribeDifference(difference, firstName, secondName) << "\n";
+    if (outside > 0)
+        c.out << "outside the tiles: " << outside
+              << (outside == 1 ? " pixel differs" : " pixels differ") << "\n";
+    return differ ? Failure : Success;
 }
 
 // Reads IN, applies `effect` and writes OUT, the last two arguments of the command.
@@ -447,7 +540,9 @@ const std::vector<Command>& Commands()
          {{"--digits", true}, {"--skip-blank", false}},
          Rip},
         {"assemble",
-         "assemble -o OUT.bmp [--from TILESET.bmp] [--report] [--tiles-of NAME.bmp | TILE.bmp...]",
+         "assemble -o OUT.bmp [--from TILESET.bmp] [--palette FILE] [--report] [--tiles-of "
+         "NAME.bmp "
+         "| TILE.bmp...]",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
          "each column of 12 and then the next, as the Assembler's \"Add to tileset\" does, and "
          "saves the tileset as the 8-bit OUT on the first tile's palette (a PNG when OUT ends in "
@@ -460,11 +555,42 @@ const std::vector<Command>& Commands()
          "the palette changes in the save and the largest change, in levels of one channel. "
          "--tiles-of NAME takes the tiles a rip under NAME wrote, in number order (NAME1, NAME2, "
          "..., or padded as --digits made them), and fails naming the first one missing; tiles "
-         "given by the shell of one such name out of number order bring a warning.",
+         "given by the shell of one such name out of number order bring a warning. "
+         "--palette FILE saves onto the palette of FILE instead of the first tile's: a GIMP "
+         "(.gpl) or JASC (.pal) palette, an Adobe colour table (.act), or an 8-bit picture; "
+         "every pixel takes the entry nearest its colour (the lowest entry among equals) and free "
+         "cells the entry nearest the key colour.",
          0,
          SIZE_MAX,
-         {{"-o", true}, {"--from", true}, {"--report", false}, {"--tiles-of", true}},
+         {{"-o", true},
+          {"--from", true},
+          {"--palette", true},
+          {"--report", false},
+          {"--tiles-of", true}},
          Assemble},
+        {"report",
+         "report TILESET",
+         "Tells what TILESET is made of: its 96 x 72 tiles (numbered down each column, as rip "
+         "numbers them), the blank ones (the key colour alone), the palette entries its pixels "
+         "use with the pixels of each (an 8-bit TILESET) or the colours its tiles hold (a 24-bit "
+         "one), and the tiles that are the same as an earlier one, or the same mirrored, flipped "
+         "or both (\"tile 5 is tile 3 mirrored\"); blank tiles are no duplicates.",
+         1,
+         1,
+         {},
+         Report},
+        {"diff",
+         "diff A B",
+         "Compares the tilesets A and B by colour, cell by cell (a palette in another order that "
+         "keeps every pixel's colour makes no difference). Prints nothing and exits with 0 when "
+         "they hold the same tiles in the same cells; otherwise prints a line for each tile that "
+         "differs (\"tile 3: 1 pixel differs, the largest change 12 levels\") and for each "
+         "cell only one of them has, and exits with 1. Exits with 2 when the command line does "
+         "not fit or a file cannot be read.",
+         2,
+         2,
+         {},
+         Diff},
         {"palette",
          "palette TILESET OUT",
          "Writes the palette of the 8-bit TILESET (or tile) to OUT, as a GIMP palette when OUT "
@@ -594,7 +720,8 @@ void PrintHelp(std::ostream& out)
            "picture under the name given; its other names keep the old one.\n";
     out << "\n'quorvant-tool COMMAND --help' describes one command; 'quorvant-tool --version'\n"
            "prints the version.\n\nExit status: 0 when the command did its work, 1 when it failed "
-           "(the reason on\nstandard error), 2 when the command line does not fit the command.\n";
+           "(the reason on\nstandard error), 2 when the command line does not fit the "
+           "command\n(diff: 1 when the tilesets differ, 2 when it cannot compare them).\n";
 }
 
 bool IsHelp(const std::string& arg)

@@ -18,7 +18,11 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
     image.Width = TileWidth * columns;
     image.Height = TileHeight * tileRows;
     image.BitCount = 8;
-    const TilesetPalette tileset = PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    TilesetPalette tileset = PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    // A palette the user chose, free cells on its entry nearest the key colour.
+    if (!state.ChosenPalette.empty())
+        tileset = {state.ChosenPalette,
+                   std::uint8_t(NearestPaletteIndex(state.KeyColour, state.ChosenPalette))};
     image.Palette = tileset.Palette;
     for (int r = 0; r < tileRows; ++r)
         for (int y = 0; y < TileHeight; ++y)

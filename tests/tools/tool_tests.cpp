@@ -500,4 +500,106 @@ TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
     ExpectOneErrorLine("the file being read");
 }
 
+TEST_F(ToolCommand, ReportNamesTheTilesTheirColoursAndTheDuplicates)
+{
+    // Tile 1, a blank tile, tile 1 mirrored, tile 1 flipped, tile 1 again, another tile.
+    // Its four corners of one colour, so that turned it keeps the key colour top-left.
+    ImageData tile = TestPicture(96, 72, 24, 4);
+    for (const std::size_t corner : {95, 71 * 96, 71 * 96 + 95})
+        std::copy_n(tile.Pixels.begin(), 3, tile.Pixels.begin() + std::ptrdiff_t(corner * 3));
+    ImageData blank = tile;
+    for (std::size_t p = 0; p < blank.Pixels.size(); p += 3)
+        std::copy_n(tile.Pixels.begin(), 3, blank.Pixels.begin() + std::ptrdiff_t(p));
+    ImageData mirrored = tile, flipped = tile;
+    modImageEffects::MirrorImage(mirrored);
+    modImageEffects::FlipVertical(flipped);
+    std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
+    int n = 0;
+    for (const ImageData& t : {tile, blank, mirrored, flipped, tile, TestPicture(96, 72, 24, 9)})
+        args.push_back(Put("t" + std::to_string(++n) + ".bmp", MakeBmp(t)));
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    ASSERT_EQ(Run({"report", dir / "set.bmp"}), Tool::Success) << err.str();
+    const std::string text = out.str();
+    for (const char* line : {"tiles: 6 (1 column of 6)\n", "blank tiles: 1\n",
+                             "duplicates: 3\n  tile 3 is tile 1 mirrored\n  tile 4 is tile 1 "
+                             "flipped\n  tile 5 is tile 1\n",
+                             "palette entries used: "})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+    // Each entry's pixels, which add up to the picture's.
+    std::int64_t pixels = 0;
+    for (std::size_t at = text.find("  entry "); at != std::string::npos;
+         at = text.find("  entry ", at + 1))
+        pixels += std::stoll(text.substr(text.find(": ", at) + 2));
+    EXPECT_EQ(pixels, 96 * 72 * 6);
+
+    EXPECT_EQ(Run({"report", dir / "missing.bmp"}), Tool::Failure);
+    EXPECT_EQ(Run({"report"}), Tool::UsageError);
+}
+
+TEST_F(ToolCommand, DiffExitsWithWhetherTwoTilesetsHoldTheSameTiles)
+{
+    const ImageData set = TestSupport::TestTileset({2, 3, false, false});
+    const auto a = Put("a.bmp", MakeBmp(set));
+    ImageData twin = TestSupport::Twin24(set);
+    // Tile 4 is column 1, row 0: one pixel 12 levels off in green.
+    std::uint8_t& green = twin.Pixels[(5 * 192 + 96 + 7) * 3 + 1];
+    green = std::uint8_t(green >= 12 ? green - 12 : green + 12);
+    const auto b = Put("b.bmp", MakeBmp(twin));
+    EXPECT_EQ(Run({"diff", a, a}), Tool::Success);
+    EXPECT_EQ(out.str(), "");
+    // The same colours in 24 bits: no difference.
+    const auto same = Put("same.bmp", MakeBmp(TestSupport::Twin24(set)));
+    EXPECT_EQ(Run({"diff", a, same}), Tool::Success) << out.str();
+    EXPECT_EQ(Run({"diff", a, b}), 1);
+    EXPECT_EQ(out.str(), "tile 4: 1 pixel differs, the largest change 12 levels\n");
+    const auto small = Put("small.bmp", MakeBmp(TestSupport::TestTileset({1, 3, false, false})));
+    EXPECT_EQ(Run({"diff", small, a}), 1);
+    EXPECT_NE(out.str().find("tile 4: only in " + a + "\n"), std::string::npos) << out.str();
+    // Trouble is not a difference.
+    EXPECT_EQ(Run({"diff", a, dir / "missing.bmp"}), Tool::UsageError);
+    ExpectOneErrorLine("missing.bmp");
+    EXPECT_EQ(Run({"diff", a}), Tool::UsageError);
+}
+
+TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
+{
+    std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
+    std::vector<ImageData> tiles;
+    for (int n = 0; n < 5; ++n) {
+        tiles.push_back(TestPicture(96, 72, n % 2 == 0 ? 24 : 8, n + 3));
+        args.push_back(Put("t" + std::to_string(n) + ".bmp", MakeBmp(tiles.back())));
+    }
+    // A palette of 16 colours: the rest of the 256 repeat the first.
+    std::string gpl = "GIMP Palette\nName: other\n#\n";
+    std::vector<RGBQUAD> colours;
+    for (int i = 0; i < 16; ++i) {
+        colours.push_back(
+            RGBQUAD{std::uint8_t(i * 16), std::uint8_t(255 - i * 16), std::uint8_t(i * 5), 0});
+        gpl += std::to_string(i * 5) + " " + std::to_string(255 - i * 16) + " " +
+               std::to_string(i * 16) + "\tc" + std::to_string(i) + "\n";
+    }
+    const auto palette = Put("other.gpl", {gpl.begin(), gpl.end()});
+    args.insert(args.end(), {"--palette", palette});
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    const ImageData written = Read(dir / "set.bmp");
+    TileModule::AssemblerState grid = TestSupport::GridOf(tiles);
+    grid.ChosenPalette = colours;
+    grid.ChosenPalette.resize(256, colours[0]);
+    EXPECT_EQ(written.Palette, grid.ChosenPalette);
+    EXPECT_EQ(written, TestSupport::ComposeExhaustively(grid));
+
+    // An 8-bit picture's palette serves as well; a 24-bit one has none, a damaged file none.
+    const auto picture = Put("p.bmp", MakeBmp(TestPicture(10, 10, 8, 7)));
+    args.back() = picture;
+    args[2] = dir / "set2.bmp";
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    EXPECT_EQ(Read(dir / "set2.bmp").Palette, TestPicture(10, 10, 8, 7).Palette);
+    args.back() = Put("deep.bmp", MakeBmp(TestPicture(10, 10, 24)));
+    EXPECT_EQ(Run(args), Tool::Failure);
+    ExpectOneErrorLine("cannot be used as a palette: it is a picture of 24 bits per pixel");
+    args.back() = Put("bad.pal", {'J', 'A', 'S', 'C'});
+    EXPECT_EQ(Run(args), Tool::Failure);
+    ExpectOneErrorLine("bad.pal: cannot be used as a palette: it is no GIMP palette");
+}
+
 } // namespace

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assembler/assembler_state.h"
+#include "image/image_data.h"
+
+// What a tileset's tiles are made of: their colours on the palette a save writes, the tiles that
+// repeat another, what differs between two tilesets. Read by the Assembler's and the Viewer's
+// windows and by quorvant-tool alike; nothing here changes a tile.
+namespace TileModule {
+
+// A tile's pixels as colour values, row by row from the top: 96 x 72 of them.
+using TilePixels = std::vector<std::int32_t>;
+
+// The colour value of pixel (x, y) of an 8- or 24-bit picture.
+std::int32_t ColourAt(const ImageData& picture, int x, int y);
+
+// The pixels of the tile in cell (`column`, `row`) of `picture`, which must hold that cell whole.
+TilePixels CellPixels(const ImageData& picture, int column, int row);
+
+// The tiles of a tileset picture, down each column and then the next, as the rip numbers them:
+// its whole cells, the strips beyond the last whole column or row left out.
+std::vector<TilePixels> TilesOfPicture(const ImageData& picture);
+// The tiles of the grid, in its order.
+std::vector<TilePixels> TilesOfGrid(const AssemblerState& state);
+
+// How a tile repeats an earlier one: as it is, or turned as the Tile Effects' Mirror and Flip
+// turn a tile.
+enum class Turn { Same, Mirrored, Flipped, MirroredAndFlipped };
+
+struct Duplicate
+{
+    int Tile;     // from 0
+    int Original; // the earliest tile it repeats, from 0
+    Turn How;
+
+    friend bool operator==(const Duplicate&, const Duplicate&) = default;
+};
+
+// Every tile that is the same as an earlier one, by colour, or the same mirrored, flipped or
+// both (tried in that order), named with the earliest tile it repeats; in the tiles' order. A
+// tile of `blank` colour alone is a free cell, no duplicate. Each tile is hashed in its four
+// turns once, so a tileset is searched in one pass.
+std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
+                                      std::optional<std::int32_t> blank = std::nullopt);
+
+// "tile 4 is tile 2", "tile 5 is tile 3 mirrored" (tiles counted from 1).
+std::string DescribeDuplicate(const Duplicate& duplicate);
+
+// Whether every pixel of `tile` is `colour`.
+bool IsBlank(const TilePixels& tile, std::int32_t colour);
+
+// What a save does to one tile: how many of its pixels come out in another colour and the largest
+// change, in levels of one channel.
+struct TileChange
+{
+    int Tile = 0; // from 0
+    std::int64_t Pixels = 0;
+    int LargestLevels = 0;
+
+    friend bool operator==(const TileChange&, const TileChange&) = default;
+};
+
+// The grid's tiles that a save changes, against `composed` (the grid composed as a save writes
+// it): the most pixels changed first, then the largest change, then the tile's place.
+std::vector<TileChange> ChangesByTile(const AssemblerState& state, const ImageData& composed);
+
+// One byte a pixel of tile `index` (row by row), 1 where the save gives it another colour.
+std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state, const ImageData& composed,
+                                        int index);
+
+// "tile 3: 120 pixels change, the largest change 12 levels".
+std::string DescribeChange(const TileChange& change);
+
+// The colours of a tileset on its palette.
+struct ColourUse
+{
+    std::array<std::int64_t, PaletteEntries> PixelsOfEntry{}; // how many pixels use each entry
+    int EntriesUsed = 0;
+    // For each tile that brings colours the palette does not hold exactly: the tile (from 0) and
+    // those colours, each once, in ascending value.
+    struct Strangers
+    {
+        int Tile;
+        std::vector<std::int32_t> Colours;
+    };
+    std::vector<Strangers> NotHeld;
+};
+
+// The entries the 8-bit `picture` uses, with the pixels of each, and the colours of `tiles` its
+// palette does not hold.
+ColourUse ReportColours(const ImageData& picture, const std::vector<TilePixels>& tiles);
+
+// "#RRGGBB".
+std::string ColourText(std::int32_t colour);
+
+// How the tiles in one cell of two tilesets differ.
+struct CellDifference
+{
+    enum class Kind { Differs, OnlyInFirst, OnlyInSecond };
+    Kind What = Kind::Differs;
+    int Tile = 0; // from 0: its number in the first tileset, or the second's when only there
+    int Column = 0;
+    int Row = 0;
+    std::int64_t Pixels = 0; // Differs: the pixels of another colour, and the largest change
+    int LargestLevels = 0;
+
+    friend bool operator==(const CellDifference&, const CellDifference&) = default;
+};
+
+// Two tileset pictures compared by colour, cell by cell: a palette ordered otherwise that keeps
+// every pixel's colour makes no difference. Cells in the first's order, then those only the
+// second has. `outside`, when given, receives the pixels that differ beyond the whole cells of
+// two pictures of one size.
+std::vector<CellDifference> CompareTilesets(const ImageData& first, const ImageData& second,
+                                            std::int64_t* outside = nullptr);
+
+// "tile 3: 1 pixel differs, the largest change 12 levels", "tile 13: only in a.bmp".
+std::string DescribeDifference(const CellDifference& difference, const std::string& firstName,
+                               const std::string& secondName);
+
+} // namespace TileModule

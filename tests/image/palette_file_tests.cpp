@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "image/palette_file.h"
+
+namespace {
+
+using PaletteFile::ColoursOf;
+using PaletteFile::Format;
+
+std::vector<std::uint8_t> Text(const std::string& text)
+{
+    return {text.begin(), text.end()};
+}
+
+TEST(PaletteFileColours, EachKindWrittenReadsBackAndPadsToAPicturesPalette)
+{
+    std::vector<RGBQUAD> palette;
+    for (int i = 0; i < 256; ++i)
+        palette.push_back(RGBQUAD{std::uint8_t(i), std::uint8_t(i * 7), std::uint8_t(255 - i), 0});
+    for (const Format format : {Format::Gimp, Format::Jasc, Format::Adobe}) {
+        const auto read = ColoursOf(PaletteFile::PaletteBytes(palette, 3, format, "test"));
+        EXPECT_EQ(read.Refused, "") << PaletteFile::ExtensionOf(format);
+        EXPECT_EQ(read.Colours, palette) << PaletteFile::ExtensionOf(format);
+    }
+    // A short palette: the colours it holds, the rest of a picture's 256 the first again.
+    const auto few = ColoursOf(Text("GIMP Palette\nName: few\nColumns: 4\n# a comment\n\n"
+                                    "255 0 255\tkey\n  0   0   0 Black\n"));
+    ASSERT_EQ(few.Refused, "");
+    ASSERT_EQ(few.Colours.size(), 2u);
+    const auto full = PaletteFile::FullPalette(few.Colours);
+    ASSERT_EQ(full.size(), 256u);
+    EXPECT_EQ(full[1], (RGBQUAD{0, 0, 0, 0}));
+    EXPECT_EQ(full[255], (RGBQUAD{255, 0, 255, 0}));
+    // An Adobe table of 772 bytes holds its own count; 768 bytes are all 256.
+    std::vector<std::uint8_t> act(772, 0);
+    act[3] = 9;
+    act[769] = 2;
+    EXPECT_EQ(ColoursOf(act).Colours.size(), 2u);
+    EXPECT_EQ(ColoursOf(act).Colours[1], (RGBQUAD{0, 0, 9, 0}));
+    act.resize(768);
+    EXPECT_EQ(ColoursOf(act).Colours.size(), 256u);
+    // Line ends of either kind.
+    EXPECT_EQ(ColoursOf(Text("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n")).Colours,
+              (std::vector<RGBQUAD>{{3, 2, 1, 0}}));
+}
+
+TEST(PaletteFileColours, RefusesWhatHoldsNoPaletteWithItsReason)
+{
+    const struct
+    {
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"", "no GIMP palette"},
+        {"hello", "no GIMP palette"},
+        {"GIMP Palette\nName: x\n", "holds no colours"},
+        {"GIMP Palette\n1 2\n", "line 2 is no colour"},
+        {"GIMP Palette\n1 2 256 big\n", "line 2 is no colour"},
+        {"GIMP Palette\n-1 2 3\n", "line 2 is no colour"},
+        {"JASC-PAL\n0200\n1\n1 2 3\n", "version 0100"},
+        {"JASC-PAL\n0100\n0\n", "count of 1 to 256"},
+        {"JASC-PAL\n0100\n257\n", "count of 1 to 256"},
+        {"JASC-PAL\n0100\n2\n1 2 3\n", "ends before its 2 colours"},
+        {"JASC-PAL\n0100\n1\n1 2 3 4\n", "line 4 is no colour"},
+    };
+    for (const auto& c : cases) {
+        const auto read = ColoursOf(Text(c.bytes));
+        EXPECT_TRUE(read.Colours.empty()) << c.bytes;
+        EXPECT_NE(read.Refused.find(c.reason), std::string::npos)
+            << c.bytes << ": " << read.Refused;
+    }
+    std::string many = "GIMP Palette\n";
+    for (int i = 0; i < 257; ++i)
+        many += "1 2 3\n";
+    EXPECT_EQ(ColoursOf(Text(many)).Refused, "it holds more than 256 colours");
+    std::vector<std::uint8_t> act(772, 0);
+    act[768] = 1;
+    act[769] = 1; // 257
+    EXPECT_NE(ColoursOf(act).Refused.find("over 256"), std::string::npos);
+}
+
+} // namespace
