@@ -12,6 +12,8 @@
 #include "app/commands/save_command.h"
 #include "app/settings.h"
 #include "assembler/composition.h"
+#include "assembler/grid_edit.h"
+#include "assembler/tileset_survey.h"
 #include "assembler/zoom_view.h"
 #include "browser/file_list.h"
 #include "browser/host_text.h"
@@ -225,12 +227,15 @@ void AssemblerPage::BuildMenus()
     mnuCellGrid = MakeEntry(view, "Show &Cells", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
                             "mnuCellGrid");
     mnuCellGrid->setCheckable(true);
+    mnuTiling = MakeEntry(view, "Preview &Tiling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+                          "mnuTilingAssembler");
 
     // The Edit and Tile entries, as the workshop's table has them.
     const QMenu* last = nullptr;
     int group = 0;
     for (const TileModule::WorkshopCommand& row : TileModule::Workshop::Commands()) {
-        QMenu* menu = std::string_view(row.Menu) == "Tile" ? menus.Tile : menus.Edit;
+        const std::string_view name = row.Menu;
+        QMenu* menu = name == "Tile" ? menus.Tile : name == "Tileset" ? menus.Tileset : menus.Edit;
         if (menu == last && row.Group != group)
             menu->addSeparator();
         last = menu;
@@ -271,11 +276,14 @@ void AssemblerPage::Connect()
         connect(entry, &QAction::triggered, this,
                 [this, times = times] { Guarded([this, times] { SetMagnification(times); }); });
     connect(mnuCellGrid, &QAction::triggered, this, [this] { UpdateCellGrid(); });
+    connect(mnuTiling, &QAction::triggered, this, [this] { Guarded([this] { ShowTiling(); }); });
     for (const auto& [id, entry] : entries_)
         connect(entry, &QAction::triggered, this,
                 [this, id = id] { Guarded([this, id] { RunCommand(id); }); });
-    workshop_.SetListener(
-        [this](const TileModule::WorkshopNotice& notice) { WorkshopChanged(notice); });
+    workshop_.SetListener([this](const TileModule::WorkshopNotice& notice) {
+        WorkshopChanged(notice);
+        UpdateWindows(notice);
+    });
     const auto add = [this] { Guarded([this] { AddToTileset(); }); };
     connect(cmdAdd, &QPushButton::clicked, this, add);
     connect(pbxTilePreview, &PictureBox::doubleClicked, this, add);
@@ -300,6 +308,196 @@ void AssemblerPage::RunCommand(TileModule::CommandId id)
     const TileModule::CommandResult result = workshop_.Run(id);
     if (result.Refused)
         ShowRefusal(*result.Refused, context_.Ui);
+    using Window = TileModule::CommandResult::Window;
+    switch (result.Opens) {
+    case Window::Colours:
+        ShowColoursReport();
+        break;
+    case Window::Duplicates:
+        ShowDuplicates();
+        break;
+    case Window::PaletteFile:
+        ChoosePalette();
+        break;
+    case Window::None:
+        break;
+    }
+}
+
+void AssemblerPage::ChoosePalette()
+{
+    const auto chosen =
+        TileModule::AskForPalette(context_.File1.HostFolder(), context_.Files, context_.Ui);
+    if (chosen)
+        workshop_.UsePalette(chosen->Colours,
+                             chosen->Path.substr(Platform::FileNameStart(chosen->Path)));
+}
+
+namespace {
+
+QString Pixels(std::int64_t count)
+{
+    return count == 1 ? QString("1 pixel") : QString("%L1 pixels").arg(count);
+}
+
+} // namespace
+
+void AssemblerPage::ShowColoursReport(bool bringUp)
+{
+    if (!coloursWindow_) {
+        coloursWindow_ = new ReportWindow(context_.Window, "Colours", "frmColours");
+        connect(coloursWindow_, &ReportWindow::tilesChosen, this,
+                [this](std::vector<int> tiles) { workshop_.Select(tiles.front()); });
+    }
+    if (Grid().Empty()) {
+        coloursWindow_->Show("No tiles to save.", {});
+    } else {
+        const ImageData& saved = workshop_.SavedColours();
+        const TileModule::ColourUse use =
+            TileModule::ReportColours(saved, TileModule::TilesOfGrid(Grid()));
+        const QString palette =
+            workshop_.PaletteName().empty()
+                ? QString("the first tile's palette")
+                : "the palette of " + Browser::TextOfHostPath(workshop_.PaletteName());
+        std::vector<ReportWindow::Line> lines;
+        const auto& changes = workshop_.ChangesByTile();
+        lines.push_back({changes.empty() ? QString("The save changes no tile.")
+                                         : QString("What the save changes, the most first:"),
+                         {}});
+        for (const TileModule::TileChange& change : changes)
+            lines.push_back(
+                {QString::fromStdString(TileModule::DescribeChange(change)), {change.Tile}});
+        if (!use.NotHeld.empty())
+            lines.push_back({"Colours the palette does not hold exactly:", {}});
+        for (const auto& strangers : use.NotHeld) {
+            QString text = QString("tile %1 brings %2: ")
+                               .arg(strangers.Tile + 1)
+                               .arg(strangers.Colours.size() == 1
+                                        ? QString("1 colour")
+                                        : QString("%1 colours").arg(strangers.Colours.size()));
+            // The first few, enough to know them by.
+            const std::size_t shown = std::min<std::size_t>(strangers.Colours.size(), 6);
+            for (std::size_t i = 0; i < shown; ++i)
+                text += (i ? ", " : "") +
+                        QString::fromStdString(TileModule::ColourText(strangers.Colours[i]));
+            if (shown < strangers.Colours.size())
+                text += ", ...";
+            lines.push_back({text, {strangers.Tile}});
+        }
+        lines.push_back({"Pixels of each palette entry:", {}});
+        for (int i = 0; i < PaletteEntries; ++i)
+            if (const std::int64_t n = use.PixelsOfEntry[std::size_t(i)])
+                lines.push_back({QString("entry %1 %2: %3")
+                                     .arg(i)
+                                     .arg(QString::fromStdString(TileModule::ColourText(
+                                         Colour::FromQuad(saved.Palette[std::size_t(i)]).Value())))
+                                     .arg(Pixels(n)),
+                                 {}});
+        coloursWindow_->Show(QString("The tileset uses %1 of the 256 entries of %2. %3")
+                                 .arg(use.EntriesUsed)
+                                 .arg(palette)
+                                 .arg(QString::fromStdString(TileModule::DescribeSavedColours(
+                                     workshop_.SavedColoursReport()))),
+                             lines);
+    }
+    if (bringUp)
+        ShowBeside(coloursWindow_, context_.Window);
+}
+
+void AssemblerPage::ShowDuplicates(bool bringUp)
+{
+    if (!duplicatesWindow_) {
+        duplicatesWindow_ = new ReportWindow(context_.Window, "Duplicate Tiles", "frmDuplicates");
+        connect(duplicatesWindow_, &ReportWindow::tilesChosen, this,
+                [this](std::vector<int> tiles) {
+                    workshop_.SelectTiles({tiles.begin(), tiles.end()}, tiles.front());
+                });
+    }
+    const std::vector<TileModule::Duplicate> found = workshop_.Duplicates();
+    std::vector<ReportWindow::Line> lines;
+    for (const TileModule::Duplicate& duplicate : found)
+        lines.push_back({QString::fromStdString(TileModule::DescribeDuplicate(duplicate)),
+                         {duplicate.Tile, duplicate.Original}});
+    duplicatesWindow_->Show(
+        found.empty() ? QString("No tile is the same as another, nor the same mirrored or flipped.")
+        : found.size() == 1
+            ? QString("1 tile is the same as another. A click selects both; nothing is removed.")
+            : QString("%1 tiles are the same as another. A click selects both; nothing is removed.")
+                  .arg(found.size()),
+        lines);
+    if (bringUp)
+        ShowBeside(duplicatesWindow_, context_.Window);
+}
+
+void AssemblerPage::ShowTiling(bool bringUp)
+{
+    if (!tiling_)
+        tiling_ = new TilingWindow(context_.Window);
+    const std::optional<int> selected = workshop_.Selected() ? workshop_.Selected()
+                                        : Grid().Empty()     ? std::nullopt
+                                                             : std::optional<int>(0);
+    std::array<QImage, 9> around;
+    QImage tile;
+    QString about = "No tile in the tileset.";
+    if (selected) {
+        const int rows = Grid().Rows;
+        const int column = *selected / rows;
+        const int row = *selected % rows;
+        for (int i = 0; i < 9; ++i) {
+            const int c = column + i % 3 - 1;
+            const int r = row + i / 3 - 1;
+            const int index = c * rows + r;
+            if (c >= 0 && r >= 0 && r < rows && index < Grid().TileCount())
+                around[std::size_t(i)] = ToQImage(TileModule::TileOf(Grid(), index));
+        }
+        tile = around[4];
+        about =
+            QString("tile %1 (column %2, row %3)").arg(*selected + 1).arg(column + 1).arg(row + 1);
+    }
+    tiling_->Show(tile, around, about);
+    if (bringUp)
+        ShowBeside(tiling_, context_.Window);
+}
+
+void AssemblerPage::UpdateWindows(const TileModule::WorkshopNotice& notice)
+{
+    using What = TileModule::WorkshopNotice::What;
+    if (tiling_ && tiling_->isVisible() && notice.Change != What::CurrentTile &&
+        notice.Change != What::Saved)
+        ShowTiling(false);
+    if (notice.Change == What::Selection || notice.Change == What::CurrentTile ||
+        notice.Change == What::Saved)
+        return;
+    if (coloursWindow_ && coloursWindow_->isVisible())
+        ShowColoursReport(false);
+    if (duplicatesWindow_ && duplicatesWindow_->isVisible() && notice.Change != What::View)
+        ShowDuplicates(false);
+}
+
+void AssemblerPage::UpdateMarks()
+{
+    if (!workshop_.MarkingChangedPixels() || Grid().Empty()) {
+        Picture2->SetMarks({});
+        return;
+    }
+    const ImageData& saved = workshop_.SavedColours();
+    const QRect area = PictureArea();
+    QImage marks(area.size(), QImage::Format_ARGB32);
+    marks.fill(Qt::transparent);
+    for (int dc = 0; dc * TileWidth < area.width(); ++dc)
+        for (int dr = 0; dr * TileHeight < area.height(); ++dr) {
+            const int column = zoom_.Offsets.ViewColumn + dc;
+            const int row = zoom_.Offsets.ViewRow + dr;
+            const int index = column * Grid().Rows + row;
+            if (row >= Grid().Rows || index >= Grid().TileCount())
+                continue;
+            const auto changed = TileModule::ChangedPixels(Grid(), saved, index);
+            for (int y = 0; y < TileHeight && dr * TileHeight + y < area.height(); ++y)
+                for (int x = 0; x < TileWidth && dc * TileWidth + x < area.width(); ++x)
+                    if (changed[std::size_t(y) * TileWidth + std::size_t(x)])
+                        marks.setPixel(dc * TileWidth + x, dr * TileHeight + y, 0xFF000000u);
+        }
+    Picture2->SetMarks(marks);
 }
 
 void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
@@ -378,7 +576,7 @@ std::vector<QWidget*> AssemblerPage::DropTargets() const
 
 std::vector<QMenu*> AssemblerPage::Menus() const
 {
-    return {context_.Menus.Edit, context_.Menus.Tile, context_.Menus.View};
+    return {context_.Menus.Edit, context_.Menus.Tile, context_.Menus.Tileset, context_.Menus.View};
 }
 
 void AssemblerPage::Recall(const Settings& settings)
@@ -426,6 +624,8 @@ QString AssemblerPage::StatusText() const
                     .arg(*selected % Grid().Rows + 1);
     if (magnification_ > 1)
         text += QString(" \u00b7 zoom %1 x").arg(magnification_);
+    if (!workshop_.PaletteName().empty())
+        text += " \u00b7 palette " + Browser::TextOfHostPath(workshop_.PaletteName());
     if (workshop_.ShowingSavedColours() && !lblSavedColours->text().isEmpty())
         text += " \u00b7 " + lblSavedColours->text();
     return text;
@@ -452,7 +652,7 @@ void AssemblerPage::PreviewPointed(QPoint at)
 
 void AssemblerPage::UpdateActions()
 {
-    for (QAction* entry : {mnuZoom1, mnuZoom2, mnuZoom3, mnuCellGrid}) {
+    for (QAction* entry : {mnuZoom1, mnuZoom2, mnuZoom3, mnuCellGrid, mnuTiling}) {
         entry->setVisible(onOwnTab_);
         entry->setEnabled(onOwnTab_);
     }
@@ -466,7 +666,12 @@ void AssemblerPage::UpdateActions()
         entry->setEnabled(workshop_.Enabled(id));
         entry->setText(QString::fromStdString(workshop_.MenuText(id)));
         if (entry->isCheckable())
-            entry->setChecked(workshop_.ShowingSavedColours());
+            entry->setChecked(workshop_.Checked(id));
+        // The Tileset menu is the Ripper's too: each tab shows its own entries.
+        if (std::string_view(TileModule::Workshop::Command(id).Menu) == "Tileset") {
+            entry->setVisible(onOwnTab_);
+            entry->setEnabled(onOwnTab_ && workshop_.Enabled(id));
+        }
     }
     // Keys beside their entries work while the entries' menu is shown: on this tab.
     for (const auto& [id, keys] : keysOnly_)
@@ -528,7 +733,8 @@ void AssemblerPage::SavePalette()
 {
     if (Grid().Empty())
         return;
-    const auto first = TileModule::PaletteOfFirstTile(Grid().TileGrid[0].Tiles[0]);
+    // The palette the tileset is saved on: the first tile's, or the one chosen.
+    const auto first = TileModule::SavedPalette(Grid());
     TileModule::SavePaletteAs(first.Palette, first.FillIndex, context_.File1.HostFolder(),
                               context_.Files, context_.Ui);
 }
@@ -745,6 +951,7 @@ void AssemblerPage::RedrawZoom()
         // The offsets 0 to 3 each way at 3 x 3, the last beyond the picture.
         TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *Picture2, zoom_.ShownColumns,
                                   zoom_.ShownRows);
+        UpdateMarks();
         return;
     }
     // The colours are composed once per change of the grid, not per redraw.
@@ -762,6 +969,7 @@ void AssemblerPage::RedrawZoom()
         lblKeyColour->setPalette(swatch);
     }
     TileModule::DrawSavedColours(Grid(), zoom_.Offsets, saved, *Picture2);
+    UpdateMarks();
 }
 
 void AssemblerPage::UpdateSelectionFrame()
@@ -802,7 +1010,8 @@ void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& pa
 
 void AssemblerPage::OpenTilesetCommand()
 {
-    const std::string path = context_.Ui.AskOpenFileName(context_.File1.HostFolder());
+    const std::string path =
+        context_.Ui.AskOpenFileName(context_.File1.HostFolder(), Platform::OpenFor::Tileset);
     if (!path.empty())
         OpenTilesetFile(path);
 }

@@ -12,6 +12,8 @@
 #include "app/frm_status.h"
 #include "app/page.h"
 #include "app/picture_box.h"
+#include "app/report_window.h"
+#include "app/tiling_window.h"
 #include "assembler/composition.h"
 #include "assembler/tileset_document.h"
 
@@ -63,6 +65,11 @@ public:
     void Remember(Settings& settings) const override;
     // The zoom view's pixels shown as blocks of 1, 2 or 3 screen pixels.
     int Magnification() const { return magnification_; }
+    // The windows of Edit's "Colours...", "Find Duplicate Tiles" and View's "Preview Tiling",
+    // once made.
+    ReportWindow* ColoursWindow() const { return coloursWindow_; }
+    ReportWindow* DuplicatesWindow() const { return duplicatesWindow_; }
+    TilingWindow* Tiling() const { return tiling_; }
 
 signals:
     // The grid was opened from the tileset at `path`, or saved to it.
@@ -112,6 +119,17 @@ private:
     void OpenTilesetCommand();
     // Runs a command of the workshop's table; what it refuses is told in the one box of refusals.
     void RunCommand(TileModule::CommandId id);
+    // The report windows and the tiling preview, made when first asked for and filled afresh
+    // after every change while open.
+    // Each fills its window; `bringUp` shows it and brings it to the front.
+    void ShowColoursReport(bool bringUp = true);
+    void ShowDuplicates(bool bringUp = true);
+    void ShowTiling(bool bringUp = true);
+    void UpdateWindows(const TileModule::WorkshopNotice& notice);
+    // "Use Palette...": the palette file or picture the user chooses.
+    void ChoosePalette();
+    // The changed pixels of the cells in view, blinking, while they are asked for.
+    void UpdateMarks();
     // Redraws what the workshop's notice says has changed.
     void WorkshopChanged(const TileModule::WorkshopNotice& notice);
 
@@ -168,6 +186,10 @@ private:
     QAction* mnuZoom2;
     QAction* mnuZoom3;
     QAction* mnuCellGrid;
+    QAction* mnuTiling; // View > "Preview Tiling"
+    ReportWindow* coloursWindow_ = nullptr;
+    ReportWindow* duplicatesWindow_ = nullptr;
+    TilingWindow* tiling_ = nullptr;
     std::map<TileModule::CommandId, QAction*> entries_;  // the Edit and Tile entries, by command
     std::map<TileModule::CommandId, QAction*> keysOnly_; // the keys an entry does not show
 };

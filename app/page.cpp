@@ -114,6 +114,23 @@ bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
     return false;
 }
 
+std::array<QImage, 9> CellsAround(const QImage& picture, int index)
+{
+    std::array<QImage, 9> around;
+    const int columns = picture.width() / TileWidth;
+    const int rows = picture.height() / TileHeight;
+    if (index < 0 || rows == 0 || index >= columns * rows)
+        return around;
+    for (int i = 0; i < 9; ++i) {
+        const int c = index / rows + i % 3 - 1;
+        const int r = index % rows + i / 3 - 1;
+        if (c >= 0 && r >= 0 && c < columns && r < rows)
+            around[std::size_t(i)] =
+                picture.copy(c * TileWidth, r * TileHeight, TileWidth, TileHeight);
+    }
+    return around;
+}
+
 QString PixelText(const QImage& picture, int x, int y)
 {
     if (!picture.valid(x, y))

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPushButton>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -152,6 +153,11 @@ class PictureBox;
 // What the status line says of the pixel at `x`, `y` of `picture`: its place, its colour and,
 // in a picture with a palette, its index. Empty outside the picture.
 QString PixelText(const QImage& picture, int x, int y);
+
+// Tile `index` of the tileset `picture` (numbered down each column) and the 3 x 3 cells around
+// it, for the tiling preview: the tile in the middle, a null image where the tileset has no
+// cell. All null when the picture holds no such tile.
+std::array<QImage, 9> CellsAround(const QImage& picture, int index);
 
 // Draws `picture` afresh on `box` and shows it: the preview of a tile or of a rip source.
 void ShowPicture(PictureBox& box, const ImageData& picture);

@@ -189,6 +189,10 @@ void PictureBox::paintEvent(QPaintEvent*)
             painter.drawRect(OnScreen(area).adjusted(1, 1, -2, -2));
         }
     }
+    if (markCount_ > 0) {
+        const QImage& marks = marksLightNow_ ? marksLight_ : marksDark_;
+        painter.drawImage(QRect(QPoint(0, 0), marks.size() * times_), marks);
+    }
     if (!frame_.isEmpty()) {
         // Black outside, white inside: one of the two stands out on any colour.
         const QRect frame = OnScreen(frame_);
@@ -207,6 +211,44 @@ void PictureBox::paintEvent(QPaintEvent*)
     }
     if (hasFocus() && (focusPolicy() & Qt::TabFocus))
         DrawFocusMark(painter, rect());
+}
+
+void PictureBox::SetMarks(const QImage& marks)
+{
+    markCount_ = 0;
+    marksDark_ = marksLight_ = QImage();
+    if (!marks.isNull()) {
+        const QImage alpha = marks.convertToFormat(QImage::Format_ARGB32);
+        marksDark_ = QImage(alpha.size(), QImage::Format_ARGB32);
+        marksDark_.fill(Qt::transparent);
+        marksLight_ = marksDark_;
+        for (int y = 0; y < alpha.height(); ++y) {
+            const auto* in = reinterpret_cast<const QRgb*>(alpha.constScanLine(y));
+            auto* dark = reinterpret_cast<QRgb*>(marksDark_.scanLine(y));
+            auto* light = reinterpret_cast<QRgb*>(marksLight_.scanLine(y));
+            for (int x = 0; x < alpha.width(); ++x)
+                if (qAlpha(in[x]) != 0) {
+                    dark[x] = qRgb(0, 0, 0);
+                    light[x] = qRgb(255, 255, 255);
+                    ++markCount_;
+                }
+        }
+    }
+    if (markCount_ > 0 && !blink_) {
+        blink_ = new QTimer(this);
+        blink_->setInterval(450);
+        connect(blink_, &QTimer::timeout, this, [this] {
+            marksLightNow_ = !marksLightNow_;
+            update();
+        });
+    }
+    if (blink_) {
+        if (markCount_ > 0)
+            blink_->start();
+        else
+            blink_->stop();
+    }
+    update();
 }
 
 void PictureBox::mousePressEvent(QMouseEvent* event)

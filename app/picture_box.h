@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -56,6 +57,13 @@ public:
     const std::vector<QRect>& Cells() const { return cells_; }
     const std::vector<QRect>& FreeCells() const { return freeCells_; }
 
+    // The pixels of the picture set in `marks` (any format; a pixel is marked where it is not
+    // transparent) blink black and white over the picture, so they show on any colour; a null
+    // image marks none.
+    void SetMarks(const QImage& marks);
+    // How many pixels are marked.
+    int MarkCount() const { return markCount_; }
+
 signals:
     void doubleClicked();
     // A press of the left button at a point of the picture.
@@ -86,6 +94,10 @@ private:
     std::vector<QRect> cells_;
     std::vector<QRect> freeCells_;
     std::vector<QRect> chosen_;
+    QImage marksDark_, marksLight_; // the marks in black and in white
+    int markCount_ = 0;
+    bool marksLightNow_ = false;
+    QTimer* blink_ = nullptr;
 
     // A place on the box as a place of the picture.
     QPoint InPicture(QPointF at) const;

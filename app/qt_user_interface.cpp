@@ -200,11 +200,18 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
     return Browser::HostPathOf(dialog.selectedFiles().first());
 }
 
-std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder)
+std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder,
+                                             Platform::OpenFor what)
 {
-    const QString chosen =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), "Open Tileset...",
-                                     StartFolder(initialFolder, OpenKey), "*.bmp *.png");
+    const bool palette = what == Platform::OpenFor::Palette;
+    const QString title = what == Platform::OpenFor::Tileset ? "Open Tileset..."
+                          : palette                          ? "Use Palette..."
+                                                             : "Compare With...";
+    const QString filter =
+        palette ? "Palettes and pictures (*.gpl *.pal *.act *.bmp *.png);;All files (*)"
+                : "*.bmp *.png";
+    const QString chosen = QFileDialog::getOpenFileName(
+        QApplication::activeWindow(), title, StartFolder(initialFolder, OpenKey), filter);
     if (!chosen.isEmpty())
         Used(OpenKey, chosen);
     return Browser::HostPathOf(chosen);

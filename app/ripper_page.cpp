@@ -2,6 +2,7 @@
 
 #include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
+#include "app/report_window.h"
 #include "app/settings.h"
 #include "browser/file_list.h"
 #include "browser/host_text.h"
@@ -49,6 +50,9 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
         MakeEntry(context_.Menus.Tileset, "Leave Out &Blank Tiles", {}, "mnuRipSkipBlank");
     for (QAction* entry : {mnuRipDigits, mnuRipSkipBlank})
         entry->setCheckable(true);
+    context_.Menus.View->addSeparator();
+    mnuTiling = MakeEntry(context_.Menus.View, "Preview &Tiling",
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), "mnuTilingRipper");
 
     auto run = [this](std::function<void()> command) {
         return [this, command] { Guarded(command); };
@@ -63,6 +67,22 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     connect(cmdEditInAssembler, &QPushButton::clicked, this, edit);
     connect(mnuEditInAssembler, &QAction::triggered, this, edit);
     connect(cmdDoneRip, &QPushButton::clicked, this, &Page::exitRequested);
+    connect(mnuTiling, &QAction::triggered, this, run([this] { ShowTiling(); }));
+    // A click in the preview chooses the tile the tiling preview shows.
+    connect(pbxSetPreview, &PictureBox::clicked, this, [this](QPoint at) {
+        if (ripSource_.Width <= 0 || ripSource_.Height <= 0)
+            return;
+        const double scale = std::min({1.0, double(pbxSetPreview->Width()) / ripSource_.Width,
+                                       double(pbxSetPreview->Height()) / ripSource_.Height});
+        const int column = int(at.x() / scale) / TileWidth;
+        const int row = int(at.y() / scale) / TileHeight;
+        const int rows = ripSource_.Height / TileHeight;
+        if (column < ripSource_.Width / TileWidth && row < rows) {
+            tilingTile_ = column * rows + row;
+            if (tiling_ && tiling_->isVisible())
+                Guarded([this] { ShowTiling(false); });
+        }
+    });
     connect(mnuSavePalette, &QAction::triggered, this, run([this] {
                 const auto key = PaletteFile::KeyIndexOf(ripSource_);
                 if (key)
@@ -72,6 +92,20 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
 }
 
 RipperPage::~RipperPage() = default;
+
+void RipperPage::ShowTiling(bool bringUp)
+{
+    if (!tiling_)
+        tiling_ = new TilingWindow(context_.Window);
+    const std::array<QImage, 9> around = CellsAround(ToQImage(ripSource_), tilingTile_);
+    const QString name =
+        Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_)));
+    tiling_->Show(around[4], around,
+                  around[4].isNull() ? QString("No tileset of whole 96 x 72 tiles.")
+                                     : QString("tile %1 of %2").arg(tilingTile_ + 1).arg(name));
+    if (bringUp)
+        ShowBeside(tiling_, context_.Window);
+}
 
 bool RipperPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 {
@@ -99,6 +133,10 @@ void RipperPage::UpdateActions()
     mnuSavePalette->setVisible(onOwnTab_);
     mnuSavePalette->setEnabled(ripSource_.BitCount == 8);
     mnuEditInAssembler->setEnabled(loaded);
+    // The Tileset menu is the Assembler's too, and View the other tabs': each shows its own.
+    for (QAction* entry : {mnuRip, mnuEditInAssembler, mnuRipDigits, mnuRipSkipBlank, mnuTiling})
+        entry->setVisible(onOwnTab_);
+    mnuTiling->setEnabled(onOwnTab_ && loaded);
 }
 
 void RipperPage::FrameResized(QSize extra)
@@ -159,6 +197,7 @@ void RipperPage::ShowSource()
 
 void RipperPage::Loaded()
 {
+    tilingTile_ = 0;
     ShowSource();
     ripReady_ = ripEntryEnabled_ = true;
     emit statusChanged();

@@ -7,6 +7,7 @@
 #include "app/frm_status.h"
 #include "app/page.h"
 #include "app/picture_box.h"
+#include "app/tiling_window.h"
 
 // The "Tileset Ripper" tab: the rip source with its preview, the rip into numbered tile files
 // with its progress bar, and "Edit in Assembler".
@@ -48,7 +49,14 @@ private:
     // The rip source drawn in the preview as its size allows.
     void ShowSource();
 
+    // "Preview Tiling": the tile last clicked in the preview, tile 1 before.
+    // Fills the tiling window; `bringUp` shows it and brings it to the front.
+    void ShowTiling(bool bringUp = true);
+
     ImageData ripSource_;
+    int tilingTile_ = 0;
+    TilingWindow* tiling_ = nullptr;
+    QAction* mnuTiling;            // View > "Preview Tiling"
     std::string ripSourceFile_;    // the file ripSource_ was read from, which a rip never replaces
     bool ripReady_ = false;        // cmdRip
     bool ripEntryEnabled_ = false; // Tileset > "Rip tiles"

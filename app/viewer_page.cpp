@@ -2,6 +2,7 @@
 
 #include "app/commands/refusal_box.h"
 #include "app/commands/viewer_picture.h"
+#include "app/report_window.h"
 #include "app/settings.h"
 
 #include <QActionGroup>
@@ -18,9 +19,13 @@
 
 #include "app/frm_status.h"
 #include "app/picture_box.h"
+#include "assembler/tileset_survey.h"
+#include "browser/file_list.h"
+#include "browser/host_text.h"
 #include "browser/rules/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "image/bitmap_header.h"
+#include "platform/host_path.h"
 #include "platform/watched_reading.h"
 
 namespace {
@@ -91,6 +96,23 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
     mnuNumbers =
         MakeEntry(view, "Show Tile &Numbers", QKeySequence(Qt::CTRL | Qt::Key_G), "mnuNumbers");
     mnuNumbers->setCheckable(true);
+    mnuCompare = MakeEntry(view, "Compare &With...", {}, "mnuCompare");
+    mnuTiling = MakeEntry(view, "Preview &Tiling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+                          "mnuTilingViewer");
+    connect(mnuCompare, &QAction::triggered, this, [this] {
+        Guarded([this] {
+            std::string path;
+            Errors::RunGuardedStep(
+                [&] {
+                    path = context_.Ui.AskOpenFileName(context_.File1.HostFolder(),
+                                                       Platform::OpenFor::Comparison);
+                },
+                Errors::ReportVariant::Description, context_.Ui);
+            if (!path.empty())
+                CompareWith(path);
+        });
+    });
+    connect(mnuTiling, &QAction::triggered, this, [this] { Guarded([this] { ShowTiling(); }); });
     connect(mnuFit, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Fit); });
     connect(mnuActual, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Actual); });
     connect(mnuDouble, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Double); });
@@ -108,12 +130,21 @@ QString ViewerPage::StatusText() const
 {
     if (shown_.isNull())
         return {};
+    QString text;
     if (zoom_ == ViewerZoom::Fit) {
         const int width = imgViewer->contentsRect().width();
-        return QString("zoom: fitted, %1 %")
-            .arg(int(std::lround(100.0 * width / std::max(shown_.width(), 1))));
+        text = QString("zoom: fitted, %1 %")
+                   .arg(int(std::lround(100.0 * width / std::max(shown_.width(), 1))));
+    } else {
+        text = zoom_ == ViewerZoom::Double ? QString("zoom: 200 %") : QString("zoom: 100 %");
     }
-    return zoom_ == ViewerZoom::Double ? QString("zoom: 200 %") : QString("zoom: 100 %");
+    if (!comparedWith_.isEmpty())
+        text +=
+            differences_ == 0 ? QString(" \u00b7 the same tiles as %1").arg(comparedWith_)
+            : differences_ == 1
+                ? QString(" \u00b7 1 tile differs from %1").arg(comparedWith_)
+                : QString(" \u00b7 %1 tiles differ from %2").arg(differences_).arg(comparedWith_);
+    return text;
 }
 
 void ViewerPage::Recall(const Settings& settings)
@@ -126,6 +157,65 @@ void ViewerPage::Remember(Settings& settings) const
 {
     settings.SetNumber("Viewer/Zoom", int(zoom_));
     settings.SetFlag("Viewer/Numbers", mnuNumbers->isChecked());
+}
+
+bool ViewerPage::CompareWith(const std::string& path)
+{
+    if (shown_.isNull())
+        return false;
+    ImageData other;
+    modFileBMP::ReadResult result;
+    if (!Errors::RunGuardedStep(
+            [&] {
+                result = modFileBMP::ReadBitmap(path, other, context_.Files, Platform::RunStraight);
+            },
+            Errors::ReportVariant::BareWords, context_.Ui))
+        return false;
+    if (!result.Read()) {
+        ShowRefusal(
+            result.Refused.value_or(Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
+            context_.Ui, path);
+        return false;
+    }
+    std::int64_t outside = 0;
+    const auto differences = TileModule::CompareTilesets(picture_, other, &outside);
+    differing_.clear();
+    for (const TileModule::CellDifference& difference : differences)
+        if (difference.What != TileModule::CellDifference::Kind::OnlyInSecond)
+            differing_.emplace_back(difference.Column, difference.Row);
+    differences_ = int(differences.size()) + (outside > 0 ? 1 : 0);
+    comparedWith_ = Browser::TextOfHostPath(path.substr(Platform::FileNameStart(path)));
+    ShowTileset();
+    if (zoom_ == ViewerZoom::Fit)
+        DrawFitted();
+    emit statusChanged();
+    return true;
+}
+
+void ViewerPage::ChooseTile(QPointF at)
+{
+    const int rows = shown_.height() / TileHeight;
+    const int column = int(std::floor(at.x())) / TileWidth;
+    const int row = int(std::floor(at.y())) / TileHeight;
+    if (rows == 0 || at.x() < 0 || at.y() < 0 || column >= shown_.width() / TileWidth ||
+        row >= rows)
+        return;
+    tilingTile_ = column * rows + row;
+    if (tiling_ && tiling_->isVisible())
+        ShowTiling(false);
+}
+
+void ViewerPage::ShowTiling(bool bringUp)
+{
+    if (!tiling_)
+        tiling_ = new TilingWindow(context_.Window);
+    const std::array<QImage, 9> around = CellsAround(shown_, tilingTile_);
+    const QString name = Browser::TextOfHostPath(path_.substr(Platform::FileNameStart(path_)));
+    tiling_->Show(around[4], around,
+                  around[4].isNull() ? QString("No tileset of whole 96 x 72 tiles.")
+                                     : QString("tile %1 of %2").arg(tilingTile_ + 1).arg(name));
+    if (bringUp)
+        ShowBeside(tiling_, context_.Window);
 }
 
 void ViewerPage::Pointed(QPointF at)
@@ -149,10 +239,12 @@ bool ViewerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 void ViewerPage::UpdateActions()
 {
     // The View menu is shared with the Assembler's zoom view: each tab shows its own entries.
-    for (QAction* entry : {mnuFit, mnuActual, mnuDouble, mnuNumbers}) {
+    for (QAction* entry : {mnuFit, mnuActual, mnuDouble, mnuNumbers, mnuCompare, mnuTiling}) {
         entry->setEnabled(onOwnTab_);
         entry->setVisible(onOwnTab_);
     }
+    mnuCompare->setEnabled(onOwnTab_ && !shown_.isNull());
+    mnuTiling->setEnabled(onOwnTab_ && !shown_.isNull());
 }
 
 void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
@@ -222,12 +314,19 @@ void ViewerPage::FitViewerImage(const std::string& path)
     if (ran && !cancelled) {
         if (result.Read()) {
             shown_ = std::move(image);
+            picture_ = std::move(picture);
+            path_ = path;
+            // A comparison was of the picture before.
+            differing_.clear();
+            differences_ = 0;
+            comparedWith_.clear();
+            tilingTile_ = 0;
             reduced_ = std::move(reduced);
             lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
-                                 .arg(picture.Width)
-                                 .arg(picture.Height)
-                                 .arg(picture.BitCount)
-                                 .arg((picture.Width / TileWidth) * (picture.Height / TileHeight))
+                                 .arg(picture_.Width)
+                                 .arg(picture_.Height)
+                                 .arg(picture_.BitCount)
+                                 .arg((picture_.Width / TileWidth) * (picture_.Height / TileHeight))
                                  .arg(result.FileBytes));
             DrawFitted();
         } else {
@@ -267,6 +366,19 @@ QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
     QPixmap pixmap = ViewerPixmap(small ? reduced_ : shown_, size, ratio);
     const int tileColumns = shown_.width() / TileWidth;
     const int tileRows = shown_.height() / TileHeight;
+    if (!differing_.empty() && tileRows > 0 && tileColumns > 0) {
+        // The tiles that differ from the tileset compared with: red outside, white inside.
+        QPainter painter(&pixmap);
+        const double w = double(pixmap.width()) / pixmap.devicePixelRatio() / tileColumns;
+        const double h = double(pixmap.height()) / pixmap.devicePixelRatio() / tileRows;
+        for (const QPoint& cell : differing_) {
+            const QRectF area(cell.x() * w, cell.y() * h, w, h);
+            painter.setPen(QPen(QColor(220, 0, 0), 3));
+            painter.drawRect(area.adjusted(1.5, 1.5, -1.5, -1.5));
+            painter.setPen(QPen(Qt::white, 1));
+            painter.drawRect(area.adjusted(3.5, 3.5, -3.5, -3.5));
+        }
+    }
     if (!mnuNumbers->isChecked() || tileRows == 0 || tileColumns == 0)
         return pixmap;
     // Each tile's outline and its number in the rip, down each column, then the next.
@@ -387,6 +499,19 @@ bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
             const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
             const QPointF inPicture = imgZoomed->mapFrom(scrViewer->viewport(), at);
             Pointed(inPicture / scale);
+        }
+    }
+    if (type == QEvent::MouseButtonPress && !shown_.isNull()) {
+        // A click chooses the tile the tiling preview shows.
+        const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        if (watched == imgViewer) {
+            const QRect area = imgViewer->contentsRect();
+            if (!area.isEmpty())
+                ChooseTile(QPointF((at.x() - area.left()) * shown_.width() / area.width(),
+                                   (at.y() - area.top()) * shown_.height() / area.height()));
+        } else if (watched == scrViewer->viewport()) {
+            const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
+            ChooseTile(imgZoomed->mapFrom(scrViewer->viewport(), at) / scale);
         }
     }
     if (type == QEvent::Leave && (watched == imgViewer || watched == scrViewer->viewport()))

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "app/page.h"
+#include "app/tiling_window.h"
+#include "image/image_data.h"
 
 // How the Viewer shows its tileset: fitted to the frame, at its own size, or twice that.
 enum class ViewerZoom { Fit, Actual, Double };
@@ -35,6 +37,12 @@ public:
     QString StatusText() const override;
     void Recall(const Settings& settings) override;
     void Remember(Settings& settings) const override;
+    // View > "Compare With...": the tileset at `path` compared with the one shown, the cells whose
+    // tiles differ outlined. Returns whether they were compared.
+    bool CompareWith(const std::string& path);
+    // The cells outlined (column, row), and what they were compared with.
+    const std::vector<QPoint>& Differing() const { return differing_; }
+    TilingWindow* Tiling() const { return tiling_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -57,6 +65,10 @@ private:
     QPixmap Drawn(QSize size, qreal ratio) const;
     // The status line's words for the mouse at `at` of the shown picture, in its pixels.
     void Pointed(QPointF at);
+    // The tile at `at` of the shown picture (in its pixels) chosen for the tiling preview.
+    void ChooseTile(QPointF at);
+    // Fills the tiling window; `bringUp` shows it and brings it to the front.
+    void ShowTiling(bool bringUp = true);
 
     QGroupBox* frame_;      // FrFrame(3), "Tileset Viewer"
     QLabel* imgViewer;      // the viewer's picture, stretched to its size
@@ -67,6 +79,16 @@ private:
     QAction* mnuActual;
     QAction* mnuDouble;
     QAction* mnuNumbers;
+    QAction* mnuCompare; // View > "Compare With..."
+    QAction* mnuTiling;  // View > "Preview Tiling"
+    ImageData picture_;  // the tileset shown, as read
+    std::string path_;   // its file
+    // The comparison: the cells that differ, how many differences, and with what.
+    std::vector<QPoint> differing_;
+    int differences_ = 0;
+    QString comparedWith_;
+    int tilingTile_ = 0;
+    TilingWindow* tiling_ = nullptr;
 
     QImage shown_;    // the tileset last read, as a Qt image
     QImage reduced_;  // a very large one scaled down, to fit it from; null otherwise

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "image/image_data.h"
@@ -40,7 +41,8 @@ struct AssemblerState
     // The palette a save composes onto when the user chose one (256 entries); empty for the
     // first tile's, the default.
     std::vector<RGBQUAD> ChosenPalette;
-    std::int32_t KeyColour = 0; // the first tile's top-left colour value
+    std::string ChosenPaletteName; // the file it came from, for the user to see
+    std::int32_t KeyColour = 0;    // the first tile's top-left colour value
     // What the zoom view shows where no tile is: the first tile's top-left colour once one was
     // added to an empty grid, nothing (the view's own background) before and after clearing.
     std::optional<std::int32_t> ZoomBackground;

@@ -53,6 +53,7 @@ void EmptyTileGrid(AssemblerState& state)
     state.Columns = 0;
     state.OpenedPalette.clear();
     state.ChosenPalette.clear();
+    state.ChosenPaletteName.clear();
 }
 
 void ApplyKeyColour(AssemblerState& state, ImageData& image)

@@ -92,6 +92,7 @@ void TilesetDocument::Open(const OpenedTileset& opened)
         grid.Columns = opened.Columns;
         grid.OpenedPalette = opened.Palette;
         grid.ChosenPalette.clear();
+        grid.ChosenPaletteName.clear();
         grid.KeyColour = opened.KeyColour;
         // As the first tile added sets it: the colour of its top-left pixel.
         grid.ZoomBackground = opened.KeyColour;

@@ -74,10 +74,10 @@ public:
         const OutsideChanges::Hold hold(changes_);
         return inner_.AskSavePaletteName(initialFolder);
     }
-    std::string AskOpenFileName(const std::string& initialFolder) override
+    std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override
     {
         const OutsideChanges::Hold hold(changes_);
-        return inner_.AskOpenFileName(initialFolder);
+        return inner_.AskOpenFileName(initialFolder, what);
     }
     void SetWaitPointer(bool waiting) override { inner_.SetWaitPointer(waiting); }
     [[noreturn]] void EndProgramNow() override

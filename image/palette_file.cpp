@@ -186,7 +186,7 @@ ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSyste
     if (FormatOf(fileName)) {
         ReadResult result;
         if (!run([&] { result = ReadPalette(fileName, files); }))
-            return Refused("it could not be read");
+            return {};
         return result;
     }
     ImageData picture;
@@ -194,7 +194,7 @@ ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSyste
     if (read.Refused)
         return Refused(read.Refused->Reason);
     if (read.Outcome != modFileBMP::ReadOutcome::Read)
-        return Refused("it could not be read");
+        return {};
     if (picture.BitCount != 8)
         return Refused("it is a picture of " + std::to_string(picture.BitCount) +
                        " bits per pixel, which has no palette");

@@ -53,7 +53,8 @@ ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files)
 
 // The colours of `fileName` for a save to compose onto: a palette file (named .gpl, .pal or .act)
 // or the palette of an 8-bit picture (BMP or PNG). A disk failure goes through `run`, and
-// throws Platform::FileError when it lets it through.
+// throws Platform::FileError when it lets it through; passed over, it gives neither colours nor
+// a reason.
 ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
                                 const Platform::StepRunner& run);
 

@@ -11,6 +11,9 @@ enum class Answer { Ok, Cancel, Abort, Retry, Ignore, Yes, No, None };
 // What the save dialog names: a tileset to save, or the first tile of a rip. Each offers the
 // name last chosen for it.
 enum class SaveFor { Tileset, RipTiles };
+// What the open dialog chooses: a tileset to open into the grid, a palette (a palette file or a
+// picture) to save onto, or a tileset to compare the Viewer's with.
+enum class OpenFor { Tileset, Palette, Comparison };
 
 // The services of the user's desktop that the core asks for: modal message boxes, the save
 // dialog and ending the program at once.
@@ -33,9 +36,9 @@ public:
     // gets the chosen kind's. An empty text when the user chose nothing.
     virtual std::string AskSavePaletteName(const std::string& initialFolder) = 0;
 
-    // Asks for a bitmap to open, the dialog opening in `initialFolder`; an empty text when the
-    // user chose nothing.
-    virtual std::string AskOpenFileName(const std::string& initialFolder) = 0;
+    // Asks for a file to open for `what`, the dialog opening in `initialFolder`; an empty text
+    // when the user chose nothing.
+    virtual std::string AskOpenFileName(const std::string& initialFolder, OpenFor what) = 0;
 
     // Shows the wait (hourglass) pointer over the main window, or the default pointer again.
     virtual void SetWaitPointer(bool waiting) = 0;

@@ -35,4 +35,38 @@ bool SavePaletteAs(const std::vector<RGBQUAD>& palette, int keyIndex,
     return written;
 }
 
+std::optional<ChosenPalette> AskForPalette(const std::string& currentFolder,
+                                           Platform::FileSystem& files, Platform::UserInterface& ui)
+{
+    std::string fileName;
+    Errors::RunGuardedStep(
+        [&] { fileName = ui.AskOpenFileName(currentFolder, Platform::OpenFor::Palette); },
+        Errors::ReportVariant::Description, ui);
+    if (fileName.empty())
+        return std::nullopt;
+    PaletteFile::ReadResult read;
+    bool ran = false;
+    // A disk that fails is told once, by the policy; the file's own faults are told here.
+    Errors::RunGuardedStep(
+        [&] {
+            read = PaletteFile::ReadPaletteOrPicture(
+                fileName, files, Errors::PolicyRunner(Errors::ReportVariant::Description, ui));
+            ran = true;
+        },
+        Errors::ReportVariant::Description, ui);
+    if (!ran || (read.Colours.empty() && read.Refused.empty()))
+        return std::nullopt;
+    if (!read.Refused.empty()) {
+        Errors::RunGuardedStep(
+            [&] {
+                ui.ShowMessage(fileName + " cannot be used as a palette: " + read.Refused + ".",
+                               Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                               Platform::Icon::Exclamation);
+            },
+            Errors::ReportVariant::Description, ui);
+        return std::nullopt;
+    }
+    return ChosenPalette{std::move(read.Colours), std::move(fileName)};
+}
+
 } // namespace TileModule

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,5 +18,20 @@ namespace TileModule {
 bool SavePaletteAs(const std::vector<RGBQUAD>& palette, int keyIndex,
                    const std::string& currentFolder, Platform::FileSystem& files,
                    Platform::UserInterface& ui);
+
+// A palette the user chose to save onto, with the file it came from.
+struct ChosenPalette
+{
+    std::vector<RGBQUAD> Colours;
+    std::string Path;
+};
+
+// The "Use Palette..." command's dialog: asks for a palette file (.gpl, .pal, .act) or a picture
+// whose palette to use (the dialog opening in `currentFolder`) and reads its colours, a failure
+// of the disk going through the disk-error policy. A file that holds no palette is named in a
+// box with the reason. Nothing when the user chose none or none could be read.
+std::optional<ChosenPalette> AskForPalette(const std::string& currentFolder,
+                                           Platform::FileSystem& files,
+                                           Platform::UserInterface& ui);
 
 } // namespace TileModule

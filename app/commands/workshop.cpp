@@ -5,6 +5,7 @@
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "image/image_effects.h"
+#include "image/palette_file.h"
 
 namespace TileModule {
 
@@ -24,6 +25,12 @@ const std::vector<WorkshopCommand>& Workshop::Commands()
     const auto canRedo = [](const W& w) { return w.document_.CanRedo(); };
     const auto always = [](const W&) { return true; };
     const auto effectsOn = [](const W& w) { return w.effectsOn_; };
+    const auto holdsTiles = [](const W& w) { return !w.Grid().Empty(); };
+    const auto paletteChosen = [](const W& w) { return !w.Grid().ChosenPalette.empty(); };
+    using Window = CommandResult::Window;
+    const auto opens = [](Window window) {
+        return [window](W&) { return CommandResult{{}, {}, window}; };
+    };
     // One row a command, kept in columns.
     // clang-format off
     static const std::vector<WorkshopCommand> table = {
@@ -37,6 +44,11 @@ const std::vector<WorkshopCommand>& Workshop::Commands()
         {CommandId::Insert,           "mnuInsert",      "Edit", 1, "&Insert Current Tile",        {"Ins"},                     false, true,  HasSelection, &W::InsertCurrentTile},
         {CommandId::Duplicate,        "mnuDuplicate",   "Edit", 1, "&Duplicate Tile",             {"Ctrl+D"},                  false, true,  HasSelection, &W::DuplicateSelected},
         {CommandId::ShowSavedColours, "mnuShowSaved",   "Edit", 2, "Show &Saved Colours",         {"Ctrl+P"},                  true,  true,  always,       &W::ToggleSavedColours},
+        {CommandId::MarkChangedPixels, "mnuMarkChanged", "Edit", 2, "&Mark Changed Pixels",       {"Ctrl+Shift+P"},            true,  true,  always,       &W::ToggleChangedPixels},
+        {CommandId::ColoursReport,    "mnuColours",     "Edit", 3, "C&olours...",                 {},                          false, true,  holdsTiles,   opens(Window::Colours)},
+        {CommandId::FindDuplicates,   "mnuDuplicates",  "Edit", 3, "Find Duplicate &Tiles",       {},                          false, true,  holdsTiles,   opens(Window::Duplicates)},
+        {CommandId::UsePalette,       "mnuUsePalette",  "Tileset", 0, "&Use Palette...",          {},                          false, true,  always,       opens(Window::PaletteFile)},
+        {CommandId::UseFirstTilesPalette, "mnuFirstTilesPalette", "Tileset", 0, "Use &First Tile's Palette", {},               true,  true,  paletteChosen, &W::UseFirstTilesPalette},
         // The Tile Effects entries have always shown no keys: theirs work beside them.
         {CommandId::Flip,             "mnuFlip",        "Tile", 0, "Flip Tile",                   {"Ctrl+F"},                  false, false, effectsOn,    &W::Flip},
         {CommandId::Mirror,           "mnuMirror",      "Tile", 0, "Mirror Image",                {"Ctrl+M"},                  false, false, effectsOn,    &W::Mirror},
@@ -195,6 +207,74 @@ CommandResult Workshop::ToggleSavedColours()
     return {};
 }
 
+CommandResult Workshop::ToggleChangedPixels()
+{
+    markChanged_ = !markChanged_;
+    Changed(WorkshopNotice::What::View);
+    return {};
+}
+
+CommandResult Workshop::UseFirstTilesPalette()
+{
+    document_.Apply("Use First Tile's Palette", [](AssemblerState& grid) {
+        grid.ChosenPalette.clear();
+        grid.ChosenPaletteName.clear();
+        return true;
+    });
+    Changed(WorkshopNotice::What::View);
+    return {};
+}
+
+void Workshop::UsePalette(const std::vector<RGBQUAD>& colours, std::string name)
+{
+    const std::vector<RGBQUAD> palette = PaletteFile::FullPalette(colours);
+    document_.Apply("Use Palette", [&](AssemblerState& grid) {
+        grid.ChosenPalette = palette;
+        grid.ChosenPaletteName = name;
+        return true;
+    });
+    Changed(WorkshopNotice::What::View);
+}
+
+bool Workshop::Checked(CommandId id) const
+{
+    switch (id) {
+    case CommandId::ShowSavedColours:
+        return showSaved_;
+    case CommandId::MarkChangedPixels:
+        return markChanged_;
+    case CommandId::UseFirstTilesPalette:
+        return Grid().ChosenPalette.empty();
+    default:
+        return false;
+    }
+}
+
+const std::vector<TileChange>& Workshop::ChangesByTile()
+{
+    if (!changes_)
+        changes_ = TileModule::ChangesByTile(Grid(), SavedColours());
+    return *changes_;
+}
+
+std::vector<Duplicate> Workshop::Duplicates() const
+{
+    return FindDuplicates(TilesOfGrid(Grid()), Grid().KeyColour);
+}
+
+void Workshop::SelectTiles(const std::set<int>& tiles, int current)
+{
+    std::set<int> chosen;
+    for (const int i : tiles)
+        if (i >= 0 && i < Grid().TileCount())
+            chosen.insert(i);
+    if (!chosen.contains(current))
+        return Select(chosen.empty() ? std::nullopt : std::optional<int>(*chosen.begin()));
+    selected_ = current;
+    anchor_ = current;
+    Changed(WorkshopNotice::What::Selection, selected_, &chosen);
+}
+
 CommandResult Workshop::Flip()
 {
     return Effect(modImageEffects::FlipVertical);
@@ -241,8 +321,11 @@ void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place,
                        const std::set<int>* chosen)
 {
     using What = WorkshopNotice::What;
-    if (what != What::Selection && what != What::CurrentTile && what != What::Saved)
+    if (what != What::Selection && what != What::CurrentTile && what != What::Saved) {
         savedColours_ = ImageData{};
+        changes_.reset();
+    }
+
     if (what == What::Opened || what == What::Cleared)
         selected_.reset();
     // The selection goes to the place the change touched, or the tile that now fills it.

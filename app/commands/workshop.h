@@ -8,6 +8,7 @@
 
 #include "assembler/composition.h"
 #include "assembler/tileset_document.h"
+#include "assembler/tileset_survey.h"
 #include "image/refusal.h"
 
 namespace TileModule {
@@ -23,6 +24,11 @@ enum class CommandId {
     Insert,
     Duplicate,
     ShowSavedColours,
+    MarkChangedPixels,
+    ColoursReport,
+    FindDuplicates,
+    UsePalette,
+    UseFirstTilesPalette,
     Flip,
     Mirror,
     Negative,
@@ -36,6 +42,9 @@ struct CommandResult
 {
     std::optional<int> Place;
     std::optional<Refusal> Refused;
+    // What the window is to show or ask for the command: a report window, or the palette file.
+    enum class Window { None, Colours, Duplicates, PaletteFile };
+    Window Opens = Window::None;
 };
 
 // One row of the table: everything the menus, the keys, the enabling and the tests know of a
@@ -44,7 +53,7 @@ struct WorkshopCommand
 {
     CommandId Id;
     const char* Name;                   // the menu entry's object name
-    const char* Menu;                   // "Edit" or "Tile"
+    const char* Menu;                   // "Edit", "Tile" or "Tileset"
     int Group;                          // entries of one group stand between two separators
     const char* Text;                   // the menu text, with its access key
     std::vector<const char*> Shortcuts; // portable key texts ("Ctrl+Z"); the first is shown
@@ -96,6 +105,10 @@ public:
     // folder click or Clear.
     bool EffectsOn() const { return effectsOn_; }
     bool ShowingSavedColours() const { return showSaved_; }
+    // Whether the zoom view marks the pixels a save gives another colour.
+    bool MarkingChangedPixels() const { return markChanged_; }
+    // The check a checkable command shows.
+    bool Checked(CommandId id) const;
     // Whether a tile was read into the current tile (Add and its like do nothing otherwise).
     bool TileLoaded() const { return !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty()); }
     // Why the current tile may not go into the grid, when it was read with a gap.
@@ -154,6 +167,18 @@ public:
     // change of the grid, while the saved colours are shown.
     const ImageData& SavedColours();
     const ComposeReport& SavedColoursReport();
+    // What a save does to each tile, the most changed first (composed once per change).
+    const std::vector<TileChange>& ChangesByTile();
+    // The tiles that repeat an earlier one, as it is or turned.
+    std::vector<Duplicate> Duplicates() const;
+
+    // The save composes onto `palette` (its colours, up to 256), named `name`, instead of the
+    // first tile's: a step that can be undone.
+    void UsePalette(const std::vector<RGBQUAD>& colours, std::string name);
+    // The name of the palette chosen, empty while the first tile's is used.
+    const std::string& PaletteName() const { return Grid().ChosenPaletteName; }
+    // Several tiles selected at once, `current` among them the current one.
+    void SelectTiles(const std::set<int>& tiles, int current);
 
 private:
     // The end of every change: the saved colours composed anew when next asked, the selection
@@ -174,6 +199,8 @@ private:
     CommandResult InsertCurrentTile();
     CommandResult DuplicateSelected();
     CommandResult ToggleSavedColours();
+    CommandResult ToggleChangedPixels();
+    CommandResult UseFirstTilesPalette();
     CommandResult Flip();
     CommandResult Mirror();
     CommandResult Negative();
@@ -194,6 +221,8 @@ private:
     std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;
     bool showSaved_ = false;
+    bool markChanged_ = false;
+    std::optional<std::vector<TileChange>> changes_; // by tile, once asked after a change
     ImageData savedColours_; // the grid composed, once asked while showSaved_
     ComposeReport report_;
     Listener listener_;

@@ -93,8 +93,10 @@ std::string ScriptedUserInterface::AnswerDialog(const char* kind, std::vector<st
     return name;
 }
 
-std::string ScriptedUserInterface::AskOpenFileName(const std::string& initialFolder)
+std::string ScriptedUserInterface::AskOpenFileName(const std::string& initialFolder,
+                                                   Platform::OpenFor what)
 {
+    OpenDialogKinds.push_back(what);
     return AnswerDialog("open", OpenDialogFolders, OpenNames, initialFolder);
 }
 

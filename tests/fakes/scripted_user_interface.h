@@ -44,6 +44,7 @@ public:
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
     std::vector<Platform::SaveFor> SaveDialogKinds; // what each save dialog was for
+    std::vector<Platform::OpenFor> OpenDialogKinds; // what each open dialog was for
     bool Waiting = false;
     // When set, they answer what the queues do not: a box (a random session's user) and the save
     // dialog (given the folder it opens in).
@@ -57,7 +58,7 @@ public:
                                  Platform::Buttons buttons, Platform::Icon icon) override;
     std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override;
     // Answered from OpenNames, then ChooseName, else nothing.
-    std::string AskOpenFileName(const std::string& initialFolder) override;
+    std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override;
     // Answered from PaletteNames, then ChooseName, else nothing.
     std::string AskSavePaletteName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;

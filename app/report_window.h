@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <vector>
+
+// Shows the tool window `tool` and brings it to the front, the first time beside `main` (to its
+// right, or its left where the screen has no room) so that it covers none of the main window.
+void ShowBeside(QWidget* tool, const QWidget* main);
+
+// A window of lines about the tileset beside the main window, kept up to date while it is open:
+// a heading and a list. A line that names tiles selects them in the grid when clicked or when
+// Enter is pressed on it.
+class ReportWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    struct Line
+    {
+        QString Text;
+        std::vector<int> Tiles; // from 0; the first becomes the current tile
+    };
+
+    ReportWindow(QWidget* parent, const QString& title, const QString& name);
+
+    // Shows `heading` and `lines`, the list kept where it was scrolled to.
+    void Show(const QString& heading, const std::vector<Line>& lines);
+    QLabel* Heading() const { return heading_; }
+    QListWidget* List() const { return list_; }
+    // The tiles line `row` names.
+    const std::vector<int>& TilesOf(int row) const { return tiles_.at(std::size_t(row)); }
+
+signals:
+    void tilesChosen(std::vector<int> tiles);
+
+private:
+    QLabel* heading_;
+    QListWidget* list_;
+    std::vector<std::vector<int>> tiles_;
+};

@@ -1,0 +1,101 @@
+#include "app/tiling_window.h"
+
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "image/image_data.h"
+
+TilingWindow::TilingWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
+{
+    setObjectName("frmTiling");
+    setWindowTitle("Preview Tiling");
+    setModal(false);
+    about_ = new QLabel(this);
+    about_->setObjectName("lblAbout");
+    optOnce = new QRadioButton("&1 x", this);
+    optOnce->setObjectName("optOnce");
+    optTwice = new QRadioButton("&2 x", this);
+    optTwice->setObjectName("optTwice");
+    optOnce->setChecked(true);
+    const auto picture = [this](const char* name, const QString& title) {
+        auto* label = new QLabel(this);
+        label->setObjectName(name);
+        label->setAccessibleName(title);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        return label;
+    };
+    lblRepeated = picture("lblRepeated", "The tile 3 x 3");
+    lblAmong = picture("lblAmong", "The tile among its neighbours");
+    auto* top = new QHBoxLayout;
+    top->addWidget(about_, 1);
+    top->addWidget(optOnce);
+    top->addWidget(optTwice);
+    auto* pictures = new QGridLayout;
+    pictures->addWidget(new QLabel("The tile 3 x 3:", this), 0, 0);
+    pictures->addWidget(new QLabel("Among its neighbours:", this), 0, 1);
+    pictures->addWidget(lblRepeated, 1, 0);
+    pictures->addWidget(lblAmong, 1, 1);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(pictures, 1);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    connect(optOnce, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            SetMagnification(1);
+    });
+    connect(optTwice, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            SetMagnification(2);
+    });
+}
+
+void TilingWindow::Show(const QImage& tile, const std::array<QImage, 9>& around,
+                        const QString& about)
+{
+    tile_ = tile;
+    around_ = around;
+    about_->setText(about);
+    Draw();
+}
+
+void TilingWindow::SetMagnification(int times)
+{
+    times_ = times == 2 ? 2 : 1;
+    (times_ == 2 ? optTwice : optOnce)->setChecked(true);
+    Draw();
+}
+
+void TilingWindow::Draw()
+{
+    const QSize cell(TileWidth * times_, TileHeight * times_);
+    repeated_ = QImage(cell * 3, QImage::Format_RGB32);
+    among_ = QImage(cell * 3, QImage::Format_RGB32);
+    repeated_.fill(Qt::darkGray);
+    among_.fill(Qt::darkGray);
+    {
+        QPainter painter(&repeated_);
+        for (int i = 0; i < 9; ++i)
+            if (!tile_.isNull())
+                painter.drawImage(QRect(QPoint(i % 3 * cell.width(), i / 3 * cell.height()), cell),
+                                  tile_);
+    }
+    {
+        QPainter painter(&among_);
+        for (int i = 0; i < 9; ++i) {
+            const QRect place(QPoint(i % 3 * cell.width(), i / 3 * cell.height()), cell);
+            if (around_[std::size_t(i)].isNull())
+                // No tile there: hatched, so an empty cell is not taken for a dark tile.
+                painter.fillRect(place, QBrush(Qt::lightGray, Qt::BDiagPattern));
+            else
+                painter.drawImage(place, around_[std::size_t(i)]);
+        }
+    }
+    lblRepeated->setPixmap(QPixmap::fromImage(repeated_));
+    lblAmong->setPixmap(QPixmap::fromImage(among_));
+}
