@@ -234,8 +234,7 @@ void AssemblerPage::BuildMenus()
     const QMenu* last = nullptr;
     int group = 0;
     for (const TileModule::WorkshopCommand& row : TileModule::Workshop::Commands()) {
-        const std::string_view name = row.Menu;
-        QMenu* menu = name == "Tile" ? menus.Tile : name == "Tileset" ? menus.Tileset : menus.Edit;
+        QMenu* menu = std::string_view(row.Menu) == "Tile" ? menus.Tile : menus.Edit;
         if (menu == last && row.Group != group)
             menu->addSeparator();
         last = menu;
@@ -346,8 +345,9 @@ void AssemblerPage::ShowColoursReport(bool bringUp)
 {
     if (!coloursWindow_) {
         coloursWindow_ = new ReportWindow(context_.Window, "Colours", "frmColours");
-        connect(coloursWindow_, &ReportWindow::tilesChosen, this,
-                [this](std::vector<int> tiles) { workshop_.Select(tiles.front()); });
+        connect(coloursWindow_, &ReportWindow::tilesChosen, this, [this](std::vector<int> tiles) {
+            Guarded([&] { workshop_.Select(tiles.front()); });
+        });
     }
     if (Grid().Empty()) {
         coloursWindow_->Show("No tiles to save.", {});
@@ -410,7 +410,9 @@ void AssemblerPage::ShowDuplicates(bool bringUp)
         duplicatesWindow_ = new ReportWindow(context_.Window, "Duplicate Tiles", "frmDuplicates");
         connect(duplicatesWindow_, &ReportWindow::tilesChosen, this,
                 [this](std::vector<int> tiles) {
-                    workshop_.SelectTiles({tiles.begin(), tiles.end()}, tiles.front());
+                    Guarded([&] {
+                        workshop_.SelectTiles({tiles.begin(), tiles.end()}, tiles.front());
+                    });
                 });
     }
     const std::vector<TileModule::Duplicate> found = workshop_.Duplicates();
@@ -432,7 +434,7 @@ void AssemblerPage::ShowDuplicates(bool bringUp)
 void AssemblerPage::ShowTiling(bool bringUp)
 {
     if (!tiling_)
-        tiling_ = new TilingWindow(context_.Window);
+        tiling_ = new TilingWindow(context_.Window, "frmTilingAssembler");
     const std::optional<int> selected = workshop_.Selected() ? workshop_.Selected()
                                         : Grid().Empty()     ? std::nullopt
                                                              : std::optional<int>(0);
@@ -576,7 +578,7 @@ std::vector<QWidget*> AssemblerPage::DropTargets() const
 
 std::vector<QMenu*> AssemblerPage::Menus() const
 {
-    return {context_.Menus.Edit, context_.Menus.Tile, context_.Menus.Tileset, context_.Menus.View};
+    return {context_.Menus.Edit, context_.Menus.Tile, context_.Menus.View};
 }
 
 void AssemblerPage::Recall(const Settings& settings)
@@ -667,11 +669,6 @@ void AssemblerPage::UpdateActions()
         entry->setText(QString::fromStdString(workshop_.MenuText(id)));
         if (entry->isCheckable())
             entry->setChecked(workshop_.Checked(id));
-        // The Tileset menu is the Ripper's too: each tab shows its own entries.
-        if (std::string_view(TileModule::Workshop::Command(id).Menu) == "Tileset") {
-            entry->setVisible(onOwnTab_);
-            entry->setEnabled(onOwnTab_ && workshop_.Enabled(id));
-        }
     }
     // Keys beside their entries work while the entries' menu is shown: on this tab.
     for (const auto& [id, keys] : keysOnly_)

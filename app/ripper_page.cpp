@@ -96,7 +96,7 @@ RipperPage::~RipperPage() = default;
 void RipperPage::ShowTiling(bool bringUp)
 {
     if (!tiling_)
-        tiling_ = new TilingWindow(context_.Window);
+        tiling_ = new TilingWindow(context_.Window, "frmTilingRipper");
     const std::array<QImage, 9> around = CellsAround(ToQImage(ripSource_), tilingTile_);
     const QString name =
         Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_)));
@@ -133,9 +133,8 @@ void RipperPage::UpdateActions()
     mnuSavePalette->setVisible(onOwnTab_);
     mnuSavePalette->setEnabled(ripSource_.BitCount == 8);
     mnuEditInAssembler->setEnabled(loaded);
-    // The Tileset menu is the Assembler's too, and View the other tabs': each shows its own.
-    for (QAction* entry : {mnuRip, mnuEditInAssembler, mnuRipDigits, mnuRipSkipBlank, mnuTiling})
-        entry->setVisible(onOwnTab_);
+    // View is the other tabs' too: each shows its own entries.
+    mnuTiling->setVisible(onOwnTab_);
     mnuTiling->setEnabled(onOwnTab_ && loaded);
 }
 

@@ -8,9 +8,9 @@
 
 #include "image/image_data.h"
 
-TilingWindow::TilingWindow(QWidget* parent) : QDialog(parent, Qt::Tool)
+TilingWindow::TilingWindow(QWidget* parent, const QString& name) : QDialog(parent, Qt::Tool)
 {
-    setObjectName("frmTiling");
+    setObjectName(name);
     setWindowTitle("Preview Tiling");
     setModal(false);
     about_ = new QLabel(this);

@@ -12,7 +12,8 @@ class TilingWindow : public QDialog
     Q_OBJECT
 
 public:
-    explicit TilingWindow(QWidget* parent);
+    // `name`: the object name, one for each tab's window.
+    TilingWindow(QWidget* parent, const QString& name);
 
     // Shows `tile` repeated and the 3 x 3 cells around it, `around[4]` the tile itself and a
     // null image where the tileset has no tile; `about` names the tile ("tile 5 of set.bmp").

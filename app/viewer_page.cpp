@@ -208,7 +208,7 @@ void ViewerPage::ChooseTile(QPointF at)
 void ViewerPage::ShowTiling(bool bringUp)
 {
     if (!tiling_)
-        tiling_ = new TilingWindow(context_.Window);
+        tiling_ = new TilingWindow(context_.Window, "frmTilingViewer");
     const std::array<QImage, 9> around = CellsAround(shown_, tilingTile_);
     const QString name = Browser::TextOfHostPath(path_.substr(Platform::FileNameStart(path_)));
     tiling_->Show(around[4], around,

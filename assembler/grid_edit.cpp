@@ -194,6 +194,8 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
                     *states_[at_].OpenedPalette == state.OpenedPalette
                 ? states_[at_].OpenedPalette
                 : std::make_shared<const std::vector<RGBQUAD>>(state.OpenedPalette);
+    snapshot.ChosenPalette = state.ChosenPalette;
+    snapshot.ChosenPaletteName = state.ChosenPaletteName;
     snapshot.KeyColour = state.KeyColour;
     snapshot.ZoomBackground = state.ZoomBackground;
     const std::vector<std::shared_ptr<const ImageData>> none;
@@ -220,6 +222,8 @@ void GridHistory::Restore(AssemblerState& state) const
     SetTiles(state, std::move(tiles));
     state.Columns = snapshot.Columns;
     state.OpenedPalette = snapshot.OpenedPalette ? *snapshot.OpenedPalette : std::vector<RGBQUAD>{};
+    state.ChosenPalette = snapshot.ChosenPalette;
+    state.ChosenPaletteName = snapshot.ChosenPaletteName;
     state.KeyColour = snapshot.KeyColour;
     state.ZoomBackground = snapshot.ZoomBackground;
 }

@@ -91,7 +91,8 @@ public:
     std::string UndoLabel() const { return CanUndo() ? states_[at_].Label : std::string(); }
     std::string RedoLabel() const { return CanRedo() ? states_[at_ + 1].Label : std::string(); }
 
-    // Puts the grid, its shape, its key colour and the zoom view's background back as they were one
+    // Puts the grid, its shape, its key colour, its chosen palette and the zoom view's background
+    // back as they were one
     // change earlier or later; returns the place of the tile the change taken back or made again
     // touched, where that tile now is.
     std::optional<int> Undo(AssemblerState& state);
@@ -109,6 +110,8 @@ private:
         std::int16_t Rows = GridRows;
         std::int32_t Columns = 0;
         std::shared_ptr<const std::vector<RGBQUAD>> OpenedPalette;
+        std::vector<RGBQUAD> ChosenPalette; // empty but for the steps after one was chosen
+        std::string ChosenPaletteName;
         std::int32_t KeyColour = 0;
         std::optional<std::int32_t> ZoomBackground;
         std::string Label;              // the change that led here

@@ -6,10 +6,19 @@ _quorvant_tool()
     previous=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "probe convert rip assemble palette greyscale mosaic resample rotate --help --version" -- "$current"))
+        COMPREPLY=($(compgen -W "probe convert rip assemble palette report diff greyscale mosaic resample rotate --help --version" -- "$current"))
         return
     fi
     case "$previous" in
+        --palette)
+            local extension
+            COMPREPLY=($(compgen -d -- "$current"))
+            for extension in gpl pal act bmp png GPL PAL ACT BMP PNG; do
+                COMPREPLY+=($(compgen -f -X "!*.$extension" -- "$current"))
+            done
+            compopt -o filenames 2>/dev/null
+            return
+            ;;
         -o|--tiles-of)
             COMPREPLY=($(compgen -f -X '!*.[bB][mM][pP]' -- "$current") $(compgen -d -- "$current"))
             compopt -o filenames 2>/dev/null
@@ -25,7 +34,7 @@ _quorvant_tool()
     case "$command" in
         assemble)
             if [[ $current == -* ]]; then
-                COMPREPLY=($(compgen -W "-o --from --report --tiles-of --help" -- "$current"))
+                COMPREPLY=($(compgen -W "-o --from --palette --report --tiles-of --help" -- "$current"))
                 return
             fi
             ;;

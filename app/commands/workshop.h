@@ -53,7 +53,7 @@ struct WorkshopCommand
 {
     CommandId Id;
     const char* Name;                   // the menu entry's object name
-    const char* Menu;                   // "Edit", "Tile" or "Tileset"
+    const char* Menu;                   // "Edit" or "Tile"
     int Group;                          // entries of one group stand between two separators
     const char* Text;                   // the menu text, with its access key
     std::vector<const char*> Shortcuts; // portable key texts ("Ctrl+Z"); the first is shown

@@ -24,6 +24,7 @@
 #include "app/commands/workshop.h"
 #include "app/form1.h"
 #include "app/picture_box.h"
+#include "app/report_window.h"
 #include "assembler/tile_grid.h"
 #include "image/bmp_file.h"
 #include "platform/this_machine.h"
@@ -82,6 +83,9 @@ public:
         Put("sets/grass1.bmp", MakeBmp(TestPicture(288, 144, 8, 17)));
         Put("sets/strip.bmp", MakeBmp(TestPicture(288, 72, 8, 20))); // three tiles in a row
         Put("gone/t.bmp", MakeBmp(TestPicture(96, 72, 8, 18)));
+        const std::string few = "GIMP Palette\nName: few\n#\n255 0 255\tkey\n0 0 0\n40 160 60\n";
+        Put("pals/few.gpl", {few.begin(), few.end()});
+        Put("pals/bad.pal", {'J', 'A', 'S', 'C'});
         // grass1.bmp is left out: a rip of another tileset named grass.bmp replaces it, as the
         // user asked; ripping grass1.bmp itself under that name is refused.
         for (const auto& entry : std::filesystem::recursive_directory_iterator(c))
@@ -209,7 +213,11 @@ private:
             if (row.Menu == menu)
                 rows.push_back(&row);
         const TileModule::WorkshopCommand& row = *rows[std::size_t(Pick(int(rows.size())))];
-        if (Chance(50)) {
+        // A palette for "Use Palette...": a palette file, a picture's, or a file that holds none.
+        const char* palettes[] = {"pals/few.gpl", "sets/set.bmp", "tiles/deep1.bmp",
+                                  "pals/bad.pal"};
+        ui_.OpenNames = {dir_ / (std::string("c/") + palettes[Pick(4)])};
+        if (Chance(50) || row.Shortcuts.empty()) {
             action_ = std::string("the entry ") + row.Name;
             Find<QAction>(row.Name)->trigger();
             return;
@@ -220,6 +228,31 @@ private:
         auto* zoom = Find<PictureBox>("Picture2");
         zoom->setFocus();
         QTest::keySequence(zoom, QKeySequence(QString::fromLatin1(key)));
+    }
+
+    // The reports' windows clicked, the tiling previewed, the Viewer's tileset compared.
+    void PaletteWorkshop()
+    {
+        const int choice = Pick(4);
+        if (choice == 0) {
+            action_ = "preview the tiling";
+            const char* entries[] = {"mnuTilingAssembler", "mnuTilingRipper", "mnuTilingViewer"};
+            Find<QAction>(entries[Pick(3)])->trigger();
+        } else if (choice == 1) {
+            action_ = "compare the Viewer's tileset with another";
+            const char* sets[] = {"sets/set.bmp", "sets/full.bmp", "pals/few.gpl"};
+            ui_.OpenNames = {dir_ / (std::string("c/") + sets[Pick(3)])};
+            Find<QAction>("mnuCompare")->trigger();
+        } else {
+            action_ = "click a line of a report";
+            auto* window =
+                form_->findChild<ReportWindow*>(choice == 2 ? "frmColours" : "frmDuplicates");
+            if (!window || window->List()->count() == 0)
+                return;
+            QListWidgetItem* line = window->List()->item(Pick(window->List()->count()));
+            window->List()->scrollToItem(line);
+            Click(window->List()->viewport(), window->List()->visualItemRect(line).center());
+        }
     }
 
     void Act()
@@ -263,7 +296,11 @@ private:
             break;
         }
         case 22: {
-            RunFromTable("Edit");
+            if (Chance(70)) {
+                RunFromTable("Edit");
+                break;
+            }
+            PaletteWorkshop();
             break;
         }
         case 23: {
@@ -472,6 +509,18 @@ private:
         ASSERT_EQ(workshop.Selection().empty(), !workshop.Selected().has_value());
         if (workshop.Selected()) {
             ASSERT_TRUE(workshop.Selection().contains(*workshop.Selected()));
+        }
+        // Pixels are marked only while asked for; a save composes onto the palette chosen.
+        if (!workshop.MarkingChangedPixels()) {
+            ASSERT_EQ(zoom->MarkCount(), 0);
+        }
+        if (!grid.Empty() && !grid.ChosenPalette.empty() && Chance(10)) {
+            ASSERT_EQ(form_->Assembler().Workshop().Grid().ChosenPalette.size(), 256u);
+        }
+        // An open list of duplicates is the grid's.
+        if (auto* duplicates = form_->findChild<ReportWindow*>("frmDuplicates");
+            duplicates && duplicates->isVisible()) {
+            ASSERT_EQ(std::size_t(duplicates->List()->count()), workshop.Duplicates().size());
         }
         // The view shows its picture's whole cells in blocks of its magnification.
         ASSERT_EQ(zoom->size(), zoom->Image().size() * zoom->Magnification());

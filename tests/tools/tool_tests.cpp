@@ -260,9 +260,16 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
 {
     EXPECT_EQ(Run({"--help"}), Tool::Success);
     const std::string help = out.str();
-    for (const char* command : {"probe", "convert", "rip", "assemble", "palette", "greyscale",
-                                "mosaic", "resample", "rotate"}) {
+    // The shell's completion offers every command too.
+    std::ifstream in(std::string(QUORVANT_SOURCE_DIR) + "/tools/quorvant-tool.bash");
+    const std::string script(std::istreambuf_iterator<char>(in), {});
+    // The first word list of the script is the commands'.
+    const std::size_t from = script.find("compgen -W \"") + 12;
+    const std::string completion = " " + script.substr(from, script.find('"', from) - from) + " ";
+    for (const char* command : {"probe", "convert", "rip", "assemble", "palette", "report", "diff",
+                                "greyscale", "mosaic", "resample", "rotate"}) {
         EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
+        EXPECT_NE(completion.find(std::string(" ") + command + " "), std::string::npos) << command;
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
         EXPECT_TRUE(out.str().starts_with(std::string("Usage: quorvant-tool ") + command));
     }

@@ -37,8 +37,8 @@ protected:
     std::vector<ImageData> Tiles() const { return TilesOf(workshop.Grid()); }
 };
 
-// The table is the one place the Edit and Tile entries stand: every row has its own id, object
-// name and keys, and no two rows share a key.
+// The table is the one place the Edit and Tile entries stand: every row has its own id and
+// object name, and no two rows share a key.
 TEST(WorkshopTable, EveryRowIsWholeAndNoKeyServesTwoCommands)
 {
     std::set<CommandId> ids;
@@ -47,9 +47,9 @@ TEST(WorkshopTable, EveryRowIsWholeAndNoKeyServesTwoCommands)
         SCOPED_TRACE(row.Name);
         EXPECT_TRUE(ids.insert(row.Id).second);
         EXPECT_TRUE(names.insert(row.Name).second);
-        EXPECT_TRUE(std::string(row.Menu) == "Edit" || std::string(row.Menu) == "Tile");
+        const std::string menu = row.Menu;
+        EXPECT_TRUE(menu == "Edit" || menu == "Tile");
         EXPECT_TRUE(row.Enabled && row.Run);
-        EXPECT_FALSE(row.Shortcuts.empty());
         for (const char* key : row.Shortcuts)
             EXPECT_TRUE(keys.insert(key).second) << key;
         EXPECT_EQ(&Workshop::Command(row.Id), &row);
@@ -90,11 +90,14 @@ TEST_F(WorkshopTest, TheSelectionEnablesItsCommandsAndTheHistoryUndoAndRedo)
                 on.push_back(row.Id);
         return on;
     };
-    EXPECT_EQ(enabled(), std::vector<CommandId>{CommandId::ShowSavedColours});
+    EXPECT_EQ(enabled(),
+              (std::vector<CommandId>{CommandId::ShowSavedColours, CommandId::MarkChangedPixels,
+                                      CommandId::UsePalette}));
     Fill(3);
     workshop.LoadCurrentTile(TestPicture(96, 72, 8, 40), "t.bmp");
     workshop.Select(1);
-    EXPECT_EQ(enabled().size(), Workshop::Commands().size() - 1); // all but Redo
+    // All but Redo, and going back to the first tile's palette, which is in use.
+    EXPECT_EQ(enabled().size(), Workshop::Commands().size() - 2);
     EXPECT_EQ(workshop.MenuText(CommandId::Undo), "&Undo Add Tiles");
     EXPECT_EQ(workshop.MenuText(CommandId::Redo), "&Redo");
     // A command that is off does nothing and tells nothing.
@@ -187,6 +190,75 @@ TEST_F(WorkshopTest, TheEffectsChangeTheCurrentTileAndTheSavedColoursFollowTheGr
     EXPECT_FALSE(workshop.EffectsOn());
     EXPECT_EQ(workshop.Selected(), std::nullopt);
     EXPECT_EQ(notices.back().Change, What::Cleared);
+}
+
+TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIsTakenBack)
+{
+    Fill(4);
+    const ImageData firstTiles = workshop.SavedColours();
+    std::vector<RGBQUAD> colours = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}};
+    EXPECT_TRUE(workshop.Checked(CommandId::UseFirstTilesPalette));
+    EXPECT_EQ(workshop.Run(CommandId::UsePalette).Opens, CommandResult::Window::PaletteFile);
+    workshop.UsePalette(colours, "three.gpl");
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices.back().Change, What::View);
+    EXPECT_FALSE(workshop.Checked(CommandId::UseFirstTilesPalette));
+    EXPECT_EQ(workshop.PaletteName(), "three.gpl");
+    EXPECT_TRUE(workshop.Document().IsModified());
+    // Every pixel on one of the three colours, the rest of the 256 entries the first again.
+    const ImageData& saved = workshop.SavedColours();
+    ASSERT_EQ(saved.Palette.size(), 256u);
+    EXPECT_EQ(std::vector<RGBQUAD>(saved.Palette.begin(), saved.Palette.begin() + 3), colours);
+    EXPECT_EQ(saved.Palette[255], colours[0]);
+    EXPECT_TRUE(std::all_of(saved.Pixels.begin(), saved.Pixels.end(),
+                            [](std::uint8_t index) { return index < 3; }));
+    EXPECT_FALSE(workshop.ChangesByTile().empty());
+    // A step of its own: undone, the first tile's palette is back, and redone the chosen one.
+    EXPECT_EQ(workshop.MenuText(CommandId::Undo), "&Undo Use Palette");
+    workshop.Run(CommandId::Undo);
+    EXPECT_EQ(workshop.SavedColours(), firstTiles);
+    EXPECT_EQ(workshop.PaletteName(), "");
+    workshop.Run(CommandId::Redo);
+    EXPECT_EQ(workshop.PaletteName(), "three.gpl");
+    workshop.Run(CommandId::UseFirstTilesPalette);
+    EXPECT_EQ(workshop.SavedColours(), firstTiles);
+    EXPECT_TRUE(workshop.Checked(CommandId::UseFirstTilesPalette));
+    // Clear gives a new grid the first tile's palette.
+    workshop.UsePalette(colours, "three.gpl");
+    workshop.Clear();
+    EXPECT_TRUE(workshop.Grid().ChosenPalette.empty());
+}
+
+TEST_F(WorkshopTest, TheReportsAndTheMarksFollowTheGrid)
+{
+    Fill(3);
+    EXPECT_EQ(workshop.Run(CommandId::ColoursReport).Opens, CommandResult::Window::Colours);
+    EXPECT_EQ(workshop.Run(CommandId::FindDuplicates).Opens, CommandResult::Window::Duplicates);
+    EXPECT_TRUE(workshop.Duplicates().empty());
+    notices.clear();
+    workshop.Run(CommandId::MarkChangedPixels);
+    EXPECT_TRUE(workshop.Checked(CommandId::MarkChangedPixels));
+    EXPECT_EQ(notices.back().Change, What::View);
+    // A tile with the key colour in its four corners, then the same mirrored.
+    ImageData tile = TestPicture(96, 72, 8, 9);
+    for (const std::size_t corner : {95, 71 * 96, 71 * 96 + 95})
+        tile.Pixels[corner] = tile.Pixels[0];
+    workshop.AddTiles({tile});
+    workshop.LoadCurrentTile(tile, "tile.bmp");
+    workshop.Run(CommandId::Mirror);
+    workshop.AddCurrentTile();
+    const std::vector<Duplicate> found = workshop.Duplicates();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(DescribeDuplicate(found[0]), "tile 5 is tile 4 mirrored");
+    // A line chosen selects both tiles, the duplicate the current one.
+    workshop.SelectTiles({4, 3}, 4);
+    EXPECT_EQ(workshop.Selected(), 4);
+    EXPECT_EQ(workshop.Selection(), (std::set<int>{3, 4}));
+    // What a save changes is worked out again after an edit.
+    const std::vector<TileChange> before = workshop.ChangesByTile();
+    workshop.Select(0);
+    workshop.Run(CommandId::Remove);
+    EXPECT_EQ(workshop.ChangesByTile(), ChangesByTile(workshop.Grid(), workshop.SavedColours()));
 }
 
 } // namespace
