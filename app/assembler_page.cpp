@@ -353,8 +353,7 @@ void AssemblerPage::ShowColoursReport(bool bringUp)
         coloursWindow_->Show("No tiles to save.", {});
     } else {
         const ImageData& saved = workshop_.SavedColours();
-        const TileModule::ColourUse use =
-            TileModule::ReportColours(saved, TileModule::TilesOfGrid(Grid()));
+        const TileModule::ColourUse use = TileModule::ReportColours(saved, &Grid());
         const QString palette =
             workshop_.PaletteName().empty()
                 ? QString("the first tile's palette")

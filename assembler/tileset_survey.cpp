@@ -82,15 +82,26 @@ TilePixels Turned(const TilePixels& tile, Turn how)
     return turned;
 }
 
-std::uint64_t Hash(const TilePixels& tile)
+// The colour values of `tile` read in the order of its turn `how`, so that no turned copy is
+// made for it, mixed in four lanes by the sequence's place (FNV-1a each, then joined), which a
+// processor runs side by side; tiles whose hashes meet are compared whole.
+std::uint64_t Hash(const TilePixels& tile, Turn how = Turn::Same)
 {
-    // FNV-1a over the colour values, four bytes at a time; equal tiles are compared whole after.
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const std::int32_t colour : tile) {
-        hash ^= std::uint32_t(colour);
-        hash *= 1099511628211ull;
+    const bool mirror = how == Turn::Mirrored || how == Turn::MirroredAndFlipped;
+    const bool flip = how == Turn::Flipped || how == Turn::MirroredAndFlipped;
+    constexpr std::uint64_t prime = 1099511628211ull;
+    std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
+    for (int y = 0; y < TileHeight; ++y) {
+        const std::int32_t* row =
+            tile.data() + std::size_t(flip ? TileHeight - 1 - y : y) * TileWidth;
+        // 96 pixels a row: whole groups of four.
+        for (int x = 0; x < TileWidth; x += 4)
+            for (int lane = 0; lane < 4; ++lane) {
+                lanes[lane] ^= std::uint32_t(row[mirror ? TileWidth - 1 - x - lane : x + lane]);
+                lanes[lane] *= prime;
+            }
     }
-    return hash;
+    return ((lanes[0] * prime ^ lanes[1]) * prime ^ lanes[2]) * prime ^ lanes[3];
 }
 
 std::string Plural(std::int64_t count, const char* one, const char* many)
@@ -145,16 +156,46 @@ std::string DescribeDuplicate(const Duplicate& duplicate)
            std::to_string(duplicate.Original + 1) + turns[int(duplicate.How)];
 }
 
+namespace {
+
+// Calls `each(p, own, saved)` for every pixel p of tile `index`: its colour in the grid and in
+// `composed`, read in place.
+template<typename Each>
+void EachPixelOfTile(const AssemblerState& state, const ImageData& composed, int index, Each each)
+{
+    const ImageData& tile = TileOf(state, index);
+    const auto saved = PaletteColours(composed);
+    const auto own = PaletteColours(tile);
+    const std::size_t stride = std::size_t(modFileBMP::RowStride(composed, 8));
+    const std::size_t left = std::size_t(index / state.Rows) * TileWidth;
+    const std::size_t top = std::size_t(index % state.Rows) * TileHeight;
+    for (int y = 0; y < TileHeight; ++y) {
+        const std::uint8_t* out = composed.Pixels.data() + (top + std::size_t(y)) * stride + left;
+        const std::size_t p = std::size_t(y) * TileWidth;
+        if (tile.BitCount == 8) {
+            const std::uint8_t* in = tile.Pixels.data() + p;
+            for (int x = 0; x < TileWidth; ++x)
+                each(p + std::size_t(x), own[in[x]], saved[out[x]]);
+        } else {
+            const std::uint8_t* in = tile.Pixels.data() + p * 3;
+            for (int x = 0; x < TileWidth; ++x)
+                each(p + std::size_t(x), Colour::FromBgr(in + 3 * x).Value(), saved[out[x]]);
+        }
+    }
+}
+
+} // namespace
+
 std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state, const ImageData& composed,
                                         int index)
 {
     std::vector<std::uint8_t> changed(std::size_t(TileWidth) * TileHeight, 0);
     if (index < 0 || index >= state.TileCount() || composed.BitCount != 8)
         return changed;
-    const TilePixels tile = CellPixels(TileOf(state, index), 0, 0);
-    const TilePixels saved = CellPixels(composed, index / state.Rows, index % state.Rows);
-    for (std::size_t p = 0; p < tile.size(); ++p)
-        changed[p] = tile[p] != saved[p];
+    EachPixelOfTile(state, composed, index,
+                    [&changed](std::size_t p, std::int32_t own, std::int32_t saved) {
+                        changed[p] = own != saved;
+                    });
     return changed;
 }
 
@@ -164,16 +205,16 @@ std::vector<TileChange> ChangesByTile(const AssemblerState& state, const ImageDa
     if (composed.BitCount != 8)
         return changes;
     for (int i = 0; i < state.TileCount(); ++i) {
-        const TilePixels tile = CellPixels(TileOf(state, i), 0, 0);
-        const TilePixels saved = CellPixels(composed, i / state.Rows, i % state.Rows);
         TileChange change{i, 0, 0};
-        for (std::size_t p = 0; p < tile.size(); ++p)
-            if (tile[p] != saved[p]) {
-                ++change.Pixels;
-                change.LargestLevels =
-                    std::max(change.LargestLevels,
-                             LevelsApart(Colour::FromValue(tile[p]), Colour::FromValue(saved[p])));
-            }
+        EachPixelOfTile(
+            state, composed, i, [&change](std::size_t, std::int32_t own, std::int32_t saved) {
+                if (own != saved) {
+                    ++change.Pixels;
+                    change.LargestLevels =
+                        std::max(change.LargestLevels,
+                                 LevelsApart(Colour::FromValue(own), Colour::FromValue(saved)));
+                }
+            });
         if (change.Pixels > 0)
             changes.push_back(change);
     }
@@ -190,30 +231,69 @@ std::string DescribeChange(const TileChange& change)
            Plural(change.LargestLevels, "level", "levels");
 }
 
-ColourUse ReportColours(const ImageData& picture, const std::vector<TilePixels>& tiles)
+ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid)
 {
     ColourUse use;
     if (picture.BitCount != 8)
         return use;
     const std::size_t stride = std::size_t(modFileBMP::RowStride(picture, 8));
+    // Counted in a table of the function's own, which no byte read can alias.
+    std::array<std::int64_t, PaletteEntries> counts{};
     for (int y = 0; y < picture.Height; ++y) {
         const std::uint8_t* row = picture.Pixels.data() + std::size_t(y) * stride;
         for (int x = 0; x < picture.Width; ++x)
-            ++use.PixelsOfEntry[row[x]];
+            ++counts[row[x]];
     }
+    use.PixelsOfEntry = counts;
     use.EntriesUsed = int(std::count_if(use.PixelsOfEntry.begin(), use.PixelsOfEntry.end(),
                                         [](std::int64_t n) { return n > 0; }));
-    std::vector<std::int32_t> held(PaletteEntries);
-    const auto colours = PaletteColours(picture);
-    std::copy(colours.begin(), colours.end(), held.begin());
-    std::sort(held.begin(), held.end());
-    for (int i = 0; i < int(tiles.size()); ++i) {
-        std::vector<std::int32_t> own = tiles[std::size_t(i)];
-        std::sort(own.begin(), own.end());
-        own.erase(std::unique(own.begin(), own.end()), own.end());
+    if (!grid)
+        return use;
+    // The palette's colours in a small table of open addressing, four times their number, that
+    // stays in the processor's cache: a lookup is a probe or two.
+    constexpr std::size_t size = 1024;
+    std::array<std::int32_t, size> held;
+    held.fill(-1);
+    const auto slot = [](std::int32_t colour) {
+        return std::size_t((std::uint32_t(colour) * 2654435761u) >> 22);
+    };
+    for (const std::int32_t colour : PaletteColours(picture)) {
+        std::size_t at = slot(colour);
+        while (held[at] != -1 && held[at] != colour)
+            at = (at + 1) & (size - 1);
+        held[at] = colour;
+    }
+    const auto holds = [&](std::int32_t colour) {
+        for (std::size_t at = slot(colour);; at = (at + 1) & (size - 1)) {
+            if (held[at] == colour)
+                return true;
+            if (held[at] == -1)
+                return false;
+        }
+    };
+    for (int i = 0; i < grid->TileCount(); ++i) {
+        const ImageData& tile = TileOf(*grid, i);
         std::vector<std::int32_t> strangers;
-        std::set_difference(own.begin(), own.end(), held.begin(), held.end(),
-                            std::back_inserter(strangers));
+        if (tile.BitCount == 8) {
+            // The entries its pixels use, then their colours: 256 lookups at most.
+            std::array<bool, PaletteEntries> used{};
+            for (const std::uint8_t index : tile.Pixels)
+                used[index] = true;
+            const auto colours = PaletteColours(tile);
+            for (int e = 0; e < PaletteEntries; ++e)
+                if (used[std::size_t(e)] && !holds(colours[std::size_t(e)]))
+                    strangers.push_back(colours[std::size_t(e)]);
+        } else {
+            std::int32_t last = -1; // neighbouring pixels mostly share a colour
+            for (std::size_t p = 0; p + 2 < tile.Pixels.size(); p += 3) {
+                const std::int32_t colour = Colour::FromBgr(&tile.Pixels[p]).Value();
+                if (colour != last && !holds(colour))
+                    strangers.push_back(colour);
+                last = colour;
+            }
+        }
+        std::sort(strangers.begin(), strangers.end());
+        strangers.erase(std::unique(strangers.begin(), strangers.end()), strangers.end());
         if (!strangers.empty())
             use.NotHeld.push_back({i, std::move(strangers)});
     }

@@ -92,9 +92,9 @@ struct ColourUse
     std::vector<Strangers> NotHeld;
 };
 
-// The entries the 8-bit `picture` uses, with the pixels of each, and the colours of `tiles` its
-// palette does not hold.
-ColourUse ReportColours(const ImageData& picture, const std::vector<TilePixels>& tiles);
+// The entries the 8-bit `picture` uses, with the pixels of each, and the colours of the tiles of
+// `grid` (when given) that its palette does not hold.
+ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid = nullptr);
 
 // "#RRGGBB".
 std::string ColourText(std::int32_t colour);

@@ -392,7 +392,7 @@ int Report(Context& c)
     });
     c.out << "blank tiles: " << blank << "\n";
     if (picture.BitCount == 8) {
-        const TileModule::ColourUse use = TileModule::ReportColours(picture, {});
+        const TileModule::ColourUse use = TileModule::ReportColours(picture);
         c.out << "palette entries used: " << use.EntriesUsed << " of 256\n";
         for (int i = 0; i < PaletteEntries; ++i)
             if (use.PixelsOfEntry[std::size_t(i)] > 0)

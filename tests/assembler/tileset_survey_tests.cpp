@@ -146,7 +146,7 @@ TEST(ReportColours, CountsEachEntrysPixelsAndTheColoursThePaletteLacks)
     const std::vector<ImageData> tiles = TestSupport::TestTiles(4);
     const AssemblerState grid = TestSupport::GridOf(tiles);
     const ImageData composed = TestSupport::ComposeExhaustively(grid);
-    const ColourUse use = ReportColours(composed, TilesOfGrid(grid));
+    const ColourUse use = ReportColours(composed, &grid);
     std::int64_t pixels = 0;
     for (const auto n : use.PixelsOfEntry)
         pixels += n;
