@@ -488,31 +488,24 @@ bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     const QEvent::Type type = event->type();
-    if (type == QEvent::MouseMove && !shown_.isNull()) {
+    if ((type == QEvent::MouseMove || type == QEvent::MouseButtonPress) && !shown_.isNull()) {
+        // The mouse's place in the picture's own pixels, fitted or enlarged: told on the status
+        // line, and a click chooses the tile the tiling preview shows.
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
+        std::optional<QPointF> inPicture;
         if (watched == imgViewer) {
             const QRect area = imgViewer->contentsRect();
             if (!area.isEmpty())
-                Pointed(QPointF((at.x() - area.left()) * shown_.width() / area.width(),
-                                (at.y() - area.top()) * shown_.height() / area.height()));
+                inPicture = QPointF((at.x() - area.left()) * shown_.width() / area.width(),
+                                    (at.y() - area.top()) * shown_.height() / area.height());
         } else if (watched == scrViewer->viewport()) {
             const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
-            const QPointF inPicture = imgZoomed->mapFrom(scrViewer->viewport(), at);
-            Pointed(inPicture / scale);
+            inPicture = imgZoomed->mapFrom(scrViewer->viewport(), at) / scale;
         }
-    }
-    if (type == QEvent::MouseButtonPress && !shown_.isNull()) {
-        // A click chooses the tile the tiling preview shows.
-        const QPointF at = static_cast<QMouseEvent*>(event)->position();
-        if (watched == imgViewer) {
-            const QRect area = imgViewer->contentsRect();
-            if (!area.isEmpty())
-                ChooseTile(QPointF((at.x() - area.left()) * shown_.width() / area.width(),
-                                   (at.y() - area.top()) * shown_.height() / area.height()));
-        } else if (watched == scrViewer->viewport()) {
-            const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
-            ChooseTile(imgZoomed->mapFrom(scrViewer->viewport(), at) / scale);
-        }
+        if (inPicture && type == QEvent::MouseMove)
+            Pointed(*inPicture);
+        else if (inPicture)
+            ChooseTile(*inPicture);
     }
     if (type == QEvent::Leave && (watched == imgViewer || watched == scrViewer->viewport()))
         emit pointing({});

@@ -214,6 +214,14 @@ TEST_F(PaletteWorkshop, PreviewTilingShowsTheTileRepeatedAndAmongItsNeighboursOn
                   ToQImage(set).copy(0, 0, 96, 72).convertToFormat(shown->Repeated().format()))
             << tab;
     }
+    // A click on the Viewer's tileset, in its middle column's lower cell: tile 4 is shown.
+    auto* viewer = Find<QLabel>("imgViewer");
+    const QRect area = viewer->contentsRect();
+    QTest::mouseClick(viewer, Qt::LeftButton, {},
+                      QPoint(area.left() + area.width() / 2, area.top() + area.height() * 3 / 4));
+    auto* shown = form.findChild<TilingWindow*>("frmTilingViewer");
+    EXPECT_EQ(shown->Repeated().copy(0, 0, 96, 72),
+              ToQImage(set).copy(96, 72, 96, 72).convertToFormat(shown->Repeated().format()));
 }
 
 TEST_F(PaletteWorkshop, TheViewerOutlinesTheTilesThatDifferFromAnotherTileset)
