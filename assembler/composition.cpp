@@ -152,13 +152,8 @@ PaletteMatcher::PaletteMatcher(const std::vector<RGBQUAD>& palette)
     }
 }
 
-std::uint8_t PaletteMatcher::Nearest(std::int32_t colour) const
+std::uint8_t PaletteMatcher::NearestInSegments(std::int32_t colour) const
 {
-    if (colour >= 0 && colour <= 0xFFFFFF) {
-        const std::uint16_t answer = byTopBits_[std::size_t(colour) >> 8];
-        if (answer != Mixed)
-            return std::uint8_t(answer);
-    }
     const auto after = std::upper_bound(segmentStarts_.begin(), segmentStarts_.end(), colour);
     return segmentIndices_[std::size_t(after - segmentStarts_.begin()) - 1];
 }
@@ -178,9 +173,13 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
         pixels.push_back(PixelColour(firstTile, p));
     std::vector<std::int32_t> distinct;
     std::unordered_set<std::int32_t> seen;
+    // Only whether there are more than 256 counts: the search stops at the 257th.
     for (std::int32_t c : pixels)
-        if (seen.insert(c).second && distinct.size() <= PaletteEntries)
+        if (seen.insert(c).second) {
             distinct.push_back(c);
+            if (distinct.size() > PaletteEntries)
+                break;
+        }
     if (distinct.size() <= PaletteEntries) {
         for (std::int32_t c : distinct)
             result.Palette.push_back(Colour::FromValue(c).Quad());

@@ -27,9 +27,19 @@ class PaletteMatcher
 {
 public:
     explicit PaletteMatcher(const std::vector<RGBQUAD>& palette);
-    std::uint8_t Nearest(std::int32_t colour) const;
+    // Inline: composition asks it of every pixel of a 24-bit tile.
+    std::uint8_t Nearest(std::int32_t colour) const
+    {
+        if (colour >= 0 && colour <= 0xFFFFFF) {
+            const std::uint16_t answer = byTopBits_[std::size_t(colour) >> 8];
+            if (answer != Mixed)
+                return std::uint8_t(answer);
+        }
+        return NearestInSegments(colour);
+    }
 
 private:
+    std::uint8_t NearestInSegments(std::int32_t colour) const;
     static constexpr std::uint16_t Mixed = 0xFFFF;
     std::vector<std::int32_t> segmentStarts_; // the first colour of each segment, ascending
     std::vector<std::uint8_t> segmentIndices_;
