@@ -227,7 +227,7 @@ void AssemblerPage::BuildMenus()
     mnuCellGrid = MakeEntry(view, "Show &Cells", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
                             "mnuCellGrid");
     mnuCellGrid->setCheckable(true);
-    mnuTiling = MakeEntry(view, "Preview &Tiling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+    mnuTiling = MakeEntry(view, "Preview Ti&ling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
                           "mnuTilingAssembler");
 
     // The Edit and Tile entries, as the workshop's table has them.

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "app/focus_mark.h"
+#include "image/bmp_file.h"
 #include "image/colour.h"
 
 QImage ToQImage(const ImageData& image)
@@ -26,6 +27,32 @@ QImage ToQImage(const ImageData& image)
         picture.setColorTable(table);
     }
     return picture;
+}
+
+ImageData FromQImage(const QImage& picture)
+{
+    ImageData image;
+    const bool indexed = picture.format() == QImage::Format_Indexed8;
+    if (picture.isNull() || (!indexed && picture.format() != QImage::Format_BGR888))
+        return image;
+    image.Width = picture.width();
+    image.Height = picture.height();
+    image.BitCount = indexed ? 8 : 24;
+    const std::size_t stride = std::size_t(modFileBMP::RowStride(image, image.BitCount));
+    image.Pixels.assign(stride * std::size_t(image.Height), 0);
+    const std::size_t row = std::size_t(image.Width) * (indexed ? 1 : 3);
+    for (int y = 0; y < image.Height; ++y)
+        std::copy_n(picture.constScanLine(y), row, image.Pixels.data() + std::size_t(y) * stride);
+    if (indexed) {
+        image.Palette.assign(PaletteEntries, RGBQUAD{});
+        const QList<QRgb> table = picture.colorTable();
+        for (qsizetype i = 0; i < table.size() && i < PaletteEntries; ++i)
+            image.Palette[std::size_t(i)] =
+                Colour{std::uint8_t(qRed(table[i])), std::uint8_t(qGreen(table[i])),
+                       std::uint8_t(qBlue(table[i]))}
+                    .Quad();
+    }
+    return image;
 }
 
 std::int32_t ColourValue(QRgb rgb)

@@ -108,12 +108,14 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
 
 namespace {
 
-const QString DialogKeys[] = {"Dialogs/Tileset", "Dialogs/RipTiles", "Dialogs/Palette",
-                              "Dialogs/Open"};
+const QString DialogKeys[] = {"Dialogs/Tileset", "Dialogs/RipTiles",   "Dialogs/Palette",
+                              "Dialogs/Open",    "Dialogs/UsePalette", "Dialogs/Compare"};
 const QString& TilesetKey = DialogKeys[0];
 const QString& RipTilesKey = DialogKeys[1];
 const QString& PaletteKey = DialogKeys[2];
 const QString& OpenKey = DialogKeys[3];
+const QString& UsePaletteKey = DialogKeys[4];
+const QString& CompareKey = DialogKeys[5];
 
 } // namespace
 
@@ -210,10 +212,14 @@ std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder,
     const QString filter =
         palette ? "Palettes and pictures (*.gpl *.pal *.act *.bmp *.png);;All files (*)"
                 : "*.bmp *.png";
-    const QString chosen = QFileDialog::getOpenFileName(
-        QApplication::activeWindow(), title, StartFolder(initialFolder, OpenKey), filter);
+    // Each kind keeps its own folder: a palette's must not move where tilesets are opened from.
+    const QString& key = what == Platform::OpenFor::Tileset ? OpenKey
+                         : palette                          ? UsePaletteKey
+                                                            : CompareKey;
+    const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                        StartFolder(initialFolder, key), filter);
     if (!chosen.isEmpty())
-        Used(OpenKey, chosen);
+        Used(key, chosen);
     return Browser::HostPathOf(chosen);
 }
 

@@ -51,7 +51,7 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     for (QAction* entry : {mnuRipDigits, mnuRipSkipBlank})
         entry->setCheckable(true);
     context_.Menus.View->addSeparator();
-    mnuTiling = MakeEntry(context_.Menus.View, "Preview &Tiling",
+    mnuTiling = MakeEntry(context_.Menus.View, "Preview Ti&ling",
                           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), "mnuTilingRipper");
 
     auto run = [this](std::function<void()> command) {
@@ -197,6 +197,8 @@ void RipperPage::ShowSource()
 void RipperPage::Loaded()
 {
     tilingTile_ = 0;
+    if (tiling_ && tiling_->isVisible())
+        ShowTiling(false);
     ShowSource();
     ripReady_ = ripEntryEnabled_ = true;
     emit statusChanged();

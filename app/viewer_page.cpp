@@ -97,7 +97,7 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
         MakeEntry(view, "Show Tile &Numbers", QKeySequence(Qt::CTRL | Qt::Key_G), "mnuNumbers");
     mnuNumbers->setCheckable(true);
     mnuCompare = MakeEntry(view, "Compare &With...", {}, "mnuCompare");
-    mnuTiling = MakeEntry(view, "Preview &Tiling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
+    mnuTiling = MakeEntry(view, "Preview Ti&ling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
                           "mnuTilingViewer");
     connect(mnuCompare, &QAction::triggered, this, [this] {
         Guarded([this] {
@@ -138,12 +138,18 @@ QString ViewerPage::StatusText() const
     } else {
         text = zoom_ == ViewerZoom::Double ? QString("zoom: 200 %") : QString("zoom: 100 %");
     }
-    if (!comparedWith_.isEmpty())
-        text +=
-            differences_ == 0 ? QString(" \u00b7 the same tiles as %1").arg(comparedWith_)
-            : differences_ == 1
-                ? QString(" \u00b7 1 tile differs from %1").arg(comparedWith_)
-                : QString(" \u00b7 %1 tiles differ from %2").arg(differences_).arg(comparedWith_);
+    if (comparedWith_.isEmpty())
+        return text;
+    const QString tiles = differences_ == 1 ? QString("1 tile differs")
+                                            : QString("%1 tiles differ").arg(differences_);
+    if (sizeDiffers_)
+        text += QString(" \u00b7 %1 from %2, and so does the picture's size or what lies outside "
+                        "the tiles")
+                    .arg(tiles, comparedWith_);
+    else if (differences_ == 0)
+        text += QString(" \u00b7 the same tiles as %1").arg(comparedWith_);
+    else
+        text += QString(" \u00b7 %1 from %2").arg(tiles, comparedWith_);
     return text;
 }
 
@@ -163,13 +169,22 @@ bool ViewerPage::CompareWith(const std::string& path)
 {
     if (shown_.isNull())
         return false;
+    // What the Viewer would not show, it does not compare either.
+    if (const auto refusal =
+            TileModule::ViewerRefusal(TileModule::ReadBitmapHeader(path, context_.Files))) {
+        ShowRefusal(*refusal, context_.Ui, path);
+        return false;
+    }
     ImageData other;
     modFileBMP::ReadResult result;
-    if (!Errors::RunGuardedStep(
-            [&] {
-                result = modFileBMP::ReadBitmap(path, other, context_.Files, Platform::RunStraight);
-            },
-            Errors::ReportVariant::BareWords, context_.Ui))
+    context_.Ui.SetWaitPointer(true);
+    const bool ran = Errors::RunGuardedStep(
+        [&] {
+            result = modFileBMP::ReadBitmap(path, other, context_.Files, Platform::RunStraight);
+        },
+        Errors::ReportVariant::BareWords, context_.Ui);
+    context_.Ui.SetWaitPointer(false);
+    if (!ran)
         return false;
     if (!result.Read()) {
         ShowRefusal(
@@ -178,12 +193,15 @@ bool ViewerPage::CompareWith(const std::string& path)
         return false;
     }
     std::int64_t outside = 0;
-    const auto differences = TileModule::CompareTilesets(picture_, other, &outside);
+    const ImageData current = FromQImage(shown_);
+    const auto differences = TileModule::CompareTilesets(current, other, &outside);
     differing_.clear();
     for (const TileModule::CellDifference& difference : differences)
         if (difference.What != TileModule::CellDifference::Kind::OnlyInSecond)
             differing_.emplace_back(difference.Column, difference.Row);
-    differences_ = int(differences.size()) + (outside > 0 ? 1 : 0);
+    differences_ = int(differences.size());
+    // Two pictures of other sizes are never the same, whole cells alike or not.
+    sizeDiffers_ = current.Width != other.Width || current.Height != other.Height || outside > 0;
     comparedWith_ = Browser::TextOfHostPath(path.substr(Platform::FileNameStart(path)));
     ShowTileset();
     if (zoom_ == ViewerZoom::Fit)
@@ -314,19 +332,19 @@ void ViewerPage::FitViewerImage(const std::string& path)
     if (ran && !cancelled) {
         if (result.Read()) {
             shown_ = std::move(image);
-            picture_ = std::move(picture);
             path_ = path;
             // A comparison was of the picture before.
             differing_.clear();
             differences_ = 0;
+            sizeDiffers_ = false;
             comparedWith_.clear();
             tilingTile_ = 0;
             reduced_ = std::move(reduced);
             lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
-                                 .arg(picture_.Width)
-                                 .arg(picture_.Height)
-                                 .arg(picture_.BitCount)
-                                 .arg((picture_.Width / TileWidth) * (picture_.Height / TileHeight))
+                                 .arg(picture.Width)
+                                 .arg(picture.Height)
+                                 .arg(picture.BitCount)
+                                 .arg((picture.Width / TileWidth) * (picture.Height / TileHeight))
                                  .arg(result.FileBytes));
             DrawFitted();
         } else {
@@ -344,6 +362,8 @@ void ViewerPage::FitViewerImage(const std::string& path)
     PlaceInfo();
     if (zoom_ != ViewerZoom::Fit)
         ShowTileset();
+    if (tiling_ && tiling_->isVisible())
+        ShowTiling(false);
 }
 
 void ViewerPage::PlaceInfo()
@@ -367,10 +387,13 @@ QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
     const int tileColumns = shown_.width() / TileWidth;
     const int tileRows = shown_.height() / TileHeight;
     if (!differing_.empty() && tileRows > 0 && tileColumns > 0) {
-        // The tiles that differ from the tileset compared with: red outside, white inside.
+        // The tiles that differ from the tileset compared with: red outside, white inside. A
+        // cell is 96 x 72 of the picture's pixels, whatever strip lies beyond the last one.
         QPainter painter(&pixmap);
-        const double w = double(pixmap.width()) / pixmap.devicePixelRatio() / tileColumns;
-        const double h = double(pixmap.height()) / pixmap.devicePixelRatio() / tileRows;
+        const double w =
+            double(pixmap.width()) / pixmap.devicePixelRatio() * TileWidth / shown_.width();
+        const double h =
+            double(pixmap.height()) / pixmap.devicePixelRatio() * TileHeight / shown_.height();
         for (const QPoint& cell : differing_) {
             const QRectF area(cell.x() * w, cell.y() * h, w, h);
             painter.setPen(QPen(QColor(220, 0, 0), 3));
@@ -502,10 +525,23 @@ bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
             const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
             inPicture = imgZoomed->mapFrom(scrViewer->viewport(), at) / scale;
         }
+        // In the enlarged view a press starts a pan: the tile is chosen when it is let go
+        // where it was pressed.
         if (inPicture && type == QEvent::MouseMove)
             Pointed(*inPicture);
-        else if (inPicture)
+        else if (inPicture && watched == imgViewer)
             ChooseTile(*inPicture);
+        else if (inPicture)
+            pressedAt_ = at.toPoint();
+    }
+    if (type == QEvent::MouseButtonRelease && watched == scrViewer->viewport() && pressedAt_ &&
+        !shown_.isNull()) {
+        const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+        if ((at - *pressedAt_).manhattanLength() < 4) {
+            const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
+            ChooseTile(imgZoomed->mapFrom(scrViewer->viewport(), QPointF(at)) / scale);
+        }
+        pressedAt_.reset();
     }
     if (type == QEvent::Leave && (watched == imgViewer || watched == scrViewer->viewport()))
         emit pointing({});

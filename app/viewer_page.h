@@ -40,7 +40,7 @@ public:
     // View > "Compare With...": the tileset at `path` compared with the one shown, the cells whose
     // tiles differ outlined. Returns whether they were compared.
     bool CompareWith(const std::string& path);
-    // The cells outlined (column, row), and what they were compared with.
+    // The cells outlined (column, row).
     const std::vector<QPoint>& Differing() const { return differing_; }
     TilingWindow* Tiling() const { return tiling_; }
 
@@ -81,12 +81,13 @@ private:
     QAction* mnuNumbers;
     QAction* mnuCompare; // View > "Compare With..."
     QAction* mnuTiling;  // View > "Preview Tiling"
-    ImageData picture_;  // the tileset shown, as read
-    std::string path_;   // its file
+    std::string path_;   // the file of the tileset shown
     // The comparison: the cells that differ, how many differences, and with what.
     std::vector<QPoint> differing_;
     int differences_ = 0;
+    bool sizeDiffers_ = false;
     QString comparedWith_;
+    std::optional<QPoint> pressedAt_; // a press in the enlarged view: a click unless it pans
     int tilingTile_ = 0;
     TilingWindow* tiling_ = nullptr;
 

@@ -96,7 +96,7 @@ std::string ColourName(Colour colour);
 // Composes the grid into one 8-bit image on SavedPalette (the first tile's unless one was chosen),
 // rows top-down, columns of the grid's Rows (at least an opened tileset's columns, its free cells
 // filled); every tile's colours are mapped by the NearestPaletteIndex rule, except that the tiles
-// of an opened tileset keep their indices while its palette is the first tile's. Reports through
+// of an opened tileset keep their indices while its palette is the one saved onto. Reports through
 // `status`: busy, the three stages, the maximum Width * Height, the running count and one
 // event pump per pixel row. An empty grid leaves `image` and `status` untouched. `report`, when
 // given, receives what the palette did, counted as the pixels are matched.

@@ -130,8 +130,10 @@ std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
         bool matched = false;
         for (const Turn how :
              {Turn::Same, Turn::Mirrored, Turn::Flipped, Turn::MirroredAndFlipped}) {
+            const auto [first, last] = originals.equal_range(Hash(tile, how));
+            if (first == last)
+                continue;
             const TilePixels turned = Turned(tile, how);
-            const auto [first, last] = originals.equal_range(Hash(turned));
             int earliest = -1;
             for (auto at = first; at != last; ++at)
                 if ((earliest < 0 || at->second < earliest) &&

@@ -45,7 +45,8 @@ struct Duplicate
 // Every tile that is the same as an earlier one, by colour, or the same mirrored, flipped or
 // both (tried in that order), named with the earliest tile it repeats; in the tiles' order. A
 // tile of `blank` colour alone is a free cell, no duplicate. Each tile is hashed in its four
-// turns once, so a tileset is searched in one pass.
+// turns, read in place, so a tileset is searched in one pass; a turned copy is made only to
+// confirm a hash that meets another.
 std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
                                       std::optional<std::int32_t> blank = std::nullopt);
 

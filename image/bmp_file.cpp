@@ -72,12 +72,16 @@ ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageD
         return {ReadOutcome::NotOpened, std::nullopt};
     ImageData record;
     std::optional<Refusal> refused;
-    if (!run([&] { refused = modFilePNG::DecodePng(bytes, record); }))
+    std::uint32_t entries = 0;
+    if (!run([&] {
+            refused =
+                modFilePNG::DecodePng(bytes, record, modFilePNG::Checksums::Checked, &entries);
+        }))
         return {ReadOutcome::NoRoom, std::nullopt};
     if (refused)
         return {ReadOutcome::Refused, refused};
     image = std::move(record);
-    return {ReadOutcome::Read, std::nullopt, fileSize};
+    return {ReadOutcome::Read, std::nullopt, fileSize, entries};
 }
 
 } // namespace
@@ -153,8 +157,8 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
                 Refusal{Refusal::Kind::Incomplete,
                         "a failure of the disk was passed over while it was read, so some of "
                         "the picture is missing"},
-                fileSize};
-    return {ReadOutcome::Read, std::nullopt, fileSize};
+                fileSize, layout.PaletteEntries};
+    return {ReadOutcome::Read, std::nullopt, fileSize, layout.PaletteEntries};
 }
 
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)

@@ -32,6 +32,8 @@ struct ReadResult
     std::optional<Refusal> Refused;
     // The file's size in bytes when it was opened, for a picture read.
     std::uint64_t FileBytes = 0;
+    // An 8-bit picture's palette entries as the file gives them; the record's others are black.
+    std::uint32_t PaletteEntries = 0;
 
     bool Read() const { return Outcome == ReadOutcome::Read; }
     // Read, and every step of it ran: the picture is the file's, whole.

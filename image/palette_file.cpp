@@ -198,6 +198,8 @@ ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSyste
     if (picture.BitCount != 8)
         return Refused("it is a picture of " + std::to_string(picture.BitCount) +
                        " bits per pixel, which has no palette");
+    // The entries the file gives, not the black ones a shorter palette is filled up with.
+    picture.Palette.resize(std::clamp<std::size_t>(read.PaletteEntries, 1, PaletteEntries));
     return {picture.Palette, {}};
 }
 

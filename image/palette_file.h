@@ -54,7 +54,8 @@ ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files)
 // The colours of `fileName` for a save to compose onto: a palette file (named .gpl, .pal or .act)
 // or the palette of an 8-bit picture (BMP or PNG). A disk failure goes through `run`, and
 // throws Platform::FileError when it lets it through; passed over, it gives neither colours nor
-// a reason.
+// a reason, or for a picture read in part the reason it is incomplete. A picture gives the
+// entries its file holds, not the black ones a shorter palette is filled up with.
 ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
                                 const Platform::StepRunner& run);
 

@@ -462,7 +462,7 @@ const char* ColourTypeName(int colourType)
 }
 
 std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
-                                 Checksums checksums)
+                                 Checksums checksums, std::uint32_t* entries)
 {
     const bool checked = checksums == Checksums::Checked;
     if (!HasPngSignature(bytes.data(), bytes.size()))
@@ -590,6 +590,8 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
 
     if (alpha)
         MarkTransparentPixels(decoded);
+    if (entries)
+        *entries = decoded.Entries;
     image = std::move(record);
     return std::nullopt;
 }

@@ -57,9 +57,11 @@ enum class Checksums { Checked, Ignored };
 
 // Decodes the PNG file held in `bytes` into `image` (replaced only when it returns nothing):
 // an indexed PNG gives an 8-bit record with its palette, any other a 24-bit one. Returns why
-// the file is refused. Throws std::bad_alloc when memory runs out.
+// the file is refused. `entries`, when given, receives how many palette entries an indexed file
+// gives (the record's others are black). Throws std::bad_alloc when memory runs out.
 std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
-                                 Checksums checksums = Checksums::Checked);
+                                 Checksums checksums = Checksums::Checked,
+                                 std::uint32_t* entries = nullptr);
 
 // The PNG file of a whole record: an 8-bit record as an indexed PNG with its 256-entry palette,
 // a 24-bit one as true colour, no other chunk. Throws std::invalid_argument for a record that

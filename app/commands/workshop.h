@@ -117,7 +117,8 @@ public:
     bool Enabled(CommandId id) const { return Command(id).Enabled(*this); }
     // The menu text as it stands now: Undo and Redo name the step they take.
     std::string MenuText(CommandId id) const;
-    // Runs the command when it is enabled; one notice follows.
+    // Runs the command when it is enabled; one notice follows a command that changes the
+    // workshop (a command that opens a window or asks for a file says so in its result).
     CommandResult Run(CommandId id);
 
     // The current tile: a file read (`gap`, when some of it could not be read, keeps it out of

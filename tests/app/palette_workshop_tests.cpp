@@ -242,6 +242,11 @@ TEST_F(PaletteWorkshop, TheViewerOutlinesTheTilesThatDifferFromAnotherTileset)
     Entry("mnuCompare")->trigger();
     EXPECT_TRUE(form.Viewer().Differing().empty());
     EXPECT_TRUE(Status().contains("the same tiles as same.bmp")) << Status().toStdString();
+    // A tileset of another size is never the same.
+    files.Put("/c/wider.bmp", MakeBmp(TestPicture(384, 144, 8, 3)));
+    ui.OpenNames = {"/c/wider.bmp"};
+    Entry("mnuCompare")->trigger();
+    EXPECT_TRUE(Status().contains("and so does the picture's size")) << Status().toStdString();
     // Another tileset shown ends the comparison.
     Load(TestPicture(288, 144, 8, 5));
     EXPECT_FALSE(Status().contains("same.bmp"));

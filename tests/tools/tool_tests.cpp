@@ -601,6 +601,16 @@ TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
     args[2] = dir / "set2.bmp";
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
     EXPECT_EQ(Read(dir / "set2.bmp").Palette, TestPicture(10, 10, 8, 7).Palette);
+    // A picture whose file holds 16 entries gives those 16, not 240 blacks besides.
+    const ImageData sixteen = TestPicture(10, 10, 8, 8);
+    args.back() = Put("p16.bmp", MakeBmp(sixteen, {.ClrUsed = 16}));
+    args[2] = dir / "set3.bmp";
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    const ImageData onSixteen = Read(dir / "set3.bmp");
+    EXPECT_TRUE(std::equal(onSixteen.Palette.begin(), onSixteen.Palette.begin() + 16,
+                           sixteen.Palette.begin()));
+    EXPECT_EQ(onSixteen.Palette[16], sixteen.Palette[0]);
+    EXPECT_EQ(onSixteen.Palette[255], sixteen.Palette[0]);
     args.back() = Put("deep.bmp", MakeBmp(TestPicture(10, 10, 24)));
     EXPECT_EQ(Run(args), Tool::Failure);
     ExpectOneErrorLine("cannot be used as a palette: it is a picture of 24 bits per pixel");
