@@ -362,12 +362,13 @@ void AssemblerPage::ShowColoursReport(bool bringUp)
         const auto& changes = workshop_.ChangesByTile();
         lines.push_back({changes.empty() ? QString("The save changes no tile.")
                                          : QString("What the save changes, the most first:"),
-                         {}});
+                         {},
+                         true});
         for (const TileModule::TileChange& change : changes)
             lines.push_back(
                 {QString::fromStdString(TileModule::DescribeChange(change)), {change.Tile}});
         if (!use.NotHeld.empty())
-            lines.push_back({"Colours the palette does not hold exactly:", {}});
+            lines.push_back({"Colours the palette does not hold exactly:", {}, true});
         for (const auto& strangers : use.NotHeld) {
             QString text = QString("tile %1 brings %2: ")
                                .arg(strangers.Tile + 1)
@@ -383,7 +384,7 @@ void AssemblerPage::ShowColoursReport(bool bringUp)
                 text += ", ...";
             lines.push_back({text, {strangers.Tile}});
         }
-        lines.push_back({"Pixels of each palette entry:", {}});
+        lines.push_back({"Pixels of each palette entry:", {}, true});
         for (int i = 0; i < PaletteEntries; ++i)
             if (const std::int64_t n = use.PixelsOfEntry[std::size_t(i)])
                 lines.push_back({QString("entry %1 %2: %3")

@@ -67,13 +67,14 @@ void ReportWindow::Show(const QString& heading, const std::vector<Line>& lines)
     tiles_.clear();
     for (const Line& line : lines) {
         auto* item = new QListWidgetItem(line.Text, list_);
-        if (line.Tiles.empty()) {
-            // A line of the report's own, not one to choose: set apart in bold.
+        if (line.Heading) {
             QFont bold = item->font();
             bold.setBold(true);
             item->setFont(bold);
-            item->setFlags(Qt::ItemIsEnabled);
         }
+        // A line that names no tile is read, not chosen.
+        if (line.Tiles.empty())
+            item->setFlags(Qt::ItemIsEnabled);
         tiles_.push_back(line.Tiles);
     }
     if (current >= 0 && current < list_->count())

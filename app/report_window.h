@@ -21,6 +21,7 @@ public:
     {
         QString Text;
         std::vector<int> Tiles; // from 0; the first becomes the current tile
+        bool Heading = false;   // a line that heads those after it, in bold
     };
 
     ReportWindow(QWidget* parent, const QString& title, const QString& name);
