@@ -47,7 +47,7 @@ const std::vector<WorkshopCommand>& Workshop::Commands()
         {CommandId::MarkChangedPixels, "mnuMarkChanged", "Edit", 2, "&Mark Changed Pixels",       {"Ctrl+Shift+P"},            true,  true,  always,       &W::ToggleChangedPixels},
         {CommandId::ColoursReport,    "mnuColours",     "Edit", 3, "&Colours...",                 {},                          false, true,  holdsTiles,   opens(Window::Colours)},
         {CommandId::FindDuplicates,   "mnuDuplicates",  "Edit", 3, "Find Duplicate &Tiles",       {},                          false, true,  holdsTiles,   opens(Window::Duplicates)},
-        {CommandId::UsePalette,       "mnuUsePalette",  "Edit", 4, "Use P&alette...",          {},                          false, true,  always,       opens(Window::PaletteFile)},
+        {CommandId::UsePalette,       "mnuUsePalette",  "Edit", 4, "Use P&alette...",             {},                          false, true,  always,       opens(Window::PaletteFile)},
         {CommandId::UseFirstTilesPalette, "mnuFirstTilesPalette", "Edit", 4, "Use &First Tile's Palette", {},               true,  true,  paletteChosen, &W::UseFirstTilesPalette},
         // The Tile Effects entries have always shown no keys: theirs work beside them.
         {CommandId::Flip,             "mnuFlip",        "Tile", 0, "Flip Tile",                   {"Ctrl+F"},                  false, false, effectsOn,    &W::Flip},

@@ -214,6 +214,13 @@ TEST_F(PaletteWorkshop, PreviewTilingShowsTheTileRepeatedAndAmongItsNeighboursOn
                   ToQImage(set).copy(0, 0, 96, 72).convertToFormat(shown->Repeated().format()))
             << tab;
     }
+    // A click on the Ripper's preview, in the second column's top cell: tile 3 is shown.
+    SelectTab(2);
+    QTest::mouseClick(Picture("pbxSetPreview"), Qt::LeftButton, {}, QPoint(96 + 48, 36));
+    auto* ripperTiling = form.findChild<TilingWindow*>("frmTilingRipper");
+    EXPECT_EQ(ripperTiling->Repeated().copy(0, 0, 96, 72),
+              ToQImage(set).copy(96, 0, 96, 72).convertToFormat(ripperTiling->Repeated().format()));
+    SelectTab(3);
     // A click on the Viewer's tileset, in its middle column's lower cell: tile 4 is shown.
     auto* viewer = Find<QLabel>("imgViewer");
     const QRect area = viewer->contentsRect();
