@@ -74,6 +74,21 @@ fresh_wine_prefix() {
     trap finish_wine_prefix EXIT
 }
 
+# boot_wine_prefix: makes the prefix fresh_wine_prefix named ready. Wine's first start in a new
+# prefix now and then ends at once with no word, under load; a start that fails is told and tried
+# again, three times at most.
+boot_wine_prefix() {
+    local attempt
+    for attempt in 1 2 3; do
+        wine wineboot --init >"$work/wineboot.log" 2>&1 && return 0
+        echo "wineboot failed (try $attempt of 3): $(tail -n 3 "$work/wineboot.log")" >&2
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+        sleep 1
+    done
+    return 1
+}
+
 finish_wine_prefix() {
     wineserver -k 2>/dev/null || true
     wineserver -w 2>/dev/null || true
@@ -86,7 +101,7 @@ finish_wine_prefix() {
 # dialog.
 wine_prefix_with_drives() {
     fresh_wine_prefix "$1"
-    wine wineboot --init
+    boot_wine_prefix
     mkdir -p "$work/maps" "$work/cd" "$work/net"
     printf 'Map Disk' >"$work/maps/.windows-label"
     printf 'GAME CD' >"$work/cd/.windows-label"

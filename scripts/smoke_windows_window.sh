@@ -25,7 +25,7 @@ xvfb=$!
 sleep 1
 openbox >/dev/null 2>&1 &
 wm=$!
-wine wineboot --init
+boot_wine_prefix
 # Drive M: holds three tiles and a tileset; out\ takes the rip.
 "$linux_build/tests/write_test_pictures" "$work/in" >/dev/null
 mkdir -p "$work/maps/out"

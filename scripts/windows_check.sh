@@ -16,11 +16,13 @@ linux_build=$(cd "$2" && pwd)
 cd "$(dirname "$0")/.."
 root=$PWD
 source scripts/common.sh
+# A step that fails says which it was, as a check that ends with no word tells nothing.
+trap 'echo "windows check $check: failed at line $LINENO: $BASH_COMMAND" >&2' ERR
 
 case $check in
 tool_matches_linux)
     fresh_wine_prefix tool
-    wine wineboot --init 2>/dev/null
+    boot_wine_prefix
     "$linux_build/tests/write_test_pictures" "$work/in"
     # Each side runs the same commands in a folder of its own; what they print and their exit
     # statuses go to a log beside it.
@@ -89,7 +91,7 @@ tool_drive_letters)
     ;;
 tool_ctrl_c)
     fresh_wine_prefix ctrl-c
-    wine wineboot --init 2>/dev/null
+    boot_wine_prefix
     "$linux_build/tests/write_test_pictures" "$work/in" >/dev/null
     # Ctrl+C (Wine turns SIGINT into it) in the middle of a write of 2.7 GB leaves no temporary file,
     # and the status says the tool was interrupted.

@@ -39,7 +39,7 @@ echo "made $(basename "$installer") ($(du -h "$installer" | cut -f1)) and $(base
 echo "== Installing, starting and uninstalling it in a fresh Wine prefix, for the user and for all"
 fresh_wine_prefix install
 unset DISPLAY
-wine wineboot --init
+boot_wine_prefix
 drive_c=$WINEPREFIX/drive_c
 
 # try_install KIND ROOT OPTIONS...: installs silently with OPTIONS, checks what KIND of install
