@@ -494,10 +494,15 @@ void AssemblerPage::UpdateMarks()
             if (row >= Grid().Rows || index >= Grid().TileCount())
                 continue;
             const auto changed = TileModule::ChangedPixels(Grid(), saved, index);
-            for (int y = 0; y < TileHeight && dr * TileHeight + y < area.height(); ++y)
-                for (int x = 0; x < TileWidth && dc * TileWidth + x < area.width(); ++x)
-                    if (changed[std::size_t(y) * TileWidth + std::size_t(x)])
-                        marks.setPixel(dc * TileWidth + x, dr * TileHeight + y, 0xFF000000u);
+            const int width = std::min(TileWidth, area.width() - dc * TileWidth);
+            for (int y = 0; y < TileHeight && dr * TileHeight + y < area.height(); ++y) {
+                auto* row =
+                    reinterpret_cast<QRgb*>(marks.scanLine(dr * TileHeight + y)) + dc * TileWidth;
+                const std::uint8_t* from = &changed[std::size_t(y) * TileWidth];
+                for (int x = 0; x < width; ++x)
+                    if (from[x])
+                        row[x] = 0xFF000000u;
+            }
         }
     Picture2->SetMarks(marks);
 }

@@ -127,10 +127,12 @@ std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
             continue;
         // Mirror and Flip each undo themselves: a tile is an original turned when it turned
         // the same way is that original.
+        const std::uint64_t plain = Hash(tile);
         bool matched = false;
         for (const Turn how :
              {Turn::Same, Turn::Mirrored, Turn::Flipped, Turn::MirroredAndFlipped}) {
-            const auto [first, last] = originals.equal_range(Hash(tile, how));
+            const auto [first, last] =
+                originals.equal_range(how == Turn::Same ? plain : Hash(tile, how));
             if (first == last)
                 continue;
             const TilePixels turned = Turned(tile, how);
@@ -146,7 +148,7 @@ std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
             }
         }
         if (!matched)
-            originals.emplace(Hash(tile), i);
+            originals.emplace(plain, i);
     }
     return found;
 }

@@ -146,8 +146,9 @@ TEST_F(PaletteWorkshop, APaletteFileTheUserChoosesIsWhatTheSaveWrites)
     ASSERT_TRUE(modFileBMP::ReadBitmap("/c/out.bmp", written, files, Platform::RunStraight).Read());
     EXPECT_EQ(written.Palette[2], (RGBQUAD{40, 40, 200, 0}));
     EXPECT_EQ(written.Palette[255], (RGBQUAD{0, 0, 0, 0}));
-    TileModule::AssemblerState grid = form.Assembler().Grid();
-    EXPECT_EQ(written, TestSupport::ComposeExhaustively(grid));
+    EXPECT_EQ(written,
+              TestSupport::ComposeOntoColoursExhaustively(
+                  form.Assembler().Grid(), {{0, 0, 0, 0}, {255, 255, 255, 0}, {40, 40, 200, 0}}));
 
     // A file that holds no palette is named with its reason, and nothing changes.
     files.Put("/c/bad.pal", {'J', 'A', 'S', 'C', '-', 'P', 'A', 'L', '\n'});

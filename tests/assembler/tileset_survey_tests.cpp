@@ -182,10 +182,13 @@ TEST(ChosenPalette, ASaveComposesOntoItByTheNearestRuleAndClearGoesBack)
     ComposeReport report;
     ComposeForView(grid, composed, report);
     EXPECT_EQ(composed.Palette, chosen);
+    // Every pixel, and the free cells by the key colour, as the chosen palette's own oracle.
+    EXPECT_EQ(composed, TestSupport::ComposeOntoColoursExhaustively(grid, chosen));
+    // The first tile's rule is the default, and the grid's without a choice.
+    grid.ChosenPalette.clear();
+    ComposeForView(grid, composed, report);
     EXPECT_EQ(composed, TestSupport::ComposeExhaustively(grid));
-    // The free cells take the entry nearest the key colour.
-    const int fill = NearestPaletteIndex(grid.KeyColour, chosen);
-    EXPECT_EQ(composed.Pixels.back(), fill);
+    grid.ChosenPalette = chosen;
     EmptyTileGrid(grid);
     EXPECT_TRUE(grid.ChosenPalette.empty());
 }

@@ -9,7 +9,13 @@
 
 namespace TestSupport {
 
-ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
+namespace {
+
+// The grid composed onto `palette` (256 entries) by `nearest`, its cells without a tile filled
+// with `fill`.
+template<typename Nearest>
+ImageData ComposeOnto(const TileModule::AssemblerState& state, const std::vector<RGBQUAD>& palette,
+                      std::uint8_t fill, Nearest nearest)
 {
     using namespace TileModule;
     ImageData image;
@@ -18,18 +24,13 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
     image.Width = TileWidth * columns;
     image.Height = TileHeight * tileRows;
     image.BitCount = 8;
-    TilesetPalette tileset = PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
-    // A palette the user chose, free cells on its entry nearest the key colour.
-    if (!state.ChosenPalette.empty())
-        tileset = {state.ChosenPalette,
-                   std::uint8_t(NearestPaletteIndex(state.KeyColour, state.ChosenPalette))};
-    image.Palette = tileset.Palette;
+    image.Palette = palette;
     for (int r = 0; r < tileRows; ++r)
         for (int y = 0; y < TileHeight; ++y)
             for (int c = 0; c < columns; ++c)
                 for (int x = 0; x < TileWidth; ++x) {
                     if (c > state.LastColumn || r >= int(state.TileGrid[c].Tiles.size())) {
-                        image.Pixels.push_back(tileset.FillIndex);
+                        image.Pixels.push_back(fill);
                         continue;
                     }
                     const ImageData& tile = state.TileGrid[c].Tiles[r];
@@ -42,10 +43,44 @@ ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
                         image.Pixels.push_back(tile.Pixels[p]);
                         continue;
                     }
-                    image.Pixels.push_back(
-                        std::uint8_t(NearestPaletteIndex(colour, image.Palette)));
+                    image.Pixels.push_back(nearest(colour));
                 }
     return image;
+}
+
+} // namespace
+
+ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
+{
+    const TileModule::TilesetPalette tileset =
+        TileModule::PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    return ComposeOnto(state, tileset.Palette, tileset.FillIndex, [&](std::int32_t colour) {
+        return std::uint8_t(TileModule::NearestPaletteIndex(colour, tileset.Palette));
+    });
+}
+
+ImageData ComposeOntoColoursExhaustively(const TileModule::AssemblerState& state,
+                                         const std::vector<RGBQUAD>& colours)
+{
+    // The user's colours, the rest of the 256 entries the first again; the nearest entry by
+    // the difference of colour values, searched in index order, the first of equals kept.
+    std::vector<RGBQUAD> palette = colours;
+    palette.resize(PaletteEntries, colours.front());
+    const auto nearest = [&palette](std::int32_t colour) {
+        int best = 0;
+        std::int64_t bestDistance = -1;
+        for (int k = 0; k < PaletteEntries; ++k) {
+            const RGBQUAD& e = palette[std::size_t(k)];
+            const std::int64_t value = e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
+            const std::int64_t distance = value > colour ? value - colour : colour - value;
+            if (bestDistance < 0 || distance < bestDistance) {
+                best = k;
+                bestDistance = distance;
+            }
+        }
+        return std::uint8_t(best);
+    };
+    return ComposeOnto(state, palette, nearest(state.KeyColour), nearest);
 }
 
 TileModule::AssemblerState GridOf(const std::vector<ImageData>& tiles)

@@ -589,11 +589,8 @@ TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
     args.insert(args.end(), {"--palette", palette});
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
     const ImageData written = Read(dir / "set.bmp");
-    TileModule::AssemblerState grid = TestSupport::GridOf(tiles);
-    grid.ChosenPalette = colours;
-    grid.ChosenPalette.resize(256, colours[0]);
-    EXPECT_EQ(written.Palette, grid.ChosenPalette);
-    EXPECT_EQ(written, TestSupport::ComposeExhaustively(grid));
+    EXPECT_EQ(written,
+              TestSupport::ComposeOntoColoursExhaustively(TestSupport::GridOf(tiles), colours));
 
     // An 8-bit picture's palette serves as well; a 24-bit one has none, a damaged file none.
     const auto picture = Put("p.bmp", MakeBmp(TestPicture(10, 10, 8, 7)));
