@@ -40,7 +40,10 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     setWindowTitle("Quorvant - eat 'em up, yum!");
     setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips)); // the width the tab strip takes
     BuildControls();
-    BuildMenus();
+    bar_ = std::make_unique<MenuBar>(*this, settings != nullptr);
+    menus_ = {bar_->Menu(TileModule::MenuId::File),    bar_->Entry("mnuExit"),
+              bar_->Menu(TileModule::MenuId::Edit),    bar_->Menu(TileModule::MenuId::Tile),
+              bar_->Menu(TileModule::MenuId::Tileset), bar_->Menu(TileModule::MenuId::View)};
     // The sizes are those of the area below the menu bar: the window is that and the bar, as tall
     // as the platform lays the bar out (on Windows a pixel taller than its size hint). It starts
     // at that size, its smallest, and may grow.
@@ -57,16 +60,14 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_, changes_);
 
     status_ = std::make_unique<FrmStatus>(this, twipsPerPixel_, changes_);
-    const PageContext context{files_, ui_,     twipsPerPixel_, this,    centralWidget(),
-                              menus_, *file1_, changes_,       *status_};
+    const PageContext context{files_, ui_,   twipsPerPixel_, this,     centralWidget(),
+                              menus_, *bar_, *file1_,        changes_, *status_};
     assembler_ = std::make_unique<AssemblerPage>(context);
     ripper_ = std::make_unique<RipperPage>(context);
     viewer_ = std::make_unique<ViewerPage>(context);
     pages_ = {assembler_.get(), ripper_.get(), viewer_.get()};
-    menus_.View->addSeparator();
-    menus_.View->addAction(mnuFilePictures);
+    mnuRecent = bar_->Submenu("mnuRecent");
     if (settings_) {
-        mnuRecent = Named(new QMenu("&Recent Tilesets", menus_.File), "mnuRecent");
         // Made once and filled afresh: an entry is never deleted while it runs.
         for (int i = 1; i <= Settings::RecentCount; ++i) {
             QAction* entry = mnuRecent->addAction(QString());
@@ -74,13 +75,11 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
             connect(entry, &QAction::triggered, this,
                     [this, entry] { OpenRecent(entry->data().toString()); });
         }
-        menus_.File->insertMenu(menus_.Exit, mnuRecent);
-        menus_.File->insertSeparator(menus_.Exit);
         FillRecentMenu();
         for (Page* page : pages_)
             page->Recall(*settings_);
-        mnuFilePictures->setChecked(settings_->Flag("Files/Pictures", false));
-        file1_->SetThumbnails(mnuFilePictures->isChecked());
+        bar_->Entry("mnuFilePictures")->setChecked(settings_->Flag("Files/Pictures", false));
+        file1_->SetThumbnails(bar_->Entry("mnuFilePictures")->isChecked());
     }
     Connect();
 
@@ -179,25 +178,6 @@ void Form1::BuildControls()
     setStatusBar(sbStatus);
 }
 
-void Form1::BuildMenus()
-{
-    // Each menu opens with Alt and its letter. Tileset takes S: a hidden menu keeps its letter,
-    // and two menus on one letter would leave the letter opening neither. The pages put their
-    // entries in them.
-    menus_.File = Named(menuBar()->addMenu("&File"), "mnuFile");
-    menus_.Exit = MakeEntry(menus_.File, "&Exit", QKeySequence("Ctrl+E"), "mnuExit");
-    menus_.Edit = Named(menuBar()->addMenu("&Edit"), "mnuEdit");
-    menus_.Tile = Named(menuBar()->addMenu("&Tile Effects"), "mnuTile");
-    menus_.Tileset = Named(menuBar()->addMenu("Tile&set"), "mnuTileset");
-    menus_.View = Named(menuBar()->addMenu("&View"), "mnuView");
-    // The list's pictures concern every tab: the entry stands at the foot of each tab's View.
-    mnuFilePictures = Named(new QAction("Show File &Pictures", menus_.View), "mnuFilePictures");
-    mnuFilePictures->setCheckable(true);
-    mnuHelp = Named(menuBar()->addMenu("&Help"), "mnuHelp");
-    mnuAbout = MakeEntry(mnuHelp, "A&bout", QKeySequence("Ctrl+B"), "mnuAbout");
-    mnuNotes = MakeEntry(mnuHelp, "&Notes", QKeySequence("Ctrl+N"), "mnuNotes");
-}
-
 void Form1::Connect()
 {
     // A click, the wheel or the arrow keys may change the tab; a click on the selected tab runs
@@ -209,14 +189,14 @@ void Form1::Connect()
     });
     connect(menus_.Exit, &QAction::triggered, this, &Form1::ExitProgram);
     connect(cmdTreeReset, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
-    connect(mnuFilePictures, &QAction::triggered, this,
+    connect(bar_->Entry("mnuFilePictures"), &QAction::triggered, this,
             [this](bool on) { file1_->SetThumbnails(on); });
     connect(file1_.get(), &FileList::fileClicked, this, [this] {
         const std::string path = file1_->SelectedPath();
         if (!isEnabled() || path.empty())
             return;
         RunTelling(ui_, [&] { Shown().FileChosen(path); });
-        ShowFileStatus(path);
+        fileStatus_[std::size_t(SelectedTab()) - 1] = FileStatus(path);
         UpdateActions();
     });
     connect(tree_.get(), &DriveTree::nodeClicked, this, [this] {
@@ -227,6 +207,9 @@ void Form1::Connect()
         connect(page, &Page::actionsChanged, this, &Form1::UpdateActions);
         connect(page, &Page::statusChanged, this, &Form1::UpdateStatus);
         connect(page, &Page::pointing, this, [this, page](const QString& text) {
+            const std::size_t tab =
+                std::size_t(std::find(pages_.begin(), pages_.end(), page) - pages_.begin());
+            pointerStatus_[tab] = text;
             if (page == &Shown())
                 lblPointer->setText(text);
         });
@@ -269,8 +252,8 @@ void Form1::Connect()
     // F10 opens the first menu, as on the desktops the program's users come from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
             [this] { menuBar()->setActiveAction(menus_.File->menuAction()); });
-    connect(mnuAbout, &QAction::triggered, this, &Form1::aboutRequested);
-    connect(mnuNotes, &QAction::triggered, this, &Form1::notesRequested);
+    connect(bar_->Entry("mnuAbout"), &QAction::triggered, this, &Form1::aboutRequested);
+    connect(bar_->Entry("mnuNotes"), &QAction::triggered, this, &Form1::notesRequested);
 }
 
 QSize Form1::Extra() const
@@ -328,6 +311,8 @@ void Form1::PlaceFrames()
 
 void Form1::RunTabSelection()
 {
+    // The mouse is over none of the pictures of a tab just shown.
+    pointerStatus_.fill({});
     PlaceFrames();
     // Several tiles at once are for adding; the other tabs take one tileset.
     file1_->SetSeveral(SelectedTab() == Tab::Assembler);
@@ -346,10 +331,11 @@ void Form1::UpdateActions()
     }
     for (Page* page : pages_)
         page->UpdateActions();
+    bar_->UpdateKeys();
     UpdateStatus();
 }
 
-void Form1::ShowFileStatus(const std::string& path)
+QString Form1::FileStatus(const std::string& path) const
 {
     const TileModule::BitmapHeaderInfo header = TileModule::ReadBitmapHeader(path, files_);
     std::uint64_t bytes = 0;
@@ -358,18 +344,26 @@ void Form1::ShowFileStatus(const std::string& path)
     } catch (const std::exception&) {
         // gone since it was listed: its page tells
     }
-    lblFile->setText(QString("%1 x %2, %3 bits, %L4 bytes")
-                         .arg(header.Width)
-                         .arg(std::abs(header.Height))
-                         .arg(header.BitCount)
-                         .arg(bytes));
+    return QString("%1 x %2, %3 bits, %L4 bytes")
+        .arg(header.Width)
+        .arg(std::abs(header.Height))
+        .arg(header.BitCount)
+        .arg(bytes);
 }
 
 void Form1::UpdateStatus()
 {
+    // Each tab tells its own: its state, the file last chosen on it, what lies under the mouse
+    // in its pictures.
     const QString text = Shown().StatusText();
     if (lblStatus->text() != text)
         lblStatus->setText(text);
+    const QString& file = fileStatus_[std::size_t(SelectedTab()) - 1];
+    if (lblFile->text() != file)
+        lblFile->setText(file);
+    const QString& pointer = pointerStatus_[std::size_t(SelectedTab()) - 1];
+    if (lblPointer->text() != pointer)
+        lblPointer->setText(pointer);
 }
 
 void Form1::FillRecentMenu()
@@ -463,7 +457,7 @@ void Form1::Remember()
     settings_->SetFolder(TreeFolderKey, Browser::TextOfHostPath(file1_->HostFolder()));
     for (const Page* page : pages_)
         page->Remember(*settings_);
-    settings_->SetFlag("Files/Pictures", mnuFilePictures->isChecked());
+    settings_->SetFlag("Files/Pictures", bar_->Entry("mnuFilePictures")->isChecked());
     settings_->Sync();
 }
 

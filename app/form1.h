@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/assembler_page.h"
+#include "app/menu_bar.h"
 #include "app/ripper_page.h"
 #include "app/tabs.h"
 #include "app/viewer_page.h"
@@ -79,7 +80,6 @@ protected:
 private:
     int Px(int twips) const;
     void BuildControls();
-    void BuildMenus();
     void Connect();
     // The selected tab's frame in its place and shown, the others hidden.
     void PlaceFrames();
@@ -98,8 +98,8 @@ private:
     void ExitProgram();
     // The status line: the shown page's state.
     void UpdateStatus();
-    // The status line: the size and depth of the file chosen in the list.
-    void ShowFileStatus(const std::string& path);
+    // The status line's words for the size and depth of the file at `path`.
+    QString FileStatus(const std::string& path) const;
     // File > "Recent Tilesets": the settings' list, latest first.
     void FillRecentMenu();
     void OpenRecent(const QString& path);
@@ -114,20 +114,20 @@ private:
     int drops_ = 0;          // files dropped so far, each its own outside change
 
     QTabBar* tsTabStrip;
-    QGroupBox* FrFrame0;       // "Files"
-    QPushButton* cmdTreeReset; // "Reset Directory Tree"
-    QTreeWidget* DirTree;      // the drive and folder tree
-    QListWidget* lstFiles;     // the visible file list
+    QGroupBox* FrFrame0;           // "Files"
+    QPushButton* cmdTreeReset;     // "Reset Directory Tree"
+    QTreeWidget* DirTree;          // the drive and folder tree
+    QListWidget* lstFiles;         // the visible file list
+    std::unique_ptr<MenuBar> bar_; // every menu and entry of the menu table
     MenuBarMenus menus_;
-    QMenu* mnuHelp;
-    QAction* mnuAbout;
-    QAction* mnuNotes;
-    QAction* mnuFilePictures;   // View > the files' pictures in the list, on every tab
     QLabel* lblFile;            // the chosen file's size and depth
     QMenu* mnuRecent = nullptr; // File > "Recent Tilesets", with settings only
-    QStatusBar* sbStatus;       // under the Parts' window
-    QLabel* lblStatus;          // the page's state
-    QLabel* lblPointer;         // what lies under the mouse
+    // By tab: the file last chosen in its list, and what lies under the mouse in its pictures.
+    std::array<QString, 3> fileStatus_;
+    std::array<QString, 3> pointerStatus_;
+    QStatusBar* sbStatus; // under the Parts' window
+    QLabel* lblStatus;    // the page's state
+    QLabel* lblPointer;   // what lies under the mouse
 
     std::unique_ptr<FrmStatus> status_; // the pages' "Processing" window
     std::unique_ptr<FileList> file1_;

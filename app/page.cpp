@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "app/commands/refusal_box.h"
+#include "app/commands/sentences.h"
 #include "app/picture_box.h"
 #include "app/twips.h"
 #include "image/bmp_file.h"
@@ -61,13 +62,6 @@ QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const ch
     return box;
 }
 
-QAction* MakeEntry(QMenu* menu, const char* caption, QKeySequence keys, const char* name)
-{
-    QAction* action = Named(menu->addAction(caption), name);
-    action->setShortcut(keys);
-    return action;
-}
-
 void ShowPicture(PictureBox& box, const ImageData& picture)
 {
     box.Clear();
@@ -75,60 +69,17 @@ void ShowPicture(PictureBox& box, const ImageData& picture)
     box.Refresh();
 }
 
-void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
-                     Platform::UserInterface& ui)
-{
-    if (result.Outcome == modFileBMP::ReadOutcome::Refused)
-        ShowRefusal(*result.Refused, ui, path);
-}
-
-bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files, std::optional<Refusal>* refused)
-{
-    const auto header = TileModule::ReadBitmapHeader(path, files);
-    if (!(tile ? TileModule::IsTileHeader(header) : TileModule::IsTilesetHeader(header)))
-        return false;
-    ImageData read;
-    const auto result = modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight);
-    if (!result.Read()) {
-        if (refused)
-            *refused = result.Refused;
-        return false;
-    }
-    picture = std::move(read);
-    return true;
-}
-
-bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
-                     Platform::FileSystem& files, Platform::UserInterface& ui,
-                     const std::string& notListed)
-{
-    std::optional<Refusal> refused;
-    if (ReadAsListed(path, tile, picture, files, &refused))
-        return true;
-    if (refused)
-        ShowRefusal(*refused, ui, path);
-    else
-        ui.ShowMessage(notListed, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
-                       Platform::Icon::Exclamation);
-    return false;
-}
-
 std::array<QImage, 9> CellsAround(const QImage& picture, int index)
 {
-    std::array<QImage, 9> around;
-    const int columns = picture.width() / TileWidth;
     const int rows = picture.height() / TileHeight;
-    if (index < 0 || rows == 0 || index >= columns * rows)
-        return around;
-    for (int i = 0; i < 9; ++i) {
-        const int c = index / rows + i % 3 - 1;
-        const int r = index % rows + i / 3 - 1;
-        if (c >= 0 && r >= 0 && c < columns && r < rows)
-            around[std::size_t(i)] =
-                picture.copy(c * TileWidth, r * TileHeight, TileWidth, TileHeight);
-    }
-    return around;
+    const int columns = picture.width() / TileWidth;
+    const auto around = TileModule::Neighbours(index, columns, rows, columns * rows);
+    std::array<QImage, 9> cells;
+    for (std::size_t i = 0; i < around.size(); ++i)
+        if (const auto cell = around[i])
+            cells[i] = picture.copy(*cell / rows * TileWidth, *cell % rows * TileHeight, TileWidth,
+                                    TileHeight);
+    return cells;
 }
 
 QString PixelText(const QImage& picture, int x, int y)

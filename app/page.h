@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/commands/assembler_files.h"
 #include "app/tabs.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
@@ -36,6 +37,8 @@ struct MenuBarMenus
 // What every page is given by the main window that hosts it.
 class FrmStatus;
 
+class MenuBar;
+
 struct PageContext
 {
     Platform::FileSystem& Files;
@@ -44,6 +47,7 @@ struct PageContext
     QWidget* Window; // the host, disabled while a long command holds the grid
     QWidget* Client; // the area below the menu bar, where the page's frame lies
     MenuBarMenus Menus;
+    const MenuBar& Bar;      // every entry of the menu table, by name
     const FileList& File1;   // the current folder, where the file dialogs open
     OutsideChanges& Changes; // wait while a long command runs
     FrmStatus& Status;       // "Processing": a save's composition, the Viewer's long reads
@@ -145,9 +149,6 @@ QPushButton* MakeButton(const char* caption, QWidget* parent, QRect place, const
 // A frame of the window, with the usual colours over the workspace's.
 QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const char* name);
 
-// A menu entry with its shortcut and object name.
-QAction* MakeEntry(QMenu* menu, const char* caption, QKeySequence keys, const char* name);
-
 class PictureBox;
 
 // What the status line says of the pixel at `x`, `y` of `picture`: its place, its colour and,
@@ -161,22 +162,3 @@ std::array<QImage, 9> CellsAround(const QImage& picture, int index);
 
 // Draws `picture` afresh on `box` and shows it: the preview of a tile or of a rip source.
 void ShowPicture(PictureBox& box, const ImageData& picture);
-
-// Reads the file at `path` as the file list of a tab would show and load it: its header must be
-// a tile's (`tile`) or a tileset's, then the reader must take it. False, and `picture` as it was,
-// otherwise; `refused`, when given, then receives the reader's refusal of a file whose header
-// fits (nothing when the header did not).
-bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files, std::optional<Refusal>* refused = nullptr);
-
-// A file dropped on a tab, read as ReadAsListed reads it; a file it does not take is told: the
-// reader's refusal in the one box of refusals, or `notListed` for a file whose header the tab does
-// not list.
-bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
-                     Platform::FileSystem& files, Platform::UserInterface& ui,
-                     const std::string& notListed);
-
-// The one box of refusals (app/commands/refusal_box.h) for a read the reader refused; nothing
-// for any other outcome.
-void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
-                     Platform::UserInterface& ui);

@@ -65,12 +65,14 @@ Answer AnswerOf(int button)
 
 QtUserInterface::QtUserInterface() = default;
 
-QFileDialog& QtUserInterface::cdDialog()
+QFileDialog& QtUserInterface::cdDialog(Platform::SaveFor what)
 {
-    if (cdDialog_)
-        return *cdDialog_;
-    cdDialog_ = std::make_unique<QFileDialog>();
-    QFileDialog& dialog = *cdDialog_;
+    // One dialog a command: the rip's never offers the name the save last chose, nor its folder.
+    std::unique_ptr<QFileDialog>& made = cdDialogs_[what];
+    if (made)
+        return *made;
+    made = std::make_unique<QFileDialog>();
+    QFileDialog& dialog = *made;
     dialog.setWindowTitle("Tileset File...");
     dialog.setDefaultSuffix("bmp");
     // BMP first and by default; a name typed without an extension takes the chosen type's.
@@ -157,7 +159,7 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
     const bool tileset = what == Platform::SaveFor::Tileset;
     const QString& key = tileset ? TilesetKey : RipTilesKey;
     QString& last = tileset ? lastTileset_ : lastRipTiles_;
-    QFileDialog& dialog = cdDialog();
+    QFileDialog& dialog = cdDialog(what);
     dialog.setDirectory(StartFolder(initialFolder, key));
     dialog.setHistory(History());
     dialog.selectFile(last);

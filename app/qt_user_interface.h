@@ -2,14 +2,15 @@
 
 #include <QFileDialog>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "platform/user_interface.h"
 
 class Settings;
 
-// The desktop's services for the core: Qt message boxes, the save dialog `cdDialog`, the wait
-// pointer and ending the program.
+// The desktop's services for the core: Qt message boxes, the save dialogs `cdDialog` (one for each
+// command that asks for a file to write), the wait pointer and ending the program.
 class QtUserInterface : public Platform::UserInterface
 {
 public:
@@ -36,8 +37,8 @@ private:
 
     // Made when first asked for: a file dialog takes seconds of icon lookups to build, which
     // the program's start should not wait for.
-    QFileDialog& cdDialog();
-    std::unique_ptr<QFileDialog> cdDialog_;
+    QFileDialog& cdDialog(Platform::SaveFor what);
+    std::map<Platform::SaveFor, std::unique_ptr<QFileDialog>> cdDialogs_;
     Settings* settings_ = nullptr;
     QString lastTileset_; // the save dialog offers the name last chosen for the same command
     QString lastRipTiles_;

@@ -2,6 +2,8 @@
 
 #include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
+#include "app/commands/sentences.h"
+#include "app/menu_bar.h"
 #include "app/report_window.h"
 #include "app/settings.h"
 #include "browser/file_list.h"
@@ -36,23 +38,14 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     frame_->hide();
     ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
 
-    mnuRip = MakeEntry(context_.Menus.Tileset, "Rip tiles", {}, "mnuRip");
-    mnuSavePalette =
-        Named(new QAction("Save &Palette As...", context_.Menus.File), "mnuRipperSavePalette");
-    context_.Menus.File->insertAction(context_.Menus.Exit, mnuSavePalette);
-    mnuEditInAssembler =
-        MakeEntry(context_.Menus.Tileset, "&Edit in Assembler", {}, "mnuEditInAssembler");
+    const MenuBar& bar = context_.Bar;
+    mnuRip = bar.Entry("mnuRip");
+    mnuSavePalette = bar.Entry("mnuRipperSavePalette");
+    mnuEditInAssembler = bar.Entry("mnuEditInAssembler");
     // How the next rip names and chooses its tiles; both off, the plain rip.
-    context_.Menus.Tileset->addSeparator();
-    mnuRipDigits = MakeEntry(context_.Menus.Tileset, "Number Tiles with &3 Digits (grass001.bmp)",
-                             {}, "mnuRipDigits");
-    mnuRipSkipBlank =
-        MakeEntry(context_.Menus.Tileset, "Leave Out &Blank Tiles", {}, "mnuRipSkipBlank");
-    for (QAction* entry : {mnuRipDigits, mnuRipSkipBlank})
-        entry->setCheckable(true);
-    context_.Menus.View->addSeparator();
-    mnuTiling = MakeEntry(context_.Menus.View, "Preview Ti&ling",
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T), "mnuTilingRipper");
+    mnuRipDigits = bar.Entry("mnuRipDigits");
+    mnuRipSkipBlank = bar.Entry("mnuRipSkipBlank");
+    mnuTiling = bar.Entry("mnuTilingRipper");
 
     auto run = [this](std::function<void()> command) {
         return [this, command] { Guarded(command); };
@@ -70,19 +63,21 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     connect(mnuTiling, &QAction::triggered, this, run([this] { ShowTiling(); }));
     // A click in the preview chooses the tile the tiling preview shows.
     connect(pbxSetPreview, &PictureBox::clicked, this, [this](QPoint at) {
-        if (ripSource_.Width <= 0 || ripSource_.Height <= 0)
+        const auto tile = TileAt(at);
+        if (!tile)
             return;
-        const double scale = std::min({1.0, double(pbxSetPreview->Width()) / ripSource_.Width,
-                                       double(pbxSetPreview->Height()) / ripSource_.Height});
-        const int column = int(at.x() / scale) / TileWidth;
-        const int row = int(at.y() / scale) / TileHeight;
-        const int rows = ripSource_.Height / TileHeight;
-        if (column < ripSource_.Width / TileWidth && row < rows) {
-            tilingTile_ = column * rows + row;
-            if (tiling_ && tiling_->isVisible())
-                Guarded([this] { ShowTiling(false); });
-        }
+        tilingTile_ = *tile;
+        if (tiling_ && tiling_->isVisible())
+            Guarded([this] { ShowTiling(false); });
     });
+    connect(pbxSetPreview, &PictureBox::pointed, this, [this](QPoint at) {
+        const QPoint pixel = SourcePixel(at);
+        const auto tile = TileAt(at);
+        const QString text = PixelText(sourceImage_, pixel.x(), pixel.y());
+        emit pointing(tile && !text.isEmpty() ? QString("tile %1 \u00b7 ").arg(*tile + 1) + text
+                                              : text);
+    });
+    connect(pbxSetPreview, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
     connect(mnuSavePalette, &QAction::triggered, this, run([this] {
                 const auto key = PaletteFile::KeyIndexOf(ripSource_);
                 if (key)
@@ -93,11 +88,31 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
 
 RipperPage::~RipperPage() = default;
 
+QPoint RipperPage::SourcePixel(QPoint at) const
+{
+    // The preview shows a larger tileset made smaller, a smaller one as it is.
+    const double scale =
+        std::min({1.0, double(pbxSetPreview->Width()) / std::max(ripSource_.Width, 1),
+                  double(pbxSetPreview->Height()) / std::max(ripSource_.Height, 1)});
+    return QPoint(int(at.x() / scale), int(at.y() / scale));
+}
+
+std::optional<int> RipperPage::TileAt(QPoint at) const
+{
+    const QPoint pixel = SourcePixel(at);
+    const int rows = ripSource_.Height / TileHeight;
+    const int column = pixel.x() / TileWidth;
+    if (ripSource_.BitCount == 0 || column >= ripSource_.Width / TileWidth ||
+        pixel.y() / TileHeight >= rows)
+        return std::nullopt;
+    return column * rows + pixel.y() / TileHeight;
+}
+
 void RipperPage::ShowTiling(bool bringUp)
 {
     if (!tiling_)
         tiling_ = new TilingWindow(context_.Window, "frmTilingRipper");
-    const std::array<QImage, 9> around = CellsAround(ToQImage(ripSource_), tilingTile_);
+    const std::array<QImage, 9> around = CellsAround(sourceImage_, tilingTile_);
     const QString name =
         Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_)));
     tiling_->Show(around[4], around,
@@ -162,15 +177,10 @@ QString RipperPage::StatusText() const
 {
     if (ripSource_.BitCount == 0)
         return {};
-    QString text =
-        Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_))) +
-        QString(" \u00b7 %1 x %2").arg(ripSource_.Width).arg(ripSource_.Height);
-    if (ripSource_.Width % TileWidth == 0 && ripSource_.Height % TileHeight == 0)
-        text += QString(" \u00b7 %1 tiles, %2 columns of %3")
-                    .arg((ripSource_.Width / TileWidth) * (ripSource_.Height / TileHeight))
-                    .arg(ripSource_.Width / TileWidth)
-                    .arg(ripSource_.Height / TileHeight);
-    return text;
+    const QString name =
+        Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_)));
+    return QString::fromStdString(
+        TileModule::RipperStatus(name.toStdString(), ripSource_.Width, ripSource_.Height));
 }
 
 void RipperPage::Recall(const Settings& settings)
@@ -196,6 +206,7 @@ void RipperPage::ShowSource()
 
 void RipperPage::Loaded()
 {
+    sourceImage_ = ToQImage(ripSource_);
     tilingTile_ = 0;
     if (tiling_ && tiling_->isVisible())
         ShowTiling(false);
@@ -212,7 +223,7 @@ void RipperPage::FileChosen(const std::string& path)
         const auto result = modFileBMP::ReadBitmap(path, ripSource_, context_.Files, guarded);
         if (result.Read())
             ripSourceFile_ = path;
-        ShowReadRefusal(result, path, context_.Ui);
+        TileModule::ShowReadRefusal(result, path, context_.Ui);
     });
     guarded([&] { Loaded(); });
 }
@@ -222,8 +233,9 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     // The first file loads as a click on it in the list would.
-    if (!DroppedFileRead(paths.front(), false, ripSource_, context_.Files, context_.Ui,
-                         paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."))
+    if (!TileModule::DroppedFileRead(paths.front(), false, ripSource_, context_.Files, context_.Ui,
+                                     paths.front() +
+                                         " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
     ripSourceFile_ = paths.front();
     Loaded();

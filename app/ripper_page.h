@@ -3,6 +3,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <memory>
+#include <optional>
 
 #include "app/frm_status.h"
 #include "app/page.h"
@@ -52,8 +53,12 @@ private:
     // "Preview Tiling": the tile last clicked in the preview, tile 1 before.
     // Fills the tiling window; `bringUp` shows it and brings it to the front.
     void ShowTiling(bool bringUp = true);
+    // The pixel of the rip source under `at` of its preview, and the tile that holds it.
+    QPoint SourcePixel(QPoint at) const;
+    std::optional<int> TileAt(QPoint at) const;
 
     ImageData ripSource_;
+    QImage sourceImage_; // the rip source as the preview and the tiling preview read it
     int tilingTile_ = 0;
     TilingWindow* tiling_ = nullptr;
     QAction* mnuTiling;            // View > "Preview Tiling"

@@ -2,8 +2,10 @@
 
 #include "app/commands/refusal_box.h"
 #include "app/commands/viewer_picture.h"
+#include "app/menu_bar.h"
 #include "app/report_window.h"
 #include "app/settings.h"
+#include "app/viewer_drawing.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -29,21 +31,6 @@
 #include "platform/watched_reading.h"
 
 namespace {
-
-// The picture in the screen's own pixels, so a high-density screen shows its detail and the
-// label has nothing left to rescale. Enlarged, each pixel stays a sharp block, as drawn; made
-// smaller, it is smoothed.
-QPixmap ViewerPixmap(const QImage& picture, QSize size, qreal ratio)
-{
-    const QSize device(int(std::lround(size.width() * ratio)),
-                       int(std::lround(size.height() * ratio)));
-    const bool enlarged = device.width() > picture.width() || device.height() > picture.height();
-    QPixmap pixmap = QPixmap::fromImage(
-        picture.scaled(device, Qt::IgnoreAspectRatio,
-                       enlarged ? Qt::FastTransformation : Qt::SmoothTransformation));
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
-}
 
 // Pictures from this size on are read with the progress window; smaller ones take a blink.
 constexpr std::uint64_t ReadWithProgressBytes = std::uint64_t{32} << 20;
@@ -82,23 +69,17 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
     imgViewer->resize(Px(1165), Px(685));
     imgViewer->hide();
 
-    QMenu* view = context_.Menus.View;
-    mnuFit = MakeEntry(view, "&Fit to Frame", QKeySequence(Qt::CTRL | Qt::Key_0), "mnuFit");
-    mnuActual = MakeEntry(view, "&Actual Size", QKeySequence(Qt::CTRL | Qt::Key_1), "mnuActual");
-    mnuDouble = MakeEntry(view, "&Twice the Size", QKeySequence(Qt::CTRL | Qt::Key_2), "mnuDouble");
+    const MenuBar& bar = context_.Bar;
+    mnuFit = bar.Entry("mnuFit");
+    mnuActual = bar.Entry("mnuActual");
+    mnuDouble = bar.Entry("mnuDouble");
     auto* zooms = new QActionGroup(this);
-    for (QAction* entry : {mnuFit, mnuActual, mnuDouble}) {
-        entry->setCheckable(true);
+    for (QAction* entry : {mnuFit, mnuActual, mnuDouble})
         zooms->addAction(entry);
-    }
     mnuFit->setChecked(true);
-    view->addSeparator();
-    mnuNumbers =
-        MakeEntry(view, "Show Tile &Numbers", QKeySequence(Qt::CTRL | Qt::Key_G), "mnuNumbers");
-    mnuNumbers->setCheckable(true);
-    mnuCompare = MakeEntry(view, "Compare &With...", {}, "mnuCompare");
-    mnuTiling = MakeEntry(view, "Preview Ti&ling", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T),
-                          "mnuTilingViewer");
+    mnuNumbers = bar.Entry("mnuNumbers");
+    mnuCompare = bar.Entry("mnuCompare");
+    mnuTiling = bar.Entry("mnuTilingViewer");
     connect(mnuCompare, &QAction::triggered, this, [this] {
         Guarded([this] {
             std::string path;
@@ -170,38 +151,20 @@ bool ViewerPage::CompareWith(const std::string& path)
     if (shown_.isNull())
         return false;
     // What the Viewer would not show, it does not compare either.
-    if (const auto refusal =
-            TileModule::ViewerRefusal(TileModule::ReadBitmapHeader(path, context_.Files))) {
-        ShowRefusal(*refusal, context_.Ui, path);
+    const std::optional<ImageData> other =
+        TileModule::ReadForViewer(path, context_.Files, context_.Ui);
+    if (!other)
         return false;
-    }
-    ImageData other;
-    modFileBMP::ReadResult result;
-    context_.Ui.SetWaitPointer(true);
-    const bool ran = Errors::RunGuardedStep(
-        [&] {
-            result = modFileBMP::ReadBitmap(path, other, context_.Files, Platform::RunStraight);
-        },
-        Errors::ReportVariant::BareWords, context_.Ui);
-    context_.Ui.SetWaitPointer(false);
-    if (!ran)
-        return false;
-    if (!result.Read()) {
-        ShowRefusal(
-            result.Refused.value_or(Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
-            context_.Ui, path);
-        return false;
-    }
     std::int64_t outside = 0;
     const ImageData current = FromQImage(shown_);
-    const auto differences = TileModule::CompareTilesets(current, other, &outside);
+    const auto differences = TileModule::CompareTilesets(current, *other, &outside);
     differing_.clear();
     for (const TileModule::CellDifference& difference : differences)
         if (difference.What != TileModule::CellDifference::Kind::OnlyInSecond)
             differing_.emplace_back(difference.Column, difference.Row);
     differences_ = int(differences.size());
     // Two pictures of other sizes are never the same, whole cells alike or not.
-    sizeDiffers_ = current.Width != other.Width || current.Height != other.Height || outside > 0;
+    sizeDiffers_ = current.Width != other->Width || current.Height != other->Height || outside > 0;
     comparedWith_ = Browser::TextOfHostPath(path.substr(Platform::FileNameStart(path)));
     ShowTileset();
     if (zoom_ == ViewerZoom::Fit)
@@ -270,8 +233,9 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     ImageData picture;
-    if (!DroppedFileRead(paths.front(), false, picture, context_.Files, context_.Ui,
-                         paths.front() + " is not an 8-bit tileset of whole 96 x 72 tiles."))
+    if (!TileModule::DroppedFileRead(paths.front(), false, picture, context_.Files, context_.Ui,
+                                     paths.front() +
+                                         " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
     FitViewerImage(paths.front());
 }
@@ -380,54 +344,8 @@ void ViewerPage::PlaceInfo()
 
 QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
 {
-    // A picture reduced for fitting serves every drawing no larger than it.
-    const bool small = !reduced_.isNull() && size.width() * ratio <= reduced_.width() &&
-                       size.height() * ratio <= reduced_.height();
-    QPixmap pixmap = ViewerPixmap(small ? reduced_ : shown_, size, ratio);
-    const int tileColumns = shown_.width() / TileWidth;
-    const int tileRows = shown_.height() / TileHeight;
-    if (!differing_.empty() && tileRows > 0 && tileColumns > 0) {
-        // The tiles that differ from the tileset compared with: red outside, white inside. A
-        // cell is 96 x 72 of the picture's pixels, whatever strip lies beyond the last one.
-        QPainter painter(&pixmap);
-        const double w =
-            double(pixmap.width()) / pixmap.devicePixelRatio() * TileWidth / shown_.width();
-        const double h =
-            double(pixmap.height()) / pixmap.devicePixelRatio() * TileHeight / shown_.height();
-        for (const QPoint& cell : differing_) {
-            const QRectF area(cell.x() * w, cell.y() * h, w, h);
-            painter.setPen(QPen(QColor(220, 0, 0), 3));
-            painter.drawRect(area.adjusted(1.5, 1.5, -1.5, -1.5));
-            painter.setPen(QPen(Qt::white, 1));
-            painter.drawRect(area.adjusted(3.5, 3.5, -3.5, -3.5));
-        }
-    }
-    if (!mnuNumbers->isChecked() || tileRows == 0 || tileColumns == 0)
-        return pixmap;
-    // Each tile's outline and its number in the rip, down each column, then the next.
-    QPainter painter(&pixmap);
-    const double cellWidth = double(pixmap.width()) / tileColumns;
-    const double cellHeight = double(pixmap.height()) / tileRows;
-    QFont font = lblInfo->font();
-    font.setPixelSize(std::max(8, int(std::min(cellHeight / 3, 14 * ratio))));
-    font.setBold(true);
-    painter.setFont(font);
-    painter.setPen(QPen(QColor(255, 255, 255, 160), 1));
-    for (int c = 1; c < tileColumns; ++c)
-        painter.drawLine(QPointF(c * cellWidth, 0), QPointF(c * cellWidth, pixmap.height()));
-    for (int r = 1; r < tileRows; ++r)
-        painter.drawLine(QPointF(0, r * cellHeight), QPointF(pixmap.width(), r * cellHeight));
-    for (int c = 0; c < tileColumns; ++c)
-        for (int r = 0; r < tileRows; ++r) {
-            const QRectF cell(c * cellWidth + 2, r * cellHeight + 1, cellWidth - 4, cellHeight - 2);
-            const QString number = QString::number(c * tileRows + r + 1);
-            // Dark under light, readable on any tile.
-            painter.setPen(Qt::black);
-            painter.drawText(cell.translated(1, 1), Qt::AlignLeft | Qt::AlignTop, number);
-            painter.setPen(Qt::white);
-            painter.drawText(cell, Qt::AlignLeft | Qt::AlignTop, number);
-        }
-    return pixmap;
+    return DrawTileset(shown_, reduced_, size, ratio,
+                       {differing_, mnuNumbers->isChecked(), lblInfo->font()});
 }
 
 void ViewerPage::ShowTileset()

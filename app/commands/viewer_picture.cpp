@@ -1,5 +1,9 @@
 #include "app/commands/viewer_picture.h"
 
+#include "app/commands/refusal_box.h"
+#include "errors/guarded_step.h"
+#include "image/bmp_file.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -23,6 +27,31 @@ std::optional<Refusal> ViewerRefusal(const BitmapHeaderInfo& header)
                        std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
                        std::to_string(bytes >> 20) + " MB) is larger than the " +
                        std::to_string(MaxViewerPictureBytes >> 20) + " MB the Viewer shows"};
+}
+
+std::optional<ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
+                                       Platform::UserInterface& ui)
+{
+    if (const auto refusal = ViewerRefusal(ReadBitmapHeader(path, files))) {
+        ShowRefusal(*refusal, ui, path);
+        return std::nullopt;
+    }
+    ImageData picture;
+    modFileBMP::ReadResult result;
+    ui.SetWaitPointer(true);
+    const bool ran = Errors::RunGuardedStep(
+        [&] { result = modFileBMP::ReadBitmap(path, picture, files, Platform::RunStraight); },
+        Errors::ReportVariant::BareWords, ui);
+    ui.SetWaitPointer(false);
+    if (!ran)
+        return std::nullopt;
+    if (!result.Read()) {
+        ShowRefusal(
+            result.Refused.value_or(Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
+            ui, path);
+        return std::nullopt;
+    }
+    return picture;
 }
 
 } // namespace TileModule

@@ -2,9 +2,13 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "image/bitmap_header.h"
+#include "image/image_data.h"
 #include "image/refusal.h"
+#include "platform/file_system.h"
+#include "platform/user_interface.h"
 
 namespace TileModule {
 
@@ -18,5 +22,11 @@ std::uint64_t ViewerPictureBytes(const BitmapHeaderInfo& header);
 // Why the Viewer refuses a picture by its header alone, before reading any of it: larger than
 // MaxViewerPictureBytes (UnsupportedFormat). Nothing when it reads it.
 std::optional<Refusal> ViewerRefusal(const BitmapHeaderInfo& header);
+
+// Reads the picture at `path` as the Viewer takes a second one to compare with: refused by its
+// header as ViewerRefusal says, read with the wait pointer under the disk-error policy with bare
+// words. What it refuses is told in the one box of refusals; nothing then.
+std::optional<ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
+                                       Platform::UserInterface& ui);
 
 } // namespace TileModule

@@ -1,7 +1,9 @@
 #include "app/commands/workshop.h"
 
 #include <algorithm>
+#include <stdexcept>
 
+#include "app/commands/menu_table.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "image/image_effects.h"
@@ -14,6 +16,24 @@ namespace {
 bool HasSelection(const Workshop& workshop)
 {
     return workshop.Selected().has_value();
+}
+
+// A move needs room on its side: the selection, as a block, is not at that end of the grid.
+bool NotFirst(const Workshop& workshop)
+{
+    return HasSelection(workshop) && *workshop.Selection().begin() > 0;
+}
+
+bool NotLast(const Workshop& workshop)
+{
+    return HasSelection(workshop) &&
+           *workshop.Selection().rbegin() < workshop.Grid().TileCount() - 1;
+}
+
+// Replace and Insert put the previewed tile in: there must be one.
+bool SelectionAndTile(const Workshop& workshop)
+{
+    return HasSelection(workshop) && workshop.TileLoaded();
 }
 
 } // namespace
@@ -31,28 +51,27 @@ const std::vector<WorkshopCommand>& Workshop::Commands()
     const auto opens = [](Window window) {
         return [window](W&) { return CommandResult{{}, {}, window}; };
     };
-    // One row a command, kept in columns.
+    // One row a command; its entry's text and keys are the menu table's.
     // clang-format off
     static const std::vector<WorkshopCommand> table = {
-        // id                          name              menu  group text                           keys                         check  keys shown  enabled       action
-        {CommandId::Undo,             "mnuUndo",        "Edit", 0, "&Undo",                       {"Ctrl+Z"},                  false, true,  canUndo,      &W::Undo},
-        {CommandId::Redo,             "mnuRedo",        "Edit", 0, "&Redo",                       {"Ctrl+Shift+Z", "Ctrl+Y"},  false, true,  canRedo,      &W::Redo},
-        {CommandId::Remove,           "mnuRemove",      "Edit", 1, "&Remove Tile",                {"Del"},                     false, true,  HasSelection, &W::RemoveSelected},
-        {CommandId::Replace,          "mnuReplace",     "Edit", 1, "Re&place with Current Tile",  {"Ctrl+R"},                  false, true,  HasSelection, &W::ReplaceSelected},
-        {CommandId::MoveEarlier,      "mnuMoveEarlier", "Edit", 1, "Move &Earlier",               {"Ctrl+Up"},                 false, true,  HasSelection, &W::MoveEarlier},
-        {CommandId::MoveLater,        "mnuMoveLater",   "Edit", 1, "Move &Later",                 {"Ctrl+Down"},               false, true,  HasSelection, &W::MoveLater},
-        {CommandId::Insert,           "mnuInsert",      "Edit", 1, "&Insert Current Tile",        {"Ins"},                     false, true,  HasSelection, &W::InsertCurrentTile},
-        {CommandId::Duplicate,        "mnuDuplicate",   "Edit", 1, "&Duplicate Tile",             {"Ctrl+D"},                  false, true,  HasSelection, &W::DuplicateSelected},
-        {CommandId::ShowSavedColours, "mnuShowSaved",   "Edit", 2, "Show &Saved Colours",         {"Ctrl+P"},                  true,  true,  always,       &W::ToggleSavedColours},
-        {CommandId::MarkChangedPixels, "mnuMarkChanged", "Edit", 2, "&Mark Changed Pixels",       {"Ctrl+Shift+P"},            true,  true,  always,       &W::ToggleChangedPixels},
-        {CommandId::ColoursReport,    "mnuColours",     "Edit", 3, "&Colours...",                 {},                          false, true,  holdsTiles,   opens(Window::Colours)},
-        {CommandId::FindDuplicates,   "mnuDuplicates",  "Edit", 3, "Find Duplicate &Tiles",       {},                          false, true,  holdsTiles,   opens(Window::Duplicates)},
-        {CommandId::UsePalette,       "mnuUsePalette",  "Edit", 4, "Use P&alette...",             {},                          false, true,  always,       opens(Window::PaletteFile)},
-        {CommandId::UseFirstTilesPalette, "mnuFirstTilesPalette", "Edit", 4, "Use &First Tile's Palette", {},               true,  true,  paletteChosen, &W::UseFirstTilesPalette},
-        // The Tile Effects entries have always shown no keys: theirs work beside them.
-        {CommandId::Flip,             "mnuFlip",        "Tile", 0, "Flip Tile",                   {"Ctrl+F"},                  false, false, effectsOn,    &W::Flip},
-        {CommandId::Mirror,           "mnuMirror",      "Tile", 0, "Mirror Image",                {"Ctrl+M"},                  false, false, effectsOn,    &W::Mirror},
-        {CommandId::Negative,         "mnuNegative",    "Tile", 0, "Negative",                    {"Ctrl+I"},                  false, false, effectsOn,    &W::Negative},
+        // id                              entry                   enabled           action
+        {CommandId::Undo,                 "mnuUndo",              canUndo,          &W::Undo},
+        {CommandId::Redo,                 "mnuRedo",              canRedo,          &W::Redo},
+        {CommandId::Remove,               "mnuRemove",            HasSelection,     &W::RemoveSelected},
+        {CommandId::Replace,              "mnuReplace",           SelectionAndTile, &W::ReplaceSelected},
+        {CommandId::MoveEarlier,          "mnuMoveEarlier",       NotFirst,         &W::MoveEarlier},
+        {CommandId::MoveLater,            "mnuMoveLater",         NotLast,          &W::MoveLater},
+        {CommandId::Insert,               "mnuInsert",            SelectionAndTile, &W::InsertCurrentTile},
+        {CommandId::Duplicate,            "mnuDuplicate",         HasSelection,     &W::DuplicateSelected},
+        {CommandId::ShowSavedColours,     "mnuShowSaved",         always,           &W::ToggleSavedColours},
+        {CommandId::MarkChangedPixels,    "mnuMarkChanged",       always,           &W::ToggleChangedPixels},
+        {CommandId::ColoursReport,        "mnuColours",           holdsTiles,       opens(Window::Colours)},
+        {CommandId::FindDuplicates,       "mnuDuplicates",        holdsTiles,       opens(Window::Duplicates)},
+        {CommandId::UsePalette,           "mnuUsePalette",        always,           opens(Window::PaletteFile)},
+        {CommandId::UseFirstTilesPalette, "mnuFirstTilesPalette", paletteChosen,    &W::UseFirstTilesPalette},
+        {CommandId::Flip,                 "mnuFlip",              effectsOn,        &W::Flip},
+        {CommandId::Mirror,               "mnuMirror",            effectsOn,        &W::Mirror},
+        {CommandId::Negative,             "mnuNegative",          effectsOn,        &W::Negative},
     };
     // clang-format on
     return table;
@@ -296,13 +315,17 @@ CommandResult Workshop::Negative()
 const WorkshopCommand& Workshop::Command(CommandId id)
 {
     const auto& table = Commands();
-    return *std::find_if(table.begin(), table.end(),
-                         [id](const WorkshopCommand& row) { return row.Id == id; });
+    const auto row = std::find_if(table.begin(), table.end(), [id](const WorkshopCommand& command) {
+        return command.Id == id;
+    });
+    if (row == table.end())
+        throw std::out_of_range("the workshop has no command " + std::to_string(int(id)));
+    return *row;
 }
 
 std::string Workshop::MenuText(CommandId id) const
 {
-    const std::string text = Command(id).Text;
+    const std::string text = EntryNamed(Command(id).Name).Text;
     const std::string label = id == CommandId::Undo   ? document_.UndoLabel()
                               : id == CommandId::Redo ? document_.RedoLabel()
                                                       : std::string();

@@ -47,20 +47,12 @@ struct CommandResult
     Window Opens = Window::None;
 };
 
-// One row of the table: everything the menus, the keys, the enabling and the tests know of a
-// command.
+// One row of the table: the command's entry in the menus (its text, keys and place are the menu
+// table's row of that name), the rule that enables it and its action.
 struct WorkshopCommand
 {
     CommandId Id;
-    const char* Name;                   // the menu entry's object name
-    const char* Menu;                   // "Edit" or "Tile"
-    int Group;                          // entries of one group stand between two separators
-    const char* Text;                   // the menu text, with its access key
-    std::vector<const char*> Shortcuts; // portable key texts ("Ctrl+Z"); the first is shown
-    bool Checkable;                     // a check entry, its check the workshop's state
-    // Whether the menu entry shows its keys; an entry the program has always shown without a key
-    // keeps its look, its keys working beside it.
-    bool KeysInMenu;
+    const char* Name; // the menu entry's object name, a row of MenuEntries()
     std::function<bool(const Workshop&)> Enabled;
     std::function<CommandResult(Workshop&)> Run;
 };
@@ -92,6 +84,7 @@ public:
 
     // The table, in menu order.
     static const std::vector<WorkshopCommand>& Commands();
+    // The row of `id`; std::out_of_range for an id the table lacks.
     static const WorkshopCommand& Command(CommandId id);
 
     void SetListener(Listener listener) { listener_ = std::move(listener); }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "assembler/grid_edit.h"
+
 namespace TileModule {
 
 bool ZoomPosition::HorizontalRule(const AssemblerState& grid)
@@ -152,6 +154,25 @@ void ZoomPosition::Fit(const AssemblerState& grid, std::optional<int> focus)
     Vertical.Value = std::min(top + ShownRows - 1, Vertical.Maximum);
     VerticalRule(grid);
     Offsets.ViewRow = top;
+}
+
+ZoomPosition::Cell ZoomPosition::CellAt(int x, int y) const
+{
+    // Floor, so a point left of or above the picture is no cell of the view's first column.
+    const auto down = [](int value, int size) { return value >= 0 ? value / size : -1; };
+    return {Offsets.ViewColumn + down(x, TileWidth), Offsets.ViewRow + down(y, TileHeight)};
+}
+
+std::optional<int> ZoomPosition::TileAt(const AssemblerState& grid, int x, int y) const
+{
+    const Cell cell = CellAt(x, y);
+    return TileModule::TileAt(grid, cell.Column, cell.Row);
+}
+
+ZoomPosition::Point ZoomPosition::CellOrigin(const AssemblerState& grid, int index) const
+{
+    return {(index / grid.Rows - Offsets.ViewColumn) * TileWidth,
+            (index % grid.Rows - Offsets.ViewRow) * TileHeight};
 }
 
 } // namespace TileModule

@@ -74,6 +74,24 @@ public:
     // cells of it are out of sight: ShowLastTile, KeepInView and SetShown fit it so.
     bool FirstSize() const { return ShownColumns == ZoomViewColumns && ShownRows == ZoomViewRows; }
 
+    // The view's cells and pixels as the grid's: the grid's cell under point `x`, `y` of the view's
+    // picture (in its own pixels), and the tile it holds, if any.
+    struct Cell
+    {
+        int Column = 0;
+        int Row = 0;
+    };
+    Cell CellAt(int x, int y) const;
+    std::optional<int> TileAt(const AssemblerState& grid, int x, int y) const;
+    // The top-left pixel of tile `index`'s cell in the view's picture (outside it when the cell
+    // is out of view).
+    struct Point
+    {
+        int X = 0;
+        int Y = 0;
+    };
+    Point CellOrigin(const AssemblerState& grid, int index) const;
+
 private:
     // A larger view fitted to the grid, tile `focus` (when given) in sight.
     void Fit(const AssemblerState& grid, std::optional<int> focus);

@@ -21,6 +21,7 @@
 #include <random>
 #include <set>
 
+#include "app/commands/menu_table.h"
 #include "app/commands/workshop.h"
 #include "app/form1.h"
 #include "app/picture_box.h"
@@ -206,13 +207,13 @@ private:
     void Click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 
     // A command of the workshop's table from `menu`, by its entry or one of its keys.
-    void RunFromTable(const std::string& menu)
+    void RunFromTable(TileModule::MenuId menu)
     {
-        std::vector<const TileModule::WorkshopCommand*> rows;
-        for (const auto& row : TileModule::Workshop::Commands())
-            if (row.Menu == menu)
+        std::vector<const TileModule::MenuEntry*> rows;
+        for (const auto& command : TileModule::Workshop::Commands())
+            if (const auto& row = TileModule::EntryNamed(command.Name); row.Menu == menu)
                 rows.push_back(&row);
-        const TileModule::WorkshopCommand& row = *rows[std::size_t(Pick(int(rows.size())))];
+        const TileModule::MenuEntry& row = *rows[std::size_t(Pick(int(rows.size())))];
         // A palette for "Use Palette...": a palette file, a picture's, or a file that holds none.
         const char* palettes[] = {"pals/few.gpl", "sets/set.bmp", "tiles/deep1.bmp",
                                   "pals/bad.pal"};
@@ -297,7 +298,7 @@ private:
         }
         case 22: {
             if (Chance(70)) {
-                RunFromTable("Edit");
+                RunFromTable(TileModule::MenuId::Edit);
                 break;
             }
             PaletteWorkshop();
@@ -400,7 +401,7 @@ private:
             break;
         case 10: {
             action_ = "a tile effect";
-            RunFromTable("Tile");
+            RunFromTable(TileModule::MenuId::Tile);
             break;
         }
         case 11: {

@@ -4,6 +4,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/commands/menu_table.h"
 #include "app/commands/workshop.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
@@ -37,38 +38,69 @@ protected:
     std::vector<ImageData> Tiles() const { return TilesOf(workshop.Grid()); }
 };
 
-// The table is the one place the Edit and Tile entries stand: every row has its own id and
-// object name, and no two rows share a key.
-TEST(WorkshopTable, EveryRowIsWholeAndNoKeyServesTwoCommands)
+// The menu table is the one place every entry stands: each name once, each workshop command a
+// row of the Edit or Tile menu, and no key that two entries shown on one tab would share.
+TEST(MenuTable, EveryRowIsWholeAndNoKeyServesTwoEntriesOfOneTab)
 {
+    std::set<std::string> names;
+    for (const MenuEntry& row : MenuEntries())
+        EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
     std::set<CommandId> ids;
-    std::set<std::string> names, keys;
-    for (const WorkshopCommand& row : Workshop::Commands()) {
-        SCOPED_TRACE(row.Name);
-        EXPECT_TRUE(ids.insert(row.Id).second);
-        EXPECT_TRUE(names.insert(row.Name).second);
-        const std::string menu = row.Menu;
-        EXPECT_TRUE(menu == "Edit" || menu == "Tile");
-        EXPECT_TRUE(row.Enabled && row.Run);
-        for (const char* key : row.Shortcuts)
-            EXPECT_TRUE(keys.insert(key).second) << key;
-        EXPECT_EQ(&Workshop::Command(row.Id), &row);
+    for (const WorkshopCommand& command : Workshop::Commands()) {
+        SCOPED_TRACE(command.Name);
+        EXPECT_TRUE(ids.insert(command.Id).second);
+        const MenuEntry& row = EntryNamed(command.Name);
+        EXPECT_TRUE(row.Menu == MenuId::Edit || row.Menu == MenuId::Tile);
+        EXPECT_EQ(row.Owner, EntryOwner::Assembler);
+        EXPECT_TRUE(command.Enabled && command.Run);
+        EXPECT_EQ(&Workshop::Command(command.Id), &command);
     }
-    // The window's own keys and the other tabs' are not taken.
-    for (const char* theirs : {"Ctrl+O", "Ctrl+T", "Ctrl+S", "Ctrl+E", "Ctrl+B", "Ctrl+N", "Ctrl+0",
-                               "Ctrl+1", "Ctrl+2", "Ctrl+G", "Ctrl+Tab"})
-        EXPECT_EQ(keys.count(theirs), 0u) << theirs;
+    EXPECT_THROW(EntryNamed("mnuNoSuchEntry"), std::out_of_range);
+    EXPECT_THROW(Workshop::Command(CommandId(-1)), std::out_of_range);
+    for (const EntryOwner tab : {EntryOwner::Assembler, EntryOwner::Ripper, EntryOwner::Viewer}) {
+        std::set<std::string> keys;
+        for (const MenuEntry& row : MenuEntries()) {
+            if (!ShownTogether(row, tab))
+                continue;
+            for (const char* key : row.Shortcuts)
+                EXPECT_TRUE(keys.insert(key).second) << key << " (" << row.Name << ")";
+        }
+    }
+}
+
+// Qt runs an entry by its access key only when no other entry of its menu shown with it has the
+// same letter (a clash just moves the highlight), and opens a menu by its letter the same way.
+TEST(MenuTable, AccessKeysAreUniqueInEachMenuOfEachTabAndInTheBar)
+{
+    EXPECT_EQ(AccessKey("&Undo"), 'U');
+    EXPECT_EQ(AccessKey("Tile&set"), 'S');
+    EXPECT_EQ(AccessKey("Salt && &Pepper"), 'P');
+    EXPECT_EQ(AccessKey("Flip Tile"), 0);
+    std::set<char> titles;
+    for (const MenuTitle& title : MenuTitles())
+        EXPECT_TRUE(titles.insert(AccessKey(title.Text)).second) << title.Text;
+    for (const EntryOwner tab : {EntryOwner::Assembler, EntryOwner::Ripper, EntryOwner::Viewer})
+        for (const MenuTitle& title : MenuTitles()) {
+            std::set<char> letters;
+            for (const MenuEntry& row : MenuEntries()) {
+                const char key = AccessKey(row.Text);
+                if (row.Menu != title.Id || !ShownTogether(row, tab) || key == 0)
+                    continue;
+                EXPECT_TRUE(letters.insert(key).second)
+                    << row.Name << " takes " << key << " in " << title.Text;
+            }
+        }
 }
 
 // The README and the Notes tell every key of the table.
-TEST(WorkshopTable, TheReadmeAndTheNotesTellEveryKey)
+TEST(MenuTable, TheReadmeAndTheNotesTellEveryKey)
 {
     for (const char* document : {"README.md", "assets/readMe.txt"}) {
         std::ifstream in(std::string(QUORVANT_SOURCE_DIR) + "/" + document);
         ASSERT_TRUE(in) << document;
         std::stringstream text;
         text << in.rdbuf();
-        for (const WorkshopCommand& row : Workshop::Commands())
+        for (const MenuEntry& row : MenuEntries())
             for (std::string key : row.Shortcuts) {
                 // As people write them.
                 if (key == "Del")
@@ -79,6 +111,64 @@ TEST(WorkshopTable, TheReadmeAndTheNotesTellEveryKey)
                     << document << " does not tell " << key << " (" << row.Name << ")";
             }
     }
+}
+
+// Each command's own rule: the moves need room on their side, Replace and Insert a previewed
+// tile, the others a selection; none of them acts where it is off.
+TEST_F(WorkshopTest, EachSelectionCommandIsOnExactlyWhereItCanAct)
+{
+    using enum CommandId;
+    const CommandId commands[] = {Remove, Replace, MoveEarlier, MoveLater, Insert, Duplicate};
+    const struct
+    {
+        const char* state;
+        int tiles;
+        std::optional<int> selected;
+        bool tileLoaded;
+        std::set<CommandId> on;
+    } cases[] = {
+        {"nothing selected", 3, std::nullopt, true, {}},
+        {"the first tile", 3, 0, true, {Remove, Replace, MoveLater, Insert, Duplicate}},
+        {"a middle tile", 3, 1, true, {Remove, Replace, MoveEarlier, MoveLater, Insert, Duplicate}},
+        {"the last tile", 3, 2, true, {Remove, Replace, MoveEarlier, Insert, Duplicate}},
+        {"the only tile", 1, 0, true, {Remove, Replace, Insert, Duplicate}},
+        {"an empty preview", 3, 1, false, {Remove, MoveEarlier, MoveLater, Duplicate}},
+        {"a full grid",
+         TileModule::GridColumns * 12,
+         131,
+         true,
+         {Remove, Replace, MoveEarlier, Insert, Duplicate}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        workshop.Clear();
+        Fill(c.tiles);
+        if (c.tileLoaded)
+            workshop.LoadCurrentTile(TestPicture(96, 72, 8, 40), "t.bmp");
+        workshop.Select(c.selected);
+        for (const CommandId id : commands) {
+            EXPECT_EQ(workshop.Enabled(id), c.on.contains(id))
+                << EntryNamed(Workshop::Command(id).Name).Text;
+            if (!c.on.contains(id)) {
+                const auto before = Tiles();
+                notices.clear();
+                workshop.Run(id);
+                EXPECT_EQ(Tiles(), before);
+                EXPECT_TRUE(notices.empty());
+            }
+        }
+    }
+    // Several tiles selected move as a block: not past the first nor the last.
+    workshop.Clear();
+    Fill(4);
+    workshop.Select(0);
+    workshop.ExtendSelectionTo(1);
+    EXPECT_FALSE(workshop.Enabled(MoveEarlier));
+    EXPECT_TRUE(workshop.Enabled(MoveLater));
+    workshop.Select(3);
+    workshop.ExtendSelectionTo(2);
+    EXPECT_TRUE(workshop.Enabled(MoveEarlier));
+    EXPECT_FALSE(workshop.Enabled(MoveLater));
 }
 
 TEST_F(WorkshopTest, TheSelectionEnablesItsCommandsAndTheHistoryUndoAndRedo)

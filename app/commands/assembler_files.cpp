@@ -1,0 +1,172 @@
+#include "app/commands/assembler_files.h"
+
+#include "app/commands/palette_command.h"
+#include "app/commands/refusal_box.h"
+#include "assembler/composition.h"
+#include "assembler/tile_grid.h"
+#include "errors/guarded_step.h"
+#include "image/bitmap_header.h"
+#include "image/tile_image.h"
+#include "platform/host_path.h"
+#include "platform/program_info.h"
+
+namespace TileModule {
+
+bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
+                  Platform::FileSystem& files, std::optional<Refusal>* refused)
+{
+    const auto header = ReadBitmapHeader(path, files);
+    if (!(tile ? IsTileHeader(header) : IsTilesetHeader(header)))
+        return false;
+    ImageData read;
+    const auto result = modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight);
+    if (!result.Read()) {
+        if (refused)
+            *refused = result.Refused;
+        return false;
+    }
+    picture = std::move(read);
+    return true;
+}
+
+bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
+                     Platform::FileSystem& files, Platform::UserInterface& ui,
+                     const std::string& notListed)
+{
+    std::optional<Refusal> refused;
+    if (ReadAsListed(path, tile, picture, files, &refused))
+        return true;
+    if (refused)
+        ShowRefusal(*refused, ui, path);
+    else
+        ui.ShowMessage(notListed, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                       Platform::Icon::Exclamation);
+    return false;
+}
+
+void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
+                     Platform::UserInterface& ui)
+{
+    if (result.Outcome == modFileBMP::ReadOutcome::Refused)
+        ShowRefusal(*result.Refused, ui, path);
+}
+
+void AssemblerFiles::LoadTile(const std::string& path)
+{
+    const Platform::StepRunner guarded =
+        Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui_);
+    // Read over the current tile, as the reader leaves it however far it got.
+    ImageData tile = workshop_.CurrentTile();
+    std::string tilePath = workshop_.CurrentTilePath();
+    std::optional<Refusal> gap = workshop_.CurrentTileGap();
+    guarded([&] {
+        const auto result = modFileBMP::ReadBitmap(path, tile, files_, guarded);
+        ShowReadRefusal(result, path, ui_);
+        if (result.Read()) // a tile with gaps is shown, but never added
+            gap = result.Refused;
+        tilePath = path;
+    });
+    workshop_.LoadCurrentTile(std::move(tile), tilePath, gap);
+}
+
+bool AssemblerFiles::OfferToSave(const std::string& question)
+{
+    if (!workshop_.Document().IsModified())
+        return true;
+    const auto answer = ui_.ShowMessage(question, Platform::ProgramInfo::Title,
+                                        Platform::Buttons::YesNoCancel, Platform::Icon::None);
+    if (answer == Platform::Answer::Yes)
+        return save_();
+    return answer == Platform::Answer::No;
+}
+
+bool AssemblerFiles::OpenIntoGrid(const ImageData& picture, const std::string& path)
+{
+    const OpenedTileset opened = OpenTileset(picture);
+    if (opened.Refused) {
+        ShowRefusal(*opened.Refused, ui_, path);
+        return false;
+    }
+    if (!OfferToSave("Save the tiles of this tileset before another one takes their place?"))
+        return false;
+    workshop_.Open(opened, path);
+    return true;
+}
+
+bool AssemblerFiles::OpenTilesetFile(const std::string& path)
+{
+    ImageData picture;
+    modFileBMP::ReadResult result{modFileBMP::ReadOutcome::NotOpened, std::nullopt};
+    // A failure the dialog does not know is told with its description ("Access denied").
+    Errors::RunGuardedStep(
+        [&] { result = modFileBMP::ReadBitmap(path, picture, files_, Platform::RunStraight); },
+        Errors::ReportVariant::Description, ui_);
+    ShowReadRefusal(result, path, ui_);
+    return result.Read() && OpenIntoGrid(picture, path);
+}
+
+void AssemblerFiles::AddFiles(const std::vector<std::string>& paths, const std::string& previewed,
+                              std::optional<int> before)
+{
+    std::vector<std::string> skipped;
+    std::vector<ImageData> tiles;
+    for (const std::string& path : paths) {
+        ImageData tile;
+        std::optional<Refusal> refused;
+        if (!previewed.empty() && path == previewed && !workshop_.CurrentTileGap() &&
+            IsTile(workshop_.CurrentTile()))
+            tiles.push_back(workshop_.CurrentTile());
+        else if (ReadAsListed(path, true, tile, files_, &refused))
+            tiles.push_back(std::move(tile));
+        else
+            skipped.push_back(refused ? path + " (it cannot be read: " + refused->Reason + ")"
+                                      : path);
+    }
+    const std::size_t wanted = tiles.size();
+    const std::size_t placed = before ? workshop_.InsertTiles(*before, std::move(tiles))
+                                      : workshop_.AddTiles(std::move(tiles));
+    if (placed < wanted)
+        ui_.ShowMessage(GridFullText, GridFullTitle, Platform::Buttons::Ok, Platform::Icon::None);
+    if (skipped.empty())
+        return;
+    std::string text = "These files are not 96 x 72 tiles of 8 or 24 bits and were not added:";
+    for (const std::string& path : skipped)
+        text += "\n" + path;
+    ui_.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                    Platform::Icon::Exclamation);
+}
+
+void AssemblerFiles::AddToTileset(const std::vector<std::string>& chosen, bool listEmpty)
+{
+    // Several files selected: all of them, in the list's order, as one step.
+    if (chosen.size() > 1) {
+        AddFiles(chosen, workshop_.CurrentTilePath());
+        workshop_.MarkModified();
+        return;
+    }
+    // Nothing to add from an empty list, or before any tile was loaded.
+    if (listEmpty || !workshop_.TileLoaded()) {
+        workshop_.MarkModified();
+        return;
+    }
+    if (const auto refusal = workshop_.AddCurrentTile())
+        ShowRefusal(*refusal, ui_);
+}
+
+void AssemblerFiles::ChoosePalette(const std::string& folder)
+{
+    if (const auto chosen = AskForPalette(folder, files_, ui_))
+        workshop_.UsePalette(chosen->Colours,
+                             chosen->Path.substr(Platform::FileNameStart(chosen->Path)));
+}
+
+void AssemblerFiles::SavePalette(const std::string& folder)
+{
+    if (workshop_.Grid().Empty())
+        return;
+    // The palette the tileset is saved on: the first tile's, or the one chosen.
+    const auto saved = SavedPalette(workshop_.Grid());
+    SavePaletteAs(saved.Palette, saved.FillIndex, folder, files_, ui_);
+}
+
+} // namespace TileModule

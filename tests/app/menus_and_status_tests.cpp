@@ -1,0 +1,179 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QTimer>
+#include <set>
+
+#include "app/commands/menu_table.h"
+#include "app/menu_bar.h"
+#include "app/qt_user_interface.h"
+#include "browser/host_text.h"
+#include "tests/app/main_window_fixture.h"
+#include "tests/support/temp_folder.h"
+
+// The menus as the table makes them, each tab's own status line, and each command's own dialog.
+namespace {
+
+using namespace WindowTests;
+using TileModule::MenuEntries;
+using TileModule::MenuEntry;
+
+// Every menu of the bar a tab shows, with its entries shown there.
+std::vector<std::pair<QMenu*, std::vector<QAction*>>> ShownMenus(Form1& form)
+{
+    std::vector<std::pair<QMenu*, std::vector<QAction*>>> menus;
+    for (QAction* title : form.menuBar()->actions()) {
+        if (!title->isVisible() || !title->menu())
+            continue;
+        std::vector<QAction*> entries;
+        for (QAction* entry : title->menu()->actions())
+            if (entry->isVisible() && !entry->isSeparator())
+                entries.push_back(entry);
+        menus.emplace_back(title->menu(), entries);
+    }
+    return menus;
+}
+
+// On every tab: each menu's letter opens it alone, each entry's letter runs it alone (Qt only
+// moves the highlight between entries that share one), and every key an entry answers to is
+// shown beside it.
+TEST_F(MainWindow, EveryTabsMenusHaveLettersOfTheirOwnAndShowTheirKeys)
+{
+    for (const int tab : {1, 2, 3}) {
+        SelectTab(tab);
+        SCOPED_TRACE("tab " + std::to_string(tab));
+        std::set<QChar> titles;
+        for (const auto& [menu, entries] : ShownMenus(form)) {
+            const QString title = menu->title();
+            EXPECT_TRUE(titles.insert(title.at(title.indexOf('&') + 1).toUpper()).second)
+                << title.toStdString();
+            std::set<char> letters;
+            for (QAction* entry : entries) {
+                const char key = TileModule::AccessKey(entry->text().toStdString());
+                EXPECT_TRUE(key == 0 || letters.insert(key).second)
+                    << entry->objectName().toStdString() << " in " << title.toStdString();
+            }
+        }
+    }
+    for (const MenuEntry& row : MenuEntries()) {
+        if (row.Shortcuts.empty() || row.Submenu)
+            continue;
+        QAction* entry = Entry(row.Name);
+        auto* menu = qobject_cast<KeysMenu*>(entry->parent());
+        ASSERT_NE(menu, nullptr) << row.Name;
+        const QString shown = menu->ShownText(entry);
+        const QString key = QKeySequence(row.Shortcuts.front(), QKeySequence::PortableText)
+                                .toString(QKeySequence::NativeText);
+        EXPECT_TRUE(shown.endsWith('\t' + key) ||
+                    entry->shortcut().toString(QKeySequence::NativeText) == key)
+            << row.Name << ": " << shown.toStdString();
+    }
+    // The Tile Effects entries keep their own shortcut empty, their keys shown all the same.
+    EXPECT_TRUE(Entry("mnuFlip")->shortcut().isEmpty());
+    EXPECT_EQ(static_cast<KeysMenu*>(Entry("mnuFlip")->parent())->ShownText(Entry("mnuFlip")),
+              "Flip Tile\t" + QKeySequence("Ctrl+F").toString(QKeySequence::NativeText));
+}
+
+// Alt+E and the entry's letter remove the selected tile, as the menu underlines it.
+TEST_F(MainWindow, TheEditMenusLetterRemovesTheSelectedTile)
+{
+    AddTiles(3);
+    QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 1));
+    QMenu* edit = Find<QMenu>("mnuEdit");
+    form.menuBar()->setActiveAction(edit->menuAction());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
+    QTest::keyClick(
+        edit,
+        Qt::Key(QChar(TileModule::AccessKey(TileModule::EntryNamed("mnuRemove").Text)).unicode()));
+    EXPECT_EQ(form.Assembler().Grid().TileCount(), 2);
+}
+
+// The status line tells the tab in front: its own file, its own pixel under the mouse; the
+// mouse's words follow the view when it changes under the mouse.
+TEST_F(MainWindow, EachTabTellsItsOwnFileAndPixelAndTheMouseFollowsTheView)
+{
+    auto* pointer = Find<QLabel>("lblPointer");
+    auto* file = Find<QLabel>("lblFile");
+    AddTiles(3);
+    const QString assemblerFile = file->text();
+    EXPECT_FALSE(assemblerFile.isEmpty());
+    const auto move = [](QWidget* widget, QPoint at) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    };
+    // Tile 1 selected, the view on the grid's top; the mouse over tile 2.
+    Picture("Picture2")->setFocus();
+    QTest::keyClick(Picture("Picture2"), Qt::Key_Home);
+    move(Picture("Picture2"), QPoint(5, 72 + 7));
+    EXPECT_TRUE(pointer->text().startsWith("tile 2 \u00b7 pixel 5, 7"))
+        << pointer->text().toStdString();
+    // The tile before it goes: the next one takes its place under the mouse.
+    const QString before = pointer->text();
+    Entry("mnuRemove")->trigger();
+    EXPECT_NE(pointer->text(), before);
+    EXPECT_TRUE(pointer->text().startsWith("tile 2 \u00b7 pixel 5, 7"))
+        << pointer->text().toStdString();
+    Entry("mnuRemove")->trigger(); // tile 1 of 1 now: nothing under the mouse
+    EXPECT_EQ(pointer->text(), "");
+
+    // The Ripper's tab: none of the Assembler's words stand there.
+    SelectTab(2);
+    EXPECT_EQ(pointer->text(), "");
+    EXPECT_EQ(file->text(), "");
+    Load(TestPicture(96, 216, 8, 4));
+    EXPECT_EQ(Find<QLabel>("lblStatus")->text(),
+              "f4.bmp \u00b7 96 x 216 \u00b7 3 tiles, 1 column of 3");
+    EXPECT_NE(file->text(), assemblerFile);
+    move(Picture("pbxSetPreview"), QPoint(10, 72 + 3));
+    EXPECT_TRUE(pointer->text().startsWith("tile 2 \u00b7 pixel 10, 75"))
+        << pointer->text().toStdString();
+    // Back on the Assembler: its own file again, and no mouse over it.
+    SelectTab(1);
+    EXPECT_EQ(file->text(), assemblerFile);
+    EXPECT_EQ(pointer->text(), "");
+}
+
+// Each command that asks for a file keeps its own dialog: after a save elsewhere, the rip offers
+// the list's folder and no name of the save's.
+TEST(FileDialogs, TheRipOffersNoNameTheSaveChose)
+{
+    TestSupport::TempFolder dir;
+    QDir().mkpath(Browser::TextOfHostPath(dir / "other"));
+    QDir().mkpath(Browser::TextOfHostPath(dir / "list"));
+    const QString saved = Browser::TextOfHostPath(dir / "other/mysave.bmp");
+    QtUserInterface ui;
+    QStringList offered;
+    QString folder;
+    const auto answer = [&](bool save) {
+        QTimer::singleShot(0, [&, save] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            offered = dialog->selectedFiles();
+            folder = dialog->directory().absolutePath();
+            if (!save) {
+                dialog->reject();
+                return;
+            }
+            dialog->selectFile(saved);
+            static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+        });
+    };
+    answer(true);
+    EXPECT_EQ(ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset),
+              dir / "other/mysave.bmp");
+    answer(false);
+    EXPECT_EQ(ui.AskSaveFileName(dir / "list", Platform::SaveFor::RipTiles), "");
+    EXPECT_EQ(QDir(folder), QDir(Browser::TextOfHostPath(dir / "list")));
+    for (const QString& name : offered)
+        EXPECT_FALSE(name.contains("mysave")) << name.toStdString();
+    // The save's own dialog offers its last name again.
+    answer(false);
+    ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset);
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(offered.first().endsWith("mysave.bmp"));
+}
+
+} // namespace
