@@ -2,6 +2,7 @@
 
 #include <QMenuBar>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -22,8 +23,11 @@ void KeysMenu::initStyleOption(QStyleOptionMenuItem* option, const QAction* acti
 {
     QMenu::initStyleOption(option, action);
     const QString keys = action->property(ShownKeys).toString();
-    if (!keys.isEmpty() && !option->text.contains('\t'))
-        option->text += '\t' + keys;
+    if (keys.isEmpty() || option->text.contains('\t'))
+        return;
+    option->text += '\t' + keys;
+    option->reservedShortcutWidth =
+        std::max(option->reservedShortcutWidth, fontMetrics().horizontalAdvance(keys));
 }
 
 QString KeysMenu::ShownText(const QAction* entry) const
@@ -31,6 +35,22 @@ QString KeysMenu::ShownText(const QAction* entry) const
     QStyleOptionMenuItem option;
     initStyleOption(&option, entry);
     return option.text;
+}
+
+void KeysMenu::MakeRoomForKeys()
+{
+    const QFontMetrics metrics(font());
+    int widest = 0;
+    for (const QAction* entry : actions()) {
+        const QString keys = entry->property(ShownKeys).toString();
+        if (keys.isEmpty())
+            continue;
+        const QString text = QString(entry->text()).remove('&');
+        // The check column before the text, a gap before the keys, the margins.
+        widest = std::max(widest, metrics.horizontalAdvance(text) +
+                                      metrics.horizontalAdvance(keys) + 6 * metrics.height());
+    }
+    setMinimumWidth(widest);
 }
 
 MenuBar::MenuBar(QMainWindow& window, bool withSubmenus)
@@ -77,6 +97,8 @@ MenuBar::MenuBar(QMainWindow& window, bool withSubmenus)
         if (!keys.isEmpty())
             entry->setProperty(ShownKeys, keys.front().toString(QKeySequence::NativeText));
     }
+    for (const auto& [id, menu] : menus_)
+        static_cast<KeysMenu*>(menu)->MakeRoomForKeys();
 }
 
 QAction* MenuBar::Entry(std::string_view name) const

@@ -19,6 +19,9 @@ public:
     using QMenu::QMenu;
     // The text the menu shows for `entry`, its keys after a tab.
     QString ShownText(const QAction* entry) const;
+    // Makes the menu wide enough for the keys it shows: the menu measures an entry by its own
+    // text and shortcut alone.
+    void MakeRoomForKeys();
 
 protected:
     void initStyleOption(QStyleOptionMenuItem* option, const QAction* action) const override;

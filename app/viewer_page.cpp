@@ -1,6 +1,7 @@
 #include "app/viewer_page.h"
 
 #include "app/commands/refusal_box.h"
+#include "app/commands/sentences.h"
 #include "app/commands/viewer_picture.h"
 #include "app/menu_bar.h"
 #include "app/report_window.h"
@@ -304,12 +305,14 @@ void ViewerPage::FitViewerImage(const std::string& path)
             comparedWith_.clear();
             tilingTile_ = 0;
             reduced_ = std::move(reduced);
-            lblInfo->setText(QString("%1 x %2, %3 bits per pixel, %4 tiles, %5 bytes")
-                                 .arg(picture.Width)
-                                 .arg(picture.Height)
-                                 .arg(picture.BitCount)
-                                 .arg((picture.Width / TileWidth) * (picture.Height / TileHeight))
-                                 .arg(result.FileBytes));
+            const int tiles = (picture.Width / TileWidth) * (picture.Height / TileHeight);
+            lblInfo->setText(
+                QString("%1 x %2, %3 bits per pixel, %4, %5 bytes")
+                    .arg(picture.Width)
+                    .arg(picture.Height)
+                    .arg(picture.BitCount)
+                    .arg(QString::fromStdString(TileModule::Counted(tiles, "tile", "tiles")))
+                    .arg(result.FileBytes));
             DrawFitted();
         } else {
             // A picture the reader refuses is told as on every tab.

@@ -22,16 +22,14 @@ std::vector<ReportWindow::Line> Lines(const TileModule::Report& report)
 
 WorkshopWindows::WorkshopWindows(QWidget* window, TileModule::Workshop& workshop, Runner run)
     : QObject(window), window_(window), workshop_(workshop), run_(std::move(run))
-{
-}
+{}
 
 void WorkshopWindows::ShowColours(bool bringUp)
 {
     if (!colours_) {
         colours_ = new ReportWindow(window_, "Colours", "frmColours");
-        connect(colours_, &ReportWindow::tilesChosen, this, [this](std::vector<int> tiles) {
-            run_([&] { workshop_.Select(tiles.front()); });
-        });
+        connect(colours_, &ReportWindow::tilesChosen, this,
+                [this](std::vector<int> tiles) { run_([&] { workshop_.Select(tiles.front()); }); });
     }
     const TileModule::AssemblerState& grid = workshop_.Grid();
     const std::string palette =

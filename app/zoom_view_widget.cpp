@@ -37,7 +37,8 @@ ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& 
     vertical_->setAccessibleName("Zoom view row");
     picture_->installEventFilter(this);
 
-    connect(picture_, &PictureBox::clicked, this, [this](QPoint at) { run_([&] { Clicked(at); }); });
+    connect(picture_, &PictureBox::clicked, this,
+            [this](QPoint at) { run_([&] { Clicked(at); }); });
     connect(picture_, &PictureBox::released, this, [this](QPoint from, QPoint to) {
         picture_->SetLandingMark({});
         run_([&] { Dragged(from, to); });

@@ -87,7 +87,7 @@ private:
     std::optional<int> collapseTo_;
     std::optional<QPoint> mouseAt_; // in the picture's pixels, while the mouse is over it
 
-    PictureBox* picture_; // Picture2, the grid's cells
+    PictureBox* picture_;    // Picture2, the grid's cells
     QScrollBar* horizontal_; // HScroll1, the grid column shown leftmost
     QScrollBar* vertical_;   // VScroll1, the grid row shown at the foot
 };

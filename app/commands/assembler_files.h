@@ -39,8 +39,7 @@ public:
     AssemblerFiles(Workshop& workshop, Platform::FileSystem& files, Platform::UserInterface& ui,
                    std::function<bool()> save)
         : workshop_(workshop), files_(files), ui_(ui), save_(std::move(save))
-    {
-    }
+    {}
 
     // A click on a file of the list: read over the current tile under the disk-error policy
     // with bare words, as the reader leaves it however far it got; a tile read with gaps is shown

@@ -11,9 +11,9 @@ const std::vector<MenuTitle>& MenuTitles()
     // Tileset takes S: a hidden menu keeps its letter, and two menus on one letter would leave
     // the letter opening neither.
     static const std::vector<MenuTitle> titles = {
-        {MenuId::File, "mnuFile", "&File"},       {MenuId::Edit, "mnuEdit", "&Edit"},
+        {MenuId::File, "mnuFile", "&File"},         {MenuId::Edit, "mnuEdit", "&Edit"},
         {MenuId::Tile, "mnuTile", "&Tile Effects"}, {MenuId::Tileset, "mnuTileset", "Tile&set"},
-        {MenuId::View, "mnuView", "&View"},       {MenuId::Help, "mnuHelp", "&Help"},
+        {MenuId::View, "mnuView", "&View"},         {MenuId::Help, "mnuHelp", "&Help"},
     };
     return titles;
 }

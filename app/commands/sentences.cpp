@@ -29,10 +29,10 @@ Report ColoursReport(const AssemblerState& grid, const ImageData& saved,
                      palette + ". " + DescribeSavedColours(report),
                  {}};
     std::vector<ReportLine>& lines = words.Lines;
-    lines.push_back({changes.empty() ? "The save changes no tile."
-                                     : "What the save changes, the most first:",
-                     {},
-                     true});
+    lines.push_back(
+        {changes.empty() ? "The save changes no tile." : "What the save changes, the most first:",
+         {},
+         true});
     for (const TileChange& change : changes)
         lines.push_back({DescribeChange(change), {change.Tile}});
     if (!use.NotHeld.empty())
@@ -52,21 +52,21 @@ Report ColoursReport(const AssemblerState& grid, const ImageData& saved,
     lines.push_back({"Pixels of each palette entry:", {}, true});
     for (int i = 0; i < PaletteEntries; ++i)
         if (const std::int64_t n = use.PixelsOfEntry[std::size_t(i)])
-            lines.push_back({"entry " + std::to_string(i) + " " +
-                                 ColourText(Colour::FromQuad(saved.Palette[std::size_t(i)]).Value()) +
-                                 ": " + Counted(n, "pixel", "pixels", number),
-                             {}});
+            lines.push_back(
+                {"entry " + std::to_string(i) + " " +
+                     ColourText(Colour::FromQuad(saved.Palette[std::size_t(i)]).Value()) + ": " +
+                     Counted(n, "pixel", "pixels", number),
+                 {}});
     return words;
 }
 
 Report DuplicatesReport(const std::vector<Duplicate>& found)
 {
     Report words;
-    words.Summary =
-        found.empty()
-            ? "No tile is the same as another, nor the same mirrored or flipped."
-            : Counted(std::int64_t(found.size()), "tile is", "tiles are") +
-                  " the same as another. A click selects both; nothing is removed.";
+    words.Summary = found.empty()
+                        ? "No tile is the same as another, nor the same mirrored or flipped."
+                        : Counted(std::int64_t(found.size()), "tile is", "tiles are") +
+                              " the same as another. A click selects both; nothing is removed.";
     for (const Duplicate& duplicate : found)
         words.Lines.push_back({DescribeDuplicate(duplicate), {duplicate.Tile, duplicate.Original}});
     return words;

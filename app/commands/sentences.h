@@ -66,7 +66,7 @@ struct AssemblerFacts
     std::string TilesetName; // the file's name as shown, empty for a new tileset
     bool Modified = false;
     int Tiles = 0;
-    int Rows = 0;                // of the grid, for the selected tile's place
+    int Rows = 0; // of the grid, for the selected tile's place
     std::size_t SelectedCount = 0;
     std::optional<int> Selected; // the current one of the selection
     int Magnification = 1;

@@ -341,9 +341,15 @@ private:
                 const QSize first = form_->minimumSize();
                 form_->resize(first + QSize(Pick(500), Pick(400)));
             } else {
-                const char* zooms[] = {"mnuFit",   "mnuActual", "mnuDouble", "mnuNumbers",
-                                       "mnuZoom1", "mnuZoom2",  "mnuZoom3",  "mnuCellGrid"};
-                Find<QAction>(zooms[Pick(8)])->trigger();
+                // The View menu's check entries of the tabs, as the menu table has them.
+                std::vector<const char*> zooms;
+                for (const TileModule::MenuEntry& row : TileModule::MenuEntries())
+                    if (row.Menu == TileModule::MenuId::View && row.Checkable &&
+                        row.Owner != TileModule::EntryOwner::Window)
+                        zooms.push_back(row.Name);
+                const char* entry = zooms[std::size_t(Pick(int(zooms.size())))];
+                action_ = std::string("the entry ") + entry;
+                Find<QAction>(entry)->trigger();
             }
             break;
         }
