@@ -25,7 +25,6 @@
 #include "assembler/tileset_survey.h"
 #include "browser/file_list.h"
 #include "browser/host_text.h"
-#include "browser/rules/tree_rules.h"
 #include "errors/guarded_step.h"
 #include "image/bitmap_header.h"
 #include "platform/host_path.h"
@@ -398,8 +397,8 @@ void ViewerPage::SetZoom(ViewerZoom zoom)
 void ViewerPage::PlaceFitted(int width, int height)
 {
     const double twipsPerPixel = context_.TwipsPerPixel;
-    const Browser::ViewerPlace place =
-        Browser::FitViewerImage(width, height, twipsPerPixel, twipsPerPixel,
+    const TileModule::ViewerPlace place =
+        TileModule::FitViewerImage(width, height, twipsPerPixel, twipsPerPixel,
                                 frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
     imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
                            Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));

@@ -35,8 +35,6 @@ public:
     // last hold ends. A change under a `key` already waiting takes that one's place, so news of
     // one folder is applied once.
     void Post(const std::string& key, std::function<void()> change);
-    // Whether changes wait now.
-    bool Holding() const { return holds_ > 0; }
     // How many changes wait.
     std::size_t Waiting() const { return queued_.size(); }
 

@@ -59,12 +59,6 @@ bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
     }
 }
 
-void ReportUnknown(const std::string& description, ReportVariant variant,
-                   Platform::UserInterface& ui)
-{
-    Report("Unknown Error", description, variant, ui);
-}
-
 Platform::StepRunner PolicyRunner(ReportVariant variant, Platform::UserInterface& ui,
                                   std::string* failure)
 {

@@ -30,11 +30,6 @@ inline constexpr int MaxRetriesOfOneStep = 3;
 bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
                     Platform::UserInterface& ui, std::string* failure = nullptr);
 
-// The report of a failure the disk-error table does not know: "Unknown Error", and in the
-// Description variant a line break and `description`.
-void ReportUnknown(const std::string& description, ReportVariant variant,
-                   Platform::UserInterface& ui);
-
 // The policy as a step runner for the core: each step it is given runs under RunGuardedStep.
 // `ui` (and `failure`, when given) must outlive the runner.
 Platform::StepRunner PolicyRunner(ReportVariant variant, Platform::UserInterface& ui,

@@ -21,10 +21,9 @@ public:
     std::int32_t BackColour() const override { return backColour_; }
     void Clear() override;
     void Refresh() override { ++refreshes_; }
-    void SetVisible(bool visible) override { visible_ = visible; }
+    void SetVisible(bool) override {} // an image in memory is never on a screen
 
     int Refreshes() const { return refreshes_; }
-    bool Visible() const { return visible_; }
     const std::vector<std::int32_t>& Pixels() const { return pixels_; }
 
 private:
@@ -33,7 +32,6 @@ private:
     std::int32_t backColour_;
     std::vector<std::int32_t> pixels_;
     int refreshes_ = 0;
-    bool visible_ = true;
 };
 
 } // namespace Platform

@@ -27,6 +27,24 @@ install_missing() {
         "${missing[@]}"
 }
 
+# start_display FOLDER: a virtual display of its own, Xvfb choosing a free number and telling it
+# (kept in FOLDER/display); its process in `xvfb`, its name in DISPLAY.
+start_display() {
+    local told=$1/display
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$told" >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 100); do
+        [ -s "$told" ] && break
+        kill -0 "$xvfb" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ ! -s "$told" ]; then
+        echo "The virtual display did not start" >&2
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$told")"
+}
+
 # What every build needs: the compilers, CMake, Qt 6, libspng and the test and benchmark
 # libraries.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev pkg-config libspng-dev zlib1g-dev

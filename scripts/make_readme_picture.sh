@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/common.sh
 install_missing "${BUILD_PACKAGES[@]}"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target make_screenshot -j "$(nproc)"
+cmake --preset run
+cmake --build --preset run --target make_screenshot
 QT_QPA_PLATFORM=offscreen build/tests/make_screenshot docs/assembler.png

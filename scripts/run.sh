@@ -5,8 +5,8 @@ cd "$(dirname "$0")/.."
 source scripts/common.sh
 install_missing "${BUILD_PACKAGES[@]}"
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)"
+cmake --preset run
+cmake --build --preset run
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     echo "There is no display to show Quorvant on (neither DISPLAY nor WAYLAND_DISPLAY is set)." >&2

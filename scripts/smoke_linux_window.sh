@@ -5,10 +5,10 @@
 # Usage: scripts/smoke_linux_window.sh BUILD
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/common.sh
 build=$(cd "$1" && pwd)
 work=$(mktemp -d /tmp/quorvant-linux-window-XXXXXX)
-display=:$((170 + RANDOM % 100))
-export DISPLAY=$display XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config
 cleanup() {
     [ -n "${program:-}" ] && kill "$program" 2>/dev/null || true
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
@@ -16,9 +16,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+start_display "$work"
 openbox >/dev/null 2>&1 &
 wm=$!
 mkdir -p "$work/Maps Ä/inner"

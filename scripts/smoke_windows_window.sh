@@ -14,15 +14,11 @@ rm -rf "$shots"
 mkdir -p "$shots"
 
 fresh_wine_prefix smoke
-display=:$((70 + RANDOM % 100))
-export DISPLAY=$display
 cleanup() {
     [ -n "${wm:-}" ] && kill "$wm" 2>/dev/null || true
     [ -n "${xvfb:-}" ] && kill "$xvfb" 2>/dev/null || true
 }
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
+start_display "$work"
 openbox >/dev/null 2>&1 &
 wm=$!
 boot_wine_prefix

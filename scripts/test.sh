@@ -26,8 +26,4 @@ scripts/check_package.sh build
 scripts/test_windows.sh build
 
 echo "== Building and testing under the sanitizers, with the fuzzers (build-sanitize/)"
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++ -DQUORVANT_CORE_ONLY=OFF -DQUORVANT_SANITIZE=ON -DQUORVANT_WERROR=ON \
-    -DQUORVANT_FUZZ=ON -DQUORVANT_BENCH=OFF
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+CTEST_PARALLEL_LEVEL=$jobs cmake --workflow --preset sanitize

@@ -9,6 +9,12 @@ source scripts/common.sh
 install_missing "${BUILD_PACKAGES[@]}"
 
 echo "== Building and testing (build/)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_WERROR=ON
-cmake --build build -j "$(nproc)"
-ctest --test-dir build --output-on-failure -j "$(nproc)" "$@"
+# The presets of CMakePresets.json; ctest takes as many tests at once as there are cores.
+export CTEST_PARALLEL_LEVEL=$(nproc)
+if [ $# -eq 0 ]; then
+    cmake --workflow --preset linux
+else
+    cmake --preset linux
+    cmake --build --preset linux
+    ctest --preset linux "$@"
+fi

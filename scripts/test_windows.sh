@@ -30,11 +30,8 @@ if [ -f build-windows/CMakeCache.txt ] &&
           build-windows/CMakeCache.txt; }; then
     rm -rf build-windows
 fi
-cmake -S . -B build-windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-qt.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANT_CORE_ONLY=OFF -DQUORVANT_BENCH=OFF \
-    -DQUORVANT_WERROR=ON -DQUORVANT_GTEST_SOURCES=/usr/src/googletest \
-    -DQUORVANT_LINUX_BUILD="$linux_build"
-cmake --build build-windows -j "$jobs"
+QUORVANT_LINUX_BUILD=$linux_build cmake --preset windows
+cmake --build --preset windows
 
 echo "== Testing under Wine, with the Windows checks"
 # The unit tests run in a fresh prefix with a labelled drive, a CD, a network drive and a missing
@@ -45,4 +42,4 @@ echo "== Testing under Wine, with the Windows checks"
 wine_prefix_with_drives wine
 unset DISPLAY
 export QUORVANT_SESSION_STEPS=400
-QUORVANT_TEST_DRIVES=1 ctest --test-dir build-windows --output-on-failure -j "$jobs" --timeout 900
+QUORVANT_TEST_DRIVES=1 ctest --preset windows -j "$jobs"

@@ -4,6 +4,7 @@
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -52,6 +53,38 @@ std::optional<ImageData> ReadForViewer(const std::string& path, Platform::FileSy
         return std::nullopt;
     }
     return picture;
+}
+
+ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, double frameWidth,
+                           double frameHeight)
+{
+    ViewerPlace place;
+    // The natural-size test is made in single precision, as it always has been; a picture is
+    // shown at its natural size only when it fits both ways, so a wide one is scaled, not cut.
+    if (float(height) * float(twipsY) <= float(frameHeight) - 100.0f &&
+        float(width) * float(twipsX) <= float(frameWidth) - 100.0f) {
+        place.Width = width * twipsX;
+        place.Height = height * twipsY;
+    } else {
+        int scale = 100;
+        do {
+            scale -= 10;
+        } while (scale > 0 && !(scale / 100.0 * width * twipsX < frameWidth - 100 &&
+                                scale / 100.0 * height * twipsY < frameHeight - 100));
+        double factor = scale / 100.0;
+        if (scale <= 0 && width > 0 && height > 0) {
+            // A picture more than ten times the frame would step down to nothing: it gets the
+            // largest scale that fits instead, a hair under the limits the steps test.
+            factor = std::max(0.0, std::min((frameWidth - 100) / (width * twipsX),
+                                            (frameHeight - 100) / (height * twipsY)) *
+                                       0.999);
+        }
+        place.Width = factor * width * twipsX;
+        place.Height = factor * height * twipsY;
+    }
+    place.Left = (frameWidth - 25 - place.Width) / 2;
+    place.Top = (frameHeight - 25 - place.Height) / 2;
+    return place;
 }
 
 } // namespace TileModule

@@ -29,4 +29,14 @@ std::optional<Refusal> ViewerRefusal(const BitmapHeaderInfo& header);
 std::optional<ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
                                        Platform::UserInterface& ui);
 
+// Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
+// frameHeight twips: at natural size when it fits both ways, else scaled down in steps of 10 %
+// until it does, and centred. All in twips.
+struct ViewerPlace
+{
+    double Left = 0, Top = 0, Width = 0, Height = 0;
+};
+ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, double frameWidth,
+                           double frameHeight);
+
 } // namespace TileModule

@@ -46,14 +46,4 @@ std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& f
 // cannot be read.
 std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files);
 
-// Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
-// frameHeight twips: at natural size when it fits both ways, else scaled down in steps of 10 %
-// until it does, and centred. All in twips.
-struct ViewerPlace
-{
-    double Left = 0, Top = 0, Width = 0, Height = 0;
-};
-ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, double frameWidth,
-                           double frameHeight);
-
 } // namespace Browser

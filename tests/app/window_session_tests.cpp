@@ -63,7 +63,7 @@ std::set<std::string> Entries(const std::filesystem::path& folder)
 class Session
 {
 public:
-    explicit Session(unsigned seed) : random_(seed)
+    explicit Session(unsigned seed) : random_(seed), checks_(seed)
     {
         const auto c = dir_.Path() / "c";
         for (const char* folder : {"tiles", "sets", "out", "gone", "busy"})
@@ -521,7 +521,8 @@ private:
         if (!workshop.MarkingChangedPixels()) {
             ASSERT_EQ(zoom->MarkCount(), 0);
         }
-        if (!grid.Empty() && !grid.ChosenPalette.empty() && Chance(10)) {
+        if (!grid.Empty() && !grid.ChosenPalette.empty() &&
+            std::uniform_int_distribution<int>(0, 9)(checks_) == 0) {
             ASSERT_EQ(form_->Assembler().Workshop().Grid().ChosenPalette.size(), 256u);
         }
         // An open list of duplicates is the grid's.
@@ -579,7 +580,9 @@ private:
     }
 
     TestSupport::TempFolder dir_;
-    std::mt19937 random_;
+    std::mt19937 random_; // the user's steps and answers
+    // What the checks draw, apart: a check added or changed never moves a seed's steps.
+    std::mt19937 checks_;
     Platform::MachineFileSystem files_;
     Platform::TableDrives drives_;
     Fakes::ScriptedUserInterface ui_;
