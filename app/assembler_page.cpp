@@ -19,12 +19,6 @@ QString Text(const std::string& text)
     return QString::fromStdString(text);
 }
 
-// A host path's file name, as the desktop shows it.
-QString ShownName(const std::string& path)
-{
-    return Browser::TextOfHostPath(path.substr(Platform::FileNameStart(path)));
-}
-
 } // namespace
 
 AssemblerPage::AssemblerPage(const PageContext& context)
@@ -39,7 +33,13 @@ AssemblerPage::AssemblerPage(const PageContext& context)
     pbxTilePreview->SetPictureSize(TileWidth, TileHeight);
 }
 
-AssemblerPage::~AssemblerPage() = default;
+AssemblerPage::~AssemblerPage()
+{
+    // The frame with the zoom view and the workshop's windows go with the workshop they show.
+    workshop_.SetListener({});
+    delete windows_;
+    delete frame_;
+}
 
 void AssemblerPage::BuildControls()
 {
@@ -182,12 +182,12 @@ void AssemblerPage::UpdateSavedColours()
         label->setVisible(shown);
     if (!shown)
         return;
-    if (Grid().Empty()) {
-        lblSavedColours->setText("No tiles to save.");
+    savedColoursLine_ = Grid().Empty()
+                            ? std::string("No tiles to save.")
+                            : TileModule::DescribeSavedColours(workshop_.SavedColoursReport());
+    lblSavedColours->setText(Text(savedColoursLine_));
+    if (Grid().Empty())
         return;
-    }
-    lblSavedColours->setText(
-        Text(TileModule::DescribeSavedColours(workshop_.SavedColoursReport())));
     // The line is cut at the frame's edge: read whole in its tip and the status line.
     lblSavedColours->setToolTip(lblSavedColours->text());
     lblKeyColourValue->setText("key colour\n" + Text(TileModule::ColourText(Grid().KeyColour)));
@@ -216,8 +216,10 @@ void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
         UpdateSavedColours();
         break;
     case What::Opened:
-    case What::View:
         fileEntriesEnabled_ = !Grid().Empty();
+        UpdateSavedColours();
+        break;
+    case What::View:
         UpdateSavedColours();
         break;
     case What::Cleared:
@@ -313,7 +315,8 @@ std::vector<QWidget*> AssemblerPage::DropTargets() const
 
 std::vector<QMenu*> AssemblerPage::Menus() const
 {
-    return {context_.Menus.Edit, context_.Menus.Tile, context_.Menus.View};
+    return {context_.Bar.Menu(TileModule::MenuId::Edit),
+            context_.Bar.Menu(TileModule::MenuId::Tile)};
 }
 
 void AssemblerPage::Recall(const Settings& settings)
@@ -346,7 +349,7 @@ QString AssemblerPage::StatusText() const
 {
     const std::string& path = workshop_.TilesetPath();
     const TileModule::AssemblerFacts facts{
-        .TilesetName = path.empty() ? std::string() : ShownName(path).toStdString(),
+        .TilesetName = path.empty() ? std::string() : Browser::ShownFileName(path).toStdString(),
         .Modified = workshop_.Document().IsModified(),
         .Tiles = Grid().TileCount(),
         .Rows = Grid().Rows,
@@ -354,8 +357,7 @@ QString AssemblerPage::StatusText() const
         .Selected = workshop_.Selected(),
         .Magnification = zoomView_->Magnification(),
         .PaletteName = Browser::TextOfHostPath(workshop_.PaletteName()).toStdString(),
-        .SavedColours =
-            workshop_.ShowingSavedColours() ? lblSavedColours->text().toStdString() : std::string(),
+        .SavedColours = workshop_.ShowingSavedColours() ? savedColoursLine_ : std::string(),
     };
     return Text(TileModule::AssemblerStatus(facts));
 }

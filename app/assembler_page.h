@@ -86,6 +86,7 @@ private:
     TileModule::AssemblerFiles files_;
     bool fileEntriesEnabled_ = false; // File's Clear Tileset and Save Tileset
     bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
+    std::string savedColoursLine_;    // the Show Saved Colours line, the status line's too
 
     QGroupBox* frame_;          // FrFrame(1), "Assembler"
     ZoomView* zoomView_;        // frViewFrame, "Tileset Zoom View", with Picture2 and its bars

@@ -41,9 +41,6 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips)); // the width the tab strip takes
     BuildControls();
     bar_ = std::make_unique<MenuBar>(*this, settings != nullptr);
-    menus_ = {bar_->Menu(TileModule::MenuId::File),    bar_->Entry("mnuExit"),
-              bar_->Menu(TileModule::MenuId::Edit),    bar_->Menu(TileModule::MenuId::Tile),
-              bar_->Menu(TileModule::MenuId::Tileset), bar_->Menu(TileModule::MenuId::View)};
     // The sizes are those of the area below the menu bar: the window is that and the bar, as tall
     // as the platform lays the bar out (on Windows a pixel taller than its size hint). It starts
     // at that size, its smallest, and may grow.
@@ -60,8 +57,8 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_, changes_);
 
     status_ = std::make_unique<FrmStatus>(this, twipsPerPixel_, changes_);
-    const PageContext context{files_, ui_,   twipsPerPixel_, this,     centralWidget(),
-                              menus_, *bar_, *file1_,        changes_, *status_};
+    const PageContext context{files_, ui_,     twipsPerPixel_, this,    centralWidget(),
+                              *bar_,  *file1_, changes_,       *status_};
     assembler_ = std::make_unique<AssemblerPage>(context);
     ripper_ = std::make_unique<RipperPage>(context);
     viewer_ = std::make_unique<ViewerPage>(context);
@@ -187,7 +184,7 @@ void Form1::Connect()
         if (index >= 0 && index == tsTabStrip->currentIndex())
             RunTabSelection();
     });
-    connect(menus_.Exit, &QAction::triggered, this, &Form1::ExitProgram);
+    connect(bar_->Entry("mnuExit"), &QAction::triggered, this, &Form1::ExitProgram);
     connect(cmdTreeReset, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
     connect(bar_->Entry("mnuFilePictures"), &QAction::triggered, this,
             [this](bool on) { file1_->SetThumbnails(on); });
@@ -250,8 +247,9 @@ void Form1::Connect()
     // Enter on a file of the list goes to the page shown (the Assembler adds the tile).
     lstFiles->installEventFilter(this);
     // F10 opens the first menu, as on the desktops the program's users come from.
-    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this,
-            [this] { menuBar()->setActiveAction(menus_.File->menuAction()); });
+    connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
+        menuBar()->setActiveAction(bar_->Menu(TileModule::MenuId::File)->menuAction());
+    });
     connect(bar_->Entry("mnuAbout"), &QAction::triggered, this, &Form1::aboutRequested);
     connect(bar_->Entry("mnuNotes"), &QAction::triggered, this, &Form1::notesRequested);
 }
@@ -326,7 +324,9 @@ void Form1::UpdateActions()
 {
     // The menus of the tab shown; File and Help always.
     const std::vector<QMenu*> own = Shown().Menus();
-    for (QMenu* menu : {menus_.Edit, menus_.Tile, menus_.Tileset}) {
+    using TileModule::MenuId;
+    for (QMenu* menu :
+         {bar_->Menu(MenuId::Edit), bar_->Menu(MenuId::Tile), bar_->Menu(MenuId::Tileset)}) {
         menu->menuAction()->setVisible(std::find(own.begin(), own.end(), menu) != own.end());
     }
     for (Page* page : pages_)

@@ -119,9 +119,8 @@ private:
     QTreeWidget* DirTree;          // the drive and folder tree
     QListWidget* lstFiles;         // the visible file list
     std::unique_ptr<MenuBar> bar_; // every menu and entry of the menu table
-    MenuBarMenus menus_;
-    QLabel* lblFile;            // the chosen file's size and depth
-    QMenu* mnuRecent = nullptr; // File > "Recent Tilesets", with settings only
+    QLabel* lblFile;               // the chosen file's size and depth
+    QMenu* mnuRecent = nullptr;    // File > "Recent Tilesets", with settings only
     // By tab: the file last chosen in its list, and what lies under the mouse in its pictures.
     std::array<QString, 3> fileStatus_;
     std::array<QString, 3> pointerStatus_;

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/assembler_files.h"
 #include "app/tabs.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
@@ -23,31 +22,18 @@ class FileList;
 class OutsideChanges;
 class Settings;
 
-// The menus of the main window's bar, in their order; each page puts its own entries in them.
-struct MenuBarMenus
-{
-    QMenu* File;    // a page's entries go before Exit
-    QAction* Exit;  // File > Exit, the host's own
-    QMenu* Edit;    // the Assembler's workshop
-    QMenu* Tile;    // "Tile Effects"
-    QMenu* Tileset; // the Ripper's
-    QMenu* View;    // the Viewer's
-};
-
-// What every page is given by the main window that hosts it.
 class FrmStatus;
-
 class MenuBar;
 
+// What every page is given by the main window that hosts it.
 struct PageContext
 {
     Platform::FileSystem& Files;
     Platform::UserInterface& Ui;
     double TwipsPerPixel;
-    QWidget* Window; // the host, disabled while a long command holds the grid
-    QWidget* Client; // the area below the menu bar, where the page's frame lies
-    MenuBarMenus Menus;
-    const MenuBar& Bar;      // every entry of the menu table, by name
+    QWidget* Window;         // the host, disabled while a long command holds the grid
+    QWidget* Client;         // the area below the menu bar, where the page's frame lies
+    const MenuBar& Bar;      // every menu and entry of the menu table, by name
     const FileList& File1;   // the current folder, where the file dialogs open
     OutsideChanges& Changes; // wait while a long command runs
     FrmStatus& Status;       // "Processing": a save's composition, the Viewer's long reads
@@ -93,7 +79,7 @@ public:
     // Enter was pressed on a file of the list while this tab is shown.
     virtual void FileEntered() {}
 
-    // The menus shown while this tab is, besides File and Help.
+    // The menus shown while this tab is, besides File, View and Help.
     virtual std::vector<QMenu*> Menus() const = 0;
 
     // A tab was selected, this page's or another's (or clicked again): the page takes up what

@@ -1,5 +1,6 @@
 #include "app/ripper_page.h"
 
+#include "app/commands/file_reading.h"
 #include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
 #include "app/commands/sentences.h"
@@ -113,13 +114,17 @@ void RipperPage::ShowTiling(bool bringUp)
     if (!tiling_)
         tiling_ = new TilingWindow(context_.Window, "frmTilingRipper");
     const std::array<QImage, 9> around = CellsAround(sourceImage_, tilingTile_);
-    const QString name =
-        Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_)));
+    const QString name = Browser::ShownFileName(ripSourceFile_);
     tiling_->Show(around[4], around,
                   around[4].isNull() ? QString("No tileset of whole 96 x 72 tiles.")
                                      : QString("tile %1 of %2").arg(tilingTile_ + 1).arg(name));
     if (bringUp)
         ShowBeside(tiling_, context_.Window);
+}
+
+std::vector<QMenu*> RipperPage::Menus() const
+{
+    return {context_.Bar.Menu(TileModule::MenuId::Tileset)};
 }
 
 bool RipperPage::Lists(const TileModule::BitmapHeaderInfo& header) const
@@ -177,8 +182,7 @@ QString RipperPage::StatusText() const
 {
     if (ripSource_.BitCount == 0)
         return {};
-    const QString name =
-        Browser::TextOfHostPath(ripSourceFile_.substr(Platform::FileNameStart(ripSourceFile_)));
+    const QString name = Browser::ShownFileName(ripSourceFile_);
     return QString::fromStdString(
         TileModule::RipperStatus(name.toStdString(), ripSource_.Width, ripSource_.Height));
 }
@@ -199,7 +203,7 @@ void RipperPage::ShowSource()
 {
     // A tileset larger than the preview is shown whole, made smaller; one that fits, as it is.
     if (ripSource_.Width > pbxSetPreview->Width() || ripSource_.Height > pbxSetPreview->Height())
-        pbxSetPreview->ShowFitted(ToQImage(ripSource_));
+        pbxSetPreview->ShowFitted(sourceImage_);
     else
         ShowPicture(*pbxSetPreview, ripSource_);
 }

@@ -30,7 +30,7 @@ public:
     void FileChosen(const std::string& path) override;
     std::vector<QWidget*> DropTargets() const override { return {frame_}; }
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
-    std::vector<QMenu*> Menus() const override { return {context_.Menus.Tileset}; }
+    std::vector<QMenu*> Menus() const override;
     void TabSelected(Tab shown) override;
     void UpdateActions() override;
     QString StatusText() const override;

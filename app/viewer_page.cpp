@@ -1,5 +1,6 @@
 #include "app/viewer_page.h"
 
+#include "app/commands/file_reading.h"
 #include "app/commands/refusal_box.h"
 #include "app/commands/sentences.h"
 #include "app/commands/viewer_picture.h"
@@ -165,7 +166,7 @@ bool ViewerPage::CompareWith(const std::string& path)
     differences_ = int(differences.size());
     // Two pictures of other sizes are never the same, whole cells alike or not.
     sizeDiffers_ = current.Width != other->Width || current.Height != other->Height || outside > 0;
-    comparedWith_ = Browser::TextOfHostPath(path.substr(Platform::FileNameStart(path)));
+    comparedWith_ = Browser::ShownFileName(path);
     ShowTileset();
     if (zoom_ == ViewerZoom::Fit)
         DrawFitted();
@@ -191,7 +192,7 @@ void ViewerPage::ShowTiling(bool bringUp)
     if (!tiling_)
         tiling_ = new TilingWindow(context_.Window, "frmTilingViewer");
     const std::array<QImage, 9> around = CellsAround(shown_, tilingTile_);
-    const QString name = Browser::TextOfHostPath(path_.substr(Platform::FileNameStart(path_)));
+    const QString name = Browser::ShownFileName(path_);
     tiling_->Show(around[4], around,
                   around[4].isNull() ? QString("No tileset of whole 96 x 72 tiles.")
                                      : QString("tile %1 of %2").arg(tilingTile_ + 1).arg(name));
@@ -397,9 +398,9 @@ void ViewerPage::SetZoom(ViewerZoom zoom)
 void ViewerPage::PlaceFitted(int width, int height)
 {
     const double twipsPerPixel = context_.TwipsPerPixel;
-    const TileModule::ViewerPlace place =
-        TileModule::FitViewerImage(width, height, twipsPerPixel, twipsPerPixel,
-                                frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
+    const TileModule::ViewerPlace place = TileModule::FitViewerImage(
+        width, height, twipsPerPixel, twipsPerPixel, frame_->width() * twipsPerPixel,
+        frame_->height() * twipsPerPixel);
     imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
                            Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
     fittedFor_ = frame_->size();

@@ -29,7 +29,7 @@ public:
     void FileChosen(const std::string& path) override { FitViewerImage(path); }
     std::vector<QWidget*> DropTargets() const override { return {frame_}; }
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
-    std::vector<QMenu*> Menus() const override { return {context_.Menus.View}; }
+    std::vector<QMenu*> Menus() const override { return {}; }
     void TabSelected(Tab shown) override { onOwnTab_ = shown == Tab::Viewer; }
     void UpdateActions() override;
     // The frame was given another size: the picture is fitted to it again.

@@ -39,10 +39,8 @@ void WorkshopWindows::ShowColours(bool bringUp)
     // Thousands grouped as the desktop's language groups them.
     const auto number = [](std::int64_t n) { return QString("%L1").arg(n).toStdString(); };
     const TileModule::Report report =
-        grid.Empty() ? TileModule::Report{"No tiles to save.", {}}
-                     : TileModule::ColoursReport(grid, workshop_.SavedColours(),
-                                                 workshop_.SavedColoursReport(),
-                                                 workshop_.ChangesByTile(), palette, number);
+        TileModule::ColoursReport(grid, workshop_.SavedColours(), workshop_.SavedColoursReport(),
+                                  workshop_.ChangesByTile(), palette, number);
     colours_->Show(QString::fromStdString(report.Summary), Lines(report));
     if (bringUp)
         ShowBeside(colours_, window_);

@@ -45,7 +45,8 @@ ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& 
     });
     connect(picture_, &PictureBox::dragging, this, &ZoomView::ShowLanding);
     connect(picture_, &PictureBox::pointed, this, [this](QPoint at) {
-        mouseAt_ = at;
+        // Kept on the screen: a new magnification puts another pixel under it.
+        mouseAt_ = at * picture_->Magnification();
         Repoint();
     });
     connect(picture_, &PictureBox::pointedAway, this, [this] {
@@ -135,21 +136,13 @@ void ZoomView::UpdateCells()
 {
     std::vector<QRect> cells;
     std::vector<QRect> free;
-    if (cellsShown_) {
-        // The cells the grid may hold; free ones are those a save writes blank and Add fills
-        // first: after the last tile, in the columns the tileset has.
-        for (int c = 0; c < zoom_.ShownColumns; ++c)
-            for (int r = 0; r < zoom_.ShownRows; ++r) {
-                const auto cell = zoom_.CellAt(c * TileWidth, r * TileHeight);
-                if (cell.Column >= TileModule::GridColumns || cell.Row >= Grid().Rows)
-                    continue;
-                const QRect area(c * TileWidth, r * TileHeight, TileWidth, TileHeight);
-                cells.push_back(area);
-                if (cell.Column * Grid().Rows + cell.Row >= Grid().TileCount() &&
-                    cell.Column < Grid().SavedColumns())
-                    free.push_back(area);
-            }
-    }
+    if (cellsShown_)
+        for (const auto& cell : zoom_.CellsInView(Grid())) {
+            const QRect area(cell.At.X, cell.At.Y, TileWidth, TileHeight);
+            cells.push_back(area);
+            if (cell.Free)
+                free.push_back(area);
+        }
     picture_->SetCellGrid(std::move(cells), std::move(free));
 }
 
@@ -251,9 +244,9 @@ void ZoomView::Repoint()
 {
     if (!mouseAt_)
         return;
-    const QPoint at = *mouseAt_;
+    const QPoint at = *mouseAt_ / picture_->Magnification();
     const auto index = zoom_.TileAt(Grid(), at.x(), at.y());
-    if (!index) {
+    if (!index || !PictureArea().contains(at)) {
         emit pointing({});
         return;
     }
@@ -313,10 +306,11 @@ void ZoomView::Follow(const TileModule::WorkshopNotice& notice)
 bool ZoomView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picture_ && event->type() == QEvent::KeyPress) {
-        bool taken = false;
-        run_([&] { taken = KeyPressed(*static_cast<QKeyEvent*>(event)); });
-        if (taken)
+        const auto& key = *static_cast<QKeyEvent*>(event);
+        if (Takes(key)) {
+            run_([&] { KeyPressed(key); });
             return true;
+        }
     }
     if (watched == picture_ && event->type() == QEvent::Wheel) {
         Wheel(*static_cast<QWheelEvent*>(event));
@@ -325,30 +319,50 @@ bool ZoomView::eventFilter(QObject* watched, QEvent* event)
     return QGroupBox::eventFilter(watched, event);
 }
 
-bool ZoomView::KeyPressed(const QKeyEvent& key)
+namespace {
+
+std::optional<TileModule::ZoomPosition::Arrow> ArrowOf(const QKeyEvent& key)
 {
-    // Up and down walk the grid's order, left and right move a column; with Shift the selection
-    // reaches out that way.
-    const int step = key.key() == Qt::Key_Up      ? -1
-                     : key.key() == Qt::Key_Down  ? 1
-                     : key.key() == Qt::Key_Left  ? -Grid().Rows
-                     : key.key() == Qt::Key_Right ? Grid().Rows
-                                                  : 0;
-    if (key.modifiers() == Qt::ShiftModifier && step != 0) {
-        workshop_.MoveSelection(step, true);
-        return true;
+    using Arrow = TileModule::ZoomPosition::Arrow;
+    switch (key.key()) {
+    case Qt::Key_Up:
+        return Arrow::Up;
+    case Qt::Key_Down:
+        return Arrow::Down;
+    case Qt::Key_Left:
+        return Arrow::Left;
+    case Qt::Key_Right:
+        return Arrow::Right;
+    default:
+        return std::nullopt;
     }
-    if (key.modifiers() != Qt::NoModifier)
-        return false;
-    if (key.key() == Qt::Key_Home || key.key() == Qt::Key_End) {
+}
+
+bool HomeOrEnd(const QKeyEvent& key)
+{
+    return key.key() == Qt::Key_Home || key.key() == Qt::Key_End;
+}
+
+} // namespace
+
+bool ZoomView::Takes(const QKeyEvent& key)
+{
+    // The arrows alone or with Shift; Home and End alone.
+    return (ArrowOf(key) &&
+            (key.modifiers() == Qt::NoModifier || key.modifiers() == Qt::ShiftModifier)) ||
+           (HomeOrEnd(key) && key.modifiers() == Qt::NoModifier);
+}
+
+void ZoomView::KeyPressed(const QKeyEvent& key)
+{
+    if (HomeOrEnd(key)) {
         if (!Grid().Empty())
             workshop_.Select(key.key() == Qt::Key_Home ? 0 : Grid().TileCount() - 1);
-        return true;
+        return;
     }
-    if (step == 0)
-        return false;
-    workshop_.MoveSelection(step);
-    return true;
+    // With Shift the selection reaches out that way.
+    const int step = TileModule::ZoomPosition::ArrowStep(*ArrowOf(key), Grid().Rows);
+    workshop_.MoveSelection(step, key.modifiers() == Qt::ShiftModifier);
 }
 
 void ZoomView::Wheel(const QWheelEvent& wheel)
@@ -393,16 +407,8 @@ void ZoomView::Clicked(QPoint at)
 
 std::optional<std::pair<int, int>> ZoomView::DragMove(QPoint from, QPoint to) const
 {
-    if (!PictureArea().contains(to))
-        return std::nullopt;
-    const auto source = zoom_.TileAt(Grid(), from.x(), from.y());
-    if (!source)
-        return std::nullopt;
-    // A cell with no tile, free or past the grid, takes the tile to the end.
-    const int target = zoom_.TileAt(Grid(), to.x(), to.y()).value_or(Grid().TileCount() - 1);
-    if (target == *source)
-        return std::nullopt;
-    return std::pair{*source, target};
+    return zoom_.DragMove(Grid(), {from.x(), from.y()}, {to.x(), to.y()}, picture_->Width(),
+                          picture_->Height());
 }
 
 void ZoomView::ShowLanding(QPoint from, QPoint to)
@@ -422,9 +428,7 @@ void ZoomView::Dragged(QPoint from, QPoint to)
     }
     const auto [source, target] = *move;
     if (workshop_.Selection().size() > 1 && workshop_.Selection().contains(source))
-        // The selected tiles go together: before the tile dropped on, or after it when they come
-        // from before it, as one tile dragged would.
-        workshop_.MoveSelectionTo(target > source ? target + 1 : target);
+        workshop_.MoveSelectionTo(TileModule::ZoomPosition::SelectionLandsAt(source, target));
     else
         workshop_.MoveTileTo(source, target);
 }

@@ -68,7 +68,9 @@ private:
     void UpdateMarks();
     // The status line's words for the mouse where it last was, the view having changed under it.
     void Repoint();
-    bool KeyPressed(const QKeyEvent& key);
+    // Whether the view takes `key`: the arrows (Shift reaching out), Home and End.
+    static bool Takes(const QKeyEvent& key);
+    void KeyPressed(const QKeyEvent& key);
     void Wheel(const QWheelEvent& wheel);
     void Clicked(QPoint at);
     void Dragged(QPoint from, QPoint to);
@@ -85,7 +87,7 @@ private:
     QSize room_{TileModule::ZoomViewColumns, TileModule::ZoomViewRows};
     // A plain press on a tile of several selected: it alone is selected if no drag follows.
     std::optional<int> collapseTo_;
-    std::optional<QPoint> mouseAt_; // in the picture's pixels, while the mouse is over it
+    std::optional<QPoint> mouseAt_; // on the widget, while the mouse is over it
 
     PictureBox* picture_;    // Picture2, the grid's cells
     QScrollBar* horizontal_; // HScroll1, the grid column shown leftmost

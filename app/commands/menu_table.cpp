@@ -25,10 +25,10 @@ const std::vector<MenuEntry>& MenuEntries()
     // One row an entry, kept in columns.
     // clang-format off
     static const std::vector<MenuEntry> table = {
-        // name                  owner      menu     group text                                    keys                        check  own key submenu
+        // name                  owner      menu     group text                                    keys                        check  own key submenu every tab
         {"mnuOpen",              Assembler, M::File,    0, "&Open Tileset...",                      {"Ctrl+O"}},
-        {"mnuSetClear",          Assembler, M::File,    0, "Clear &Tileset",                        {"Ctrl+T"}},
-        {"mnuSave",              Assembler, M::File,    0, "S&ave Tileset",                         {"Ctrl+S"}},
+        {"mnuSetClear",          Assembler, M::File,    0, "Clear &Tileset",                        {"Ctrl+T"},                 false, true,  false, true},
+        {"mnuSave",              Assembler, M::File,    0, "S&ave Tileset",                         {"Ctrl+S"},                 false, true,  false, true},
         {"mnuSavePalette",       Assembler, M::File,    0, "Save &Palette As...",                   {}},
         {"mnuRipperSavePalette", Ripper,    M::File,    0, "Save &Palette As...",                   {}},
         {"mnuRecent",            Window,    M::File,    0, "&Recent Tilesets",                      {},                         false, true,  true},
@@ -100,7 +100,8 @@ char AccessKey(std::string_view text)
 
 bool ShownTogether(const MenuEntry& row, EntryOwner owner)
 {
-    return row.Owner == EntryOwner::Window || owner == EntryOwner::Window || row.Owner == owner;
+    return row.Owner == EntryOwner::Window || row.EveryTab || owner == EntryOwner::Window ||
+           row.Owner == owner;
 }
 
 } // namespace TileModule

@@ -35,7 +35,8 @@ struct MenuEntry
     // False where the entry has always had no key of its own: its keys are shown beside its text
     // and work through the window, the entry's own shortcut staying empty.
     bool KeyOfItsOwn = true;
-    bool Submenu = false; // a menu of entries the window fills as it goes (Recent Tilesets)
+    bool Submenu = false;  // a menu of entries the window fills as it goes (Recent Tilesets)
+    bool EveryTab = false; // shown on every tab, though its owner's state enables it
 };
 
 // The menus of the bar, in their order.
@@ -47,7 +48,7 @@ const MenuEntry& EntryNamed(std::string_view name);
 // The access key of a menu text, upper case: the character after a single '&' ("&&" is an
 // ampersand shown); 0 for a text with none.
 char AccessKey(std::string_view text);
-// Whether an entry of `row`'s menu shown on a tab of `owner` (Window: every tab) stands with it.
+// Whether `row` is shown on the tab of `owner` (Window: on every tab), as its menu is.
 bool ShownTogether(const MenuEntry& row, EntryOwner owner);
 
 } // namespace TileModule

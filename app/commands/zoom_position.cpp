@@ -175,4 +175,48 @@ ZoomPosition::Point ZoomPosition::CellOrigin(const AssemblerState& grid, int ind
             (index % grid.Rows - Offsets.ViewRow) * TileHeight};
 }
 
+std::optional<std::pair<int, int>> ZoomPosition::DragMove(const AssemblerState& grid, Point from,
+                                                          Point to, int width, int height) const
+{
+    if (to.X < 0 || to.Y < 0 || to.X >= width || to.Y >= height)
+        return std::nullopt;
+    const auto source = TileAt(grid, from.X, from.Y);
+    if (!source)
+        return std::nullopt;
+    const int target = TileAt(grid, to.X, to.Y).value_or(grid.TileCount() - 1);
+    if (target == *source)
+        return std::nullopt;
+    return std::pair{*source, target};
+}
+
+std::vector<ZoomPosition::ViewCell> ZoomPosition::CellsInView(const AssemblerState& grid) const
+{
+    std::vector<ViewCell> cells;
+    for (int c = 0; c < ShownColumns; ++c)
+        for (int r = 0; r < ShownRows; ++r) {
+            const Cell cell = CellAt(c * TileWidth, r * TileHeight);
+            if (cell.Column >= GridColumns || cell.Row >= grid.Rows)
+                continue;
+            cells.push_back({{c * TileWidth, r * TileHeight},
+                             cell.Column * grid.Rows + cell.Row >= grid.TileCount() &&
+                                 cell.Column < grid.SavedColumns()});
+        }
+    return cells;
+}
+
+int ZoomPosition::ArrowStep(Arrow arrow, int rows)
+{
+    switch (arrow) {
+    case Arrow::Up:
+        return -1;
+    case Arrow::Down:
+        return 1;
+    case Arrow::Left:
+        return -rows;
+    case Arrow::Right:
+        return rows;
+    }
+    return 0;
+}
+
 } // namespace TileModule

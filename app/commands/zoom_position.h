@@ -1,6 +1,8 @@
 #pragma once
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "assembler/assembler_state.h"
 #include "assembler/zoom_view.h"
@@ -91,6 +93,32 @@ public:
         int Y = 0;
     };
     Point CellOrigin(const AssemblerState& grid, int index) const;
+
+    // A tile dragged from `from` to `to` in a view picture of `width` x `height` pixels: the tile
+    // it moves and the place it lands in, if it moves one. A cell with no tile, free or past the
+    // grid, takes it to the end; its own cell, or a place off the picture, moves none.
+    std::optional<std::pair<int, int>> DragMove(const AssemblerState& grid, Point from, Point to,
+                                                int width, int height) const;
+    // Where tiles selected together go when dragged from tile `source` to tile `target`: before
+    // the tile dropped on, or after it when they come from before it, as one tile dragged would.
+    static int SelectionLandsAt(int source, int target)
+    {
+        return target > source ? target + 1 : target;
+    }
+
+    // A cell in view that the grid may hold, at `X`, `Y` of the picture; free when a save writes it
+    // blank and Add fills it first: after the last tile, in the columns the tileset has.
+    struct ViewCell
+    {
+        Point At;
+        bool Free = false;
+    };
+    std::vector<ViewCell> CellsInView(const AssemblerState& grid) const;
+
+    // The step in the grid's order an arrow key takes the selection: up and down one tile, left
+    // and right a column of `rows`.
+    enum class Arrow { Up, Down, Left, Right };
+    static int ArrowStep(Arrow arrow, int rows);
 
 private:
     // A larger view fitted to the grid, tile `focus` (when given) in sight.

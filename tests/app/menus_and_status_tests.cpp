@@ -116,8 +116,15 @@ TEST_F(MainWindow, EachTabTellsItsOwnFileAndPixelAndTheMouseFollowsTheView)
     EXPECT_NE(pointer->text(), before);
     EXPECT_TRUE(pointer->text().startsWith("tile 2 \u00b7 pixel 5, 7"))
         << pointer->text().toStdString();
+    // At twice the size another pixel lies under the mouse: one of tile 1, the view on its top.
+    Entry("mnuZoom2")->trigger();
+    EXPECT_TRUE(pointer->text().startsWith("tile 1 \u00b7 pixel "))
+        << pointer->text().toStdString();
+    Entry("mnuZoom1")->trigger();
     Entry("mnuRemove")->trigger(); // tile 1 of 1 now: nothing under the mouse
     EXPECT_EQ(pointer->text(), "");
+    move(Picture("Picture2"), QPoint(5, 7));
+    EXPECT_FALSE(pointer->text().isEmpty());
 
     // The Ripper's tab: none of the Assembler's words stand there.
     SelectTab(2);

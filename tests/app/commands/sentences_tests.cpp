@@ -83,4 +83,35 @@ TEST(ZoomPositionCells, PointsAndTilesMeetInOnePlace)
     }
 }
 
+// The view's rules for the hand: a drag lands on the tile dropped on, or after the last on a cell
+// with no tile; the free cells are those a save writes blank; the arrows step through the grid.
+TEST(ZoomPositionCells, DragsFreeCellsAndArrowsFollowTheGrid)
+{
+    std::vector<ImageData> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.push_back(TestPicture(96, 72, 8, i + 1));
+    AssemblerState grid = TestSupport::GridOf(tiles);
+    grid.Columns = 2; // an opened tileset two columns wide: the rest of them is free
+    ZoomPosition view;
+    using P = ZoomPosition::Point;
+    const int w = 288, h = 216;
+    EXPECT_EQ(view.DragMove(grid, P{10, 10}, P{10, 150}, w, h), (std::pair{0, 2}));
+    EXPECT_EQ(view.DragMove(grid, P{10, 150}, P{200, 10}, w, h), (std::pair{2, 3})); // no tile
+    EXPECT_EQ(view.DragMove(grid, P{10, 10}, P{20, 20}, w, h), std::nullopt);        // its own
+    EXPECT_EQ(view.DragMove(grid, P{10, 10}, P{10, 300}, w, h), std::nullopt);       // off it
+    EXPECT_EQ(view.DragMove(grid, P{200, 10}, P{10, 10}, w, h), std::nullopt);       // no tile
+    EXPECT_EQ(ZoomPosition::SelectionLandsAt(1, 3), 4);
+    EXPECT_EQ(ZoomPosition::SelectionLandsAt(3, 1), 1);
+
+    int free = 0;
+    for (const auto& cell : view.CellsInView(grid)) {
+        const auto index = view.TileAt(grid, cell.At.X, cell.At.Y);
+        EXPECT_EQ(cell.Free, !index && cell.At.X < 2 * 96) << cell.At.X << ", " << cell.At.Y;
+        free += cell.Free;
+    }
+    EXPECT_EQ(free, 3); // the cells of column 2 the view shows
+    EXPECT_EQ(ZoomPosition::ArrowStep(ZoomPosition::Arrow::Right, grid.Rows), 12);
+    EXPECT_EQ(ZoomPosition::ArrowStep(ZoomPosition::Arrow::Up, grid.Rows), -1);
+}
+
 } // namespace

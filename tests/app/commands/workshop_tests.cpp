@@ -114,7 +114,8 @@ TEST(MenuTable, TheReadmeAndTheNotesTellEveryKey)
 }
 
 // Each command's own rule: the moves need room on their side, Replace and Insert a previewed
-// tile, the others a selection; none of them acts where it is off.
+// tile, the others a selection; none of them acts where it is off. On a full grid Insert and
+// Duplicate stay on to tell why no tile goes in (RefusalsComeBackForTheWindowsBox).
 TEST_F(WorkshopTest, EachSelectionCommandIsOnExactlyWhereItCanAct)
 {
     using enum CommandId;
