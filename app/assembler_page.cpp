@@ -28,9 +28,9 @@ AssemblerPage::AssemblerPage(const PageContext& context)
     ConnectEntries();
     Connect();
     // As the window loads: the preview in screen pixels.
-    pbxTilePreview->setFixedSize(TileWidth, TileHeight);
-    pbxTilePreview->SetBackColour(ButtonFaceColour());
-    pbxTilePreview->SetPictureSize(TileWidth, TileHeight);
+    tilePreview_->setFixedSize(TileWidth, TileHeight);
+    tilePreview_->SetBackColour(ButtonFaceColour());
+    tilePreview_->SetPictureSize(TileWidth, TileHeight);
 }
 
 AssemblerPage::~AssemblerPage()
@@ -47,40 +47,40 @@ void AssemblerPage::BuildControls()
     const auto run = [this](const std::function<void()>& input) { Guarded(input); };
     zoomView_ = new ZoomView(frame_, context_.TwipsPerPixel, workshop_, run);
     windows_ = new WorkshopWindows(context_.Window, workshop_, run);
-    cmdAdd = MakeButton("Add to tileset", frame_, Twips(2985, 5610, 3135, 495), "cmdAdd");
-    cmdAdd->setToolTip("Adds the currenlty previewed tile to the tileset");
-    frPreview = Named(new QGroupBox("Preview Tile", frame_), "frPreview");
-    frPreview->setGeometry(Twips(945, 5610, 1935, 1575));
-    pbxTilePreview = Named(new PictureBox(frPreview), "pbxTilePreview");
-    pbxTilePreview->setGeometry(Twips(240, 240, 1455, 1140));
-    pbxTilePreview->setAccessibleName("Preview tile");
-    pbxTilePreview->setAccessibleDescription("The tile Add to tileset adds");
-    cmdSave = MakeButton("Save tileset", frame_, Twips(2985, 6210, 3135, 495), "cmdSave");
-    cmdDone = MakeButton("Exit", frame_, Twips(2985, 6810, 3135, 495), "cmdDone");
+    addButton_ = MakeButton("Add to tileset", frame_, Twips(2985, 5610, 3135, 495), "cmdAdd");
+    addButton_->setToolTip("Adds the currenlty previewed tile to the tileset");
+    previewFrame_ = Named(new QGroupBox("Preview Tile", frame_), "frPreview");
+    previewFrame_->setGeometry(Twips(945, 5610, 1935, 1575));
+    tilePreview_ = Named(new PictureBox(previewFrame_), "pbxTilePreview");
+    tilePreview_->setGeometry(Twips(240, 240, 1455, 1140));
+    tilePreview_->setAccessibleName("Preview tile");
+    tilePreview_->setAccessibleDescription("The tile Add to tileset adds");
+    saveButton_ = MakeButton("Save tileset", frame_, Twips(2985, 6210, 3135, 495), "cmdSave");
+    exitButton_ = MakeButton("Exit", frame_, Twips(2985, 6810, 3135, 495), "cmdDone");
 
     // Beside the zoom view: the key colour's swatch and value to its left, the line under it.
     QFont small = frame_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    lblKeyColour = Named(new QLabel(frame_), "lblKeyColour");
-    lblKeyColour->setGeometry(Twips(270, 930, 390, 390));
-    lblKeyColour->setAutoFillBackground(true);
-    lblKeyColour->setFrameShape(QFrame::Box);
-    lblKeyColour->setToolTip("The key colour, which marks transparent pixels");
-    lblKeyColour->setAccessibleName("Key colour");
-    lblKeyColourValue = Named(new QLabel(frame_), "lblKeyColourValue");
+    keySwatch_ = Named(new QLabel(frame_), "lblKeyColour");
+    keySwatch_->setGeometry(Twips(270, 930, 390, 390));
+    keySwatch_->setAutoFillBackground(true);
+    keySwatch_->setFrameShape(QFrame::Box);
+    keySwatch_->setToolTip("The key colour, which marks transparent pixels");
+    keySwatch_->setAccessibleName("Key colour");
+    keyValueLabel_ = Named(new QLabel(frame_), "lblKeyColourValue");
     // Two lines: what the swatch is, and its value.
-    lblKeyColourValue->setGeometry(Twips(30, 1365, 900, 450));
-    lblKeyColourValue->setAlignment(Qt::AlignCenter);
-    lblKeyColourValue->setFont(small);
-    lblSavedColours = Named(new QLabel(frame_), "lblSavedColours");
-    lblSavedColours->setGeometry(Twips(945, 5385, 6000, 225));
-    lblSavedColours->setFont(small);
-    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+    keyValueLabel_->setGeometry(Twips(30, 1365, 900, 450));
+    keyValueLabel_->setAlignment(Qt::AlignCenter);
+    keyValueLabel_->setFont(small);
+    savedColoursLabel_ = Named(new QLabel(frame_), "lblSavedColours");
+    savedColoursLabel_->setGeometry(Twips(945, 5385, 6000, 225));
+    savedColoursLabel_->setFont(small);
+    for (QLabel* label : {keySwatch_, keyValueLabel_, savedColoursLabel_})
         label->hide();
     // Where the view's frame and what lies under it were built: a larger window moves them.
     viewFrameBuilt_ = zoomView_->geometry();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{cmdAdd, frPreview, cmdSave, cmdDone, lblSavedColours})
+    for (QWidget* control : std::initializer_list<QWidget*>{addButton_, previewFrame_, saveButton_,
+                                                            exitButton_, savedColoursLabel_})
         belowViewBuilt_.emplace_back(control, control->geometry());
 }
 
@@ -93,18 +93,18 @@ void AssemblerPage::ConnectEntries()
                 [this, command = std::move(command)] { Guarded(command); });
         return entry;
     };
-    mnuOpen = own("mnuOpen", [this] {
+    openEntry_ = own("mnuOpen", [this] {
         const std::string path =
             context_.Ui.AskOpenFileName(context_.File1.HostFolder(), Platform::OpenFor::Tileset);
         if (!path.empty())
             OpenTilesetFile(path);
     });
-    mnuSetClear = own("mnuSetClear", [this] {
+    clearEntry_ = own("mnuSetClear", [this] {
         workshop_.Clear();
         emit gridCleared();
     });
-    mnuSave = own("mnuSave", [this] { SaveTileset(); });
-    mnuSavePalette =
+    saveEntry_ = own("mnuSave", [this] { SaveTileset(); });
+    savePaletteEntry_ =
         own("mnuSavePalette", [this] { files_.SavePalette(context_.File1.HostFolder()); });
     auto* zooms = new QActionGroup(this);
     for (int times = 1; times <= 3; ++times) {
@@ -116,9 +116,9 @@ void AssemblerPage::ConnectEntries()
         zoomEntries_.push_back(entry);
     }
     zoomEntries_.front()->setChecked(true);
-    mnuCellGrid = own("mnuCellGrid", [this] { zoomView_->ShowCells(mnuCellGrid->isChecked()); });
+    cellsEntry_ = own("mnuCellGrid", [this] { zoomView_->ShowCells(cellsEntry_->isChecked()); });
     viewEntries_ = zoomEntries_;
-    viewEntries_.push_back(mnuCellGrid);
+    viewEntries_.push_back(cellsEntry_);
     viewEntries_.push_back(own("mnuTilingAssembler", [this] { windows_->ShowTiling(); }));
     // The Edit and Tile entries run the workshop's table.
     for (const TileModule::WorkshopCommand& row : TileModule::Workshop::Commands())
@@ -132,19 +132,20 @@ void AssemblerPage::Connect()
         windows_->Follow(notice);
     });
     const auto add = [this] { Guarded([this] { AddToTileset(); }); };
-    connect(cmdAdd, &QPushButton::clicked, this, add);
-    connect(pbxTilePreview, &PictureBox::doubleClicked, this, add);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { Guarded([this] { SaveTileset(); }); });
-    connect(cmdDone, &QPushButton::clicked, this, &Page::exitRequested);
+    connect(addButton_, &QPushButton::clicked, this, add);
+    connect(tilePreview_, &PictureBox::doubleClicked, this, add);
+    connect(saveButton_, &QPushButton::clicked, this,
+            [this] { Guarded([this] { SaveTileset(); }); });
+    connect(exitButton_, &QPushButton::clicked, this, &Page::exitRequested);
     connect(zoomView_, &ZoomView::pointing, this, &Page::pointing);
     connect(zoomView_, &ZoomView::magnified, this, [this](int times) {
         zoomEntries_[std::size_t(times) - 1]->setChecked(true);
         emit statusChanged();
     });
-    connect(pbxTilePreview, &PictureBox::pointed, this, [this](QPoint at) {
+    connect(tilePreview_, &PictureBox::pointed, this, [this](QPoint at) {
         emit pointing(PixelText(ToQImage(CurrentTile()), at.x(), at.y()));
     });
-    connect(pbxTilePreview, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
+    connect(tilePreview_, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
 }
 
 void AssemblerPage::FrameResized(QSize extra)
@@ -178,22 +179,22 @@ void AssemblerPage::RunCommand(TileModule::CommandId id)
 void AssemblerPage::UpdateSavedColours()
 {
     const bool shown = workshop_.ShowingSavedColours();
-    for (QLabel* label : {lblKeyColour, lblKeyColourValue, lblSavedColours})
+    for (QLabel* label : {keySwatch_, keyValueLabel_, savedColoursLabel_})
         label->setVisible(shown);
     if (!shown)
         return;
     savedColoursLine_ = Grid().Empty()
                             ? std::string("No tiles to save.")
                             : TileModule::DescribeSavedColours(workshop_.SavedColoursReport());
-    lblSavedColours->setText(Text(savedColoursLine_));
+    savedColoursLabel_->setText(Text(savedColoursLine_));
     if (Grid().Empty())
         return;
     // The line is cut at the frame's edge: read whole in its tip and the status line.
-    lblSavedColours->setToolTip(lblSavedColours->text());
-    lblKeyColourValue->setText("key colour\n" + Text(TileModule::ColourText(Grid().KeyColour)));
-    QPalette swatch = lblKeyColour->palette();
+    savedColoursLabel_->setToolTip(savedColoursLabel_->text());
+    keyValueLabel_->setText("key colour\n" + Text(TileModule::ColourText(Grid().KeyColour)));
+    QPalette swatch = keySwatch_->palette();
     swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));
-    lblKeyColour->setPalette(swatch);
+    keySwatch_->setPalette(swatch);
 }
 
 void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
@@ -202,7 +203,7 @@ void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
     zoomView_->Follow(notice);
     switch (notice.Change) {
     case What::CurrentTile:
-        ShowPicture(*pbxTilePreview, CurrentTile());
+        ShowPicture(*tilePreview_, CurrentTile());
         return;
     case What::Selection:
     case What::Saved:
@@ -211,7 +212,7 @@ void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
     case What::Added:
         // The key-colour rule may have changed the current tile: its preview is repainted, not
         // drawn anew.
-        pbxTilePreview->Refresh();
+        tilePreview_->Refresh();
         fileEntriesEnabled_ = !Grid().Empty();
         UpdateSavedColours();
         break;
@@ -223,9 +224,9 @@ void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
         UpdateSavedColours();
         break;
     case What::Cleared:
-        pbxTilePreview->SetBackColour(ButtonFaceColour());
-        pbxTilePreview->Clear();
-        pbxTilePreview->Refresh();
+        tilePreview_->SetBackColour(ButtonFaceColour());
+        tilePreview_->Clear();
+        tilePreview_->Refresh();
         fileEntriesEnabled_ = false;
         UpdateSavedColours();
         break;
@@ -280,7 +281,7 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
 {
     if (paths.empty())
         return;
-    if (target == pbxTilePreview) {
+    if (target == tilePreview_) {
         // The first file loads as a click on it in the list would.
         ImageData tile = CurrentTile();
         if (TileModule::DroppedFileRead(paths.front(), true, tile, context_.Files, context_.Ui,
@@ -310,7 +311,7 @@ bool AssemblerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 
 std::vector<QWidget*> AssemblerPage::DropTargets() const
 {
-    return {zoomView_->Picture(), pbxTilePreview};
+    return {zoomView_->Picture(), tilePreview_};
 }
 
 std::vector<QMenu*> AssemblerPage::Menus() const
@@ -321,15 +322,15 @@ std::vector<QMenu*> AssemblerPage::Menus() const
 
 void AssemblerPage::Recall(const Settings& settings)
 {
-    mnuCellGrid->setChecked(settings.Flag("Assembler/Cells", false));
-    zoomView_->ShowCells(mnuCellGrid->isChecked());
+    cellsEntry_->setChecked(settings.Flag("Assembler/Cells", false));
+    zoomView_->ShowCells(cellsEntry_->isChecked());
     zoomView_->SetMagnification(settings.Number("Assembler/Zoom", 1, 3, 1));
 }
 
 void AssemblerPage::Remember(Settings& settings) const
 {
     settings.SetNumber("Assembler/Zoom", zoomView_->Magnification());
-    settings.SetFlag("Assembler/Cells", mnuCellGrid->isChecked());
+    settings.SetFlag("Assembler/Cells", cellsEntry_->isChecked());
 }
 
 void AssemblerPage::TabSelected(Tab shown)
@@ -368,11 +369,11 @@ void AssemblerPage::UpdateActions()
         entry->setVisible(onOwnTab_);
         entry->setEnabled(onOwnTab_);
     }
-    mnuOpen->setVisible(onOwnTab_);
-    mnuSavePalette->setVisible(onOwnTab_);
-    mnuSavePalette->setEnabled(!Grid().Empty());
-    mnuSave->setEnabled(fileEntriesEnabled_);
-    mnuSetClear->setEnabled(fileEntriesEnabled_);
+    openEntry_->setVisible(onOwnTab_);
+    savePaletteEntry_->setVisible(onOwnTab_);
+    savePaletteEntry_->setEnabled(!Grid().Empty());
+    saveEntry_->setEnabled(fileEntriesEnabled_);
+    clearEntry_->setEnabled(fileEntriesEnabled_);
     // The Edit and Tile entries by the table's rules.
     for (const auto& [id, entry] : entries_) {
         entry->setEnabled(workshop_.Enabled(id));

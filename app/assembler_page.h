@@ -90,23 +90,24 @@ private:
 
     QGroupBox* frame_;          // FrFrame(1), "Assembler"
     ZoomView* zoomView_;        // frViewFrame, "Tileset Zoom View", with Picture2 and its bars
-    QPushButton* cmdAdd;        // "Add to tileset"
-    QGroupBox* frPreview;       // "Preview Tile"
-    PictureBox* pbxTilePreview; // the current tile
-    QPushButton* cmdSave;       // "Save tileset"
-    QPushButton* cmdDone;       // the Assembler's "Exit"
-    QLabel* lblSavedColours;    // how many pixels a save changes, and by how much at most
-    QLabel* lblKeyColour;       // a swatch of the key colour
-    QLabel* lblKeyColourValue;  // the key colour's value, under its swatch
+    QPushButton* addButton_;    // cmdAdd, "Add to tileset"
+    QGroupBox* previewFrame_;   // frPreview, "Preview Tile"
+    PictureBox* tilePreview_;   // pbxTilePreview, the current tile
+    QPushButton* saveButton_;   // cmdSave, "Save tileset"
+    QPushButton* exitButton_;   // cmdDone, the Assembler's "Exit"
+    QLabel* savedColoursLabel_; // lblSavedColours, how many pixels a save changes, and by how much
+                                // at most
+    QLabel* keySwatch_;         // lblKeyColour, a swatch of the key colour
+    QLabel* keyValueLabel_;     // lblKeyColourValue, the key colour's value, under its swatch
     // Where a larger window moves them from: the view's frame and the controls under it.
     QRect viewFrameBuilt_;
     std::vector<std::pair<QWidget*, QRect>> belowViewBuilt_;
     // The entries of this page that are not the workshop's.
-    QAction* mnuOpen;
-    QAction* mnuSetClear;
-    QAction* mnuSave;
-    QAction* mnuSavePalette;
-    QAction* mnuCellGrid;
+    QAction* openEntry_;                                // mnuOpen
+    QAction* clearEntry_;                               // mnuSetClear
+    QAction* saveEntry_;                                // mnuSave
+    QAction* savePaletteEntry_;                         // mnuSavePalette
+    QAction* cellsEntry_;                               // mnuCellGrid
     std::vector<QAction*> zoomEntries_;                 // View: the zoom view at 1, 2 or 3 x
     std::vector<QAction*> viewEntries_;                 // every View entry of this tab
     WorkshopWindows* windows_;                          // Colours, Duplicate Tiles, Preview Tiling

@@ -50,11 +50,11 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     resize(minimumSize());
-    file1_ = std::make_unique<FileList>(*lstFiles, files_, changes_);
+    file1_ = std::make_unique<FileList>(*fileListView_, files_, changes_);
     // The tab is read afresh for every file the list probes.
     file1_->SetFilter(
         [this](const TileModule::BitmapHeaderInfo& header) { return Shown().Lists(header); });
-    tree_ = std::make_unique<DriveTree>(*DirTree, drives, files_, ui_, *file1_, changes_);
+    tree_ = std::make_unique<DriveTree>(*treeView_, drives, files_, ui_, *file1_, changes_);
 
     status_ = std::make_unique<FrmStatus>(this, twipsPerPixel_, changes_);
     const PageContext context{files_, ui_,     twipsPerPixel_, this,    centralWidget(),
@@ -63,11 +63,11 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     ripper_ = std::make_unique<RipperPage>(context);
     viewer_ = std::make_unique<ViewerPage>(context);
     pages_ = {assembler_.get(), ripper_.get(), viewer_.get()};
-    mnuRecent = bar_->Submenu("mnuRecent");
+    recentMenu_ = bar_->Submenu("mnuRecent");
     if (settings_) {
         // Made once and filled afresh: an entry is never deleted while it runs.
         for (int i = 1; i <= Settings::RecentCount; ++i) {
-            QAction* entry = mnuRecent->addAction(QString());
+            QAction* entry = recentMenu_->addAction(QString());
             entry->setObjectName(QString("mnuRecent%1").arg(i));
             connect(entry, &QAction::triggered, this,
                     [this, entry] { OpenRecent(entry->data().toString()); });
@@ -111,7 +111,7 @@ void Form1::BuildControls()
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    tsTabStrip = Named(new QTabBar(client), "tsTabStrip");
+    tabStrip_ = Named(new QTabBar(client), "tsTabStrip");
     const struct
     {
         const char* caption;
@@ -121,71 +121,72 @@ void Form1::BuildControls()
                 {"Tileset Ripper", "ripper", "Rip individual tiles from an existing tileset"},
                 {"Tileset Viewer", "viewer", "View tilesets"}};
     for (const auto& tab : tabs) {
-        const int index = tsTabStrip->addTab(tab.caption);
-        tsTabStrip->setTabData(index, QString(tab.key));
-        tsTabStrip->setTabToolTip(index, tab.tip);
+        const int index = tabStrip_->addTab(tab.caption);
+        tabStrip_->setTabData(index, QString(tab.key));
+        tabStrip_->setTabToolTip(index, tab.tip);
     }
-    tsTabStrip->setGeometry(0, 0, width(), tsTabStrip->sizeHint().height());
-    tsTabStrip->setPalette(QApplication::palette());
-    tsTabStrip->setAccessibleName("Tabs");
+    tabStrip_->setGeometry(0, 0, width(), tabStrip_->sizeHint().height());
+    tabStrip_->setPalette(QApplication::palette());
+    tabStrip_->setAccessibleName("Tabs");
 
     const auto twips = [this](int left, int top, int width, int height) {
         return TwipsRect(left, top, width, height, twipsPerPixel_);
     };
-    FrFrame0 = MakeFrame("Files", client, twips(120, 600, 2775, 7935), "FrFrame(0)");
-    cmdTreeReset =
-        MakeButton("Reset Directory Tree", FrFrame0, twips(240, 240, 2295, 375), "cmdTreeReset");
-    DirTree = Named(new QTreeWidget(FrFrame0), "DirTree");
-    DirTree->setGeometry(twips(120, 720, 2565, 3855));
-    DirTree->setHeaderHidden(true);
-    DirTree->setAccessibleName("Folders");
-    DirTree->setAccessibleDescription("The drives and their folders; F5 reads them again");
-    auto* list = Named(new MarkedList(FrFrame0), "lstFiles");
-    lstFiles = list;
-    lstFiles->setGeometry(twips(120, 4680, 2565, 3180));
-    lstFiles->setAccessibleName("Files");
-    lstFiles->setAccessibleDescription("The bitmaps of the chosen folder that suit the tab");
+    filesFrame_ = MakeFrame("Files", client, twips(120, 600, 2775, 7935), "FrFrame(0)");
+    resetTreeButton_ =
+        MakeButton("Reset Directory Tree", filesFrame_, twips(240, 240, 2295, 375), "cmdTreeReset");
+    treeView_ = Named(new QTreeWidget(filesFrame_), "DirTree");
+    treeView_->setGeometry(twips(120, 720, 2565, 3855));
+    treeView_->setHeaderHidden(true);
+    treeView_->setAccessibleName("Folders");
+    treeView_->setAccessibleDescription("The drives and their folders; F5 reads them again");
+    auto* list = Named(new MarkedList(filesFrame_), "lstFiles");
+    fileListView_ = list;
+    fileListView_->setGeometry(twips(120, 4680, 2565, 3180));
+    fileListView_->setAccessibleName("Files");
+    fileListView_->setAccessibleDescription("The bitmaps of the chosen folder that suit the tab");
     // Files of the list dragged out as the file manager's are: onto the zoom view, or any
     // program that takes files.
     list->SetPathOf([this](const QListWidgetItem& entry) {
         return Browser::TextOfHostPath(file1_->PathOf(entry));
     });
 
-    // One line under the Parts' window: the page's state, and what lies under the mouse.
-    sbStatus = Named(new QStatusBar(this), "sbStatus");
-    lblStatus = Named(new QLabel(sbStatus), "lblStatus");
-    lblPointer = Named(new QLabel(sbStatus), "lblPointer");
-    lblFile = Named(new QLabel(sbStatus), "lblFile");
-    lblFile->setAccessibleName("Chosen file");
-    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblStatus->setAccessibleName("Status");
-    lblPointer->setAccessibleName("Under the mouse");
-    sbStatus->addWidget(lblStatus, 1);
-    sbStatus->addPermanentWidget(lblPointer);
-    sbStatus->addPermanentWidget(lblFile);
-    sbStatus->setSizeGripEnabled(false);
+    // One line under the window as first laid out: the page's state, and what lies under the
+    // mouse.
+    statusLine_ = Named(new QStatusBar(this), "sbStatus");
+    stateLabel_ = Named(new QLabel(statusLine_), "lblStatus");
+    pointerLabel_ = Named(new QLabel(statusLine_), "lblPointer");
+    fileLine_ = Named(new QLabel(statusLine_), "lblFile");
+    fileLine_->setAccessibleName("Chosen file");
+    stateLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stateLabel_->setAccessibleName("Status");
+    pointerLabel_->setAccessibleName("Under the mouse");
+    statusLine_->addWidget(stateLabel_, 1);
+    statusLine_->addPermanentWidget(pointerLabel_);
+    statusLine_->addPermanentWidget(fileLine_);
+    statusLine_->setSizeGripEnabled(false);
     // However long their text, the window may be made as narrow as its first size.
-    for (QLabel* label : {lblStatus, lblPointer, lblFile})
+    for (QLabel* label : {stateLabel_, pointerLabel_, fileLine_})
         label->setMinimumWidth(1);
     // One line of text, whatever it says: a status line that grew with its text would take the
     // height from the window's client area.
-    lblStatus->setText(" ");
-    sbStatus->setFixedHeight(
-        std::max(sbStatus->sizeHint().height(), lblStatus->fontMetrics().height() + 8));
-    setStatusBar(sbStatus);
+    stateLabel_->setText(" ");
+    statusLine_->setFixedHeight(
+        std::max(statusLine_->sizeHint().height(), stateLabel_->fontMetrics().height() + 8));
+    setStatusBar(statusLine_);
 }
 
 void Form1::Connect()
 {
     // A click, the wheel or the arrow keys may change the tab; a click on the selected tab runs
     // the selection again.
-    connect(tsTabStrip, &QTabBar::currentChanged, this, [this](int) { RunTabSelection(); });
-    connect(tsTabStrip, &QTabBar::tabBarClicked, this, [this](int index) {
-        if (index >= 0 && index == tsTabStrip->currentIndex())
+    connect(tabStrip_, &QTabBar::currentChanged, this, [this](int) { RunTabSelection(); });
+    connect(tabStrip_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index >= 0 && index == tabStrip_->currentIndex())
             RunTabSelection();
     });
     connect(bar_->Entry("mnuExit"), &QAction::triggered, this, &Form1::ExitProgram);
-    connect(cmdTreeReset, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
+    connect(resetTreeButton_, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
     connect(bar_->Entry("mnuFilePictures"), &QAction::triggered, this,
             [this](bool on) { file1_->SetThumbnails(on); });
     connect(file1_.get(), &FileList::fileClicked, this, [this] {
@@ -208,7 +209,7 @@ void Form1::Connect()
                 std::size_t(std::find(pages_.begin(), pages_.end(), page) - pages_.begin());
             pointerStatus_[tab] = text;
             if (page == &Shown())
-                lblPointer->setText(text);
+                pointerLabel_->setText(text);
         });
         connect(page, &Page::exitRequested, this, &Form1::ExitProgram);
         for (QWidget* target : page->DropTargets()) {
@@ -222,7 +223,7 @@ void Form1::Connect()
             });
     connect(assembler_.get(), &AssemblerPage::tilesetOpened, this, [this] {
         if (SelectedTab() != Tab::Assembler)
-            tsTabStrip->setCurrentIndex(int(Tab::Assembler) - 1);
+            tabStrip_->setCurrentIndex(int(Tab::Assembler) - 1);
     });
     connect(assembler_.get(), &AssemblerPage::gridCleared, this, [this] { ripper_->TurnRipOff(); });
     connect(assembler_.get(), &AssemblerPage::tilesetFiled, this, [this](const std::string& path) {
@@ -242,10 +243,10 @@ void Form1::Connect()
     for (const auto& key : tabKeys)
         connect(new QShortcut(key.first, this), &QShortcut::activated, this,
                 [this, step = key.second] {
-                    tsTabStrip->setCurrentIndex((tsTabStrip->currentIndex() + step + 3) % 3);
+                    tabStrip_->setCurrentIndex((tabStrip_->currentIndex() + step + 3) % 3);
                 });
     // Enter on a file of the list goes to the page shown (the Assembler adds the tile).
-    lstFiles->installEventFilter(this);
+    fileListView_->installEventFilter(this);
     // F10 opens the first menu, as on the desktops the program's users come from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
         menuBar()->setActiveAction(bar_->Menu(TileModule::MenuId::File)->menuAction());
@@ -279,10 +280,10 @@ void Form1::LayOut()
     const auto twips = [this](int left, int top, int width, int height) {
         return TwipsRect(left, top, width, height, twipsPerPixel_);
     };
-    tsTabStrip->setGeometry(0, 0, centralWidget()->width(), tsTabStrip->height());
-    FrFrame0->setGeometry(twips(120, 600, 2775, 7935).adjusted(0, 0, across, extra.height()));
-    DirTree->setGeometry(twips(120, 720, 2565, 3855).adjusted(0, 0, across, extra.height() / 2));
-    lstFiles->setGeometry(
+    tabStrip_->setGeometry(0, 0, centralWidget()->width(), tabStrip_->height());
+    filesFrame_->setGeometry(twips(120, 600, 2775, 7935).adjusted(0, 0, across, extra.height()));
+    treeView_->setGeometry(twips(120, 720, 2565, 3855).adjusted(0, 0, across, extra.height() / 2));
+    fileListView_->setGeometry(
         twips(120, 4680, 2565, 3180).adjusted(0, extra.height() / 2, across, extra.height()));
     PlaceFrames();
 }
@@ -356,22 +357,22 @@ void Form1::UpdateStatus()
     // Each tab tells its own: its state, the file last chosen on it, what lies under the mouse
     // in its pictures.
     const QString text = Shown().StatusText();
-    if (lblStatus->text() != text)
-        lblStatus->setText(text);
+    if (stateLabel_->text() != text)
+        stateLabel_->setText(text);
     const QString& file = fileStatus_[std::size_t(SelectedTab()) - 1];
-    if (lblFile->text() != file)
-        lblFile->setText(file);
+    if (fileLine_->text() != file)
+        fileLine_->setText(file);
     const QString& pointer = pointerStatus_[std::size_t(SelectedTab()) - 1];
-    if (lblPointer->text() != pointer)
-        lblPointer->setText(pointer);
+    if (pointerLabel_->text() != pointer)
+        pointerLabel_->setText(pointer);
 }
 
 void Form1::FillRecentMenu()
 {
-    if (!mnuRecent)
+    if (!recentMenu_)
         return;
     const QStringList recent = settings_->RecentTilesets();
-    const QList<QAction*> entries = mnuRecent->actions();
+    const QList<QAction*> entries = recentMenu_->actions();
     for (qsizetype i = 0; i < entries.size(); ++i) {
         QAction* entry = entries[i];
         entry->setVisible(i < recent.size());
@@ -381,7 +382,7 @@ void Form1::FillRecentMenu()
         entry->setText(QString("&%1 %2").arg(i + 1).arg(QString(recent[i]).replace("&", "&&")));
         entry->setData(recent[i]);
     }
-    mnuRecent->setEnabled(!recent.isEmpty());
+    recentMenu_->setEnabled(!recent.isEmpty());
 }
 
 void Form1::OpenRecent(const QString& path)
@@ -472,7 +473,7 @@ Page* Form1::DropPageOf(QObject* widget) const
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == lstFiles && event->type() == QEvent::KeyPress) {
+    if (watched == fileListView_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isEnabled()) {
             RunTelling(ui_, [this] { Shown().FileEntered(); });
@@ -531,7 +532,7 @@ void Form1::OpenFiles(const std::vector<std::string>& paths)
     RunTelling(ui_, [&] {
         const bool several = paths.size() > 1;
         const bool tile = several || assembler_->Lists(TileModule::ReadBitmapHeader(first, files_));
-        tsTabStrip->setCurrentIndex(int(tile ? Tab::Assembler : Tab::Viewer) - 1);
+        tabStrip_->setCurrentIndex(int(tile ? Tab::Assembler : Tab::Viewer) - 1);
         const std::size_t nameStart = Platform::FileNameStart(first);
         tree_->ShowFolder(nameStart > 1 ? first.substr(0, nameStart - 1)
                                         : first.substr(0, nameStart));

@@ -48,7 +48,7 @@ public:
     // The hidden file list File1 and its folder.
     const FileList& File1() const { return *file1_; }
     // The selected tab, read from the tab strip whenever it is asked.
-    Tab SelectedTab() const { return Tab(tsTabStrip->currentIndex() + 1); }
+    Tab SelectedTab() const { return Tab(tabStrip_->currentIndex() + 1); }
 
     // Files given on the command line (host paths): one tile opens on the Assembler tab as the
     // current tile, any other one file on the Viewer tab, several are added to the grid in the
@@ -113,20 +113,20 @@ private:
     QSize laidOutFor_{0, 0}; // the extra size the controls are laid out for
     int drops_ = 0;          // files dropped so far, each its own outside change
 
-    QTabBar* tsTabStrip;
-    QGroupBox* FrFrame0;           // "Files"
-    QPushButton* cmdTreeReset;     // "Reset Directory Tree"
-    QTreeWidget* DirTree;          // the drive and folder tree
-    QListWidget* lstFiles;         // the visible file list
+    QTabBar* tabStrip_;            // tsTabStrip
+    QGroupBox* filesFrame_;        // FrFrame(0), "Files"
+    QPushButton* resetTreeButton_; // cmdTreeReset, "Reset Directory Tree"
+    QTreeWidget* treeView_;        // DirTree, the drive and folder tree
+    QListWidget* fileListView_;    // lstFiles, the visible file list
     std::unique_ptr<MenuBar> bar_; // every menu and entry of the menu table
-    QLabel* lblFile;               // the chosen file's size and depth
-    QMenu* mnuRecent = nullptr;    // File > "Recent Tilesets", with settings only
+    QLabel* fileLine_;             // lblFile, the chosen file's size and depth
+    QMenu* recentMenu_ = nullptr;  // mnuRecent, File > "Recent Tilesets", with settings only
     // By tab: the file last chosen in its list, and what lies under the mouse in its pictures.
     std::array<QString, 3> fileStatus_;
     std::array<QString, 3> pointerStatus_;
-    QStatusBar* sbStatus; // under the Parts' window
-    QLabel* lblStatus;    // the page's state
-    QLabel* lblPointer;   // what lies under the mouse
+    QStatusBar* statusLine_; // sbStatus, under the window as first laid out
+    QLabel* stateLabel_;     // lblStatus, the page's state
+    QLabel* pointerLabel_;   // lblPointer, what lies under the mouse
 
     std::unique_ptr<FrmStatus> status_; // the pages' "Processing" window
     std::unique_ptr<FileList> file1_;

@@ -16,37 +16,37 @@
 RipperPage::RipperPage(const PageContext& context) : Page(context)
 {
     frame_ = MakeFrame("Ripper", context_.Client, Twips(8880, 7680, 1215, 855), "FrFrame(2)");
-    pbProgress = Named(new QProgressBar(frame_), "pbProgress");
-    pbProgress->setGeometry(Twips(465, 480, 5895, 495));
-    pbProgress->setToolTip("Ripping and saving tiles...");
-    pbProgress->hide();
-    pbxSetPreview = Named(new PictureBox(frame_), "pbxSetPreview");
-    pbxSetPreview->setGeometry(Twips(600, 1080, 5775, 5295));
-    pbxSetPreview->SetPictureSize(Px(5775), Px(5295));
-    cmdRip =
+    progressBar_ = Named(new QProgressBar(frame_), "pbProgress");
+    progressBar_->setGeometry(Twips(465, 480, 5895, 495));
+    progressBar_->setToolTip("Ripping and saving tiles...");
+    progressBar_->hide();
+    sourcePreview_ = Named(new PictureBox(frame_), "pbxSetPreview");
+    sourcePreview_->setGeometry(Twips(600, 1080, 5775, 5295));
+    sourcePreview_->SetPictureSize(Px(5775), Px(5295));
+    ripButton_ =
         MakeButton("\"Rip that sucker to pieces!\"", frame_, Twips(225, 6885, 3135, 495), "cmdRip");
-    cmdDoneRip = MakeButton("Exit", frame_, Twips(3360, 6885, 3135, 495), "cmdDoneRip");
-    cmdEditInAssembler =
+    exitButton_ = MakeButton("Exit", frame_, Twips(3360, 6885, 3135, 495), "cmdDoneRip");
+    editButton_ =
         MakeButton("Edit in Assembler", frame_, Twips(600, 6435, 2400, 375), "cmdEditInAssembler");
-    for (QWidget* control : std::initializer_list<QWidget*>{pbProgress, pbxSetPreview, cmdRip,
-                                                            cmdDoneRip, cmdEditInAssembler})
+    for (QWidget* control : std::initializer_list<QWidget*>{progressBar_, sourcePreview_,
+                                                            ripButton_, exitButton_, editButton_})
         built_.emplace_back(control, control->geometry());
     // Tab goes as the eye reads: "Edit in Assembler" stands above the rip and Exit.
-    QWidget::setTabOrder(cmdEditInAssembler, cmdRip);
-    QWidget::setTabOrder(cmdRip, cmdDoneRip);
-    pbProgress->setAccessibleName("Rip progress");
-    pbxSetPreview->setAccessibleName("Tileset to rip");
+    QWidget::setTabOrder(editButton_, ripButton_);
+    QWidget::setTabOrder(ripButton_, exitButton_);
+    progressBar_->setAccessibleName("Rip progress");
+    sourcePreview_->setAccessibleName("Tileset to rip");
     frame_->hide();
-    ripBar_ = std::make_unique<ProgressBarDisplay>(*pbProgress);
+    ripBar_ = std::make_unique<ProgressBarDisplay>(*progressBar_);
 
     const MenuBar& bar = context_.Bar;
-    mnuRip = bar.Entry("mnuRip");
-    mnuSavePalette = bar.Entry("mnuRipperSavePalette");
-    mnuEditInAssembler = bar.Entry("mnuEditInAssembler");
+    ripEntry_ = bar.Entry("mnuRip");
+    savePaletteEntry_ = bar.Entry("mnuRipperSavePalette");
+    editEntry_ = bar.Entry("mnuEditInAssembler");
     // How the next rip names and chooses its tiles; both off, the plain rip.
-    mnuRipDigits = bar.Entry("mnuRipDigits");
-    mnuRipSkipBlank = bar.Entry("mnuRipSkipBlank");
-    mnuTiling = bar.Entry("mnuTilingRipper");
+    digitsEntry_ = bar.Entry("mnuRipDigits");
+    skipBlankEntry_ = bar.Entry("mnuRipSkipBlank");
+    tilingEntry_ = bar.Entry("mnuTilingRipper");
 
     auto run = [this](std::function<void()> command) {
         return [this, command] { Guarded(command); };
@@ -56,14 +56,14 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
         if (ripSource_.BitCount != 0)
             emit editInAssembler(ripSource_, ripSourceFile_);
     });
-    connect(cmdRip, &QPushButton::clicked, this, rip);
-    connect(mnuRip, &QAction::triggered, this, rip);
-    connect(cmdEditInAssembler, &QPushButton::clicked, this, edit);
-    connect(mnuEditInAssembler, &QAction::triggered, this, edit);
-    connect(cmdDoneRip, &QPushButton::clicked, this, &Page::exitRequested);
-    connect(mnuTiling, &QAction::triggered, this, run([this] { ShowTiling(); }));
+    connect(ripButton_, &QPushButton::clicked, this, rip);
+    connect(ripEntry_, &QAction::triggered, this, rip);
+    connect(editButton_, &QPushButton::clicked, this, edit);
+    connect(editEntry_, &QAction::triggered, this, edit);
+    connect(exitButton_, &QPushButton::clicked, this, &Page::exitRequested);
+    connect(tilingEntry_, &QAction::triggered, this, run([this] { ShowTiling(); }));
     // A click in the preview chooses the tile the tiling preview shows.
-    connect(pbxSetPreview, &PictureBox::clicked, this, [this](QPoint at) {
+    connect(sourcePreview_, &PictureBox::clicked, this, [this](QPoint at) {
         const auto tile = TileAt(at);
         if (!tile)
             return;
@@ -71,15 +71,15 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
         if (tiling_ && tiling_->isVisible())
             Guarded([this] { ShowTiling(false); });
     });
-    connect(pbxSetPreview, &PictureBox::pointed, this, [this](QPoint at) {
+    connect(sourcePreview_, &PictureBox::pointed, this, [this](QPoint at) {
         const QPoint pixel = SourcePixel(at);
         const auto tile = TileAt(at);
         const QString text = PixelText(sourceImage_, pixel.x(), pixel.y());
         emit pointing(tile && !text.isEmpty() ? QString("tile %1 \u00b7 ").arg(*tile + 1) + text
                                               : text);
     });
-    connect(pbxSetPreview, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
-    connect(mnuSavePalette, &QAction::triggered, this, run([this] {
+    connect(sourcePreview_, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
+    connect(savePaletteEntry_, &QAction::triggered, this, run([this] {
                 const auto key = PaletteFile::KeyIndexOf(ripSource_);
                 if (key)
                     TileModule::SavePaletteAs(ripSource_.Palette, *key, context_.File1.HostFolder(),
@@ -93,8 +93,8 @@ QPoint RipperPage::SourcePixel(QPoint at) const
 {
     // The preview shows a larger tileset made smaller, a smaller one as it is.
     const double scale =
-        std::min({1.0, double(pbxSetPreview->Width()) / std::max(ripSource_.Width, 1),
-                  double(pbxSetPreview->Height()) / std::max(ripSource_.Height, 1)});
+        std::min({1.0, double(sourcePreview_->Width()) / std::max(ripSource_.Width, 1),
+                  double(sourcePreview_->Height()) / std::max(ripSource_.Height, 1)});
     return QPoint(int(at.x() / scale), int(at.y() / scale));
 }
 
@@ -145,17 +145,17 @@ void RipperPage::TabSelected(Tab shown)
 
 void RipperPage::UpdateActions()
 {
-    mnuRip->setEnabled(ripEntryEnabled_);
-    cmdRip->setEnabled(ripReady_);
+    ripEntry_->setEnabled(ripEntryEnabled_);
+    ripButton_->setEnabled(ripReady_);
     // There is something to edit only once a tileset is loaded.
     const bool loaded = ripSource_.BitCount != 0;
-    cmdEditInAssembler->setEnabled(loaded);
-    mnuSavePalette->setVisible(onOwnTab_);
-    mnuSavePalette->setEnabled(ripSource_.BitCount == 8);
-    mnuEditInAssembler->setEnabled(loaded);
+    editButton_->setEnabled(loaded);
+    savePaletteEntry_->setVisible(onOwnTab_);
+    savePaletteEntry_->setEnabled(ripSource_.BitCount == 8);
+    editEntry_->setEnabled(loaded);
     // View is the other tabs' too: each shows its own entries.
-    mnuTiling->setVisible(onOwnTab_);
-    mnuTiling->setEnabled(onOwnTab_ && loaded);
+    tilingEntry_->setVisible(onOwnTab_);
+    tilingEntry_->setEnabled(onOwnTab_ && loaded);
 }
 
 void RipperPage::FrameResized(QSize extra)
@@ -164,18 +164,18 @@ void RipperPage::FrameResized(QSize extra)
         return;
     grown_ = extra;
     for (const auto& [control, place] : built_) {
-        if (control == pbxSetPreview)
+        if (control == sourcePreview_)
             control->setGeometry(place.adjusted(0, 0, extra.width(), extra.height()));
-        else if (control == pbProgress)
+        else if (control == progressBar_)
             control->setGeometry(place.adjusted(0, 0, extra.width(), 0));
         else // the buttons under the preview, moved down with its foot
             control->setGeometry(place.translated(0, extra.height()));
     }
-    pbxSetPreview->SetPictureSize(pbxSetPreview->width(), pbxSetPreview->height());
+    sourcePreview_->SetPictureSize(sourcePreview_->width(), sourcePreview_->height());
     if (ripSource_.BitCount != 0)
         ShowSource();
     else
-        pbxSetPreview->Refresh();
+        sourcePreview_->Refresh();
 }
 
 QString RipperPage::StatusText() const
@@ -189,23 +189,23 @@ QString RipperPage::StatusText() const
 
 void RipperPage::Recall(const Settings& settings)
 {
-    mnuRipDigits->setChecked(settings.Flag("Ripper/ThreeDigits", false));
-    mnuRipSkipBlank->setChecked(settings.Flag("Ripper/LeaveOutBlank", false));
+    digitsEntry_->setChecked(settings.Flag("Ripper/ThreeDigits", false));
+    skipBlankEntry_->setChecked(settings.Flag("Ripper/LeaveOutBlank", false));
 }
 
 void RipperPage::Remember(Settings& settings) const
 {
-    settings.SetFlag("Ripper/ThreeDigits", mnuRipDigits->isChecked());
-    settings.SetFlag("Ripper/LeaveOutBlank", mnuRipSkipBlank->isChecked());
+    settings.SetFlag("Ripper/ThreeDigits", digitsEntry_->isChecked());
+    settings.SetFlag("Ripper/LeaveOutBlank", skipBlankEntry_->isChecked());
 }
 
 void RipperPage::ShowSource()
 {
     // A tileset larger than the preview is shown whole, made smaller; one that fits, as it is.
-    if (ripSource_.Width > pbxSetPreview->Width() || ripSource_.Height > pbxSetPreview->Height())
-        pbxSetPreview->ShowFitted(sourceImage_);
+    if (ripSource_.Width > sourcePreview_->Width() || ripSource_.Height > sourcePreview_->Height())
+        sourcePreview_->ShowFitted(sourceImage_);
     else
-        ShowPicture(*pbxSetPreview, ripSource_);
+        ShowPicture(*sourcePreview_, ripSource_);
 }
 
 void RipperPage::Loaded()
@@ -247,8 +247,8 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 
 void RipperPage::RipTileset()
 {
-    const Ripper::RipOptions options{.Digits = mnuRipDigits->isChecked() ? 3 : 0,
-                                     .SkipBlank = mnuRipSkipBlank->isChecked()};
+    const Ripper::RipOptions options{.Digits = digitsEntry_->isChecked() ? 3 : 0,
+                                     .SkipBlank = skipBlankEntry_->isChecked()};
     Ripper::RipTileset(ripSource_, ripSourceFile_, context_.File1.HostFolder(), context_.Files,
                        context_.Ui, *ripBar_, options);
 }

@@ -61,23 +61,23 @@ private:
     QImage sourceImage_; // the rip source as the preview and the tiling preview read it
     int tilingTile_ = 0;
     TilingWindow* tiling_ = nullptr;
-    QAction* mnuTiling;            // View > "Preview Tiling"
+    QAction* tilingEntry_;         // mnuTiling, View > "Preview Tiling"
     std::string ripSourceFile_;    // the file ripSource_ was read from, which a rip never replaces
-    bool ripReady_ = false;        // cmdRip
+    bool ripReady_ = false;        // ripButton_
     bool ripEntryEnabled_ = false; // Tileset > "Rip tiles"
     bool onOwnTab_ = false;
 
-    QGroupBox* frame_;               // FrFrame(2), "Ripper"
-    QProgressBar* pbProgress;        // the rip's progress, shown while it runs
-    PictureBox* pbxSetPreview;       // the rip source
-    QPushButton* cmdRip;             // "Rip that sucker to pieces!", in quotation marks
-    QPushButton* cmdDoneRip;         // the Ripper's "Exit"
-    QPushButton* cmdEditInAssembler; // "Edit in Assembler"
-    QAction* mnuRip;                 // Tileset > "Rip tiles"
-    QAction* mnuSavePalette;         // File > "Save Palette As...", on this tab only
-    QAction* mnuEditInAssembler;     // Tileset > "Edit in Assembler"
-    QAction* mnuRipDigits;           // Tileset > numbers of three digits, checked
-    QAction* mnuRipSkipBlank;        // Tileset > blank tiles left out, checked
+    QGroupBox* frame_;          // FrFrame(2), "Ripper"
+    QProgressBar* progressBar_; // pbProgress, the rip's progress, shown while it runs
+    PictureBox* sourcePreview_; // pbxSetPreview, the rip source
+    QPushButton* ripButton_;    // cmdRip, "Rip that sucker to pieces!", in quotation marks
+    QPushButton* exitButton_;   // cmdDoneRip, the Ripper's "Exit"
+    QPushButton* editButton_;   // cmdEditInAssembler, "Edit in Assembler"
+    QAction* ripEntry_;         // mnuRip, Tileset > "Rip tiles"
+    QAction* savePaletteEntry_; // mnuSavePalette, File > "Save Palette As...", on this tab only
+    QAction* editEntry_;        // mnuEditInAssembler, Tileset > "Edit in Assembler"
+    QAction* digitsEntry_;      // mnuRipDigits, Tileset > numbers of three digits, checked
+    QAction* skipBlankEntry_;   // mnuRipSkipBlank, Tileset > blank tiles left out, checked
     std::unique_ptr<ProgressBarDisplay> ripBar_;
     QSize grown_{0, 0}; // how much larger than built the frame is laid out for
     // The controls as built, which a larger frame moves or widens from.

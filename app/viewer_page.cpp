@@ -45,43 +45,44 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
 {
     frame_ =
         MakeFrame("Tileset Viewer", context_.Client, Twips(8880, 6960, 1215, 735), "FrFrame(3)");
-    imgViewer = Named(new QLabel(frame_), "imgViewer");
-    imgViewer->setGeometry(Twips(480, 480, 5175, 6375));
-    imgViewer->setScaledContents(true);
-    imgViewer->setFrameShape(QFrame::Box);
-    imgViewer->setAccessibleName("Tileset");
-    imgViewer->setAccessibleDescription("The tileset scaled to fit; Ctrl+1 and Ctrl+2 enlarge it");
-    scrViewer = Named(new QScrollArea(frame_), "scrViewer");
-    scrViewer->setAlignment(Qt::AlignCenter);
-    scrViewer->setFrameShape(QFrame::NoFrame);
-    scrViewer->setAccessibleName("Tileset, enlarged");
-    scrViewer->hide();
-    imgZoomed = Named(new QLabel, "imgZoomed");
-    scrViewer->setWidget(imgZoomed);
-    lblInfo = Named(new QLabel(frame_), "lblInfo");
+    fittedPicture_ = Named(new QLabel(frame_), "imgViewer");
+    fittedPicture_->setGeometry(Twips(480, 480, 5175, 6375));
+    fittedPicture_->setScaledContents(true);
+    fittedPicture_->setFrameShape(QFrame::Box);
+    fittedPicture_->setAccessibleName("Tileset");
+    fittedPicture_->setAccessibleDescription(
+        "The tileset scaled to fit; Ctrl+1 and Ctrl+2 enlarge it");
+    enlargedArea_ = Named(new QScrollArea(frame_), "scrViewer");
+    enlargedArea_->setAlignment(Qt::AlignCenter);
+    enlargedArea_->setFrameShape(QFrame::NoFrame);
+    enlargedArea_->setAccessibleName("Tileset, enlarged");
+    enlargedArea_->hide();
+    enlargedPicture_ = Named(new QLabel, "imgZoomed");
+    enlargedArea_->setWidget(enlargedPicture_);
+    infoLine_ = Named(new QLabel(frame_), "lblInfo");
     QFont small = frame_->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
-    lblInfo->setFont(small);
-    lblInfo->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblInfo->setAutoFillBackground(true);
-    lblInfo->hide();
+    infoLine_->setFont(small);
+    infoLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    infoLine_->setAutoFillBackground(true);
+    infoLine_->hide();
     frame_->hide();
     // As the window loads: the frame's design size less 50 twips, and hidden.
-    imgViewer->resize(Px(1165), Px(685));
-    imgViewer->hide();
+    fittedPicture_->resize(Px(1165), Px(685));
+    fittedPicture_->hide();
 
     const MenuBar& bar = context_.Bar;
-    mnuFit = bar.Entry("mnuFit");
-    mnuActual = bar.Entry("mnuActual");
-    mnuDouble = bar.Entry("mnuDouble");
+    fitEntry_ = bar.Entry("mnuFit");
+    actualEntry_ = bar.Entry("mnuActual");
+    doubleEntry_ = bar.Entry("mnuDouble");
     auto* zooms = new QActionGroup(this);
-    for (QAction* entry : {mnuFit, mnuActual, mnuDouble})
+    for (QAction* entry : {fitEntry_, actualEntry_, doubleEntry_})
         zooms->addAction(entry);
-    mnuFit->setChecked(true);
-    mnuNumbers = bar.Entry("mnuNumbers");
-    mnuCompare = bar.Entry("mnuCompare");
-    mnuTiling = bar.Entry("mnuTilingViewer");
-    connect(mnuCompare, &QAction::triggered, this, [this] {
+    fitEntry_->setChecked(true);
+    numbersEntry_ = bar.Entry("mnuNumbers");
+    compareEntry_ = bar.Entry("mnuCompare");
+    tilingEntry_ = bar.Entry("mnuTilingViewer");
+    connect(compareEntry_, &QAction::triggered, this, [this] {
         Guarded([this] {
             std::string path;
             Errors::RunGuardedStep(
@@ -94,18 +95,19 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
                 CompareWith(path);
         });
     });
-    connect(mnuTiling, &QAction::triggered, this, [this] { Guarded([this] { ShowTiling(); }); });
-    connect(mnuFit, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Fit); });
-    connect(mnuActual, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Actual); });
-    connect(mnuDouble, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Double); });
-    connect(mnuNumbers, &QAction::triggered, this, [this] { Guarded([this] { ShowTileset(); }); });
-    for (QWidget* target :
-         {static_cast<QWidget*>(frame_), static_cast<QWidget*>(imgViewer), scrViewer->viewport()})
+    connect(tilingEntry_, &QAction::triggered, this, [this] { Guarded([this] { ShowTiling(); }); });
+    connect(fitEntry_, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Fit); });
+    connect(actualEntry_, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Actual); });
+    connect(doubleEntry_, &QAction::triggered, this, [this] { SetZoom(ViewerZoom::Double); });
+    connect(numbersEntry_, &QAction::triggered, this,
+            [this] { Guarded([this] { ShowTileset(); }); });
+    for (QWidget* target : {static_cast<QWidget*>(frame_), static_cast<QWidget*>(fittedPicture_),
+                            enlargedArea_->viewport()})
         target->installEventFilter(this);
     // The status line tells the pixel under the mouse.
-    imgViewer->setMouseTracking(true);
-    scrViewer->viewport()->setMouseTracking(true);
-    imgZoomed->setMouseTracking(true);
+    fittedPicture_->setMouseTracking(true);
+    enlargedArea_->viewport()->setMouseTracking(true);
+    enlargedPicture_->setMouseTracking(true);
 }
 
 QString ViewerPage::StatusText() const
@@ -114,7 +116,7 @@ QString ViewerPage::StatusText() const
         return {};
     QString text;
     if (zoom_ == ViewerZoom::Fit) {
-        const int width = imgViewer->contentsRect().width();
+        const int width = fittedPicture_->contentsRect().width();
         text = QString("zoom: fitted, %1 %")
                    .arg(int(std::lround(100.0 * width / std::max(shown_.width(), 1))));
     } else {
@@ -138,13 +140,13 @@ QString ViewerPage::StatusText() const
 void ViewerPage::Recall(const Settings& settings)
 {
     SetZoom(ViewerZoom(settings.Number("Viewer/Zoom", 0, 2, 0)));
-    mnuNumbers->setChecked(settings.Flag("Viewer/Numbers", false));
+    numbersEntry_->setChecked(settings.Flag("Viewer/Numbers", false));
 }
 
 void ViewerPage::Remember(Settings& settings) const
 {
     settings.SetNumber("Viewer/Zoom", int(zoom_));
-    settings.SetFlag("Viewer/Numbers", mnuNumbers->isChecked());
+    settings.SetFlag("Viewer/Numbers", numbersEntry_->isChecked());
 }
 
 bool ViewerPage::CompareWith(const std::string& path)
@@ -221,12 +223,13 @@ bool ViewerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
 void ViewerPage::UpdateActions()
 {
     // The View menu is shared with the Assembler's zoom view: each tab shows its own entries.
-    for (QAction* entry : {mnuFit, mnuActual, mnuDouble, mnuNumbers, mnuCompare, mnuTiling}) {
+    for (QAction* entry :
+         {fitEntry_, actualEntry_, doubleEntry_, numbersEntry_, compareEntry_, tilingEntry_}) {
         entry->setEnabled(onOwnTab_);
         entry->setVisible(onOwnTab_);
     }
-    mnuCompare->setEnabled(onOwnTab_ && !shown_.isNull());
-    mnuTiling->setEnabled(onOwnTab_ && !shown_.isNull());
+    compareEntry_->setEnabled(onOwnTab_ && !shown_.isNull());
+    tilingEntry_->setEnabled(onOwnTab_ && !shown_.isNull());
 }
 
 void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
@@ -250,7 +253,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
         return;
     }
     const std::uint64_t bytes = TileModule::ViewerPictureBytes(header);
-    imgViewer->hide();
+    fittedPicture_->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
     PlaceFitted(header.Width, std::abs(header.Height));
     // The picture is read by the program's own reader, so the viewer shows exactly what the
@@ -306,7 +309,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
             tilingTile_ = 0;
             reduced_ = std::move(reduced);
             const int tiles = (picture.Width / TileWidth) * (picture.Height / TileHeight);
-            lblInfo->setText(
+            infoLine_->setText(
                 QString("%1 x %2, %3 bits per pixel, %4, %5 bytes")
                     .arg(picture.Width)
                     .arg(picture.Height)
@@ -325,7 +328,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
         PlaceFitted(shown_.width(), shown_.height());
         DrawFitted();
     }
-    imgViewer->show();
+    fittedPicture_->show();
     PlaceInfo();
     if (zoom_ != ViewerZoom::Fit)
         ShowTileset();
@@ -335,20 +338,20 @@ void ViewerPage::FitViewerImage(const std::string& path)
 
 void ViewerPage::PlaceInfo()
 {
-    if (lblInfo->text().isEmpty())
+    if (infoLine_->text().isEmpty())
         return;
     // The line at the frame's foot, over the picture's edge when the picture reaches it.
-    const int line = lblInfo->sizeHint().height();
-    lblInfo->setGeometry(Px(120), frame_->height() - line - Px(60), frame_->width() - Px(240),
-                         line);
-    lblInfo->show();
-    lblInfo->raise();
+    const int line = infoLine_->sizeHint().height();
+    infoLine_->setGeometry(Px(120), frame_->height() - line - Px(60), frame_->width() - Px(240),
+                           line);
+    infoLine_->show();
+    infoLine_->raise();
 }
 
 QPixmap ViewerPage::Drawn(QSize size, qreal ratio) const
 {
     return DrawTileset(shown_, reduced_, size, ratio,
-                       {differing_, mnuNumbers->isChecked(), lblInfo->font()});
+                       {differing_, numbersEntry_->isChecked(), infoLine_->font()});
 }
 
 void ViewerPage::ShowTileset()
@@ -357,20 +360,20 @@ void ViewerPage::ShowTileset()
         return;
     PlaceInfo();
     if (zoom_ == ViewerZoom::Fit) {
-        scrViewer->hide();
+        enlargedArea_->hide();
         DrawFitted();
-        imgViewer->show();
+        fittedPicture_->show();
         emit statusChanged();
         return;
     }
     const int scale = zoom_ == ViewerZoom::Double ? 2 : 1;
-    imgZoomed->setPixmap(Drawn(shown_.size() * scale, scrViewer->devicePixelRatioF()));
-    imgZoomed->resize(shown_.size() * scale);
-    scrViewer->setGeometry(Px(120), Px(300), frame_->width() - Px(240),
-                           lblInfo->y() - Px(300) - Px(30));
-    scrViewer->viewport()->setCursor(Qt::OpenHandCursor);
-    imgViewer->hide();
-    scrViewer->show();
+    enlargedPicture_->setPixmap(Drawn(shown_.size() * scale, enlargedArea_->devicePixelRatioF()));
+    enlargedPicture_->resize(shown_.size() * scale);
+    enlargedArea_->setGeometry(Px(120), Px(300), frame_->width() - Px(240),
+                               infoLine_->y() - Px(300) - Px(30));
+    enlargedArea_->viewport()->setCursor(Qt::OpenHandCursor);
+    fittedPicture_->hide();
+    enlargedArea_->show();
     emit statusChanged();
 }
 
@@ -381,17 +384,20 @@ void ViewerPage::SetZoom(ViewerZoom zoom)
         return bar->maximum() + page > 0 ? (bar->value() + page / 2.0) / (bar->maximum() + page)
                                          : 0.5;
     };
-    const double across = middle(scrViewer->horizontalScrollBar(), scrViewer->viewport()->width());
-    const double down = middle(scrViewer->verticalScrollBar(), scrViewer->viewport()->height());
+    const double across =
+        middle(enlargedArea_->horizontalScrollBar(), enlargedArea_->viewport()->width());
+    const double down =
+        middle(enlargedArea_->verticalScrollBar(), enlargedArea_->viewport()->height());
     zoom_ = zoom;
-    (zoom == ViewerZoom::Fit      ? mnuFit
-     : zoom == ViewerZoom::Actual ? mnuActual
-                                  : mnuDouble)
+    (zoom == ViewerZoom::Fit      ? fitEntry_
+     : zoom == ViewerZoom::Actual ? actualEntry_
+                                  : doubleEntry_)
         ->setChecked(true);
     ShowTileset();
     for (auto [bar, place, page] :
-         {std::tuple{scrViewer->horizontalScrollBar(), across, scrViewer->viewport()->width()},
-          {scrViewer->verticalScrollBar(), down, scrViewer->viewport()->height()}})
+         {std::tuple{enlargedArea_->horizontalScrollBar(), across,
+                     enlargedArea_->viewport()->width()},
+          {enlargedArea_->verticalScrollBar(), down, enlargedArea_->viewport()->height()}})
         bar->setValue(int(std::lround(place * (bar->maximum() + page) - page / 2.0)));
 }
 
@@ -401,15 +407,17 @@ void ViewerPage::PlaceFitted(int width, int height)
     const TileModule::ViewerPlace place = TileModule::FitViewerImage(
         width, height, twipsPerPixel, twipsPerPixel, frame_->width() * twipsPerPixel,
         frame_->height() * twipsPerPixel);
-    imgViewer->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
-                           Px(int(std::lround(place.Width))), Px(int(std::lround(place.Height))));
+    fittedPicture_->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
+                                Px(int(std::lround(place.Width))),
+                                Px(int(std::lround(place.Height))));
     fittedFor_ = frame_->size();
 }
 
 void ViewerPage::DrawFitted()
 {
-    const QSize area = imgViewer->contentsRect().size();
-    imgViewer->setPixmap(area.isEmpty() ? QPixmap() : Drawn(area, imgViewer->devicePixelRatioF()));
+    const QSize area = fittedPicture_->contentsRect().size();
+    fittedPicture_->setPixmap(area.isEmpty() ? QPixmap()
+                                             : Drawn(area, fittedPicture_->devicePixelRatioF()));
 }
 
 void ViewerPage::FrameResized(QSize)
@@ -437,57 +445,58 @@ bool ViewerPage::eventFilter(QObject* watched, QEvent* event)
         // line, and a click chooses the tile the tiling preview shows.
         const QPointF at = static_cast<QMouseEvent*>(event)->position();
         std::optional<QPointF> inPicture;
-        if (watched == imgViewer) {
-            const QRect area = imgViewer->contentsRect();
+        if (watched == fittedPicture_) {
+            const QRect area = fittedPicture_->contentsRect();
             if (!area.isEmpty())
                 inPicture = QPointF((at.x() - area.left()) * shown_.width() / area.width(),
                                     (at.y() - area.top()) * shown_.height() / area.height());
-        } else if (watched == scrViewer->viewport()) {
+        } else if (watched == enlargedArea_->viewport()) {
             const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
-            inPicture = imgZoomed->mapFrom(scrViewer->viewport(), at) / scale;
+            inPicture = enlargedPicture_->mapFrom(enlargedArea_->viewport(), at) / scale;
         }
         // In the enlarged view a press starts a pan: the tile is chosen when it is let go
         // where it was pressed.
         if (inPicture && type == QEvent::MouseMove)
             Pointed(*inPicture);
-        else if (inPicture && watched == imgViewer)
+        else if (inPicture && watched == fittedPicture_)
             ChooseTile(*inPicture);
         else if (inPicture)
             pressedAt_ = at.toPoint();
     }
-    if (type == QEvent::MouseButtonRelease && watched == scrViewer->viewport() && pressedAt_ &&
+    if (type == QEvent::MouseButtonRelease && watched == enlargedArea_->viewport() && pressedAt_ &&
         !shown_.isNull()) {
         const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
         if ((at - *pressedAt_).manhattanLength() < 4) {
             const double scale = zoom_ == ViewerZoom::Double ? 2.0 : 1.0;
-            ChooseTile(imgZoomed->mapFrom(scrViewer->viewport(), QPointF(at)) / scale);
+            ChooseTile(enlargedPicture_->mapFrom(enlargedArea_->viewport(), QPointF(at)) / scale);
         }
         pressedAt_.reset();
     }
-    if (type == QEvent::Leave && (watched == imgViewer || watched == scrViewer->viewport()))
+    if (type == QEvent::Leave &&
+        (watched == fittedPicture_ || watched == enlargedArea_->viewport()))
         emit pointing({});
-    if (watched == scrViewer->viewport() &&
+    if (watched == enlargedArea_->viewport() &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
          type == QEvent::MouseButtonRelease)) {
         // The picture follows the mouse held down on it.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
             panFrom_ = mouse->position().toPoint();
-            scrViewer->viewport()->setCursor(Qt::ClosedHandCursor);
+            enlargedArea_->viewport()->setCursor(Qt::ClosedHandCursor);
             return true;
         }
         if (event->type() == QEvent::MouseMove && panFrom_) {
             const QPoint moved = mouse->position().toPoint() - *panFrom_;
             panFrom_ = mouse->position().toPoint();
-            scrViewer->horizontalScrollBar()->setValue(scrViewer->horizontalScrollBar()->value() -
-                                                       moved.x());
-            scrViewer->verticalScrollBar()->setValue(scrViewer->verticalScrollBar()->value() -
-                                                     moved.y());
+            enlargedArea_->horizontalScrollBar()->setValue(
+                enlargedArea_->horizontalScrollBar()->value() - moved.x());
+            enlargedArea_->verticalScrollBar()->setValue(
+                enlargedArea_->verticalScrollBar()->value() - moved.y());
             return true;
         }
         if (event->type() == QEvent::MouseButtonRelease && panFrom_) {
             panFrom_.reset();
-            scrViewer->viewport()->setCursor(Qt::OpenHandCursor);
+            enlargedArea_->viewport()->setCursor(Qt::OpenHandCursor);
             return true;
         }
     }

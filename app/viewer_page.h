@@ -51,11 +51,12 @@ private:
     // Places the viewer's picture to fit the frame, at the tileset's proportions, and shows the
     // tileset in it.
     void FitViewerImage(const std::string& path);
-    // imgViewer placed to fit a picture of `width` x `height` in the frame, at its proportions.
+    // fittedPicture_ placed to fit a picture of `width` x `height` in the frame, at its
+    // proportions.
     void PlaceFitted(int width, int height);
-    // The tileset drawn into imgViewer at imgViewer's size.
+    // The tileset drawn into fittedPicture_ at fittedPicture_'s size.
     void DrawFitted();
-    // Shows the tileset as the zoom says: fitted in imgViewer, or enlarged in scrViewer.
+    // Shows the tileset as the zoom says: fitted in fittedPicture_, or enlarged in enlargedArea_.
     void ShowTileset();
     void SetZoom(ViewerZoom zoom);
     // The line of the file's size and tiles, at the frame's foot.
@@ -70,18 +71,18 @@ private:
     // Fills the tiling window; `bringUp` shows it and brings it to the front.
     void ShowTiling(bool bringUp = true);
 
-    QGroupBox* frame_;      // FrFrame(3), "Tileset Viewer"
-    QLabel* imgViewer;      // the viewer's picture, stretched to its size
-    QScrollArea* scrViewer; // the picture at its own size or larger, panned
-    QLabel* imgZoomed;      // the picture inside scrViewer
-    QLabel* lblInfo;        // "1056 x 864, 8 bits per pixel, 132 tiles, 913462 bytes"
-    QAction* mnuFit;
-    QAction* mnuActual;
-    QAction* mnuDouble;
-    QAction* mnuNumbers;
-    QAction* mnuCompare; // View > "Compare With..."
-    QAction* mnuTiling;  // View > "Preview Tiling"
-    std::string path_;   // the file of the tileset shown
+    QGroupBox* frame_;          // FrFrame(3), "Tileset Viewer"
+    QLabel* fittedPicture_;     // imgViewer, the viewer's picture, stretched to its size
+    QScrollArea* enlargedArea_; // scrViewer, the picture at its own size or larger, panned
+    QLabel* enlargedPicture_;   // imgZoomed, the picture inside scrViewer
+    QLabel* infoLine_;          // lblInfo, "1056 x 864, 8 bits per pixel, 132 tiles, 913462 bytes"
+    QAction* fitEntry_;         // mnuFit
+    QAction* actualEntry_;      // mnuActual
+    QAction* doubleEntry_;      // mnuDouble
+    QAction* numbersEntry_;     // mnuNumbers
+    QAction* compareEntry_;     // mnuCompare, View > "Compare With..."
+    QAction* tilingEntry_;      // mnuTiling, View > "Preview Tiling"
+    std::string path_;          // the file of the tileset shown
     // The comparison: the cells that differ, how many differences, and with what.
     std::vector<QPoint> differing_;
     int differences_ = 0;

@@ -20,8 +20,8 @@ ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& 
         return TwipsRect(left, top, width, height, twipsPerPixel);
     };
     setGeometry(twips(945, 570, 5175, 4815));
-    picture_ = Named(new PictureBox(this), "Picture2");
-    picture_->setGeometry(twips(240, 360, 4335, 3855));
+    zoomPicture_ = Named(new PictureBox(this), "Picture2");
+    zoomPicture_->setGeometry(twips(240, 360, 4335, 3855));
     horizontal_ = Named(new QScrollBar(Qt::Horizontal, this), "HScroll1");
     horizontal_->setGeometry(twips(240, 4200, 4335, 375));
     vertical_ = Named(new QScrollBar(Qt::Vertical, this), "VScroll1");
@@ -29,27 +29,27 @@ ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& 
     for (QScrollBar* bar : {horizontal_, vertical_})
         bar->setSingleStep(1);
     // The zoom view takes the focus for the arrows that move the selection.
-    picture_->setFocusPolicy(Qt::StrongFocus);
-    picture_->setAccessibleName("Tileset zoom view");
-    picture_->setAccessibleDescription(
+    zoomPicture_->setFocusPolicy(Qt::StrongFocus);
+    zoomPicture_->setAccessibleName("Tileset zoom view");
+    zoomPicture_->setAccessibleDescription(
         "The tileset's tiles; the arrow keys, Home and End choose one, Delete removes it");
     horizontal_->setAccessibleName("Zoom view column");
     vertical_->setAccessibleName("Zoom view row");
-    picture_->installEventFilter(this);
+    zoomPicture_->installEventFilter(this);
 
-    connect(picture_, &PictureBox::clicked, this,
+    connect(zoomPicture_, &PictureBox::clicked, this,
             [this](QPoint at) { run_([&] { Clicked(at); }); });
-    connect(picture_, &PictureBox::released, this, [this](QPoint from, QPoint to) {
-        picture_->SetLandingMark({});
+    connect(zoomPicture_, &PictureBox::released, this, [this](QPoint from, QPoint to) {
+        zoomPicture_->SetLandingMark({});
         run_([&] { Dragged(from, to); });
     });
-    connect(picture_, &PictureBox::dragging, this, &ZoomView::ShowLanding);
-    connect(picture_, &PictureBox::pointed, this, [this](QPoint at) {
+    connect(zoomPicture_, &PictureBox::dragging, this, &ZoomView::ShowLanding);
+    connect(zoomPicture_, &PictureBox::pointed, this, [this](QPoint at) {
         // Kept on the screen: a new magnification puts another pixel under it.
-        mouseAt_ = at * picture_->Magnification();
+        mouseAt_ = at * zoomPicture_->Magnification();
         Repoint();
     });
-    connect(picture_, &PictureBox::pointedAway, this, [this] {
+    connect(zoomPicture_, &PictureBox::pointedAway, this, [this] {
         mouseAt_.reset();
         emit pointing({});
     });
@@ -57,7 +57,7 @@ ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& 
         connect(bar, &QScrollBar::valueChanged, this, &ZoomView::BarMoved);
 
     // As the window loads: the picture of 3 x 3 cells, the bars beside it with no room to move.
-    picture_->SetBackColour(ButtonFaceColour());
+    zoomPicture_->SetBackColour(ButtonFaceColour());
     SizeFor(TileModule::ZoomViewColumns, TileModule::ZoomViewRows);
     Show();
 }
@@ -69,7 +69,7 @@ const TileModule::AssemblerState& ZoomView::Grid() const
 
 QRect ZoomView::PictureArea() const
 {
-    return QRect(0, 0, picture_->Width(), picture_->Height());
+    return QRect(0, 0, zoomPicture_->Width(), zoomPicture_->Height());
 }
 
 QRect ZoomView::CellRect(int index) const
@@ -81,14 +81,14 @@ QRect ZoomView::CellRect(int index) const
 void ZoomView::SizeFor(int columns, int rows)
 {
     const int times = magnification_;
-    picture_->setFixedSize(columns * TileWidth * times, rows * TileHeight * times);
-    picture_->SetPictureSize(columns * TileWidth, rows * TileHeight);
-    picture_->SetMagnification(times);
+    zoomPicture_->setFixedSize(columns * TileWidth * times, rows * TileHeight * times);
+    zoomPicture_->SetPictureSize(columns * TileWidth, rows * TileHeight);
+    zoomPicture_->SetMagnification(times);
     // The bars along the picture's foot and right side.
-    horizontal_->setGeometry(horizontal_->x(), picture_->y() + picture_->height(),
-                             picture_->width(), horizontal_->height());
-    vertical_->setGeometry(picture_->x() + picture_->width(), picture_->y(), vertical_->width(),
-                           picture_->height());
+    horizontal_->setGeometry(horizontal_->x(), zoomPicture_->y() + zoomPicture_->height(),
+                             zoomPicture_->width(), horizontal_->height());
+    vertical_->setGeometry(zoomPicture_->x() + zoomPicture_->width(), zoomPicture_->y(),
+                           vertical_->width(), zoomPicture_->height());
     horizontal_->setPageStep(columns);
     vertical_->setPageStep(rows);
 }
@@ -105,7 +105,7 @@ void ZoomView::Fit()
     const int columns = std::max(room_.width() / magnification_, 1);
     const int rows = std::max(room_.height() / magnification_, 1);
     if (columns == zoom_.ShownColumns && rows == zoom_.ShownRows &&
-        picture_->Magnification() == magnification_)
+        zoomPicture_->Magnification() == magnification_)
         return;
     SizeFor(columns, rows);
     zoom_.SetShown(Grid(), columns, rows);
@@ -143,7 +143,7 @@ void ZoomView::UpdateCells()
             if (cell.Free)
                 free.push_back(area);
         }
-    picture_->SetCellGrid(std::move(cells), std::move(free));
+    zoomPicture_->SetCellGrid(std::move(cells), std::move(free));
 }
 
 void ZoomView::ShowGrid()
@@ -187,13 +187,14 @@ void ZoomView::BarMoved()
 void ZoomView::Redraw()
 {
     UpdateCells();
-    picture_->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
+    zoomPicture_->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
     if (workshop_.ShowingSavedColours())
         // The colours are composed once per change of the grid, not per redraw.
-        TileModule::DrawSavedColours(Grid(), zoom_.Offsets, workshop_.SavedColours(), *picture_);
+        TileModule::DrawSavedColours(Grid(), zoom_.Offsets, workshop_.SavedColours(),
+                                     *zoomPicture_);
     else
         // The offsets 0 to 3 each way at 3 x 3, the last beyond the picture.
-        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *picture_, zoom_.ShownColumns,
+        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *zoomPicture_, zoom_.ShownColumns,
                                   zoom_.ShownRows);
     UpdateMarks();
     Repoint();
@@ -206,15 +207,15 @@ void ZoomView::UpdateSelection()
         for (const int index : workshop_.Selection())
             if (const QRect cell = CellRect(index); !cell.isEmpty())
                 chosen.push_back(cell);
-    picture_->SetChosenAreas(std::move(chosen));
+    zoomPicture_->SetChosenAreas(std::move(chosen));
     const std::optional<int> selected = workshop_.Selected();
-    picture_->SetFrame(selected ? CellRect(*selected) : QRect());
+    zoomPicture_->SetFrame(selected ? CellRect(*selected) : QRect());
 }
 
 void ZoomView::UpdateMarks()
 {
     if (!workshop_.MarkingChangedPixels() || Grid().Empty()) {
-        picture_->SetMarks({});
+        zoomPicture_->SetMarks({});
         return;
     }
     const ImageData& saved = workshop_.SavedColours();
@@ -237,14 +238,14 @@ void ZoomView::UpdateMarks()
                         row[x] = 0xFF000000u;
             }
         }
-    picture_->SetMarks(marks);
+    zoomPicture_->SetMarks(marks);
 }
 
 void ZoomView::Repoint()
 {
     if (!mouseAt_)
         return;
-    const QPoint at = *mouseAt_ / picture_->Magnification();
+    const QPoint at = *mouseAt_ / zoomPicture_->Magnification();
     const auto index = zoom_.TileAt(Grid(), at.x(), at.y());
     if (!index || !PictureArea().contains(at)) {
         emit pointing({});
@@ -305,14 +306,14 @@ void ZoomView::Follow(const TileModule::WorkshopNotice& notice)
 
 bool ZoomView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == picture_ && event->type() == QEvent::KeyPress) {
+    if (watched == zoomPicture_ && event->type() == QEvent::KeyPress) {
         const auto& key = *static_cast<QKeyEvent*>(event);
         if (Takes(key)) {
             run_([&] { KeyPressed(key); });
             return true;
         }
     }
-    if (watched == picture_ && event->type() == QEvent::Wheel) {
+    if (watched == zoomPicture_ && event->type() == QEvent::Wheel) {
         Wheel(*static_cast<QWheelEvent*>(event));
         return true;
     }
@@ -407,14 +408,14 @@ void ZoomView::Clicked(QPoint at)
 
 std::optional<std::pair<int, int>> ZoomView::DragMove(QPoint from, QPoint to) const
 {
-    return zoom_.DragMove(Grid(), {from.x(), from.y()}, {to.x(), to.y()}, picture_->Width(),
-                          picture_->Height());
+    return zoom_.DragMove(Grid(), {from.x(), from.y()}, {to.x(), to.y()}, zoomPicture_->Width(),
+                          zoomPicture_->Height());
 }
 
 void ZoomView::ShowLanding(QPoint from, QPoint to)
 {
     const auto move = DragMove(from, to);
-    picture_->SetLandingMark(move ? CellRect(move->second) : QRect());
+    zoomPicture_->SetLandingMark(move ? CellRect(move->second) : QRect());
 }
 
 void ZoomView::Dragged(QPoint from, QPoint to)

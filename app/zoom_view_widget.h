@@ -23,7 +23,7 @@ public:
     ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& workshop, Runner run);
 
     const TileModule::ZoomPosition& Position() const { return zoom_; }
-    PictureBox* Picture() const { return picture_; }
+    PictureBox* Picture() const { return zoomPicture_; }
     // The pixels of the grid shown as blocks of 1, 2 or 3 screen pixels.
     int Magnification() const { return magnification_; }
     void SetMagnification(int times);
@@ -89,7 +89,7 @@ private:
     std::optional<int> collapseTo_;
     std::optional<QPoint> mouseAt_; // on the widget, while the mouse is over it
 
-    PictureBox* picture_;    // Picture2, the grid's cells
-    QScrollBar* horizontal_; // HScroll1, the grid column shown leftmost
-    QScrollBar* vertical_;   // VScroll1, the grid row shown at the foot
+    PictureBox* zoomPicture_; // Picture2, the grid's cells
+    QScrollBar* horizontal_;  // HScroll1, the grid column shown leftmost
+    QScrollBar* vertical_;    // VScroll1, the grid row shown at the foot
 };
