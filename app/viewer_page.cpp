@@ -124,17 +124,9 @@ QString ViewerPage::StatusText() const
     }
     if (comparedWith_.isEmpty())
         return text;
-    const QString tiles = differences_ == 1 ? QString("1 tile differs")
-                                            : QString("%1 tiles differ").arg(differences_);
-    if (sizeDiffers_)
-        text += QString(" \u00b7 %1 from %2, and so does the picture's size or what lies outside "
-                        "the tiles")
-                    .arg(tiles, comparedWith_);
-    else if (differences_ == 0)
-        text += QString(" \u00b7 the same tiles as %1").arg(comparedWith_);
-    else
-        text += QString(" \u00b7 %1 from %2").arg(tiles, comparedWith_);
-    return text;
+    return text + QString::fromStdString(std::string(TileModule::StatusDot) +
+                                         TileModule::ComparisonStatus(differences_, sizeDiffers_,
+                                                                      comparedWith_.toStdString()));
 }
 
 void ViewerPage::Recall(const Settings& settings)

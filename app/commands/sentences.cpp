@@ -126,4 +126,15 @@ std::string RipperStatus(const std::string& name, int width, int height)
     return text;
 }
 
+std::string ComparisonStatus(int differences, bool sizeDiffers, const std::string& name)
+{
+    const std::string tiles = Counted(differences, "tile differs", "tiles differ");
+    if (sizeDiffers)
+        return tiles + " from " + name +
+               ", and so does the picture's size or what lies outside the tiles";
+    if (differences == 0)
+        return "the same tiles as " + name;
+    return tiles + " from " + name;
+}
+
 } // namespace TileModule

@@ -75,6 +75,10 @@ struct AssemblerFacts
 };
 std::string AssemblerStatus(const AssemblerFacts& facts);
 
+// The Viewer's words for its tileset compared with the one named `name`: how many tiles differ,
+// and whether the pictures' sizes or what lies outside the tiles do too.
+std::string ComparisonStatus(int differences, bool sizeDiffers, const std::string& name);
+
 // The Ripper's status line: the rip source's name as shown and its size, with its tiles when it
 // is made of whole ones.
 std::string RipperStatus(const std::string& name, int width, int height);

@@ -34,6 +34,11 @@ TEST(Sentences, TheStatusLinesCountInTheRightNumber)
     EXPECT_EQ(AssemblerStatus(facts), "set.bmp * \u00b7 14 tiles \u00b7 2 tiles selected \u00b7 "
                                       "tile 14 (column 2, row 2) \u00b7 zoom 2 x \u00b7 palette "
                                       "game.gpl");
+    EXPECT_EQ(ComparisonStatus(1, false, "b.bmp"), "1 tile differs from b.bmp");
+    EXPECT_EQ(ComparisonStatus(0, false, "b.bmp"), "the same tiles as b.bmp");
+    EXPECT_EQ(ComparisonStatus(2, true, "b.bmp"),
+              "2 tiles differ from b.bmp, and so does the picture's size or what lies outside the "
+              "tiles");
     EXPECT_EQ(Counted(1, "pixel", "pixels"), "1 pixel");
     EXPECT_EQ(Counted(0, "pixel", "pixels"), "0 pixels");
     EXPECT_EQ(DuplicatesReport({}).Summary,
