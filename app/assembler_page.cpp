@@ -28,9 +28,9 @@ AssemblerPage::AssemblerPage(const PageContext& context)
     ConnectEntries();
     Connect();
     // As the window loads: the preview in screen pixels.
-    tilePreview_->setFixedSize(TileWidth, TileHeight);
+    tilePreview_->setFixedSize(Image::TileWidth, Image::TileHeight);
     tilePreview_->SetBackColour(ButtonFaceColour());
-    tilePreview_->SetPictureSize(TileWidth, TileHeight);
+    tilePreview_->SetPictureSize(Image::TileWidth, Image::TileHeight);
 }
 
 AssemblerPage::~AssemblerPage()
@@ -121,13 +121,13 @@ void AssemblerPage::ConnectEntries()
     viewEntries_.push_back(cellsEntry_);
     viewEntries_.push_back(own("mnuTilingAssembler", [this] { windows_->ShowTiling(); }));
     // The Edit and Tile entries run the workshop's table.
-    for (const TileModule::WorkshopCommand& row : TileModule::Workshop::Commands())
+    for (const Commands::WorkshopCommand& row : Commands::Workshop::Table())
         entries_[row.Id] = own(row.Name, [this, id = row.Id] { RunCommand(id); });
 }
 
 void AssemblerPage::Connect()
 {
-    workshop_.SetListener([this](const TileModule::WorkshopNotice& notice) {
+    workshop_.SetListener([this](const Commands::WorkshopNotice& notice) {
         WorkshopChanged(notice);
         windows_->Follow(notice);
     });
@@ -151,10 +151,10 @@ void AssemblerPage::Connect()
 void AssemblerPage::FrameResized(QSize extra)
 {
     // Whole cells only: as many more as the frame has room for.
-    const QSize room(TileModule::ZoomViewColumns + extra.width() / TileWidth,
-                     TileModule::ZoomViewRows + extra.height() / TileHeight);
-    const QSize grown((room.width() - TileModule::ZoomViewColumns) * TileWidth,
-                      (room.height() - TileModule::ZoomViewRows) * TileHeight);
+    const QSize room(Assembler::ZoomViewColumns + extra.width() / Image::TileWidth,
+                     Assembler::ZoomViewRows + extra.height() / Image::TileHeight);
+    const QSize grown((room.width() - Assembler::ZoomViewColumns) * Image::TileWidth,
+                      (room.height() - Assembler::ZoomViewRows) * Image::TileHeight);
     zoomView_->setGeometry(viewFrameBuilt_.adjusted(0, 0, grown.width(), grown.height()));
     // What lies under the view moves down with its foot.
     for (const auto& [control, place] : belowViewBuilt_)
@@ -162,12 +162,12 @@ void AssemblerPage::FrameResized(QSize extra)
     zoomView_->SetRoom(room);
 }
 
-void AssemblerPage::RunCommand(TileModule::CommandId id)
+void AssemblerPage::RunCommand(Commands::CommandId id)
 {
-    const TileModule::CommandResult result = workshop_.Run(id);
+    const Commands::CommandResult result = workshop_.Run(id);
     if (result.Refused)
-        ShowRefusal(*result.Refused, context_.Ui);
-    using Window = TileModule::CommandResult::Window;
+        Commands::ShowRefusal(*result.Refused, context_.Ui);
+    using Window = Commands::CommandResult::Window;
     if (result.Opens == Window::Colours)
         windows_->ShowColours();
     else if (result.Opens == Window::Duplicates)
@@ -185,21 +185,21 @@ void AssemblerPage::UpdateSavedColours()
         return;
     savedColoursLine_ = Grid().Empty()
                             ? std::string("No tiles to save.")
-                            : TileModule::DescribeSavedColours(workshop_.SavedColoursReport());
+                            : Assembler::DescribeSavedColours(workshop_.SavedColoursReport());
     savedColoursLabel_->setText(Text(savedColoursLine_));
     if (Grid().Empty())
         return;
     // The line is cut at the frame's edge: read whole in its tip and the status line.
     savedColoursLabel_->setToolTip(savedColoursLabel_->text());
-    keyValueLabel_->setText("key colour\n" + Text(TileModule::ColourText(Grid().KeyColour)));
+    keyValueLabel_->setText("key colour\n" + Text(Assembler::ColourText(Grid().KeyColour)));
     QPalette swatch = keySwatch_->palette();
     swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));
     keySwatch_->setPalette(swatch);
 }
 
-void AssemblerPage::WorkshopChanged(const TileModule::WorkshopNotice& notice)
+void AssemblerPage::WorkshopChanged(const Commands::WorkshopNotice& notice)
 {
-    using What = TileModule::WorkshopNotice::What;
+    using What = Commands::WorkshopNotice::What;
     zoomView_->Follow(notice);
     switch (notice.Change) {
     case What::CurrentTile:
@@ -249,11 +249,11 @@ bool AssemblerPage::SaveTileset()
         ~ShowAgain() { picture.show(); }
     } showAgain{picture};
     std::string writtenTo;
-    const TileModule::SaveServices services{
+    const Commands::SaveServices services{
         context_.Files,   context_.Ui, context_.Status, picture, [this] { zoomView_->Redraw(); },
         &context_.Status, &writtenTo};
-    if (TileModule::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
-        TileModule::SaveOutcome::NotWritten)
+    if (Commands::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
+        Commands::SaveOutcome::NotWritten)
         return false;
     workshop_.MarkSaved(writtenTo);
     if (!writtenTo.empty())
@@ -261,7 +261,7 @@ bool AssemblerPage::SaveTileset()
     return true;
 }
 
-void AssemblerPage::OpenIntoGrid(const ImageData& picture, const std::string& path)
+void AssemblerPage::OpenIntoGrid(const Image::ImageData& picture, const std::string& path)
 {
     if (!files_.OpenIntoGrid(picture, path))
         return;
@@ -283,10 +283,10 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
         return;
     if (target == tilePreview_) {
         // The first file loads as a click on it in the list would.
-        ImageData tile = CurrentTile();
-        if (TileModule::DroppedFileRead(paths.front(), true, tile, context_.Files, context_.Ui,
-                                        paths.front() +
-                                            " is not a 96 x 72 tile of 8 or 24 bits per pixel."))
+        Image::ImageData tile = CurrentTile();
+        if (Commands::DroppedFileRead(paths.front(), true, tile, context_.Files, context_.Ui,
+                                      paths.front() +
+                                          " is not a 96 x 72 tile of 8 or 24 bits per pixel."))
             workshop_.LoadCurrentTile(std::move(tile), paths.front());
         return;
     }
@@ -304,7 +304,7 @@ void AssemblerPage::FilesDroppedAt(QWidget* target, const std::vector<std::strin
         files_.AddFiles(paths, {}, zoomView_->TileAtScreen(at));
 }
 
-bool AssemblerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
+bool AssemblerPage::Lists(const Image::BitmapHeaderInfo& header) const
 {
     return TabListsFile(Tab::Assembler, header);
 }
@@ -316,8 +316,7 @@ std::vector<QWidget*> AssemblerPage::DropTargets() const
 
 std::vector<QMenu*> AssemblerPage::Menus() const
 {
-    return {context_.Bar.Menu(TileModule::MenuId::Edit),
-            context_.Bar.Menu(TileModule::MenuId::Tile)};
+    return {context_.Bar.Menu(Commands::MenuId::Edit), context_.Bar.Menu(Commands::MenuId::Tile)};
 }
 
 void AssemblerPage::Recall(const Settings& settings)
@@ -349,7 +348,7 @@ void AssemblerPage::TabSelected(Tab shown)
 QString AssemblerPage::StatusText() const
 {
     const std::string& path = workshop_.TilesetPath();
-    const TileModule::AssemblerFacts facts{
+    const Commands::AssemblerFacts facts{
         .TilesetName = path.empty() ? std::string() : Browser::ShownFileName(path).toStdString(),
         .Modified = workshop_.Document().IsModified(),
         .Tiles = Grid().TileCount(),
@@ -360,7 +359,7 @@ QString AssemblerPage::StatusText() const
         .PaletteName = Browser::TextOfHostPath(workshop_.PaletteName()).toStdString(),
         .SavedColours = workshop_.ShowingSavedColours() ? savedColoursLine_ : std::string(),
     };
-    return Text(TileModule::AssemblerStatus(facts));
+    return Text(Commands::AssemblerStatus(facts));
 }
 
 void AssemblerPage::UpdateActions()

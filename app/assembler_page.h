@@ -25,23 +25,23 @@ public:
     explicit AssemblerPage(const PageContext& context);
     ~AssemblerPage() override;
 
-    const TileModule::Workshop& Workshop() const { return workshop_; }
-    const TileModule::TilesetDocument& Document() const { return workshop_.Document(); }
-    const TileModule::AssemblerState& Grid() const { return workshop_.Grid(); }
-    const TileModule::ViewOffsets& Zoom() const { return zoomView_->Position().Offsets; }
-    const ImageData& CurrentTile() const { return workshop_.CurrentTile(); }
+    const Commands::Workshop& Workshop() const { return workshop_; }
+    const Assembler::TilesetDocument& Document() const { return workshop_.Document(); }
+    const Assembler::AssemblerState& Grid() const { return workshop_.Grid(); }
+    const Assembler::ViewOffsets& Zoom() const { return zoomView_->Position().Offsets; }
+    const Image::ImageData& CurrentTile() const { return workshop_.CurrentTile(); }
     // The zoom view's pixels shown as blocks of 1, 2 or 3 screen pixels.
     int Magnification() const { return zoomView_->Magnification(); }
 
     // Asks `question` when the tileset holds tiles not on disk (AssemblerFiles::OfferToSave).
     bool OfferToSave(const std::string& question) { return files_.OfferToSave(question); }
     // Starts the grid afresh from the tileset `picture` read from `path`, on this tab.
-    void OpenIntoGrid(const ImageData& picture, const std::string& path);
+    void OpenIntoGrid(const Image::ImageData& picture, const std::string& path);
     // Reads the tileset at `path` and opens it into the grid, as "Open Tileset..." does.
     void OpenTilesetFile(const std::string& path);
 
     QGroupBox* Frame() const override { return frame_; }
-    bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
+    bool Lists(const Image::BitmapHeaderInfo& header) const override;
     void FileChosen(const std::string& path) override { files_.LoadTile(path); }
     std::vector<QWidget*> DropTargets() const override;
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
@@ -76,14 +76,14 @@ private:
     // Returns whether the disk now holds the grid (or there was no grid to save).
     bool SaveTileset();
     // Runs a command of the workshop's table; what it refuses is told in the one box of refusals.
-    void RunCommand(TileModule::CommandId id);
+    void RunCommand(Commands::CommandId id);
     // Redraws what the workshop's notice says has changed.
-    void WorkshopChanged(const TileModule::WorkshopNotice& notice);
+    void WorkshopChanged(const Commands::WorkshopNotice& notice);
     // The key colour and the Show Saved Colours line, shown while the saved colours are.
     void UpdateSavedColours();
 
-    TileModule::Workshop workshop_;
-    TileModule::AssemblerFiles files_;
+    Commands::Workshop workshop_;
+    Commands::AssemblerFiles files_;
     bool fileEntriesEnabled_ = false; // File's Clear Tileset and Save Tileset
     bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
     std::string savedColoursLine_;    // the Show Saved Colours line, the status line's too
@@ -103,13 +103,13 @@ private:
     QRect viewFrameBuilt_;
     std::vector<std::pair<QWidget*, QRect>> belowViewBuilt_;
     // The entries of this page that are not the workshop's.
-    QAction* openEntry_;                                // mnuOpen
-    QAction* clearEntry_;                               // mnuSetClear
-    QAction* saveEntry_;                                // mnuSave
-    QAction* savePaletteEntry_;                         // mnuSavePalette
-    QAction* cellsEntry_;                               // mnuCellGrid
-    std::vector<QAction*> zoomEntries_;                 // View: the zoom view at 1, 2 or 3 x
-    std::vector<QAction*> viewEntries_;                 // every View entry of this tab
-    WorkshopWindows* windows_;                          // Colours, Duplicate Tiles, Preview Tiling
-    std::map<TileModule::CommandId, QAction*> entries_; // the Edit and Tile entries, by command
+    QAction* openEntry_;                              // mnuOpen
+    QAction* clearEntry_;                             // mnuSetClear
+    QAction* saveEntry_;                              // mnuSave
+    QAction* savePaletteEntry_;                       // mnuSavePalette
+    QAction* cellsEntry_;                             // mnuCellGrid
+    std::vector<QAction*> zoomEntries_;               // View: the zoom view at 1, 2 or 3 x
+    std::vector<QAction*> viewEntries_;               // every View entry of this tab
+    WorkshopWindows* windows_;                        // Colours, Duplicate Tiles, Preview Tiling
+    std::map<Commands::CommandId, QAction*> entries_; // the Edit and Tile entries, by command
 };

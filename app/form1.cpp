@@ -50,11 +50,12 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     resize(minimumSize());
-    file1_ = std::make_unique<FileList>(*fileListView_, files_, changes_);
+    file1_ = std::make_unique<Browser::FileList>(*fileListView_, files_, changes_);
     // The tab is read afresh for every file the list probes.
     file1_->SetFilter(
-        [this](const TileModule::BitmapHeaderInfo& header) { return Shown().Lists(header); });
-    tree_ = std::make_unique<DriveTree>(*treeView_, drives, files_, ui_, *file1_, changes_);
+        [this](const Image::BitmapHeaderInfo& header) { return Shown().Lists(header); });
+    tree_ =
+        std::make_unique<Browser::DriveTree>(*treeView_, drives, files_, ui_, *file1_, changes_);
 
     status_ = std::make_unique<FrmStatus>(this, twipsPerPixel_, changes_);
     const PageContext context{files_, ui_,     twipsPerPixel_, this,    centralWidget(),
@@ -189,7 +190,7 @@ void Form1::Connect()
     connect(resetTreeButton_, &QPushButton::clicked, this, [this] { tree_->Rebuild(); });
     connect(bar_->Entry("mnuFilePictures"), &QAction::triggered, this,
             [this](bool on) { file1_->SetThumbnails(on); });
-    connect(file1_.get(), &FileList::fileClicked, this, [this] {
+    connect(file1_.get(), &Browser::FileList::fileClicked, this, [this] {
         const std::string path = file1_->SelectedPath();
         if (!isEnabled() || path.empty())
             return;
@@ -197,7 +198,7 @@ void Form1::Connect()
         fileStatus_[std::size_t(SelectedTab()) - 1] = FileStatus(path);
         UpdateActions();
     });
-    connect(tree_.get(), &DriveTree::nodeClicked, this, [this] {
+    connect(tree_.get(), &Browser::DriveTree::nodeClicked, this, [this] {
         Shown().NodeClicked();
         UpdateActions();
     });
@@ -218,7 +219,7 @@ void Form1::Connect()
         }
     }
     connect(ripper_.get(), &RipperPage::editInAssembler, this,
-            [this](const ImageData& tileset, const std::string& path) {
+            [this](const Image::ImageData& tileset, const std::string& path) {
                 assembler_->OpenIntoGrid(tileset, path);
             });
     connect(assembler_.get(), &AssemblerPage::tilesetOpened, this, [this] {
@@ -249,7 +250,7 @@ void Form1::Connect()
     fileListView_->installEventFilter(this);
     // F10 opens the first menu, as on the desktops the program's users come from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
-        menuBar()->setActiveAction(bar_->Menu(TileModule::MenuId::File)->menuAction());
+        menuBar()->setActiveAction(bar_->Menu(Commands::MenuId::File)->menuAction());
     });
     connect(bar_->Entry("mnuAbout"), &QAction::triggered, this, &Form1::aboutRequested);
     connect(bar_->Entry("mnuNotes"), &QAction::triggered, this, &Form1::notesRequested);
@@ -325,7 +326,7 @@ void Form1::UpdateActions()
 {
     // The menus of the tab shown; File and Help always.
     const std::vector<QMenu*> own = Shown().Menus();
-    using TileModule::MenuId;
+    using Commands::MenuId;
     for (QMenu* menu :
          {bar_->Menu(MenuId::Edit), bar_->Menu(MenuId::Tile), bar_->Menu(MenuId::Tileset)}) {
         menu->menuAction()->setVisible(std::find(own.begin(), own.end(), menu) != own.end());
@@ -338,7 +339,7 @@ void Form1::UpdateActions()
 
 QString Form1::FileStatus(const std::string& path) const
 {
-    const TileModule::BitmapHeaderInfo header = TileModule::ReadBitmapHeader(path, files_);
+    const Image::BitmapHeaderInfo header = Image::ReadBitmapHeader(path, files_);
     std::uint64_t bytes = 0;
     try {
         bytes = files_.OpenForReading(path)->Size();
@@ -531,7 +532,7 @@ void Form1::OpenFiles(const std::vector<std::string>& paths)
     }
     RunTelling(ui_, [&] {
         const bool several = paths.size() > 1;
-        const bool tile = several || assembler_->Lists(TileModule::ReadBitmapHeader(first, files_));
+        const bool tile = several || assembler_->Lists(Image::ReadBitmapHeader(first, files_));
         tabStrip_->setCurrentIndex(int(tile ? Tab::Assembler : Tab::Viewer) - 1);
         const std::size_t nameStart = Platform::FileNameStart(first);
         tree_->ShowFolder(nameStart > 1 ? first.substr(0, nameStart - 1)

@@ -46,7 +46,7 @@ public:
     const RipperPage& Ripper() const { return *ripper_; }
     const ViewerPage& Viewer() const { return *viewer_; }
     // The hidden file list File1 and its folder.
-    const FileList& File1() const { return *file1_; }
+    const Browser::FileList& File1() const { return *file1_; }
     // The selected tab, read from the tab strip whenever it is asked.
     Tab SelectedTab() const { return Tab(tabStrip_->currentIndex() + 1); }
 
@@ -107,8 +107,8 @@ private:
     Platform::FileSystem& files_;
     Settings* settings_;
     // Outside changes wait while any box of `ui_`, which serves every box of the window, is up.
-    OutsideChanges changes_;
-    HoldingUserInterface ui_;
+    Browser::OutsideChanges changes_;
+    Browser::HoldingUserInterface ui_;
     double twipsPerPixel_;
     QSize laidOutFor_{0, 0}; // the extra size the controls are laid out for
     int drops_ = 0;          // files dropped so far, each its own outside change
@@ -129,8 +129,8 @@ private:
     QLabel* pointerLabel_;   // lblPointer, what lies under the mouse
 
     std::unique_ptr<FrmStatus> status_; // the pages' "Processing" window
-    std::unique_ptr<FileList> file1_;
-    std::unique_ptr<DriveTree> tree_;
+    std::unique_ptr<Browser::FileList> file1_;
+    std::unique_ptr<Browser::DriveTree> tree_;
     std::unique_ptr<AssemblerPage> assembler_;
     std::unique_ptr<RipperPage> ripper_;
     std::unique_ptr<ViewerPage> viewer_;

@@ -10,7 +10,7 @@
 #include <exception>
 #include <thread>
 
-FrmStatus::FrmStatus(QWidget* blocked, double tpp, OutsideChanges& changes)
+FrmStatus::FrmStatus(QWidget* blocked, double tpp, Browser::OutsideChanges& changes)
     // A tool window: no task-bar entry, no minimise or maximise button.
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), blocked_(blocked),
       changes_(changes)
@@ -145,7 +145,7 @@ void FrmStatus::RunAndWait(const std::function<void()>& work)
 {
     // Nothing the work reads may change meanwhile: the window takes no input from now on (it is
     // drawn, not used), and outside changes wait.
-    const OutsideChanges::Hold hold(changes_);
+    const Browser::OutsideChanges::Hold hold(changes_);
     if (blocked_)
         blocked_->setEnabled(false);
     QEventLoop loop;

@@ -18,7 +18,7 @@ class FrmStatus : public QDialog, public Platform::Progress, public Platform::Wo
 
 public:
     // `blocked` is the window whose commands wait while this one is busy.
-    FrmStatus(QWidget* blocked, double twipsPerPixel, OutsideChanges& changes);
+    FrmStatus(QWidget* blocked, double twipsPerPixel, Browser::OutsideChanges& changes);
 
     void SetStage(const std::string& text) override;
     void SetMaximum(double maximum) override;
@@ -50,7 +50,7 @@ private:
     void OnWindowThread(std::function<void()> change);
 
     QWidget* blocked_;
-    OutsideChanges& changes_;
+    Browser::OutsideChanges& changes_;
     std::atomic<bool>* cancel_ = nullptr; // of the work running, when it may be cancelled
 };
 

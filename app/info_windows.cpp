@@ -63,7 +63,7 @@ FrmSplash::FrmSplash(const std::string& folder, float drawn, double tpp,
     picLogo = new QLabel(fraMainFrame);
     picLogo->move(TwipsToPixels(120, tpp), TwipsToPixels(855, tpp));
     // The picture's name is joined to the folder as it stands; the file layer's "\" is "/" here.
-    std::string name = StartUp::SplashPictureName(drawn);
+    std::string name = Commands::SplashPictureName(drawn);
     PicturePath = folder + "/" + name.substr(1);
     QPixmap picture(QString::fromStdString(PicturePath));
     if (!picture.isNull()) { // a missing picture leaves the box empty
@@ -81,7 +81,7 @@ FrmSplash::FrmSplash(const std::string& folder, float drawn, double tpp,
     lblCompanyProduct->adjustSize();
     lblCompanyProduct->move(centre - lblCompanyProduct->width() / 2, lblCompanyProduct->y());
     lblVersion = Label(fraMainFrame,
-                       QString::fromStdString(StartUp::SplashVersionText(Major, Minor, Revision)),
+                       QString::fromStdString(Commands::SplashVersionText(Major, Minor, Revision)),
                        TwipsRect(120, 3840, 2250, 300, tpp), Font("MS Sans Serif", 12, true));
     lblWarning = Label(fraMainFrame,
                        "Warning: May cause greater productivity and more enjoyable map making.",
@@ -116,7 +116,7 @@ FrmAbout::FrmAbout(QWidget* parent, const std::string& folder, double tpp,
     lblTitle = Label(this, Platform::ProgramInfo::Title, TwipsRect(1650, 120, 4095, 480, tpp),
                      Font("Arial", 21.75, true));
     lblVersion =
-        Label(this, QString::fromStdString(StartUp::AboutVersionText(Major, Minor, Revision)),
+        Label(this, QString::fromStdString(Commands::AboutVersionText(Major, Minor, Revision)),
               TwipsRect(1650, 660, 4095, 225, tpp), font(), Qt::AlignLeft | Qt::AlignVCenter);
     lblDescription =
         Label(this,
@@ -140,7 +140,7 @@ FrmAbout::FrmAbout(QWidget* parent, const std::string& folder, double tpp,
     cmdSysInfo->setGeometry(TwipsRect(4260, 3075, 1452, 345, tpp));
     connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(cmdSysInfo, &QPushButton::clicked, this, [&registry, &starter, &files, &ui] {
-        StartUp::StartSysInfo(registry, starter, files, ui);
+        Commands::StartSysInfo(registry, starter, files, ui);
     });
 }
 
@@ -159,7 +159,7 @@ FrmNotes::FrmNotes(QWidget* parent, const std::string& folder, double tpp,
     lblTitle = Label(this, Platform::ProgramInfo::Title, TwipsRect(2160, 240, 3885, 480, tpp),
                      Font("MS Sans Serif", 13.5, true));
     lblVersion =
-        Label(this, QString::fromStdString(StartUp::SplashVersionText(Major, Minor, Revision)),
+        Label(this, QString::fromStdString(Commands::SplashVersionText(Major, Minor, Revision)),
               TwipsRect(2160, 960, 3885, 225, tpp), Font("MS Sans Serif", 9.75, true, true));
     Line(
         this,

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* ShownKeys = "shownKeys";
 
-QList<QKeySequence> KeysOf(const TileModule::MenuEntry& row)
+QList<QKeySequence> KeysOf(const Commands::MenuEntry& row)
 {
     QList<QKeySequence> keys;
     for (const char* key : row.Shortcuts)
@@ -55,15 +55,15 @@ void KeysMenu::MakeRoomForKeys()
 
 MenuBar::MenuBar(QMainWindow& window, bool withSubmenus)
 {
-    using TileModule::MenuEntry;
-    for (const TileModule::MenuTitle& title : TileModule::MenuTitles()) {
+    using Commands::MenuEntry;
+    for (const Commands::MenuTitle& title : Commands::MenuTitles()) {
         auto* menu = new KeysMenu(QString::fromUtf8(title.Text), window.menuBar());
         menu->setObjectName(title.Name);
         window.menuBar()->addMenu(menu);
         menus_[title.Id] = menu;
     }
-    std::map<TileModule::MenuId, int> lastGroup;
-    for (const MenuEntry& row : TileModule::MenuEntries()) {
+    std::map<Commands::MenuId, int> lastGroup;
+    for (const MenuEntry& row : Commands::MenuEntries()) {
         QMenu* menu = menus_.at(row.Menu);
         if (row.Submenu && !withSubmenus)
             continue;
@@ -109,7 +109,7 @@ QAction* MenuBar::Entry(std::string_view name) const
     return entry->second;
 }
 
-QMenu* MenuBar::Menu(TileModule::MenuId id) const
+QMenu* MenuBar::Menu(Commands::MenuId id) const
 {
     return menus_.at(id);
 }

@@ -37,7 +37,7 @@ public:
 
     // The entry named `name`; std::out_of_range for one the bar has not made.
     QAction* Entry(std::string_view name) const;
-    QMenu* Menu(TileModule::MenuId id) const;
+    QMenu* Menu(Commands::MenuId id) const;
     // The submenu named `name`, or null when none was made.
     QMenu* Submenu(std::string_view name) const;
     // The keys of the entries without a key of their own work while the entry is enabled and
@@ -45,7 +45,7 @@ public:
     void UpdateKeys();
 
 private:
-    std::map<TileModule::MenuId, QMenu*> menus_;
+    std::map<Commands::MenuId, QMenu*> menus_;
     std::map<std::string, QAction*, std::less<>> entries_;
     std::map<std::string, QMenu*, std::less<>> submenus_;
     struct KeysOnly

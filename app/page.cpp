@@ -62,23 +62,24 @@ QGroupBox* MakeFrame(const char* caption, QWidget* parent, QRect place, const ch
     return box;
 }
 
-void ShowPicture(PictureBox& box, const ImageData& picture)
+void ShowPicture(PictureBox& box, const Image::ImageData& picture)
 {
     box.Clear();
-    TileModule::DrawImage(box, picture);
+    Image::DrawImage(box, picture);
     box.Refresh();
 }
 
 std::array<QImage, 9> CellsAround(const QImage& picture, int index)
 {
-    const int rows = picture.height() / TileHeight;
-    const int columns = picture.width() / TileWidth;
-    const auto around = TileModule::Neighbours(index, columns, rows, columns * rows);
+    const int rows = picture.height() / Image::TileHeight;
+    const int columns = picture.width() / Image::TileWidth;
+    const auto around = Commands::Neighbours(index, columns, rows, columns * rows);
     std::array<QImage, 9> cells;
     for (std::size_t i = 0; i < around.size(); ++i)
         if (const auto cell = around[i])
-            cells[i] = picture.copy(*cell / rows * TileWidth, *cell % rows * TileHeight, TileWidth,
-                                    TileHeight);
+            cells[i] =
+                picture.copy(*cell / rows * Image::TileWidth, *cell % rows * Image::TileHeight,
+                             Image::TileWidth, Image::TileHeight);
     return cells;
 }
 

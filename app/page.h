@@ -18,8 +18,10 @@
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 
+namespace Browser {
 class FileList;
 class OutsideChanges;
+} // namespace Browser
 class Settings;
 
 class FrmStatus;
@@ -31,12 +33,12 @@ struct PageContext
     Platform::FileSystem& Files;
     Platform::UserInterface& Ui;
     double TwipsPerPixel;
-    QWidget* Window;         // the host, disabled while a long command holds the grid
-    QWidget* Client;         // the area below the menu bar, where the page's frame lies
-    const MenuBar& Bar;      // every menu and entry of the menu table, by name
-    const FileList& File1;   // the current folder, where the file dialogs open
-    OutsideChanges& Changes; // wait while a long command runs
-    FrmStatus& Status;       // "Processing": a save's composition, the Viewer's long reads
+    QWidget* Window;                  // the host, disabled while a long command holds the grid
+    QWidget* Client;                  // the area below the menu bar, where the page's frame lies
+    const MenuBar& Bar;               // every menu and entry of the menu table, by name
+    const Browser::FileList& File1;   // the current folder, where the file dialogs open
+    Browser::OutsideChanges& Changes; // wait while a long command runs
+    FrmStatus& Status;                // "Processing": a save's composition, the Viewer's long reads
 };
 
 // One tab of the main window: its frame with its controls, its entries in the menus and its
@@ -53,7 +55,7 @@ public:
     virtual QGroupBox* Frame() const = 0;
 
     // Whether the tab's file list shows a file with this header.
-    virtual bool Lists(const TileModule::BitmapHeaderInfo& header) const = 0;
+    virtual bool Lists(const Image::BitmapHeaderInfo& header) const = 0;
 
     // A file of the list was chosen, by a click or the arrow keys.
     virtual void FileChosen(const std::string& path) = 0;
@@ -147,4 +149,4 @@ QString PixelText(const QImage& picture, int x, int y);
 std::array<QImage, 9> CellsAround(const QImage& picture, int index);
 
 // Draws `picture` afresh on `box` and shows it: the preview of a tile or of a rip source.
-void ShowPicture(PictureBox& box, const ImageData& picture);
+void ShowPicture(PictureBox& box, const Image::ImageData& picture);

@@ -12,7 +12,7 @@
 #include "image/bmp_file.h"
 #include "image/colour.h"
 
-QImage ToQImage(const ImageData& image)
+QImage ToQImage(const Image::ImageData& image)
 {
     if (image.Width <= 0 || image.Height <= 0 || (image.BitCount != 8 && image.BitCount != 24))
         return {};
@@ -22,34 +22,34 @@ QImage ToQImage(const ImageData& image)
     QImage picture = QImage(image.Pixels.data(), image.Width, image.Height, stride, format).copy();
     if (image.BitCount == 8) {
         QList<QRgb> table;
-        for (const RGBQUAD& entry : image.Palette)
+        for (const Image::PaletteEntry& entry : image.Palette)
             table.append(qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
         picture.setColorTable(table);
     }
     return picture;
 }
 
-ImageData FromQImage(const QImage& picture)
+Image::ImageData FromQImage(const QImage& picture)
 {
-    ImageData image;
+    Image::ImageData image;
     const bool indexed = picture.format() == QImage::Format_Indexed8;
     if (picture.isNull() || (!indexed && picture.format() != QImage::Format_BGR888))
         return image;
     image.Width = picture.width();
     image.Height = picture.height();
     image.BitCount = indexed ? 8 : 24;
-    const std::size_t stride = std::size_t(modFileBMP::RowStride(image, image.BitCount));
+    const std::size_t stride = std::size_t(Image::RowStride(image, image.BitCount));
     image.Pixels.assign(stride * std::size_t(image.Height), 0);
     const std::size_t row = std::size_t(image.Width) * (indexed ? 1 : 3);
     for (int y = 0; y < image.Height; ++y)
         std::copy_n(picture.constScanLine(y), row, image.Pixels.data() + std::size_t(y) * stride);
     if (indexed) {
-        image.Palette.assign(PaletteEntries, RGBQUAD{});
+        image.Palette.assign(Image::PaletteEntries, Image::PaletteEntry{});
         const QList<QRgb> table = picture.colorTable();
-        for (qsizetype i = 0; i < table.size() && i < PaletteEntries; ++i)
+        for (qsizetype i = 0; i < table.size() && i < Image::PaletteEntries; ++i)
             image.Palette[std::size_t(i)] =
-                Colour{std::uint8_t(qRed(table[i])), std::uint8_t(qGreen(table[i])),
-                       std::uint8_t(qBlue(table[i]))}
+                Image::Colour{std::uint8_t(qRed(table[i])), std::uint8_t(qGreen(table[i])),
+                              std::uint8_t(qBlue(table[i]))}
                     .Quad();
     }
     return image;
@@ -57,13 +57,14 @@ ImageData FromQImage(const QImage& picture)
 
 std::int32_t ColourValue(QRgb rgb)
 {
-    return Colour{std::uint8_t(qRed(rgb)), std::uint8_t(qGreen(rgb)), std::uint8_t(qBlue(rgb))}
+    return Image::Colour{std::uint8_t(qRed(rgb)), std::uint8_t(qGreen(rgb)),
+                         std::uint8_t(qBlue(rgb))}
         .Value();
 }
 
 QRgb ToRgb(std::int32_t colour)
 {
-    const Colour parts = Colour::FromValue(colour);
+    const Image::Colour parts = Image::Colour::FromValue(colour);
     return qRgb(parts.Red, parts.Green, parts.Blue);
 }
 

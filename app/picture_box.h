@@ -106,10 +106,10 @@ private:
 
 // The picture of a record as a Qt image: an 8-bit record with its palette as the colour table,
 // a 24-bit one with its blue, green, red bytes; a null image for an empty record.
-QImage ToQImage(const ImageData& image);
+QImage ToQImage(const Image::ImageData& image);
 // The record of an 8-bit (indexed) or 24-bit Qt image as ToQImage makes them; an empty record for
 // any other.
-ImageData FromQImage(const QImage& picture);
+Image::ImageData FromQImage(const QImage& picture);
 
 // The colour value (red + 256 * green + 65536 * blue) of a Qt colour, and back.
 std::int32_t ColourValue(QRgb rgb);

@@ -80,10 +80,10 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
     });
     connect(sourcePreview_, &PictureBox::pointedAway, this, [this] { emit pointing({}); });
     connect(savePaletteEntry_, &QAction::triggered, this, run([this] {
-                const auto key = PaletteFile::KeyIndexOf(ripSource_);
+                const auto key = Image::KeyIndexOf(ripSource_);
                 if (key)
-                    TileModule::SavePaletteAs(ripSource_.Palette, *key, context_.File1.HostFolder(),
-                                              context_.Files, context_.Ui);
+                    Commands::SavePaletteAs(ripSource_.Palette, *key, context_.File1.HostFolder(),
+                                            context_.Files, context_.Ui);
             }));
 }
 
@@ -101,12 +101,12 @@ QPoint RipperPage::SourcePixel(QPoint at) const
 std::optional<int> RipperPage::TileAt(QPoint at) const
 {
     const QPoint pixel = SourcePixel(at);
-    const int rows = ripSource_.Height / TileHeight;
-    const int column = pixel.x() / TileWidth;
-    if (ripSource_.BitCount == 0 || column >= ripSource_.Width / TileWidth ||
-        pixel.y() / TileHeight >= rows)
+    const int rows = ripSource_.Height / Image::TileHeight;
+    const int column = pixel.x() / Image::TileWidth;
+    if (ripSource_.BitCount == 0 || column >= ripSource_.Width / Image::TileWidth ||
+        pixel.y() / Image::TileHeight >= rows)
         return std::nullopt;
-    return column * rows + pixel.y() / TileHeight;
+    return column * rows + pixel.y() / Image::TileHeight;
 }
 
 void RipperPage::ShowTiling(bool bringUp)
@@ -124,10 +124,10 @@ void RipperPage::ShowTiling(bool bringUp)
 
 std::vector<QMenu*> RipperPage::Menus() const
 {
-    return {context_.Bar.Menu(TileModule::MenuId::Tileset)};
+    return {context_.Bar.Menu(Commands::MenuId::Tileset)};
 }
 
-bool RipperPage::Lists(const TileModule::BitmapHeaderInfo& header) const
+bool RipperPage::Lists(const Image::BitmapHeaderInfo& header) const
 {
     return TabListsFile(Tab::Ripper, header);
 }
@@ -184,7 +184,7 @@ QString RipperPage::StatusText() const
         return {};
     const QString name = Browser::ShownFileName(ripSourceFile_);
     return QString::fromStdString(
-        TileModule::RipperStatus(name.toStdString(), ripSource_.Width, ripSource_.Height));
+        Commands::RipperStatus(name.toStdString(), ripSource_.Width, ripSource_.Height));
 }
 
 void RipperPage::Recall(const Settings& settings)
@@ -224,10 +224,10 @@ void RipperPage::FileChosen(const std::string& path)
     const Platform::StepRunner guarded =
         Errors::PolicyRunner(Errors::ReportVariant::BareWords, context_.Ui);
     guarded([&] {
-        const auto result = modFileBMP::ReadBitmap(path, ripSource_, context_.Files, guarded);
+        const auto result = Image::ReadBitmap(path, ripSource_, context_.Files, guarded);
         if (result.Read())
             ripSourceFile_ = path;
-        TileModule::ShowReadRefusal(result, path, context_.Ui);
+        Commands::ShowReadRefusal(result, path, context_.Ui);
     });
     guarded([&] { Loaded(); });
 }
@@ -237,9 +237,9 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     // The first file loads as a click on it in the list would.
-    if (!TileModule::DroppedFileRead(paths.front(), false, ripSource_, context_.Files, context_.Ui,
-                                     paths.front() +
-                                         " is not an 8-bit tileset of whole 96 x 72 tiles."))
+    if (!Commands::DroppedFileRead(paths.front(), false, ripSource_, context_.Files, context_.Ui,
+                                   paths.front() +
+                                       " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
     ripSourceFile_ = paths.front();
     Loaded();
@@ -249,6 +249,6 @@ void RipperPage::RipTileset()
 {
     const Ripper::RipOptions options{.Digits = digitsEntry_->isChecked() ? 3 : 0,
                                      .SkipBlank = skipBlankEntry_->isChecked()};
-    Ripper::RipTileset(ripSource_, ripSourceFile_, context_.File1.HostFolder(), context_.Files,
-                       context_.Ui, *ripBar_, options);
+    Commands::RipTileset(ripSource_, ripSourceFile_, context_.File1.HostFolder(), context_.Files,
+                         context_.Ui, *ripBar_, options);
 }

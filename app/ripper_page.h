@@ -20,13 +20,13 @@ public:
     explicit RipperPage(const PageContext& context);
     ~RipperPage() override;
 
-    const ImageData& RipSource() const { return ripSource_; }
+    const Image::ImageData& RipSource() const { return ripSource_; }
 
     // Clear Tileset ran on the Assembler: the rip is off until a tileset is loaded again.
     void TurnRipOff() { ripReady_ = ripEntryEnabled_ = false; }
 
     QGroupBox* Frame() const override { return frame_; }
-    bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
+    bool Lists(const Image::BitmapHeaderInfo& header) const override;
     void FileChosen(const std::string& path) override;
     std::vector<QWidget*> DropTargets() const override { return {frame_}; }
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;
@@ -41,7 +41,7 @@ public:
 
 signals:
     // "Edit in Assembler": the rip source, read from `path`, goes into the Assembler's grid.
-    void editInAssembler(const ImageData& tileset, const std::string& path);
+    void editInAssembler(const Image::ImageData& tileset, const std::string& path);
 
 private:
     void RipTileset();
@@ -57,7 +57,7 @@ private:
     QPoint SourcePixel(QPoint at) const;
     std::optional<int> TileAt(QPoint at) const;
 
-    ImageData ripSource_;
+    Image::ImageData ripSource_;
     QImage sourceImage_; // the rip source as the preview and the tiling preview read it
     int tilingTile_ = 0;
     TilingWindow* tiling_ = nullptr;

@@ -11,8 +11,7 @@ enum class Tab {
 
 // Whether the file list of `tab` shows a file with this header: single tiles on the Assembler,
 // tilesets on the Ripper and the Viewer.
-inline bool TabListsFile(Tab tab, const TileModule::BitmapHeaderInfo& header)
+inline bool TabListsFile(Tab tab, const Image::BitmapHeaderInfo& header)
 {
-    return tab == Tab::Assembler ? TileModule::IsTileHeader(header)
-                                 : TileModule::IsTilesetHeader(header);
+    return tab == Tab::Assembler ? Image::IsTileHeader(header) : Image::IsTilesetHeader(header);
 }

@@ -73,7 +73,7 @@ void TilingWindow::SetMagnification(int times)
 
 void TilingWindow::Draw()
 {
-    const QSize cell(TileWidth * times_, TileHeight * times_);
+    const QSize cell(Image::TileWidth * times_, Image::TileHeight * times_);
     repeated_ = QImage(cell * 3, QImage::Format_RGB32);
     among_ = QImage(cell * 3, QImage::Format_RGB32);
     repeated_.fill(Qt::darkGray);

@@ -32,16 +32,16 @@ QPixmap DrawTileset(const QImage& shown, const QImage& reduced, QSize size, qrea
     const bool small = !reduced.isNull() && size.width() * ratio <= reduced.width() &&
                        size.height() * ratio <= reduced.height();
     QPixmap pixmap = ViewerPixmap(small ? reduced : shown, size, ratio);
-    const int tileColumns = shown.width() / TileWidth;
-    const int tileRows = shown.height() / TileHeight;
+    const int tileColumns = shown.width() / Image::TileWidth;
+    const int tileRows = shown.height() / Image::TileHeight;
     if (!marks.Differing.empty() && tileRows > 0 && tileColumns > 0) {
         // The tiles that differ from the tileset compared with: red outside, white inside. A
         // cell is 96 x 72 of the picture's pixels, whatever strip lies beyond the last one.
         QPainter painter(&pixmap);
         const double w =
-            double(pixmap.width()) / pixmap.devicePixelRatio() * TileWidth / shown.width();
-        const double h =
-            double(pixmap.height()) / pixmap.devicePixelRatio() * TileHeight / shown.height();
+            double(pixmap.width()) / pixmap.devicePixelRatio() * Image::TileWidth / shown.width();
+        const double h = double(pixmap.height()) / pixmap.devicePixelRatio() * Image::TileHeight /
+                         shown.height();
         for (const QPoint& cell : marks.Differing) {
             const QRectF area(cell.x() * w, cell.y() * h, w, h);
             painter.setPen(QPen(QColor(220, 0, 0), 3));

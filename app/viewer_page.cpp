@@ -124,9 +124,9 @@ QString ViewerPage::StatusText() const
     }
     if (comparedWith_.isEmpty())
         return text;
-    return text + QString::fromStdString(std::string(TileModule::StatusDot) +
-                                         TileModule::ComparisonStatus(differences_, sizeDiffers_,
-                                                                      comparedWith_.toStdString()));
+    return text + QString::fromStdString(std::string(Commands::StatusDot) +
+                                         Commands::ComparisonStatus(differences_, sizeDiffers_,
+                                                                    comparedWith_.toStdString()));
 }
 
 void ViewerPage::Recall(const Settings& settings)
@@ -146,16 +146,16 @@ bool ViewerPage::CompareWith(const std::string& path)
     if (shown_.isNull())
         return false;
     // What the Viewer would not show, it does not compare either.
-    const std::optional<ImageData> other =
-        TileModule::ReadForViewer(path, context_.Files, context_.Ui);
+    const std::optional<Image::ImageData> other =
+        Commands::ReadForViewer(path, context_.Files, context_.Ui);
     if (!other)
         return false;
     std::int64_t outside = 0;
-    const ImageData current = FromQImage(shown_);
-    const auto differences = TileModule::CompareTilesets(current, *other, &outside);
+    const Image::ImageData current = FromQImage(shown_);
+    const auto differences = Assembler::CompareTilesets(current, *other, &outside);
     differing_.clear();
-    for (const TileModule::CellDifference& difference : differences)
-        if (difference.What != TileModule::CellDifference::Kind::OnlyInSecond)
+    for (const Assembler::CellDifference& difference : differences)
+        if (difference.What != Assembler::CellDifference::Kind::OnlyInSecond)
             differing_.emplace_back(difference.Column, difference.Row);
     differences_ = int(differences.size());
     // Two pictures of other sizes are never the same, whole cells alike or not.
@@ -170,10 +170,10 @@ bool ViewerPage::CompareWith(const std::string& path)
 
 void ViewerPage::ChooseTile(QPointF at)
 {
-    const int rows = shown_.height() / TileHeight;
-    const int column = int(std::floor(at.x())) / TileWidth;
-    const int row = int(std::floor(at.y())) / TileHeight;
-    if (rows == 0 || at.x() < 0 || at.y() < 0 || column >= shown_.width() / TileWidth ||
+    const int rows = shown_.height() / Image::TileHeight;
+    const int column = int(std::floor(at.x())) / Image::TileWidth;
+    const int row = int(std::floor(at.y())) / Image::TileHeight;
+    if (rows == 0 || at.x() < 0 || at.y() < 0 || column >= shown_.width() / Image::TileWidth ||
         row >= rows)
         return;
     tilingTile_ = column * rows + row;
@@ -199,15 +199,18 @@ void ViewerPage::Pointed(QPointF at)
     const int x = int(std::floor(at.x()));
     const int y = int(std::floor(at.y()));
     QString text = PixelText(shown_, x, y);
-    if (!text.isEmpty() && shown_.width() % TileWidth == 0 && shown_.height() % TileHeight == 0) {
+    if (!text.isEmpty() && shown_.width() % Image::TileWidth == 0 &&
+        shown_.height() % Image::TileHeight == 0) {
         // Numbered as the rip numbers them: down each column.
-        const int rows = shown_.height() / TileHeight;
-        text = QString("tile %1 \u00b7 ").arg(x / TileWidth * rows + y / TileHeight + 1) + text;
+        const int rows = shown_.height() / Image::TileHeight;
+        text = QString("tile %1 \u00b7 ")
+                   .arg(x / Image::TileWidth * rows + y / Image::TileHeight + 1) +
+               text;
     }
     emit pointing(text);
 }
 
-bool ViewerPage::Lists(const TileModule::BitmapHeaderInfo& header) const
+bool ViewerPage::Lists(const Image::BitmapHeaderInfo& header) const
 {
     return TabListsFile(Tab::Viewer, header);
 }
@@ -228,23 +231,23 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return;
-    ImageData picture;
-    if (!TileModule::DroppedFileRead(paths.front(), false, picture, context_.Files, context_.Ui,
-                                     paths.front() +
-                                         " is not an 8-bit tileset of whole 96 x 72 tiles."))
+    Image::ImageData picture;
+    if (!Commands::DroppedFileRead(paths.front(), false, picture, context_.Files, context_.Ui,
+                                   paths.front() +
+                                       " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
     FitViewerImage(paths.front());
 }
 
 void ViewerPage::FitViewerImage(const std::string& path)
 {
-    const auto header = TileModule::ReadBitmapHeader(path, context_.Files);
+    const auto header = Image::ReadBitmapHeader(path, context_.Files);
     // A picture beyond what the Viewer can hold is refused before a byte of it is read.
-    if (const auto refusal = TileModule::ViewerRefusal(header)) {
-        ShowRefusal(*refusal, context_.Ui, path);
+    if (const auto refusal = Commands::ViewerRefusal(header)) {
+        Commands::ShowRefusal(*refusal, context_.Ui, path);
         return;
     }
-    const std::uint64_t bytes = TileModule::ViewerPictureBytes(header);
+    const std::uint64_t bytes = Commands::ViewerPictureBytes(header);
     fittedPicture_->hide();
     // A top-down picture gives its height as a negative number; it is as high as any other.
     PlaceFitted(header.Width, std::abs(header.Height));
@@ -252,12 +255,12 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // Ripper would cut: a file it refuses is a picture that cannot be loaded, and a failure of
     // the disk has its number for the disk-error dialog.
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
-    ImageData picture;
+    Image::ImageData picture;
     QImage image, reduced;
-    modFileBMP::ReadResult result;
+    Image::ReadResult result;
     bool cancelled = false;
     const auto read = [&](Platform::FileSystem& files) {
-        result = modFileBMP::ReadBitmap(path, picture, files, Platform::RunStraight);
+        result = Image::ReadBitmap(path, picture, files, Platform::RunStraight);
         if (!result.Read())
             return;
         image = ToQImage(picture);
@@ -300,20 +303,21 @@ void ViewerPage::FitViewerImage(const std::string& path)
             comparedWith_.clear();
             tilingTile_ = 0;
             reduced_ = std::move(reduced);
-            const int tiles = (picture.Width / TileWidth) * (picture.Height / TileHeight);
+            const int tiles =
+                (picture.Width / Image::TileWidth) * (picture.Height / Image::TileHeight);
             infoLine_->setText(
                 QString("%1 x %2, %3 bits per pixel, %4, %5 bytes")
                     .arg(picture.Width)
                     .arg(picture.Height)
                     .arg(picture.BitCount)
-                    .arg(QString::fromStdString(TileModule::Counted(tiles, "tile", "tiles")))
+                    .arg(QString::fromStdString(Commands::Counted(tiles, "tile", "tiles")))
                     .arg(result.FileBytes));
             DrawFitted();
         } else {
             // A picture the reader refuses is told as on every tab.
-            ShowRefusal(result.Refused.value_or(
-                            Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
-                        context_.Ui, path);
+            Commands::ShowRefusal(result.Refused.value_or(Image::Refusal{
+                                      Image::Refusal::Kind::Damaged, "the picture is incomplete"}),
+                                  context_.Ui, path);
         }
     } else if (cancelled && !shown_.isNull()) {
         // The picture before stays, in its own place.
@@ -396,9 +400,9 @@ void ViewerPage::SetZoom(ViewerZoom zoom)
 void ViewerPage::PlaceFitted(int width, int height)
 {
     const double twipsPerPixel = context_.TwipsPerPixel;
-    const TileModule::ViewerPlace place = TileModule::FitViewerImage(
-        width, height, twipsPerPixel, twipsPerPixel, frame_->width() * twipsPerPixel,
-        frame_->height() * twipsPerPixel);
+    const Commands::ViewerPlace place =
+        Commands::FitViewerImage(width, height, twipsPerPixel, twipsPerPixel,
+                                 frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
     fittedPicture_->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
                                 Px(int(std::lround(place.Width))),
                                 Px(int(std::lround(place.Height))));

@@ -25,7 +25,7 @@ public:
     ViewerZoom Zoom() const { return zoom_; }
 
     QGroupBox* Frame() const override { return frame_; }
-    bool Lists(const TileModule::BitmapHeaderInfo& header) const override;
+    bool Lists(const Image::BitmapHeaderInfo& header) const override;
     void FileChosen(const std::string& path) override { FitViewerImage(path); }
     std::vector<QWidget*> DropTargets() const override { return {frame_}; }
     void FilesDropped(QWidget* target, const std::vector<std::string>& paths) override;

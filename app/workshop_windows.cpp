@@ -10,17 +10,17 @@
 
 namespace {
 
-std::vector<ReportWindow::Line> Lines(const TileModule::Report& report)
+std::vector<ReportWindow::Line> Lines(const Commands::Report& report)
 {
     std::vector<ReportWindow::Line> lines;
-    for (const TileModule::ReportLine& line : report.Lines)
+    for (const Commands::ReportLine& line : report.Lines)
         lines.push_back({QString::fromStdString(line.Text), line.Tiles, line.Heading});
     return lines;
 }
 
 } // namespace
 
-WorkshopWindows::WorkshopWindows(QWidget* window, TileModule::Workshop& workshop, Runner run)
+WorkshopWindows::WorkshopWindows(QWidget* window, Commands::Workshop& workshop, Runner run)
     : QObject(window), window_(window), workshop_(workshop), run_(std::move(run))
 {}
 
@@ -31,16 +31,16 @@ void WorkshopWindows::ShowColours(bool bringUp)
         connect(colours_, &ReportWindow::tilesChosen, this,
                 [this](std::vector<int> tiles) { run_([&] { workshop_.Select(tiles.front()); }); });
     }
-    const TileModule::AssemblerState& grid = workshop_.Grid();
+    const Assembler::AssemblerState& grid = workshop_.Grid();
     const std::string palette =
         workshop_.PaletteName().empty()
             ? "the first tile's palette"
             : "the palette of " + Browser::TextOfHostPath(workshop_.PaletteName()).toStdString();
     // Thousands grouped as the desktop's language groups them.
     const auto number = [](std::int64_t n) { return QString("%L1").arg(n).toStdString(); };
-    const TileModule::Report report =
-        TileModule::ColoursReport(grid, workshop_.SavedColours(), workshop_.SavedColoursReport(),
-                                  workshop_.ChangesByTile(), palette, number);
+    const Commands::Report report =
+        Commands::ColoursReport(grid, workshop_.SavedColours(), workshop_.SavedColoursReport(),
+                                workshop_.ChangesByTile(), palette, number);
     colours_->Show(QString::fromStdString(report.Summary), Lines(report));
     if (bringUp)
         ShowBeside(colours_, window_);
@@ -54,7 +54,7 @@ void WorkshopWindows::ShowDuplicates(bool bringUp)
             run_([&] { workshop_.SelectTiles({tiles.begin(), tiles.end()}, tiles.front()); });
         });
     }
-    const TileModule::Report report = TileModule::DuplicatesReport(workshop_.Duplicates());
+    const Commands::Report report = Commands::DuplicatesReport(workshop_.Duplicates());
     duplicates_->Show(QString::fromStdString(report.Summary), Lines(report));
     if (bringUp)
         ShowBeside(duplicates_, window_);
@@ -64,7 +64,7 @@ void WorkshopWindows::ShowTiling(bool bringUp)
 {
     if (!tiling_)
         tiling_ = new TilingWindow(window_, "frmTilingAssembler");
-    const TileModule::AssemblerState& grid = workshop_.Grid();
+    const Assembler::AssemblerState& grid = workshop_.Grid();
     // The selected tile, or the first.
     const std::optional<int> shown = workshop_.Selected() ? workshop_.Selected()
                                      : grid.Empty()       ? std::nullopt
@@ -73,20 +73,20 @@ void WorkshopWindows::ShowTiling(bool bringUp)
     QString about = "No tile in the tileset.";
     if (shown) {
         const auto cells =
-            TileModule::Neighbours(*shown, TileModule::GridColumns, grid.Rows, grid.TileCount());
+            Commands::Neighbours(*shown, Assembler::GridColumns, grid.Rows, grid.TileCount());
         for (std::size_t i = 0; i < cells.size(); ++i)
             if (cells[i])
-                around[i] = ToQImage(TileModule::TileOf(grid, *cells[i]));
-        about = QString::fromStdString(TileModule::TilePlace(*shown, grid.Rows));
+                around[i] = ToQImage(Assembler::TileOf(grid, *cells[i]));
+        about = QString::fromStdString(Commands::TilePlace(*shown, grid.Rows));
     }
     tiling_->Show(around[4], around, about);
     if (bringUp)
         ShowBeside(tiling_, window_);
 }
 
-void WorkshopWindows::Follow(const TileModule::WorkshopNotice& notice)
+void WorkshopWindows::Follow(const Commands::WorkshopNotice& notice)
 {
-    using What = TileModule::WorkshopNotice::What;
+    using What = Commands::WorkshopNotice::What;
     if (tiling_ && tiling_->isVisible() && notice.Change != What::CurrentTile &&
         notice.Change != What::Saved)
         ShowTiling(false);

@@ -17,18 +17,18 @@ class WorkshopWindows : public QObject
 public:
     // Every click runs through `run`, which tells the user of a failure nobody foresaw.
     using Runner = std::function<void(const std::function<void()>&)>;
-    WorkshopWindows(QWidget* window, TileModule::Workshop& workshop, Runner run);
+    WorkshopWindows(QWidget* window, Commands::Workshop& workshop, Runner run);
 
     // Each fills its window; `bringUp` shows it and brings it to the front.
     void ShowColours(bool bringUp = true);
     void ShowDuplicates(bool bringUp = true);
     void ShowTiling(bool bringUp = true);
     // The open windows follow the workshop's notice.
-    void Follow(const TileModule::WorkshopNotice& notice);
+    void Follow(const Commands::WorkshopNotice& notice);
 
 private:
     QWidget* window_;
-    TileModule::Workshop& workshop_;
+    Commands::Workshop& workshop_;
     Runner run_;
     ReportWindow* colours_ = nullptr;
     ReportWindow* duplicates_ = nullptr;

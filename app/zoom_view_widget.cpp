@@ -11,8 +11,7 @@
 #include "assembler/tileset_survey.h"
 #include "assembler/zoom_view.h"
 
-ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& workshop,
-                   Runner run)
+ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, Commands::Workshop& workshop, Runner run)
     : QGroupBox("Tileset Zoom View", parent), workshop_(workshop), run_(std::move(run))
 {
     setObjectName("frViewFrame");
@@ -58,11 +57,11 @@ ZoomView::ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& 
 
     // As the window loads: the picture of 3 x 3 cells, the bars beside it with no room to move.
     zoomPicture_->SetBackColour(ButtonFaceColour());
-    SizeFor(TileModule::ZoomViewColumns, TileModule::ZoomViewRows);
+    SizeFor(Assembler::ZoomViewColumns, Assembler::ZoomViewRows);
     Show();
 }
 
-const TileModule::AssemblerState& ZoomView::Grid() const
+const Assembler::AssemblerState& ZoomView::Grid() const
 {
     return workshop_.Grid();
 }
@@ -75,14 +74,16 @@ QRect ZoomView::PictureArea() const
 QRect ZoomView::CellRect(int index) const
 {
     const auto origin = zoom_.CellOrigin(Grid(), index);
-    return QRect(origin.X, origin.Y, TileWidth, TileHeight).intersected(PictureArea());
+    return QRect(origin.X, origin.Y, Image::TileWidth, Image::TileHeight)
+        .intersected(PictureArea());
 }
 
 void ZoomView::SizeFor(int columns, int rows)
 {
     const int times = magnification_;
-    zoomPicture_->setFixedSize(columns * TileWidth * times, rows * TileHeight * times);
-    zoomPicture_->SetPictureSize(columns * TileWidth, rows * TileHeight);
+    zoomPicture_->setFixedSize(columns * Image::TileWidth * times,
+                               rows * Image::TileHeight * times);
+    zoomPicture_->SetPictureSize(columns * Image::TileWidth, rows * Image::TileHeight);
     zoomPicture_->SetMagnification(times);
     // The bars along the picture's foot and right side.
     horizontal_->setGeometry(horizontal_->x(), zoomPicture_->y() + zoomPicture_->height(),
@@ -138,7 +139,7 @@ void ZoomView::UpdateCells()
     std::vector<QRect> free;
     if (cellsShown_)
         for (const auto& cell : zoom_.CellsInView(Grid())) {
-            const QRect area(cell.At.X, cell.At.Y, TileWidth, TileHeight);
+            const QRect area(cell.At.X, cell.At.Y, Image::TileWidth, Image::TileHeight);
             cells.push_back(area);
             if (cell.Free)
                 free.push_back(area);
@@ -190,12 +191,11 @@ void ZoomView::Redraw()
     zoomPicture_->SetBackColour(Grid().ZoomBackground.value_or(ButtonFaceColour()));
     if (workshop_.ShowingSavedColours())
         // The colours are composed once per change of the grid, not per redraw.
-        TileModule::DrawSavedColours(Grid(), zoom_.Offsets, workshop_.SavedColours(),
-                                     *zoomPicture_);
+        Assembler::DrawSavedColours(Grid(), zoom_.Offsets, workshop_.SavedColours(), *zoomPicture_);
     else
         // The offsets 0 to 3 each way at 3 x 3, the last beyond the picture.
-        TileModule::UpdateViewPBX(Grid(), zoom_.Offsets, *zoomPicture_, zoom_.ShownColumns,
-                                  zoom_.ShownRows);
+        Assembler::UpdateViewPBX(Grid(), zoom_.Offsets, *zoomPicture_, zoom_.ShownColumns,
+                                 zoom_.ShownRows);
     UpdateMarks();
     Repoint();
 }
@@ -218,21 +218,22 @@ void ZoomView::UpdateMarks()
         zoomPicture_->SetMarks({});
         return;
     }
-    const ImageData& saved = workshop_.SavedColours();
+    const Image::ImageData& saved = workshop_.SavedColours();
     const QRect area = PictureArea();
     QImage marks(area.size(), QImage::Format_ARGB32);
     marks.fill(Qt::transparent);
-    for (int dc = 0; dc * TileWidth < area.width(); ++dc)
-        for (int dr = 0; dr * TileHeight < area.height(); ++dr) {
-            const auto index = zoom_.TileAt(Grid(), dc * TileWidth, dr * TileHeight);
+    for (int dc = 0; dc * Image::TileWidth < area.width(); ++dc)
+        for (int dr = 0; dr * Image::TileHeight < area.height(); ++dr) {
+            const auto index = zoom_.TileAt(Grid(), dc * Image::TileWidth, dr * Image::TileHeight);
             if (!index)
                 continue;
-            const auto changed = TileModule::ChangedPixels(Grid(), saved, *index);
-            const int width = std::min(TileWidth, area.width() - dc * TileWidth);
-            for (int y = 0; y < TileHeight && dr * TileHeight + y < area.height(); ++y) {
-                auto* row =
-                    reinterpret_cast<QRgb*>(marks.scanLine(dr * TileHeight + y)) + dc * TileWidth;
-                const std::uint8_t* from = &changed[std::size_t(y) * TileWidth];
+            const auto changed = Assembler::ChangedPixels(Grid(), saved, *index);
+            const int width = std::min(Image::TileWidth, area.width() - dc * Image::TileWidth);
+            for (int y = 0; y < Image::TileHeight && dr * Image::TileHeight + y < area.height();
+                 ++y) {
+                auto* row = reinterpret_cast<QRgb*>(marks.scanLine(dr * Image::TileHeight + y)) +
+                            dc * Image::TileWidth;
+                const std::uint8_t* from = &changed[std::size_t(y) * Image::TileWidth];
                 for (int x = 0; x < width; ++x)
                     if (from[x])
                         row[x] = 0xFF000000u;
@@ -251,21 +252,21 @@ void ZoomView::Repoint()
         emit pointing({});
         return;
     }
-    const ImageData& tile = TileModule::TileOf(Grid(), *index);
+    const Image::ImageData& tile = Assembler::TileOf(Grid(), *index);
     emit pointing(QString("tile %1 \u00b7 ").arg(*index + 1) +
-                  PixelText(ToQImage(tile), at.x() % TileWidth, at.y() % TileHeight));
+                  PixelText(ToQImage(tile), at.x() % Image::TileWidth, at.y() % Image::TileHeight));
 }
 
-void ZoomView::Follow(const TileModule::WorkshopNotice& notice)
+void ZoomView::Follow(const Commands::WorkshopNotice& notice)
 {
-    using What = TileModule::WorkshopNotice::What;
+    using What = Commands::WorkshopNotice::What;
     switch (notice.Change) {
     case What::CurrentTile:
     case What::Saved:
         return;
     case What::Selection: {
         // The view is drawn again only when keeping the selection in view moved it.
-        const TileModule::ZoomPosition before = zoom_;
+        const Commands::ZoomPosition before = zoom_;
         if (workshop_.Selected())
             zoom_.KeepInView(Grid(), *workshop_.Selected());
         if (zoom_ != before)
@@ -322,9 +323,9 @@ bool ZoomView::eventFilter(QObject* watched, QEvent* event)
 
 namespace {
 
-std::optional<TileModule::ZoomPosition::Arrow> ArrowOf(const QKeyEvent& key)
+std::optional<Commands::ZoomPosition::Arrow> ArrowOf(const QKeyEvent& key)
 {
-    using Arrow = TileModule::ZoomPosition::Arrow;
+    using Arrow = Commands::ZoomPosition::Arrow;
     switch (key.key()) {
     case Qt::Key_Up:
         return Arrow::Up;
@@ -362,7 +363,7 @@ void ZoomView::KeyPressed(const QKeyEvent& key)
         return;
     }
     // With Shift the selection reaches out that way.
-    const int step = TileModule::ZoomPosition::ArrowStep(*ArrowOf(key), Grid().Rows);
+    const int step = Commands::ZoomPosition::ArrowStep(*ArrowOf(key), Grid().Rows);
     workshop_.MoveSelection(step, key.modifiers() == Qt::ShiftModifier);
 }
 
@@ -429,7 +430,7 @@ void ZoomView::Dragged(QPoint from, QPoint to)
     }
     const auto [source, target] = *move;
     if (workshop_.Selection().size() > 1 && workshop_.Selection().contains(source))
-        workshop_.MoveSelectionTo(TileModule::ZoomPosition::SelectionLandsAt(source, target));
+        workshop_.MoveSelectionTo(Commands::ZoomPosition::SelectionLandsAt(source, target));
     else
         workshop_.MoveTileTo(source, target);
 }

@@ -20,9 +20,9 @@ class ZoomView : public QGroupBox
 public:
     // Every input runs through `run`, which tells the user of a failure nobody foresaw.
     using Runner = std::function<void(const std::function<void()>&)>;
-    ZoomView(QWidget* parent, double twipsPerPixel, TileModule::Workshop& workshop, Runner run);
+    ZoomView(QWidget* parent, double twipsPerPixel, Commands::Workshop& workshop, Runner run);
 
-    const TileModule::ZoomPosition& Position() const { return zoom_; }
+    const Commands::ZoomPosition& Position() const { return zoom_; }
     PictureBox* Picture() const { return zoomPicture_; }
     // The pixels of the grid shown as blocks of 1, 2 or 3 screen pixels.
     int Magnification() const { return magnification_; }
@@ -37,7 +37,7 @@ public:
 
     // Redraws what the workshop's notice says has changed, the bars and the view as its rules
     // say.
-    void Follow(const TileModule::WorkshopNotice& notice);
+    void Follow(const Commands::WorkshopNotice& notice);
     // Draws the view again: the tiles, or the colours a save would give them, and the marks.
     void Redraw();
 
@@ -54,7 +54,7 @@ private:
     // The picture and its bars for `columns` x `rows` cells at the magnification.
     void SizeFor(int columns, int rows);
     void Fit();
-    const TileModule::AssemblerState& Grid() const;
+    const Assembler::AssemblerState& Grid() const;
     QRect PictureArea() const;
     // The cell of tile `index` in the picture's own pixels, clipped to it.
     QRect CellRect(int index) const;
@@ -78,13 +78,13 @@ private:
     std::optional<std::pair<int, int>> DragMove(QPoint from, QPoint to) const;
     void ShowLanding(QPoint from, QPoint to);
 
-    TileModule::Workshop& workshop_;
+    Commands::Workshop& workshop_;
     Runner run_;
-    TileModule::ZoomPosition zoom_;
+    Commands::ZoomPosition zoom_;
     int magnification_ = 1;
     bool cellsShown_ = false;
     // The cells the view has room for at 1 x: 3 x 3 at the window's first size.
-    QSize room_{TileModule::ZoomViewColumns, TileModule::ZoomViewRows};
+    QSize room_{Assembler::ZoomViewColumns, Assembler::ZoomViewRows};
     // A plain press on a tile of several selected: it alone is selected if no drag follows.
     std::optional<int> collapseTo_;
     std::optional<QPoint> mouseAt_; // on the widget, while the mouse is over it

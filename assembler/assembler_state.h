@@ -8,7 +8,7 @@
 
 #include "image/image_data.h"
 
-namespace TileModule {
+namespace Assembler {
 
 // The grid's size: at most 11 columns, of 12 tiles in a new grid.
 inline constexpr int GridColumns = 11;
@@ -16,7 +16,7 @@ inline constexpr int GridRows = 12;
 
 struct TileColumn
 {
-    std::vector<ImageData> Tiles; // by row, from 0
+    std::vector<Image::ImageData> Tiles; // by row, from 0
 };
 
 // The state of the assembler, held by the TilesetDocument and read by every view of it. While
@@ -37,10 +37,10 @@ struct AssemblerState
     // An opened tileset's palette. Its tiles, which carry it, keep their indices while it is the
     // tileset's palette, so a tileset opened and saved keeps its bytes where the palette repeats
     // a colour; every other tile goes by the nearest-colour rule. Empty for a new grid.
-    std::vector<RGBQUAD> OpenedPalette;
+    std::vector<Image::PaletteEntry> OpenedPalette;
     // The palette a save composes onto when the user chose one (256 entries); empty for the
     // first tile's, the default.
-    std::vector<RGBQUAD> ChosenPalette;
+    std::vector<Image::PaletteEntry> ChosenPalette;
     std::string ChosenPaletteName; // the file it came from, for the user to see
     std::int32_t KeyColour = 0;    // the first tile's top-left colour value
     // What the zoom view shows where no tile is: the first tile's top-left colour once one was
@@ -54,4 +54,4 @@ struct AssemblerState
     int SavedColumns() const { return std::max<int>(LastColumn + 1, Columns); }
 };
 
-} // namespace TileModule
+} // namespace Assembler

@@ -13,13 +13,13 @@
 #include "image/colour.h"
 #include "image/tile_image.h"
 
-namespace TileModule {
+namespace Assembler {
 
 namespace {
 
-std::int32_t EntryColour(const RGBQUAD& e)
+std::int32_t EntryColour(const Image::PaletteEntry& e)
 {
-    return Colour::FromQuad(e).Value();
+    return Image::Colour::FromQuad(e).Value();
 }
 
 // A box of colours for the median cut, by their red, green and blue parts, with the channel
@@ -44,11 +44,12 @@ struct Box
 };
 
 // At most `entries` colours that stand for `pixels`.
-std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels, std::size_t entries)
+std::vector<Image::PaletteEntry> MedianCut(const std::vector<std::int32_t>& pixels,
+                                           std::size_t entries)
 {
     std::vector<std::array<int, 3>> all;
     for (std::int32_t c : pixels) {
-        const Colour colour = Colour::FromValue(c);
+        const Image::Colour colour = Image::Colour::FromValue(c);
         all.push_back({colour.Red, colour.Green, colour.Blue});
     }
     std::vector<Box> boxes;
@@ -82,7 +83,7 @@ std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels, std::siz
         *widest = Box(std::move(colours));
         boxes.emplace_back(std::move(upper));
     }
-    std::vector<RGBQUAD> palette;
+    std::vector<Image::PaletteEntry> palette;
     for (const Box& box : boxes) {
         long sum[3] = {0, 0, 0};
         for (const auto& c : box.colours)
@@ -97,7 +98,7 @@ std::vector<RGBQUAD> MedianCut(const std::vector<std::int32_t>& pixels, std::siz
 
 } // namespace
 
-int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette)
+int NearestPaletteIndex(std::int32_t colour, const std::vector<Image::PaletteEntry>& palette)
 {
     int best = 256;
     std::int64_t bestDistance = 0;
@@ -111,7 +112,7 @@ int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette
     return best;
 }
 
-PaletteMatcher::PaletteMatcher(const std::vector<RGBQUAD>& palette)
+PaletteMatcher::PaletteMatcher(const std::vector<Image::PaletteEntry>& palette)
 {
     std::vector<std::pair<std::int32_t, std::uint8_t>> sorted;
     for (std::size_t k = 0; k < palette.size() && k < 256; ++k)
@@ -158,33 +159,33 @@ std::uint8_t PaletteMatcher::NearestInSegments(std::int32_t colour) const
     return segmentIndices_[std::size_t(after - segmentStarts_.begin()) - 1];
 }
 
-TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
+TilesetPalette PaletteOfFirstTile(const Image::ImageData& firstTile)
 {
     TilesetPalette result;
     if (firstTile.BitCount == 8) {
         result.Palette = firstTile.Palette;
-        result.Palette.resize(PaletteEntries);
+        result.Palette.resize(Image::PaletteEntries);
         result.FillIndex = firstTile.Pixels.empty() ? 0 : firstTile.Pixels[0];
         return result;
     }
     std::vector<std::int32_t> pixels;
-    pixels.reserve(std::size_t(TileWidth) * TileHeight);
+    pixels.reserve(std::size_t(Image::TileWidth) * Image::TileHeight);
     for (std::size_t p = 0; p + 2 < firstTile.Pixels.size(); p += 3)
-        pixels.push_back(PixelColour(firstTile, p));
+        pixels.push_back(Image::PixelColour(firstTile, p));
     std::vector<std::int32_t> distinct;
     std::unordered_set<std::int32_t> seen;
     // Only whether there are more than 256 counts: the search stops at the 257th.
     for (std::int32_t c : pixels)
         if (seen.insert(c).second) {
             distinct.push_back(c);
-            if (distinct.size() > PaletteEntries)
+            if (distinct.size() > Image::PaletteEntries)
                 break;
         }
-    if (distinct.size() <= PaletteEntries) {
+    if (distinct.size() <= Image::PaletteEntries) {
         for (std::int32_t c : distinct)
-            result.Palette.push_back(Colour::FromValue(c).Quad());
-        result.Palette.resize(PaletteEntries,
-                              result.Palette.empty() ? RGBQUAD{} : result.Palette[0]);
+            result.Palette.push_back(Image::Colour::FromValue(c).Quad());
+        result.Palette.resize(Image::PaletteEntries,
+                              result.Palette.empty() ? Image::PaletteEntry{} : result.Palette[0]);
     } else {
         // The key colour keeps an entry of its own, exactly: the cells without a tile and the
         // tiles' transparent pixels must come out in it, not in some colour near it.
@@ -193,10 +194,10 @@ TilesetPalette PaletteOfFirstTile(const ImageData& firstTile)
         others.reserve(pixels.size());
         std::copy_if(pixels.begin(), pixels.end(), std::back_inserter(others),
                      [key](std::int32_t c) { return c != key; });
-        result.Palette = {Colour::FromValue(key).Quad()};
-        const std::vector<RGBQUAD> rest = MedianCut(others, PaletteEntries - 1);
+        result.Palette = {Image::Colour::FromValue(key).Quad()};
+        const std::vector<Image::PaletteEntry> rest = MedianCut(others, Image::PaletteEntries - 1);
         result.Palette.insert(result.Palette.end(), rest.begin(), rest.end());
-        result.Palette.resize(PaletteEntries, result.Palette[0]);
+        result.Palette.resize(Image::PaletteEntries, result.Palette[0]);
     }
     result.FillIndex =
         std::uint8_t(NearestPaletteIndex(pixels.empty() ? 0 : pixels[0], result.Palette));
@@ -219,14 +220,14 @@ namespace {
 class Composer
 {
 public:
-    Composer(const AssemblerState& state, ImageData& image)
+    Composer(const AssemblerState& state, Image::ImageData& image)
         : state_(state), image_(image), fill_(SavedPalette(state))
     {
         // A new grid's single column is as tall as its tiles; an opened tileset keeps its shape.
         const int columns = state.SavedColumns();
-        image.Width = TileWidth * columns;
-        image.Height =
-            TileHeight * (columns > 1 || state.Columns > 0 ? state.Rows : state.RowsInLastColumn);
+        image.Width = Image::TileWidth * columns;
+        image.Height = Image::TileHeight *
+                       (columns > 1 || state.Columns > 0 ? state.Rows : state.RowsInLastColumn);
         image.BitCount = 8;
         image.Palette = fill_.Palette;
     }
@@ -236,16 +237,16 @@ public:
     {
         image_.Pixels.assign(std::size_t(image_.Width) * std::size_t(image_.Height), 0);
         matcher_.emplace(image_.Palette);
-        saved_ = PaletteColours(image_);
+        saved_ = Image::PaletteColours(image_);
         // An opened tileset's tiles keep their indices while its palette is the tileset's, so it
         // saves as the same bytes where its palette repeats a colour.
         const bool opened = !state_.OpenedPalette.empty() && image_.Palette == state_.OpenedPalette;
         // Each 8-bit tile's 256 entries are matched once, with how far each moves; 24-bit pixels
         // by the exact search.
         for (int c = 0; c <= state_.LastColumn; ++c)
-            for (const ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
+            for (const Image::ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
                 if (tile.BitCount == 8) {
-                    const auto colours = PaletteColours(tile);
+                    const auto colours = Image::PaletteColours(tile);
                     const bool keep = opened && tile.Palette == state_.OpenedPalette;
                     auto& map = maps_.emplace_back();
                     for (int i = 0; i < 256; ++i) {
@@ -255,7 +256,7 @@ public:
                 }
         std::size_t next = 0;
         for (int c = 0; c <= state_.LastColumn; ++c)
-            for (const ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
+            for (const Image::ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
                 mapOf_.push_back(tile.BitCount == 8 ? &maps_[next++] : nullptr);
     }
 
@@ -277,23 +278,23 @@ public:
         std::int64_t changed = 0;
         std::uint32_t largest = 0;
         const std::size_t width = std::size_t(image_.Width);
-        const int columns = image_.Width / TileWidth;
+        const int columns = image_.Width / Image::TileWidth;
         for (int row = first; row < last; ++row) {
-            const int r = row / TileHeight;
-            const int y = row % TileHeight;
+            const int r = row / Image::TileHeight;
+            const int y = row % Image::TileHeight;
             std::uint8_t* out = image_.Pixels.data() + std::size_t(row) * width;
             std::size_t cell = 0;
-            for (int c = 0; c < columns; ++c, out += TileWidth) {
+            for (int c = 0; c < columns; ++c, out += Image::TileWidth) {
                 const auto& tiles =
                     c <= state_.LastColumn ? state_.TileGrid[std::size_t(c)].Tiles : noTiles_;
                 const std::size_t cellIndex = cell + std::size_t(r);
                 cell += tiles.size();
                 if (r >= int(tiles.size())) {
-                    std::fill_n(out, TileWidth, fill_.FillIndex);
+                    std::fill_n(out, Image::TileWidth, fill_.FillIndex);
                 } else if (const EntryMap* map = mapOf_[cellIndex]) {
                     const std::uint8_t* pixel =
-                        &tiles[std::size_t(r)].Pixels[std::size_t(y) * TileWidth];
-                    for (int x = 0; x < TileWidth; ++x) {
+                        &tiles[std::size_t(r)].Pixels[std::size_t(y) * Image::TileWidth];
+                    for (int x = 0; x < Image::TileWidth; ++x) {
                         out[x] = map->Index[pixel[x]];
                         if constexpr (Count) {
                             const std::uint32_t change = map->Change[pixel[x]];
@@ -303,12 +304,12 @@ public:
                     }
                 } else {
                     const std::uint8_t* pixel =
-                        &tiles[std::size_t(r)].Pixels[std::size_t(y) * TileWidth * 3];
+                        &tiles[std::size_t(r)].Pixels[std::size_t(y) * Image::TileWidth * 3];
                     std::int32_t lastColour = -1;
                     std::uint8_t lastIndex = 0;
                     std::uint32_t lastChange = 0;
-                    for (int x = 0; x < TileWidth; ++x, pixel += 3) {
-                        const std::int32_t colour = Colour::FromBgr(pixel).Value();
+                    for (int x = 0; x < Image::TileWidth; ++x, pixel += 3) {
+                        const std::int32_t colour = Image::Colour::FromBgr(pixel).Value();
                         if (colour != lastColour) {
                             lastColour = colour;
                             lastIndex = matcher_->Nearest(colour);
@@ -341,8 +342,8 @@ public:
             return;
         const std::int32_t from = std::int32_t(largest & 0xFFFFFF);
         report.LargestLevels = int(largest >> 24);
-        report.LargestFrom = Colour::FromValue(from);
-        report.LargestTo = Colour::FromValue(saved_[matcher_->Nearest(from)]);
+        report.LargestFrom = Image::Colour::FromValue(from);
+        report.LargestTo = Image::Colour::FromValue(saved_[matcher_->Nearest(from)]);
     }
 
 private:
@@ -351,7 +352,8 @@ private:
     // when the colour stays.
     static std::uint32_t ChangeKey(std::int32_t colour, std::int32_t saved)
     {
-        const int levels = LevelsApart(Colour::FromValue(colour), Colour::FromValue(saved));
+        const int levels =
+            LevelsApart(Image::Colour::FromValue(colour), Image::Colour::FromValue(saved));
         return levels == 0 ? 0 : std::uint32_t(levels) << 24 | std::uint32_t(colour);
     }
 
@@ -362,8 +364,8 @@ private:
     };
 
     const AssemblerState& state_;
-    const std::vector<ImageData> noTiles_; // a free column's
-    ImageData& image_;
+    const std::vector<Image::ImageData> noTiles_; // a free column's
+    Image::ImageData& image_;
     TilesetPalette fill_;
     std::optional<PaletteMatcher> matcher_;
     std::array<std::int32_t, 256> saved_{};
@@ -373,8 +375,8 @@ private:
 
 } // namespace
 
-void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,
-                    ComposeReport* report)
+void ComposeTileset(const AssemblerState& state, Image::ImageData& image,
+                    Platform::Progress& status, ComposeReport* report)
 {
     if (state.Empty())
         return;
@@ -415,7 +417,7 @@ void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Pro
     status.Refresh();
 }
 
-void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport& report)
+void ComposeForView(const AssemblerState& state, Image::ImageData& image, ComposeReport& report)
 {
     report = {};
     if (state.Empty())
@@ -434,7 +436,7 @@ void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport
                        std::uint32_t(lower.LargestLevels) << 24 | lower.LargestFrom.Value());
 }
 
-std::string ColourName(Colour colour)
+std::string ColourName(Image::Colour colour)
 {
     const int high = std::max({colour.Red, colour.Green, colour.Blue});
     const int low = std::min({colour.Red, colour.Green, colour.Blue});
@@ -469,7 +471,7 @@ std::string DescribeSavedColours(const ComposeReport& report)
                        std::to_string(report.LargestLevels) + " levels";
     if (report.LargestLevels == 0)
         return text;
-    const auto hex = [](Colour c) {
+    const auto hex = [](Image::Colour c) {
         char digits[8];
         std::snprintf(digits, sizeof digits, "#%02X%02X%02X", c.Red, c.Green, c.Blue);
         return std::string(digits);
@@ -478,4 +480,4 @@ std::string DescribeSavedColours(const ComposeReport& report)
            " becomes " + hex(report.LargestTo) + ")";
 }
 
-} // namespace TileModule
+} // namespace Assembler

@@ -10,12 +10,12 @@
 #include "image/colour.h"
 #include "platform/progress.h"
 
-namespace TileModule {
+namespace Assembler {
 
 // The index of the palette entry nearest to `colour`, by the difference of packed colour values
 // (red + 256 * green + 65536 * blue), the lowest index among equals: the exhaustive search in
 // index order, kept as the rule's definition.
-int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette);
+int NearestPaletteIndex(std::int32_t colour, const std::vector<Image::PaletteEntry>& palette);
 
 // Gives, for any colour, the index NearestPaletteIndex gives. Along the packed colour values the
 // answer changes only at the midpoints between neighbouring distinct palette values (a midpoint
@@ -26,7 +26,7 @@ int NearestPaletteIndex(std::int32_t colour, const std::vector<RGBQUAD>& palette
 class PaletteMatcher
 {
 public:
-    explicit PaletteMatcher(const std::vector<RGBQUAD>& palette);
+    explicit PaletteMatcher(const std::vector<Image::PaletteEntry>& palette);
     // Inline: composition asks it of every pixel of a 24-bit tile.
     std::uint8_t Nearest(std::int32_t colour) const
     {
@@ -52,10 +52,10 @@ private:
 // 256-colour median cut when it has more, and the entry nearest its top-left colour.
 struct TilesetPalette
 {
-    std::vector<RGBQUAD> Palette;
+    std::vector<Image::PaletteEntry> Palette;
     std::uint8_t FillIndex = 0;
 };
-TilesetPalette PaletteOfFirstTile(const ImageData& firstTile);
+TilesetPalette PaletteOfFirstTile(const Image::ImageData& firstTile);
 
 // The palette a save of the grid composes onto: the one the user chose, free cells taking its
 // entry nearest the key colour, or else the first tile's.
@@ -69,15 +69,15 @@ struct ComposeReport
 {
     std::int64_t PixelsChanged = 0;
     int LargestLevels = 0;
-    Colour LargestFrom;
-    Colour LargestTo;
+    Image::Colour LargestFrom;
+    Image::Colour LargestTo;
 
     friend bool operator==(const ComposeReport&, const ComposeReport&) = default;
 };
 
 // The largest channel difference of two colours, in levels. Inline, as composition asks it of
 // every pixel it counts.
-constexpr int LevelsApart(Colour a, Colour b)
+constexpr int LevelsApart(Image::Colour a, Image::Colour b)
 {
     const auto apart = [](int x, int y) { return x > y ? x - y : y - x; };
     const int red = apart(a.Red, b.Red);
@@ -91,7 +91,7 @@ constexpr int LevelsApart(Colour a, Colour b)
 std::string DescribeSavedColours(const ComposeReport& report);
 
 // A plain word for a colour's hue, with its article: "a red", "an orange", "a grey".
-std::string ColourName(Colour colour);
+std::string ColourName(Image::Colour colour);
 
 // Composes the grid into one 8-bit image on SavedPalette (the first tile's unless one was chosen),
 // rows top-down, columns of the grid's Rows (at least an opened tileset's columns, its free cells
@@ -100,11 +100,11 @@ std::string ColourName(Colour colour);
 // `status`: busy, the three stages, the maximum Width * Height, the running count and one
 // event pump per pixel row. An empty grid leaves `image` and `status` untouched. `report`, when
 // given, receives what the palette did, counted as the pixels are matched.
-void ComposeTileset(const AssemblerState& state, ImageData& image, Platform::Progress& status,
-                    ComposeReport* report = nullptr);
+void ComposeTileset(const AssemblerState& state, Image::ImageData& image,
+                    Platform::Progress& status, ComposeReport* report = nullptr);
 
 // Composes as ComposeTileset does, byte for byte, with nothing to report on the way: the halves
 // of the picture on two cores at once. For showing the colours a save will give.
-void ComposeForView(const AssemblerState& state, ImageData& image, ComposeReport& report);
+void ComposeForView(const AssemblerState& state, Image::ImageData& image, ComposeReport& report);
 
-} // namespace TileModule
+} // namespace Assembler

@@ -5,7 +5,7 @@
 #include "assembler/tile_grid.h"
 #include "image/tile_image.h"
 
-namespace TileModule {
+namespace Assembler {
 
 namespace {
 
@@ -22,28 +22,28 @@ template<typename State> auto& TileIn(State& state, int index)
 
 } // namespace
 
-const ImageData& TileOf(const AssemblerState& state, int index)
+const Image::ImageData& TileOf(const AssemblerState& state, int index)
 {
     return TileIn(state, index);
 }
 
-std::vector<ImageData> TilesOf(const AssemblerState& state)
+std::vector<Image::ImageData> TilesOf(const AssemblerState& state)
 {
-    std::vector<ImageData> tiles;
+    std::vector<Image::ImageData> tiles;
     if (state.Empty())
         return tiles;
     for (int c = 0; c <= state.LastColumn; ++c)
-        for (const ImageData& tile : state.TileGrid[std::size_t(c)].Tiles)
+        for (const Image::ImageData& tile : state.TileGrid[std::size_t(c)].Tiles)
             tiles.push_back(tile);
     return tiles;
 }
 
-void SetTiles(AssemblerState& state, std::vector<ImageData> tiles)
+void SetTiles(AssemblerState& state, std::vector<Image::ImageData> tiles)
 {
     if (tiles.empty()) {
         // As emptying the grid leaves it: one column holding one empty tile.
         state.TileGrid.assign(1, TileColumn{});
-        state.TileGrid[0].Tiles.assign(1, ImageData{});
+        state.TileGrid[0].Tiles.assign(1, Image::ImageData{});
         state.LastColumn = -1;
         state.RowsInLastColumn = -1;
         return;
@@ -70,16 +70,16 @@ void RemoveTile(AssemblerState& state, int index)
 {
     if (!InGrid(state, index))
         return;
-    std::vector<ImageData> tiles = TilesOf(state);
+    std::vector<Image::ImageData> tiles = TilesOf(state);
     tiles.erase(tiles.begin() + index);
     SetTiles(state, std::move(tiles));
 }
 
-void ReplaceTile(AssemblerState& state, int index, const ImageData& tile)
+void ReplaceTile(AssemblerState& state, int index, const Image::ImageData& tile)
 {
     if (!InGrid(state, index))
         return;
-    CopyImage(tile, TileIn(state, index));
+    Image::CopyImage(tile, TileIn(state, index));
 }
 
 bool MoveTile(AssemblerState& state, int index, int step)
@@ -91,17 +91,19 @@ bool MoveTile(AssemblerState& state, int index, int step)
     return true;
 }
 
-std::optional<Refusal> InsertTile(AssemblerState& state, int index, const ImageData& tile)
+std::optional<Image::Refusal> InsertTile(AssemblerState& state, int index,
+                                         const Image::ImageData& tile)
 {
     if (state.Empty() && index == 0)
         return AddTile(state, tile);
     if (state.TileCount() >= state.Capacity())
-        return Refusal{Refusal::Kind::GridFull, GridFullText};
+        return Image::Refusal{Image::Refusal::Kind::GridFull, GridFullText};
     if (index < 0 || index > state.TileCount())
-        return Refusal{Refusal::Kind::NotATile, "there is no such place in the tileset"};
-    std::vector<ImageData> tiles = TilesOf(state);
-    tiles.insert(tiles.begin() + index, ImageData{});
-    CopyImage(tile, tiles[std::size_t(index)]);
+        return Image::Refusal{Image::Refusal::Kind::NotATile,
+                              "there is no such place in the tileset"};
+    std::vector<Image::ImageData> tiles = TilesOf(state);
+    tiles.insert(tiles.begin() + index, Image::ImageData{});
+    Image::CopyImage(tile, tiles[std::size_t(index)]);
     SetTiles(state, std::move(tiles));
     return std::nullopt;
 }
@@ -110,7 +112,7 @@ bool MoveTileTo(AssemblerState& state, int from, int to)
 {
     if (!InGrid(state, from) || !InGrid(state, to) || from == to)
         return false;
-    std::vector<ImageData> tiles = TilesOf(state);
+    std::vector<Image::ImageData> tiles = TilesOf(state);
     if (from < to)
         std::rotate(tiles.begin() + from, tiles.begin() + from + 1, tiles.begin() + to + 1);
     else
@@ -121,14 +123,14 @@ bool MoveTileTo(AssemblerState& state, int from, int to)
 
 namespace {
 
-Refusal NotOpenable(std::string reason)
+Image::Refusal NotOpenable(std::string reason)
 {
-    return {Refusal::Kind::NotOpenable, std::move(reason)};
+    return {Image::Refusal::Kind::NotOpenable, std::move(reason)};
 }
 
 } // namespace
 
-OpenedTileset OpenTileset(const ImageData& tileset)
+OpenedTileset OpenTileset(const Image::ImageData& tileset)
 {
     OpenedTileset opened;
     if (tileset.BitCount != 8) {
@@ -136,22 +138,22 @@ OpenedTileset OpenTileset(const ImageData& tileset)
                                      " bits per pixel; a tileset has 8");
         return opened;
     }
-    if (tileset.Width <= 0 || tileset.Height <= 0 || tileset.Width % TileWidth != 0 ||
-        tileset.Height % TileHeight != 0) {
+    if (tileset.Width <= 0 || tileset.Height <= 0 || tileset.Width % Image::TileWidth != 0 ||
+        tileset.Height % Image::TileHeight != 0) {
         opened.Refused =
             NotOpenable("its sides (" + std::to_string(tileset.Width) + " x " +
                         std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72");
         return opened;
     }
-    const int columns = tileset.Width / TileWidth;
-    const int rows = tileset.Height / TileHeight;
+    const int columns = tileset.Width / Image::TileWidth;
+    const int rows = tileset.Height / Image::TileHeight;
     if (columns > GridColumns || rows > GridRows) {
         opened.Refused =
             NotOpenable("it has " + std::to_string(columns) + " columns of " +
                         std::to_string(rows) + " tiles; a tileset holds 11 columns of 12");
         return opened;
     }
-    if (tileset.Palette.size() != PaletteEntries ||
+    if (tileset.Palette.size() != Image::PaletteEntries ||
         tileset.Pixels.size() != std::size_t(tileset.Width) * std::size_t(tileset.Height)) {
         opened.Refused = NotOpenable("the picture is incomplete");
         return opened;
@@ -161,13 +163,13 @@ OpenedTileset OpenTileset(const ImageData& tileset)
     std::size_t tiles = 1;
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
-            ImageData tile;
-            tile.Width = TileWidth;
-            tile.Height = TileHeight;
+            Image::ImageData tile;
+            tile.Width = Image::TileWidth;
+            tile.Height = Image::TileHeight;
             tile.BitCount = 8;
             tile.Palette = tileset.Palette;
-            tile.Pixels.resize(std::size_t(TileWidth) * TileHeight);
-            CutTile(tileset, c, r, tile);
+            tile.Pixels.resize(std::size_t(Image::TileWidth) * Image::TileHeight);
+            Image::CutTile(tileset, c, r, tile);
             if (std::any_of(tile.Pixels.begin(), tile.Pixels.end(),
                             [blank](std::uint8_t index) { return index != blank; }))
                 tiles = opened.Tiles.size() + 1;
@@ -178,7 +180,7 @@ OpenedTileset OpenTileset(const ImageData& tileset)
     opened.Rows = std::int16_t(rows);
     opened.Columns = columns;
     opened.Palette = tileset.Palette;
-    opened.KeyColour = PixelColour(tileset, 0);
+    opened.KeyColour = Image::PixelColour(tileset, 0);
     return opened;
 }
 
@@ -193,21 +195,22 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
             !states_.empty() && states_[at_].OpenedPalette &&
                     *states_[at_].OpenedPalette == state.OpenedPalette
                 ? states_[at_].OpenedPalette
-                : std::make_shared<const std::vector<RGBQUAD>>(state.OpenedPalette);
+                : std::make_shared<const std::vector<Image::PaletteEntry>>(state.OpenedPalette);
     snapshot.ChosenPalette = state.ChosenPalette;
     snapshot.ChosenPaletteName = state.ChosenPaletteName;
     snapshot.KeyColour = state.KeyColour;
     snapshot.ZoomBackground = state.ZoomBackground;
-    const std::vector<std::shared_ptr<const ImageData>> none;
+    const std::vector<std::shared_ptr<const Image::ImageData>> none;
     const auto& previous = states_.empty() ? none : states_[at_].Tiles;
-    const std::vector<ImageData> tiles = TilesOf(state);
+    const std::vector<Image::ImageData> tiles = TilesOf(state);
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         // A change touches few tiles: the same tile is found at its old place or one beside it.
-        std::shared_ptr<const ImageData> shared;
+        std::shared_ptr<const Image::ImageData> shared;
         for (std::size_t j : {i, i + 1, i - 1})
             if (!shared && j < previous.size() && *previous[j] == tiles[i])
                 shared = previous[j];
-        snapshot.Tiles.push_back(shared ? shared : std::make_shared<const ImageData>(tiles[i]));
+        snapshot.Tiles.push_back(shared ? shared
+                                        : std::make_shared<const Image::ImageData>(tiles[i]));
     }
     return snapshot;
 }
@@ -215,13 +218,14 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
 void GridHistory::Restore(AssemblerState& state) const
 {
     const Snapshot& snapshot = states_[at_];
-    std::vector<ImageData> tiles;
+    std::vector<Image::ImageData> tiles;
     for (const auto& tile : snapshot.Tiles)
         tiles.push_back(*tile);
     state.Rows = snapshot.Rows;
     SetTiles(state, std::move(tiles));
     state.Columns = snapshot.Columns;
-    state.OpenedPalette = snapshot.OpenedPalette ? *snapshot.OpenedPalette : std::vector<RGBQUAD>{};
+    state.OpenedPalette =
+        snapshot.OpenedPalette ? *snapshot.OpenedPalette : std::vector<Image::PaletteEntry>{};
     state.ChosenPalette = snapshot.ChosenPalette;
     state.ChosenPaletteName = snapshot.ChosenPaletteName;
     state.KeyColour = snapshot.KeyColour;
@@ -268,4 +272,4 @@ std::optional<int> GridHistory::Redo(AssemblerState& state)
     return place;
 }
 
-} // namespace TileModule
+} // namespace Assembler

@@ -13,13 +13,13 @@
 // it, and the history that undoes and redoes those changes. Tiles are counted in the grid's own
 // order, down each column of Rows and then the next column: tile n lies in cell (n / Rows,
 // n % Rows).
-namespace TileModule {
+namespace Assembler {
 
 // The tiles of the grid in its order.
-std::vector<ImageData> TilesOf(const AssemblerState& state);
+std::vector<Image::ImageData> TilesOf(const AssemblerState& state);
 
 // Tile `index` of the grid, which must hold it.
-const ImageData& TileOf(const AssemblerState& state, int index);
+const Image::ImageData& TileOf(const AssemblerState& state, int index);
 
 // The index of the tile in cell (`column`, `row`), or nothing when the cell holds no tile.
 std::optional<int> TileAt(const AssemblerState& state, int column, int row);
@@ -27,7 +27,7 @@ std::optional<int> TileAt(const AssemblerState& state, int column, int row);
 // Refills the grid with `tiles` in order, as adding them one by one would: the same columns of
 // Rows and counters (an empty list empties the grid). Rows, KeyColour and the zoom background
 // are not touched. Requires at most Capacity() tiles.
-void SetTiles(AssemblerState& state, std::vector<ImageData> tiles);
+void SetTiles(AssemblerState& state, std::vector<Image::ImageData> tiles);
 
 // Removes tile `index`; the tiles after it move up one place, so every column stays packed.
 // Removing the first makes the next one the first, whose palette is then the tileset's;
@@ -35,7 +35,7 @@ void SetTiles(AssemblerState& state, std::vector<ImageData> tiles);
 void RemoveTile(AssemblerState& state, int index);
 
 // Puts a copy of `tile` (already through the key-colour rule) in the place of tile `index`.
-void ReplaceTile(AssemblerState& state, int index, const ImageData& tile);
+void ReplaceTile(AssemblerState& state, int index, const Image::ImageData& tile);
 
 // Trades tile `index` with its neighbour `step` places on (-1 earlier, +1 later); nothing when
 // that neighbour does not exist. Returns whether the tiles moved.
@@ -44,7 +44,8 @@ bool MoveTile(AssemblerState& state, int index, int step);
 // Puts a copy of `tile` (already through the key-colour rule) in place `index` (0 to TileCount()),
 // the tiles from there on moving one place on; refuses a full grid (GridFull) and a place
 // outside the grid, leaving the grid as it was.
-std::optional<Refusal> InsertTile(AssemblerState& state, int index, const ImageData& tile);
+std::optional<Image::Refusal> InsertTile(AssemblerState& state, int index,
+                                         const Image::ImageData& tile);
 
 // Takes tile `from` out and puts it in place `to`, the tiles between shifting one place towards
 // `from`, as moving it step by step would. Returns whether the tiles moved.
@@ -53,12 +54,13 @@ bool MoveTileTo(AssemblerState& state, int from, int to);
 // The tiles of an 8-bit tileset, to start a grid from, its shape and key colour; or why not.
 struct OpenedTileset
 {
-    std::vector<ImageData> Tiles;   // each on the tileset's palette
-    std::int32_t KeyColour = 0;     // the tileset's top-left colour
-    std::optional<Refusal> Refused; // nothing when the tileset opens
-    std::int16_t Rows = GridRows;   // its tiles per column
-    std::int32_t Columns = 0;       // its columns, free cells included
-    std::vector<RGBQUAD> Palette{}; // its palette, which its tiles keep their indices on
+    std::vector<Image::ImageData> Tiles;   // each on the tileset's palette
+    std::int32_t KeyColour = 0;            // the tileset's top-left colour
+    std::optional<Image::Refusal> Refused; // nothing when the tileset opens
+    std::int16_t Rows = GridRows;          // its tiles per column
+    std::int32_t Columns = 0;              // its columns, free cells included
+    std::vector<Image::PaletteEntry>
+        Palette{}; // its palette, which its tiles keep their indices on
 };
 
 // Cuts `tileset` into its tiles, column by column, with its rows per column: it must be 8-bit and
@@ -66,7 +68,7 @@ struct OpenedTileset
 // is not blank (every pixel the top-left pixel's index, what a save writes into a cell with no
 // tile) are free cells, not tiles; a blank cell before that is a tile, and the first cell always
 // is. A grid of that shape saves as the same picture again.
-OpenedTileset OpenTileset(const ImageData& tileset);
+OpenedTileset OpenTileset(const Image::ImageData& tileset);
 
 // The grid as it was after each change, with the change's label: tiles shared between the
 // states they belong to, so a long history costs the tiles that changed, not a copy of the grid
@@ -106,11 +108,12 @@ public:
 private:
     struct Snapshot
     {
-        std::vector<std::shared_ptr<const ImageData>> Tiles;
+        std::vector<std::shared_ptr<const Image::ImageData>> Tiles;
         std::int16_t Rows = GridRows;
         std::int32_t Columns = 0;
-        std::shared_ptr<const std::vector<RGBQUAD>> OpenedPalette;
-        std::vector<RGBQUAD> ChosenPalette; // empty but for the steps after one was chosen
+        std::shared_ptr<const std::vector<Image::PaletteEntry>> OpenedPalette;
+        std::vector<Image::PaletteEntry>
+            ChosenPalette; // empty but for the steps after one was chosen
         std::string ChosenPaletteName;
         std::int32_t KeyColour = 0;
         std::optional<std::int32_t> ZoomBackground;
@@ -127,4 +130,4 @@ private:
     std::optional<std::size_t> saved_;
 };
 
-} // namespace TileModule
+} // namespace Assembler

@@ -4,31 +4,31 @@
 #include "image/colour.h"
 #include "image/tile_image.h"
 
-namespace TileModule {
+namespace Assembler {
 
-bool IsTile(const ImageData& tile)
+bool IsTile(const Image::ImageData& tile)
 {
-    return tile.Width == TileWidth && tile.Height == TileHeight &&
+    return tile.Width == Image::TileWidth && tile.Height == Image::TileHeight &&
            (tile.BitCount == 8 || tile.BitCount == 24) &&
            tile.Pixels.size() ==
-               std::size_t(modFileBMP::RowStride(tile, tile.BitCount)) * TileHeight &&
-           (tile.BitCount == 24 || tile.Palette.size() == PaletteEntries);
+               std::size_t(Image::RowStride(tile, tile.BitCount)) * Image::TileHeight &&
+           (tile.BitCount == 24 || tile.Palette.size() == Image::PaletteEntries);
 }
 
-std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile)
+std::optional<Image::Refusal> AddTile(AssemblerState& state, const Image::ImageData& tile)
 {
     if (tile.BitCount == 0 && tile.Pixels.empty())
-        return Refusal{Refusal::Kind::NotATile, "no tile is loaded"};
+        return Image::Refusal{Image::Refusal::Kind::NotATile, "no tile is loaded"};
     if (!IsTile(tile))
-        return Refusal{Refusal::Kind::NotATile, NotATileText};
-    ImageData copy;
-    CopyImage(tile, copy);
+        return Image::Refusal{Image::Refusal::Kind::NotATile, NotATileText};
+    Image::ImageData copy;
+    Image::CopyImage(tile, copy);
     if (state.Empty()) {
         state.TileGrid.assign(1, TileColumn{});
         state.TileGrid[0].Tiles.push_back(std::move(copy));
         state.LastColumn = 0;
         state.RowsInLastColumn = 1;
-        state.ZoomBackground = PixelColour(tile, 0);
+        state.ZoomBackground = Image::PixelColour(tile, 0);
     } else if (state.RowsInLastColumn < state.Rows) {
         state.TileGrid[state.LastColumn].Tiles.push_back(std::move(copy));
         ++state.RowsInLastColumn;
@@ -38,7 +38,7 @@ std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile)
         state.TileGrid[state.LastColumn].Tiles.assign(1, std::move(copy));
         state.RowsInLastColumn = 1;
     } else {
-        return Refusal{Refusal::Kind::GridFull, GridFullText};
+        return Image::Refusal{Image::Refusal::Kind::GridFull, GridFullText};
     }
     return std::nullopt;
 }
@@ -46,7 +46,7 @@ std::optional<Refusal> AddTile(AssemblerState& state, const ImageData& tile)
 void EmptyTileGrid(AssemblerState& state)
 {
     state.TileGrid.assign(1, TileColumn{});
-    state.TileGrid[0].Tiles.assign(1, ImageData{});
+    state.TileGrid[0].Tiles.assign(1, Image::ImageData{});
     state.LastColumn = -1;
     state.RowsInLastColumn = -1;
     state.Rows = GridRows;
@@ -56,11 +56,11 @@ void EmptyTileGrid(AssemblerState& state)
     state.ChosenPaletteName.clear();
 }
 
-void ApplyKeyColour(AssemblerState& state, ImageData& image)
+void ApplyKeyColour(AssemblerState& state, Image::ImageData& image)
 {
     if (image.Pixels.empty() || (image.BitCount != 8 && image.BitCount != 24))
         return;
-    const std::int32_t colour = PixelColour(image, 0);
+    const std::int32_t colour = Image::PixelColour(image, 0);
     if (state.Empty()) {
         state.KeyColour = colour;
         return;
@@ -73,12 +73,12 @@ void ApplyKeyColour(AssemblerState& state, ImageData& image)
         return;
     }
     // A 24-bit tile has no palette entry to rewrite: its pixels of that colour change instead.
-    const RGBQUAD key = ColourToQuad(state.KeyColour);
-    const std::size_t stride = modFileBMP::RowStride(image, 24);
+    const Image::PaletteEntry key = ColourToQuad(state.KeyColour);
+    const std::size_t stride = Image::RowStride(image, 24);
     const std::size_t used = std::size_t(std::max(image.Width, 0)) * 3;
     for (std::size_t row = 0; row + stride <= image.Pixels.size(); row += stride) {
         for (std::size_t p = row; p < row + used; p += 3) {
-            if (PixelColour(image, p) == colour) {
+            if (Image::PixelColour(image, p) == colour) {
                 image.Pixels[p] = key.rgbBlue;
                 image.Pixels[p + 1] = key.rgbGreen;
                 image.Pixels[p + 2] = key.rgbRed;
@@ -98,15 +98,15 @@ void SetTileTransparent(AssemblerState& state, Platform::DrawingSurface& surface
     }
     if (corner == state.KeyColour)
         return;
-    for (int x = 0; x <= TileWidth; ++x)
-        for (int y = 0; y <= TileHeight; ++y)
+    for (int x = 0; x <= Image::TileWidth; ++x)
+        for (int y = 0; y <= Image::TileHeight; ++y)
             if (surface.GetPixel(x, y) == corner)
                 surface.SetPixelV(x, y, state.KeyColour);
 }
 
-RGBQUAD ColourToQuad(std::int32_t colour)
+Image::PaletteEntry ColourToQuad(std::int32_t colour)
 {
-    return Colour::FromValue(colour).Quad();
+    return Image::Colour::FromValue(colour).Quad();
 }
 
-} // namespace TileModule
+} // namespace Assembler

@@ -1,6 +1,6 @@
 #include "assembler/tileset_document.h"
 
-namespace TileModule {
+namespace Assembler {
 
 TilesetDocument::TilesetDocument()
 {
@@ -18,15 +18,15 @@ bool TilesetDocument::Apply(const std::string& label,
     return true;
 }
 
-void TilesetDocument::ApplyKeyColour(ImageData& image)
+void TilesetDocument::ApplyKeyColour(Image::ImageData& image)
 {
-    TileModule::ApplyKeyColour(grid_, image);
+    Assembler::ApplyKeyColour(grid_, image);
 }
 
-std::optional<Refusal> TilesetDocument::Add(ImageData& tile)
+std::optional<Image::Refusal> TilesetDocument::Add(Image::ImageData& tile)
 {
     ApplyKeyColour(tile);
-    std::optional<Refusal> refusal;
+    std::optional<Image::Refusal> refusal;
     Apply(
         "Add Tile",
         [&](AssemblerState& grid) {
@@ -38,14 +38,14 @@ std::optional<Refusal> TilesetDocument::Add(ImageData& tile)
     return refusal;
 }
 
-std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
+std::size_t TilesetDocument::AddAll(std::vector<Image::ImageData> tiles)
 {
     std::size_t added = 0;
     Apply(
         tiles.size() == 1 ? "Add Tile" : "Add Tiles",
         [&](AssemblerState& grid) {
-            for (ImageData& tile : tiles) {
-                TileModule::ApplyKeyColour(grid, tile);
+            for (Image::ImageData& tile : tiles) {
+                Assembler::ApplyKeyColour(grid, tile);
                 if (AddTile(grid, tile))
                     break;
                 ++added;
@@ -56,14 +56,14 @@ std::size_t TilesetDocument::AddAll(std::vector<ImageData> tiles)
     return added;
 }
 
-std::size_t TilesetDocument::InsertAll(int index, std::vector<ImageData> tiles)
+std::size_t TilesetDocument::InsertAll(int index, std::vector<Image::ImageData> tiles)
 {
     std::size_t inserted = 0;
     Apply(
         tiles.size() == 1 ? "Insert Tile" : "Insert Tiles",
         [&](AssemblerState& grid) {
-            for (ImageData& tile : tiles) {
-                TileModule::ApplyKeyColour(grid, tile);
+            for (Image::ImageData& tile : tiles) {
+                Assembler::ApplyKeyColour(grid, tile);
                 if (InsertTile(grid, index + int(inserted), tile))
                     break;
                 ++inserted;
@@ -119,4 +119,4 @@ void TilesetDocument::MarkSaved()
     touched_ = false;
 }
 
-} // namespace TileModule
+} // namespace Assembler

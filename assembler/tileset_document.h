@@ -9,7 +9,7 @@
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 
-namespace TileModule {
+namespace Assembler {
 
 // The tileset being assembled: the grid with its key colour and the zoom view's background,
 // every change to it a labelled step of its history, and which step is the one on disk. It
@@ -31,19 +31,19 @@ public:
 
     // The key-colour rule on `image` against this tileset (changes `image`, and on an empty grid
     // the key colour).
-    void ApplyKeyColour(ImageData& image);
+    void ApplyKeyColour(Image::ImageData& image);
 
     // "Add to tileset": the key-colour rule on `tile`, changed in place as the Assembler's
     // current tile is, then the tile after the last one, or why not (AddTile's refusals). Either
     // way the tileset counts as changed afterwards.
-    std::optional<Refusal> Add(ImageData& tile);
+    std::optional<Image::Refusal> Add(Image::ImageData& tile);
 
     // Adds each of `tiles` in order as Add does, as one step: the way both the window (files
     // dropped) and quorvant-tool add several. Stops at a full grid; returns how many were added.
-    std::size_t AddAll(std::vector<ImageData> tiles);
+    std::size_t AddAll(std::vector<Image::ImageData> tiles);
     // Puts `tiles` in order before tile `index` (0 to TileCount()), each through the key-colour
     // rule, as one step "Insert Tiles"; stops at a full grid. Returns how many went in.
-    std::size_t InsertAll(int index, std::vector<ImageData> tiles);
+    std::size_t InsertAll(int index, std::vector<Image::ImageData> tiles);
 
     // Empties the grid as a step that can be undone; the zoom view's background is its own
     // again, and the empty grid counts as saved.
@@ -75,4 +75,4 @@ private:
     bool touched_ = false;
 };
 
-} // namespace TileModule
+} // namespace Assembler

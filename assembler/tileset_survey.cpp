@@ -10,48 +10,50 @@
 #include "image/colour.h"
 #include "image/tile_image.h"
 
-namespace TileModule {
+namespace Assembler {
 
-std::int32_t ColourAt(const ImageData& picture, int x, int y)
+std::int32_t ColourAt(const Image::ImageData& picture, int x, int y)
 {
-    const std::size_t stride = std::size_t(modFileBMP::RowStride(picture, picture.BitCount));
+    const std::size_t stride = std::size_t(Image::RowStride(picture, picture.BitCount));
     const std::size_t bytes = picture.BitCount == 24 ? 3 : 1;
-    return PixelColour(picture, std::size_t(y) * stride + std::size_t(x) * bytes);
+    return Image::PixelColour(picture, std::size_t(y) * stride + std::size_t(x) * bytes);
 }
 
-TilePixels CellPixels(const ImageData& picture, int column, int row)
+TilePixels CellPixels(const Image::ImageData& picture, int column, int row)
 {
-    TilePixels pixels(std::size_t(TileWidth) * TileHeight);
-    const std::size_t stride = std::size_t(modFileBMP::RowStride(picture, picture.BitCount));
+    TilePixels pixels(std::size_t(Image::TileWidth) * Image::TileHeight);
+    const std::size_t stride = std::size_t(Image::RowStride(picture, picture.BitCount));
     if (picture.BitCount == 8) {
-        const auto colours = PaletteColours(picture);
-        for (int y = 0; y < TileHeight; ++y) {
-            const std::uint8_t* from = picture.Pixels.data() +
-                                       (std::size_t(row) * TileHeight + std::size_t(y)) * stride +
-                                       std::size_t(column) * TileWidth;
-            for (int x = 0; x < TileWidth; ++x)
-                pixels[std::size_t(y) * TileWidth + std::size_t(x)] = colours[from[x]];
+        const auto colours = Image::PaletteColours(picture);
+        for (int y = 0; y < Image::TileHeight; ++y) {
+            const std::uint8_t* from =
+                picture.Pixels.data() +
+                (std::size_t(row) * Image::TileHeight + std::size_t(y)) * stride +
+                std::size_t(column) * Image::TileWidth;
+            for (int x = 0; x < Image::TileWidth; ++x)
+                pixels[std::size_t(y) * Image::TileWidth + std::size_t(x)] = colours[from[x]];
         }
     } else {
-        for (int y = 0; y < TileHeight; ++y) {
-            const std::uint8_t* from = picture.Pixels.data() +
-                                       (std::size_t(row) * TileHeight + std::size_t(y)) * stride +
-                                       std::size_t(column) * TileWidth * 3;
-            for (int x = 0; x < TileWidth; ++x)
-                pixels[std::size_t(y) * TileWidth + std::size_t(x)] =
-                    Colour::FromBgr(from + 3 * x).Value();
+        for (int y = 0; y < Image::TileHeight; ++y) {
+            const std::uint8_t* from =
+                picture.Pixels.data() +
+                (std::size_t(row) * Image::TileHeight + std::size_t(y)) * stride +
+                std::size_t(column) * Image::TileWidth * 3;
+            for (int x = 0; x < Image::TileWidth; ++x)
+                pixels[std::size_t(y) * Image::TileWidth + std::size_t(x)] =
+                    Image::Colour::FromBgr(from + 3 * x).Value();
         }
     }
     return pixels;
 }
 
-std::vector<TilePixels> TilesOfPicture(const ImageData& picture)
+std::vector<TilePixels> TilesOfPicture(const Image::ImageData& picture)
 {
     std::vector<TilePixels> tiles;
     if (picture.BitCount != 8 && picture.BitCount != 24)
         return tiles;
-    for (int c = 0; c < picture.Width / TileWidth; ++c)
-        for (int r = 0; r < picture.Height / TileHeight; ++r)
+    for (int c = 0; c < picture.Width / Image::TileWidth; ++c)
+        for (int r = 0; r < picture.Height / Image::TileHeight; ++r)
             tiles.push_back(CellPixels(picture, c, r));
     return tiles;
 }
@@ -73,11 +75,13 @@ TilePixels Turned(const TilePixels& tile, Turn how)
     const bool mirror = how == Turn::Mirrored || how == Turn::MirroredAndFlipped;
     const bool flip = how == Turn::Flipped || how == Turn::MirroredAndFlipped;
     TilePixels turned(tile.size());
-    for (int y = 0; y < TileHeight; ++y) {
-        const std::size_t from = std::size_t(flip ? TileHeight - 1 - y : y) * TileWidth;
-        const std::size_t to = std::size_t(y) * TileWidth;
-        for (int x = 0; x < TileWidth; ++x)
-            turned[to + std::size_t(x)] = tile[from + std::size_t(mirror ? TileWidth - 1 - x : x)];
+    for (int y = 0; y < Image::TileHeight; ++y) {
+        const std::size_t from =
+            std::size_t(flip ? Image::TileHeight - 1 - y : y) * Image::TileWidth;
+        const std::size_t to = std::size_t(y) * Image::TileWidth;
+        for (int x = 0; x < Image::TileWidth; ++x)
+            turned[to + std::size_t(x)] =
+                tile[from + std::size_t(mirror ? Image::TileWidth - 1 - x : x)];
     }
     return turned;
 }
@@ -91,13 +95,14 @@ std::uint64_t Hash(const TilePixels& tile, Turn how = Turn::Same)
     const bool flip = how == Turn::Flipped || how == Turn::MirroredAndFlipped;
     constexpr std::uint64_t prime = 1099511628211ull;
     std::uint64_t lanes[4] = {14695981039346656037ull, 1, 2, 3};
-    for (int y = 0; y < TileHeight; ++y) {
+    for (int y = 0; y < Image::TileHeight; ++y) {
         const std::int32_t* row =
-            tile.data() + std::size_t(flip ? TileHeight - 1 - y : y) * TileWidth;
+            tile.data() + std::size_t(flip ? Image::TileHeight - 1 - y : y) * Image::TileWidth;
         // 96 pixels a row: whole groups of four.
-        for (int x = 0; x < TileWidth; x += 4)
+        for (int x = 0; x < Image::TileWidth; x += 4)
             for (int lane = 0; lane < 4; ++lane) {
-                lanes[lane] ^= std::uint32_t(row[mirror ? TileWidth - 1 - x - lane : x + lane]);
+                lanes[lane] ^=
+                    std::uint32_t(row[mirror ? Image::TileWidth - 1 - x - lane : x + lane]);
                 lanes[lane] *= prime;
             }
     }
@@ -165,35 +170,36 @@ namespace {
 // Calls `each(p, own, saved)` for every pixel p of tile `index`: its colour in the grid and in
 // `composed`, read in place.
 template<typename Each>
-void EachPixelOfTile(const AssemblerState& state, const ImageData& composed, int index, Each each)
+void EachPixelOfTile(const AssemblerState& state, const Image::ImageData& composed, int index,
+                     Each each)
 {
-    const ImageData& tile = TileOf(state, index);
-    const auto saved = PaletteColours(composed);
-    const auto own = PaletteColours(tile);
-    const std::size_t stride = std::size_t(modFileBMP::RowStride(composed, 8));
-    const std::size_t left = std::size_t(index / state.Rows) * TileWidth;
-    const std::size_t top = std::size_t(index % state.Rows) * TileHeight;
-    for (int y = 0; y < TileHeight; ++y) {
+    const Image::ImageData& tile = TileOf(state, index);
+    const auto saved = Image::PaletteColours(composed);
+    const auto own = Image::PaletteColours(tile);
+    const std::size_t stride = std::size_t(Image::RowStride(composed, 8));
+    const std::size_t left = std::size_t(index / state.Rows) * Image::TileWidth;
+    const std::size_t top = std::size_t(index % state.Rows) * Image::TileHeight;
+    for (int y = 0; y < Image::TileHeight; ++y) {
         const std::uint8_t* out = composed.Pixels.data() + (top + std::size_t(y)) * stride + left;
-        const std::size_t p = std::size_t(y) * TileWidth;
+        const std::size_t p = std::size_t(y) * Image::TileWidth;
         if (tile.BitCount == 8) {
             const std::uint8_t* in = tile.Pixels.data() + p;
-            for (int x = 0; x < TileWidth; ++x)
+            for (int x = 0; x < Image::TileWidth; ++x)
                 each(p + std::size_t(x), own[in[x]], saved[out[x]]);
         } else {
             const std::uint8_t* in = tile.Pixels.data() + p * 3;
-            for (int x = 0; x < TileWidth; ++x)
-                each(p + std::size_t(x), Colour::FromBgr(in + 3 * x).Value(), saved[out[x]]);
+            for (int x = 0; x < Image::TileWidth; ++x)
+                each(p + std::size_t(x), Image::Colour::FromBgr(in + 3 * x).Value(), saved[out[x]]);
         }
     }
 }
 
 } // namespace
 
-std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state, const ImageData& composed,
-                                        int index)
+std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state,
+                                        const Image::ImageData& composed, int index)
 {
-    std::vector<std::uint8_t> changed(std::size_t(TileWidth) * TileHeight, 0);
+    std::vector<std::uint8_t> changed(std::size_t(Image::TileWidth) * Image::TileHeight, 0);
     if (index < 0 || index >= state.TileCount() || composed.BitCount != 8)
         return changed;
     EachPixelOfTile(state, composed, index,
@@ -203,7 +209,7 @@ std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state, const Image
     return changed;
 }
 
-std::vector<TileChange> ChangesByTile(const AssemblerState& state, const ImageData& composed)
+std::vector<TileChange> ChangesByTile(const AssemblerState& state, const Image::ImageData& composed)
 {
     std::vector<TileChange> changes;
     if (composed.BitCount != 8)
@@ -214,9 +220,9 @@ std::vector<TileChange> ChangesByTile(const AssemblerState& state, const ImageDa
             state, composed, i, [&change](std::size_t, std::int32_t own, std::int32_t saved) {
                 if (own != saved) {
                     ++change.Pixels;
-                    change.LargestLevels =
-                        std::max(change.LargestLevels,
-                                 LevelsApart(Colour::FromValue(own), Colour::FromValue(saved)));
+                    change.LargestLevels = std::max(change.LargestLevels,
+                                                    LevelsApart(Image::Colour::FromValue(own),
+                                                                Image::Colour::FromValue(saved)));
                 }
             });
         if (change.Pixels > 0)
@@ -235,14 +241,14 @@ std::string DescribeChange(const TileChange& change)
            Plural(change.LargestLevels, "level", "levels");
 }
 
-ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid)
+ColourUse ReportColours(const Image::ImageData& picture, const AssemblerState* grid)
 {
     ColourUse use;
     if (picture.BitCount != 8)
         return use;
-    const std::size_t stride = std::size_t(modFileBMP::RowStride(picture, 8));
+    const std::size_t stride = std::size_t(Image::RowStride(picture, 8));
     // Counted in a table of the function's own, which no byte read can alias.
-    std::array<std::int64_t, PaletteEntries> counts{};
+    std::array<std::int64_t, Image::PaletteEntries> counts{};
     for (int y = 0; y < picture.Height; ++y) {
         const std::uint8_t* row = picture.Pixels.data() + std::size_t(y) * stride;
         for (int x = 0; x < picture.Width; ++x)
@@ -261,7 +267,7 @@ ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid)
     const auto slot = [](std::int32_t colour) {
         return std::size_t((std::uint32_t(colour) * 2654435761u) >> 22);
     };
-    for (const std::int32_t colour : PaletteColours(picture)) {
+    for (const std::int32_t colour : Image::PaletteColours(picture)) {
         std::size_t at = slot(colour);
         while (held[at] != -1 && held[at] != colour)
             at = (at + 1) & (size - 1);
@@ -276,21 +282,21 @@ ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid)
         }
     };
     for (int i = 0; i < grid->TileCount(); ++i) {
-        const ImageData& tile = TileOf(*grid, i);
+        const Image::ImageData& tile = TileOf(*grid, i);
         std::vector<std::int32_t> strangers;
         if (tile.BitCount == 8) {
             // The entries its pixels use, then their colours: 256 lookups at most.
-            std::array<bool, PaletteEntries> used{};
+            std::array<bool, Image::PaletteEntries> used{};
             for (const std::uint8_t index : tile.Pixels)
                 used[index] = true;
-            const auto colours = PaletteColours(tile);
-            for (int e = 0; e < PaletteEntries; ++e)
+            const auto colours = Image::PaletteColours(tile);
+            for (int e = 0; e < Image::PaletteEntries; ++e)
                 if (used[std::size_t(e)] && !holds(colours[std::size_t(e)]))
                     strangers.push_back(colours[std::size_t(e)]);
         } else {
             std::int32_t last = -1; // neighbouring pixels mostly share a colour
             for (std::size_t p = 0; p + 2 < tile.Pixels.size(); p += 3) {
-                const std::int32_t colour = Colour::FromBgr(&tile.Pixels[p]).Value();
+                const std::int32_t colour = Image::Colour::FromBgr(&tile.Pixels[p]).Value();
                 if (colour != last && !holds(colour))
                     strangers.push_back(colour);
                 last = colour;
@@ -306,19 +312,19 @@ ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid)
 
 std::string ColourText(std::int32_t colour)
 {
-    const Colour c = Colour::FromValue(colour);
+    const Image::Colour c = Image::Colour::FromValue(colour);
     char text[8];
     std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(c.Red), unsigned(c.Green),
                   unsigned(c.Blue));
     return text;
 }
 
-std::vector<CellDifference> CompareTilesets(const ImageData& first, const ImageData& second,
-                                            std::int64_t* outside)
+std::vector<CellDifference> CompareTilesets(const Image::ImageData& first,
+                                            const Image::ImageData& second, std::int64_t* outside)
 {
     using Kind = CellDifference::Kind;
-    const int rows1 = first.Height / TileHeight, columns1 = first.Width / TileWidth;
-    const int rows2 = second.Height / TileHeight, columns2 = second.Width / TileWidth;
+    const int rows1 = first.Height / Image::TileHeight, columns1 = first.Width / Image::TileWidth;
+    const int rows2 = second.Height / Image::TileHeight, columns2 = second.Width / Image::TileWidth;
     std::vector<CellDifference> differences;
     for (int c = 0; c < std::max(columns1, columns2); ++c)
         for (int r = 0; r < std::max(rows1, rows2); ++r) {
@@ -331,9 +337,9 @@ std::vector<CellDifference> CompareTilesets(const ImageData& first, const ImageD
                 for (std::size_t p = 0; p < a.size(); ++p)
                     if (a[p] != b[p]) {
                         ++difference.Pixels;
-                        difference.LargestLevels =
-                            std::max(difference.LargestLevels,
-                                     LevelsApart(Colour::FromValue(a[p]), Colour::FromValue(b[p])));
+                        difference.LargestLevels = std::max(
+                            difference.LargestLevels, LevelsApart(Image::Colour::FromValue(a[p]),
+                                                                  Image::Colour::FromValue(b[p])));
                     }
                 if (difference.Pixels > 0)
                     differences.push_back(difference);
@@ -350,8 +356,8 @@ std::vector<CellDifference> CompareTilesets(const ImageData& first, const ImageD
         *outside = 0;
         if (first.Width == second.Width && first.Height == second.Height)
             for (int y = 0; y < first.Height; ++y)
-                for (int x = y < rows1 * TileHeight ? columns1 * TileWidth : 0; x < first.Width;
-                     ++x)
+                for (int x = y < rows1 * Image::TileHeight ? columns1 * Image::TileWidth : 0;
+                     x < first.Width; ++x)
                     *outside += ColourAt(first, x, y) != ColourAt(second, x, y);
     }
     return differences;
@@ -373,4 +379,4 @@ std::string DescribeDifference(const CellDifference& difference, const std::stri
            ", the largest change " + Plural(difference.LargestLevels, "level", "levels");
 }
 
-} // namespace TileModule
+} // namespace Assembler

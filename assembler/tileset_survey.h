@@ -12,20 +12,20 @@
 // What a tileset's tiles are made of: their colours on the palette a save writes, the tiles that
 // repeat another, what differs between two tilesets. Read by the Assembler's and the Viewer's
 // windows and by quorvant-tool alike; nothing here changes a tile.
-namespace TileModule {
+namespace Assembler {
 
 // A tile's pixels as colour values, row by row from the top: 96 x 72 of them.
 using TilePixels = std::vector<std::int32_t>;
 
 // The colour value of pixel (x, y) of an 8- or 24-bit picture.
-std::int32_t ColourAt(const ImageData& picture, int x, int y);
+std::int32_t ColourAt(const Image::ImageData& picture, int x, int y);
 
 // The pixels of the tile in cell (`column`, `row`) of `picture`, which must hold that cell whole.
-TilePixels CellPixels(const ImageData& picture, int column, int row);
+TilePixels CellPixels(const Image::ImageData& picture, int column, int row);
 
 // The tiles of a tileset picture, down each column and then the next, as the rip numbers them:
 // its whole cells, the strips beyond the last whole column or row left out.
-std::vector<TilePixels> TilesOfPicture(const ImageData& picture);
+std::vector<TilePixels> TilesOfPicture(const Image::ImageData& picture);
 // The tiles of the grid, in its order.
 std::vector<TilePixels> TilesOfGrid(const AssemblerState& state);
 
@@ -69,11 +69,12 @@ struct TileChange
 
 // The grid's tiles that a save changes, against `composed` (the grid composed as a save writes
 // it): the most pixels changed first, then the largest change, then the tile's place.
-std::vector<TileChange> ChangesByTile(const AssemblerState& state, const ImageData& composed);
+std::vector<TileChange> ChangesByTile(const AssemblerState& state,
+                                      const Image::ImageData& composed);
 
 // One byte a pixel of tile `index` (row by row), 1 where the save gives it another colour.
-std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state, const ImageData& composed,
-                                        int index);
+std::vector<std::uint8_t> ChangedPixels(const AssemblerState& state,
+                                        const Image::ImageData& composed, int index);
 
 // "tile 3: 120 pixels change, the largest change 12 levels".
 std::string DescribeChange(const TileChange& change);
@@ -81,7 +82,8 @@ std::string DescribeChange(const TileChange& change);
 // The colours of a tileset on its palette.
 struct ColourUse
 {
-    std::array<std::int64_t, PaletteEntries> PixelsOfEntry{}; // how many pixels use each entry
+    std::array<std::int64_t, Image::PaletteEntries>
+        PixelsOfEntry{}; // how many pixels use each entry
     int EntriesUsed = 0;
     // For each tile that brings colours the palette does not hold exactly: the tile (from 0) and
     // those colours, each once, in ascending value.
@@ -95,7 +97,7 @@ struct ColourUse
 
 // The entries the 8-bit `picture` uses, with the pixels of each, and the colours of the tiles of
 // `grid` (when given) that its palette does not hold.
-ColourUse ReportColours(const ImageData& picture, const AssemblerState* grid = nullptr);
+ColourUse ReportColours(const Image::ImageData& picture, const AssemblerState* grid = nullptr);
 
 // "#RRGGBB".
 std::string ColourText(std::int32_t colour);
@@ -118,11 +120,12 @@ struct CellDifference
 // every pixel's colour makes no difference. Cells in the first's order, then those only the
 // second has. `outside`, when given, receives the pixels that differ beyond the whole cells of
 // two pictures of one size.
-std::vector<CellDifference> CompareTilesets(const ImageData& first, const ImageData& second,
+std::vector<CellDifference> CompareTilesets(const Image::ImageData& first,
+                                            const Image::ImageData& second,
                                             std::int64_t* outside = nullptr);
 
 // "tile 3: 1 pixel differs, the largest change 12 levels", "tile 13: only in a.bmp".
 std::string DescribeDifference(const CellDifference& difference, const std::string& firstName,
                                const std::string& secondName);
 
-} // namespace TileModule
+} // namespace Assembler

@@ -3,7 +3,7 @@
 #include "assembler/assembler_state.h"
 #include "platform/drawing_surface.h"
 
-namespace TileModule {
+namespace Assembler {
 
 // The zoom view shows 3 x 3 tiles in a window of its first size (more in a larger one); every
 // redraw draws the cell offsets 0 to 3 each way, the fourth column and row falling beyond the
@@ -29,7 +29,7 @@ void UpdateViewPBX(const AssemblerState& state, ViewOffsets at, Platform::Drawin
 
 // Draws the zoom view as a save will write the grid: the cells the picture shows, taken
 // from `composed` (the grid composed by ComposeTileset, fill cells included) on its palette.
-void DrawSavedColours(const AssemblerState& state, ViewOffsets at, const ImageData& composed,
+void DrawSavedColours(const AssemblerState& state, ViewOffsets at, const Image::ImageData& composed,
                       Platform::DrawingSurface& picture);
 
-} // namespace TileModule
+} // namespace Assembler

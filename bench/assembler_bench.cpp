@@ -14,13 +14,13 @@
 namespace {
 
 // 132 tiles of one depth, each 8-bit tile with a palette of its own.
-TileModule::AssemblerState FullGrid(int bits)
+Assembler::AssemblerState FullGrid(int bits)
 {
     std::mt19937 random(bits);
     std::uniform_int_distribution<int> byte(0, 255);
-    std::vector<ImageData> tiles;
+    std::vector<Image::ImageData> tiles;
     for (int n = 0; n < 132; ++n) {
-        ImageData tile = TestSupport::TestPicture(96, 72, bits, n);
+        Image::ImageData tile = TestSupport::TestPicture(96, 72, bits, n);
         for (auto& b : tile.Pixels)
             b = std::uint8_t(byte(random));
         for (auto& e : tile.Palette)
@@ -31,9 +31,9 @@ TileModule::AssemblerState FullGrid(int bits)
     return TestSupport::GridOf(tiles);
 }
 
-const TileModule::AssemblerState& Grid(int bits)
+const Assembler::AssemblerState& Grid(int bits)
 {
-    static const TileModule::AssemblerState indexed = FullGrid(8), deep = FullGrid(24);
+    static const Assembler::AssemblerState indexed = FullGrid(8), deep = FullGrid(24);
     return bits == 8 ? indexed : deep;
 }
 
@@ -41,8 +41,8 @@ void Compose(benchmark::State& st)
 {
     Platform::NoProgress progress;
     for (auto _ : st) {
-        ImageData image;
-        TileModule::ComposeTileset(Grid(int(st.range(0))), image, progress);
+        Image::ImageData image;
+        Assembler::ComposeTileset(Grid(int(st.range(0))), image, progress);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }
@@ -50,7 +50,7 @@ void Compose(benchmark::State& st)
 void ComposeExhaustive(benchmark::State& st)
 {
     for (auto _ : st) {
-        ImageData image = TestSupport::ComposeExhaustively(Grid(int(st.range(0))));
+        Image::ImageData image = TestSupport::ComposeExhaustively(Grid(int(st.range(0))));
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }
@@ -59,18 +59,18 @@ void ComposeExhaustive(benchmark::State& st)
 // in one maximised on a 1920 x 1080 screen. From row 3, so every row it shows holds tiles.
 void RedrawZoomView(benchmark::State& st)
 {
-    const TileModule::AssemblerState& state = Grid(8);
+    const Assembler::AssemblerState& state = Grid(8);
     const int columns = int(st.range(0));
     const int rows = int(st.range(1));
     Platform::MemorySurface picture(96 * columns, 72 * rows);
-    const TileModule::ViewOffsets at{columns > 3 ? 0 : 4, columns > 3 ? 3 : 5};
+    const Assembler::ViewOffsets at{columns > 3 ? 0 : 4, columns > 3 ? 3 : 5};
     for (auto _ : st)
-        TileModule::UpdateViewPBX(state, at, picture, columns, rows);
+        Assembler::UpdateViewPBX(state, at, picture, columns, rows);
 }
 
 void RedrawZoomViewReference(benchmark::State& st)
 {
-    const TileModule::AssemblerState& state = Grid(8);
+    const Assembler::AssemblerState& state = Grid(8);
     const int columns = int(st.range(0));
     const int rows = int(st.range(1));
     const int width = 96 * columns;
@@ -80,8 +80,8 @@ void RedrawZoomViewReference(benchmark::State& st)
     for (auto _ : st) {
         for (int i = 0; i < columns && firstColumn + i <= state.LastColumn; ++i)
             for (int r = 0; r < rows; ++r) {
-                const ImageData& tile = state.TileGrid[firstColumn + i].Tiles[firstRow + r];
-                const auto colours = TileModule::PaletteColours(tile);
+                const Image::ImageData& tile = state.TileGrid[firstColumn + i].Tiles[firstRow + r];
+                const auto colours = Image::PaletteColours(tile);
                 for (int y = 0; y < 72; ++y) {
                     std::int32_t* row = &image[std::size_t(72 * r + y) * width + 96 * i];
                     const std::uint8_t* pixel = &tile.Pixels[y * 96];
@@ -99,28 +99,28 @@ void RedrawZoomViewReference(benchmark::State& st)
 // to), and one redraw of the zoom view. The save, which counts nothing, is faster still.
 void ShowSavedColours(benchmark::State& st)
 {
-    const TileModule::AssemblerState& state = Grid(24);
+    const Assembler::AssemblerState& state = Grid(24);
     Platform::MemorySurface view(288, 216);
     for (auto _ : st) {
-        ImageData image;
-        TileModule::ComposeReport report;
-        TileModule::ComposeForView(state, image, report);
-        TileModule::DrawSavedColours(state, {}, image, view);
+        Image::ImageData image;
+        Assembler::ComposeReport report;
+        Assembler::ComposeForView(state, image, report);
+        Assembler::DrawSavedColours(state, {}, image, view);
         benchmark::DoNotOptimize(report);
     }
 }
 
 void ComposeAndRedraw(benchmark::State& st)
 {
-    const TileModule::AssemblerState& state = Grid(24);
+    const Assembler::AssemblerState& state = Grid(24);
     Platform::MemorySurface view(288, 216);
     Platform::NoProgress progress;
     for (auto _ : st) {
-        ImageData image;
-        TileModule::ComposeReport report;
-        TileModule::ComposeTileset(state, image, progress, &report);
-        TileModule::UpdateViewPBX(state, {}, view, TileModule::ZoomViewLastOffset,
-                                  TileModule::ZoomViewLastOffset);
+        Image::ImageData image;
+        Assembler::ComposeReport report;
+        Assembler::ComposeTileset(state, image, progress, &report);
+        Assembler::UpdateViewPBX(state, {}, view, Assembler::ZoomViewLastOffset,
+                                 Assembler::ZoomViewLastOffset);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }
@@ -144,8 +144,8 @@ int main(int argc, char** argv)
     // The speed counts only with the same bytes.
     for (int bits : {8, 24}) {
         Platform::NoProgress progress;
-        ImageData fast;
-        TileModule::ComposeTileset(Grid(bits), fast, progress);
+        Image::ImageData fast;
+        Assembler::ComposeTileset(Grid(bits), fast, progress);
         if (!(fast == TestSupport::ComposeExhaustively(Grid(bits)))) {
             std::fprintf(stderr, "composition of %d-bit tiles differs from the exhaustive search\n",
                          bits);

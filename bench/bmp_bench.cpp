@@ -22,7 +22,7 @@ struct Workspace
 {
     std::filesystem::path folder;
     Platform::MachineFileSystem files;
-    ImageData tileset;
+    Image::ImageData tileset;
     std::string tilesetPath;
     std::vector<std::uint8_t> tilesetBytes;
     std::vector<std::uint8_t> tileBytes; // one ripped tile's file
@@ -41,7 +41,7 @@ struct Workspace
         for (std::size_t i = 0; i < tileset.Pixels.size(); ++i)
             tileset.Pixels[i] = std::uint8_t(i * 2654435761u >> 24);
         tilesetPath = (folder / "tileset.bmp").string();
-        modFileBMP::WriteBitmap(tilesetPath, tileset, files);
+        Image::WriteBitmap(tilesetPath, tileset, files);
         tilesetBytes = ReadWhole(tilesetPath);
         Ripper::RipTiles(tileset, (folder / "probe.bmp").string(), files, [](std::int16_t) {});
         tileBytes = ReadWhole((folder / "probe1.bmp").string());
@@ -82,8 +82,8 @@ Workspace& Space()
 void ReadTileset(benchmark::State& state)
 {
     for (auto _ : state) {
-        ImageData image;
-        modFileBMP::ReadBitmap(Space().tilesetPath, image, Space().files, Platform::RunStraight);
+        Image::ImageData image;
+        Image::ReadBitmap(Space().tilesetPath, image, Space().files, Platform::RunStraight);
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }
@@ -103,8 +103,7 @@ void WriteTileset(benchmark::State& state)
 {
     const std::string path = (Space().folder / "written.bmp").string();
     for (auto _ : state)
-        modFileBMP::WriteBitmap(path, Space().tileset, Space().files,
-                                Platform::Durability::Unsynced);
+        Image::WriteBitmap(path, Space().tileset, Space().files, Platform::Durability::Unsynced);
 }
 
 void WriteTilesetReference(benchmark::State& state)

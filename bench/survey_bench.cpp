@@ -17,17 +17,17 @@ namespace {
 
 // 132 tiles of random pixels, each 8-bit on a palette of its own; every seventh repeats an
 // earlier one, turned.
-const TileModule::AssemblerState& Grid()
+const Assembler::AssemblerState& Grid()
 {
-    static const TileModule::AssemblerState grid = [] {
+    static const Assembler::AssemblerState grid = [] {
         std::mt19937 random(5);
         std::uniform_int_distribution<int> byte(0, 255);
-        std::vector<ImageData> tiles;
+        std::vector<Image::ImageData> tiles;
         for (int n = 0; n < 132; ++n) {
-            ImageData tile = TestSupport::TestPicture(96, 72, 8, n);
+            Image::ImageData tile = TestSupport::TestPicture(96, 72, 8, n);
             if (n % 7 == 6) {
                 tile = tiles[std::size_t(n / 2)];
-                modImageEffects::MirrorImage(tile);
+                Image::MirrorImage(tile);
             } else {
                 for (auto& b : tile.Pixels)
                     b = std::uint8_t(byte(random));
@@ -42,12 +42,12 @@ const TileModule::AssemblerState& Grid()
     return grid;
 }
 
-const ImageData& Composed()
+const Image::ImageData& Composed()
 {
-    static const ImageData composed = [] {
-        ImageData image;
-        TileModule::ComposeReport report;
-        TileModule::ComposeForView(Grid(), image, report);
+    static const Image::ImageData composed = [] {
+        Image::ImageData image;
+        Assembler::ComposeReport report;
+        Assembler::ComposeForView(Grid(), image, report);
         return image;
     }();
     return composed;
@@ -56,7 +56,7 @@ const ImageData& Composed()
 void FindDuplicates(benchmark::State& st)
 {
     for (auto _ : st) {
-        auto found = TileModule::FindDuplicates(TileModule::TilesOfGrid(Grid()), Grid().KeyColour);
+        auto found = Assembler::FindDuplicates(Assembler::TilesOfGrid(Grid()), Grid().KeyColour);
         benchmark::DoNotOptimize(found.data());
     }
 }
@@ -66,7 +66,7 @@ void ReadTilesInFourTurns(benchmark::State& st)
 {
     for (auto _ : st) {
         std::uint64_t sum = 0;
-        for (const auto& tile : TileModule::TilesOfGrid(Grid()))
+        for (const auto& tile : Assembler::TilesOfGrid(Grid()))
             for (int turn = 0; turn < 4; ++turn)
                 for (int y = 0; y < 72; ++y)
                     for (int x = 0; x < 96; ++x)
@@ -79,7 +79,7 @@ void ReadTilesInFourTurns(benchmark::State& st)
 void ReportColours(benchmark::State& st)
 {
     for (auto _ : st) {
-        auto use = TileModule::ReportColours(Composed(), &Grid());
+        auto use = Assembler::ReportColours(Composed(), &Grid());
         benchmark::DoNotOptimize(use.EntriesUsed);
     }
 }
@@ -87,14 +87,14 @@ void ReportColours(benchmark::State& st)
 // The picture's entries counted and each tile's pixels read once, in plain loops.
 void CountAndReadColours(benchmark::State& st)
 {
-    const ImageData& picture = Composed();
+    const Image::ImageData& picture = Composed();
     for (auto _ : st) {
         std::array<std::int64_t, 256> counts{};
         for (const std::uint8_t index : picture.Pixels)
             ++counts[index];
         std::uint64_t sum = 0;
         for (int i = 0; i < Grid().TileCount(); ++i)
-            for (const std::uint8_t byte : TileModule::TileOf(Grid(), i).Pixels)
+            for (const std::uint8_t byte : Assembler::TileOf(Grid(), i).Pixels)
                 sum += byte;
         benchmark::DoNotOptimize(counts.data());
         benchmark::DoNotOptimize(sum);
@@ -109,7 +109,7 @@ void MarkChangedPixels(benchmark::State& st)
     for (auto _ : st) {
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r) {
-                const auto changed = TileModule::ChangedPixels(Grid(), Composed(), c * 12 + r);
+                const auto changed = Assembler::ChangedPixels(Grid(), Composed(), c * 12 + r);
                 for (int y = 0; y < 72; ++y)
                     std::copy_n(&changed[std::size_t(y) * 96], 96,
                                 &marks[std::size_t(r * 72 + y) * 288 + std::size_t(c) * 96]);
@@ -124,8 +124,9 @@ void RedrawReference(benchmark::State& st)
     for (auto _ : st) {
         for (int c = 0; c < 3; ++c)
             for (int r = 0; r < 3; ++r) {
-                const ImageData& tile = Grid().TileGrid[std::size_t(c)].Tiles[std::size_t(r)];
-                const auto colours = TileModule::PaletteColours(tile);
+                const Image::ImageData& tile =
+                    Grid().TileGrid[std::size_t(c)].Tiles[std::size_t(r)];
+                const auto colours = Image::PaletteColours(tile);
                 for (int y = 0; y < 72; ++y)
                     for (int x = 0; x < 96; ++x)
                         image[std::size_t(r * 72 + y) * 288 + std::size_t(c * 96 + x)] =
@@ -136,11 +137,11 @@ void RedrawReference(benchmark::State& st)
 }
 
 // Two full 1056 x 864 tilesets, the second on its palette reversed with a few pixels changed.
-const std::pair<ImageData, ImageData>& Pair()
+const std::pair<Image::ImageData, Image::ImageData>& Pair()
 {
-    static const std::pair<ImageData, ImageData> pair = [] {
-        ImageData first = TestSupport::TestPicture(1056, 864, 8, 3);
-        ImageData second = first;
+    static const std::pair<Image::ImageData, Image::ImageData> pair = [] {
+        Image::ImageData first = TestSupport::TestPicture(1056, 864, 8, 3);
+        Image::ImageData second = first;
         std::reverse(second.Palette.begin(), second.Palette.end());
         for (auto& index : second.Pixels)
             index = std::uint8_t(255 - index);
@@ -154,7 +155,7 @@ const std::pair<ImageData, ImageData>& Pair()
 void CompareTilesets(benchmark::State& st)
 {
     for (auto _ : st) {
-        auto differences = TileModule::CompareTilesets(Pair().first, Pair().second);
+        auto differences = Assembler::CompareTilesets(Pair().first, Pair().second);
         benchmark::DoNotOptimize(differences.data());
     }
 }
@@ -163,8 +164,8 @@ void CompareTilesets(benchmark::State& st)
 void ComparePixels(benchmark::State& st)
 {
     const auto& [first, second] = Pair();
-    const auto a = TileModule::PaletteColours(first);
-    const auto b = TileModule::PaletteColours(second);
+    const auto a = Image::PaletteColours(first);
+    const auto b = Image::PaletteColours(second);
     for (auto _ : st) {
         std::int64_t differ = 0;
         for (std::size_t p = 0; p < first.Pixels.size(); ++p)

@@ -66,9 +66,9 @@ void ComposeAndWrite(benchmark::State& state)
     Window& w = TheWindow();
     Platform::NoProgress progress;
     for (auto _ : state) {
-        ImageData image;
-        TileModule::ComposeTileset(w.form.Assembler().Grid(), image, progress);
-        modFileBMP::WriteBitmap("/c/set.bmp", image, w.files);
+        Image::ImageData image;
+        Assembler::ComposeTileset(w.form.Assembler().Grid(), image, progress);
+        Image::WriteBitmap("/c/set.bmp", image, w.files);
     }
 }
 
@@ -111,8 +111,8 @@ struct BigFolder
     TestSupport::TempFolder dir;
     Platform::MachineFileSystem files;
     QListWidget list;
-    OutsideChanges changes;
-    FileList fileList{list, files, changes};
+    Browser::OutsideChanges changes;
+    Browser::FileList fileList{list, files, changes};
     std::vector<std::string> paths;
 
     BigFolder()
@@ -123,7 +123,7 @@ struct BigFolder
             std::ofstream(paths.back(), std::ios::binary)
                 .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
         }
-        fileList.SetFilter(TileModule::IsTileHeader);
+        fileList.SetFilter(Image::IsTileHeader);
         fileList.SetThumbnails(true);
     }
 };
@@ -155,7 +155,7 @@ void ProbeHeaders(benchmark::State& state)
 {
     for (auto _ : state)
         for (const std::string& path : theFolder->paths)
-            benchmark::DoNotOptimize(TileModule::ReadBitmapHeader(path, theFolder->files));
+            benchmark::DoNotOptimize(Image::ReadBitmapHeader(path, theFolder->files));
 }
 
 BENCHMARK(FillFileList)->Unit(benchmark::kMillisecond);

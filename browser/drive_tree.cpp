@@ -19,6 +19,14 @@
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 
+// Qt declares the resource initialiser where it is used, so it is used outside our namespace.
+static void LoadDrivePictures()
+{
+    Q_INIT_RESOURCE(drive_pictures);
+}
+
+namespace Browser {
+
 namespace {
 
 constexpr int KeyRole = Qt::UserRole;
@@ -106,7 +114,7 @@ DriveTree::DriveTree(QTreeWidget& tree, Platform::Drives& drives, Platform::File
                      Platform::UserInterface& ui, FileList& fileList, OutsideChanges& changes)
     : tree_(tree), drives_(drives), files_(files), ui_(ui), fileList_(fileList), changes_(changes)
 {
-    Q_INIT_RESOURCE(drive_pictures);
+    LoadDrivePictures();
     // Whole names, however long: the tree scrolls sideways as its column grows with them.
     tree_.setTextElideMode(Qt::ElideNone);
     tree_.header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -214,7 +222,7 @@ std::string DriveTree::FolderOf(const QTreeWidgetItem* node)
     if (!node->parent()) {
         if (const char letter = DriveLetter(node))
             return std::string(1, letter) + ":";
-        return Browser::FolderPathOfNode(FullPath(node));
+        return FolderPathOfNode(FullPath(node));
     }
     return FolderOf(node->parent()) + "\\" + node->data(0, DiskNameRole).toString().toStdString();
 }
@@ -224,7 +232,7 @@ void DriveTree::ShowPathOnHover(QTreeWidgetItem* node) const
     // The folder as the disk spells it, and where it lies on this machine.
     const std::string host = HostFolderOf(node);
     node->setToolTip(0, QString::fromStdString(FolderOf(node)) +
-                            (host.empty() ? QString() : "\n" + Browser::TextOfHostPath(host)));
+                            (host.empty() ? QString() : "\n" + TextOfHostPath(host)));
 }
 
 std::string DriveTree::HostFolderOf(const QTreeWidgetItem* node) const
@@ -248,13 +256,13 @@ void DriveTree::BuildDriveTree()
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
         try {
             const Platform::DriveKind kind = drives_.KindOf(letter);
-            if (!Browser::ShowsDrive(kind))
+            if (!ShowsDrive(kind))
                 continue;
-            const std::string text = Browser::DriveNodeText(letter, kind, drives_.LabelOf(letter));
+            const std::string text = DriveNodeText(letter, kind, drives_.LabelOf(letter));
             QTreeWidgetItem* node =
-                AddNode(tree_, nullptr, QString::fromStdString(Browser::DriveNodeKey(letter)),
+                AddNode(tree_, nullptr, QString::fromStdString(DriveNodeKey(letter)),
                         QString::fromStdString(text), QString(),
-                        QString::fromStdString(Browser::DrivePictureKey(kind)));
+                        QString::fromStdString(DrivePictureKey(kind)));
             ShowPathOnHover(node);
             // Removable drives get their folders only when their node is clicked.
             if (kind != Platform::DriveKind::Removable)
@@ -268,13 +276,13 @@ void DriveTree::BuildDriveTree()
 
 void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
 {
-    if (Browser::ListsNoFolders(folder))
+    if (ListsNoFolders(folder))
         return;
     const std::string hostFolder = HostFolderOf(parent);
     if (hostFolder.empty())
         return;
     try {
-        for (const auto& [text, diskName] : Browser::SubFolders(hostFolder, files_)) {
+        for (const auto& [text, diskName] : SubFolders(hostFolder, files_)) {
             ShowPathOnHover(AddNode(tree_, parent, QString(), QString::fromStdString(text),
                                     QString::fromStdString(diskName), "folder"));
         }
@@ -355,13 +363,13 @@ void DriveTree::Rebuild()
 void DriveTree::Watch(const QTreeWidgetItem* node)
 {
     const std::string host = HostFolderOf(node);
-    if (!host.empty() && !openFolders_.directories().contains(Browser::TextOfHostPath(host)))
-        openFolders_.addPath(Browser::TextOfHostPath(host));
+    if (!host.empty() && !openFolders_.directories().contains(TextOfHostPath(host)))
+        openFolders_.addPath(TextOfHostPath(host));
 }
 
 void DriveTree::FolderChanged(const QString& hostFolder)
 {
-    const std::string changed = Browser::HostPathOf(hostFolder);
+    const std::string changed = HostPathOf(hostFolder);
     std::vector<QTreeWidgetItem*> open;
     for (QTreeWidgetItemIterator it(&tree_); *it; ++it)
         if (((*it)->isExpanded() || *it == tree_.currentItem()) && HostFolderOf(*it) == changed)
@@ -372,11 +380,11 @@ void DriveTree::FolderChanged(const QString& hostFolder)
 
 void DriveTree::ListFoldersAgain(QTreeWidgetItem* node)
 {
-    if (Browser::ListsNoFolders(FolderOf(node)))
+    if (ListsNoFolders(FolderOf(node)))
         return;
     std::vector<std::pair<std::string, std::string>> folders;
     try {
-        folders = Browser::SubFolders(HostFolderOf(node), files_);
+        folders = SubFolders(HostFolderOf(node), files_);
     } catch (const Platform::FileError&) {
         return; // gone itself: its parent's folder tells
     }
@@ -467,3 +475,5 @@ bool DriveTree::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace Browser

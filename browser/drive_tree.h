@@ -10,6 +10,8 @@
 #include <QObject>
 #include <QTreeWidget>
 
+namespace Browser {
+
 // The drive and folder tree: one node per drive, folders below, filled as the user goes. Folder
 // nodes show their names in proper case and keep the name as the disk spells it, so the paths
 // built from them find the real folders. The tree tells the file list its folder; the window
@@ -87,3 +89,5 @@ private:
     QFileSystemWatcher openFolders_; // the folders of the nodes the user opened or chose
     bool pressedOnCurrent_ = false;  // the last mouse press was on the node already selected
 };
+
+} // namespace Browser

@@ -10,6 +10,8 @@
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 
+namespace Browser {
+
 namespace {
 // The entry's data: the name as the disk spells it, whatever its text can show.
 constexpr int DiskNameRole = Qt::UserRole;
@@ -34,14 +36,14 @@ FileList::FileList(QListWidget& list, Platform::FileSystem& files, OutsideChange
 
 void FileList::SetFolder(const std::string& folder, const std::string& hostFolder)
 {
-    names_ = Browser::BitmapNames(hostFolder, files_);
+    names_ = BitmapNames(hostFolder, files_);
     folder_ = folder;
     if (hostFolder != hostFolder_) {
         pictures_.clear(); // the pictures of the folder listed, no other
         // Only File1's folder is watched.
         if (!watcher_.directories().isEmpty())
             watcher_.removePaths(watcher_.directories());
-        watcher_.addPath(Browser::TextOfHostPath(hostFolder));
+        watcher_.addPath(TextOfHostPath(hostFolder));
     }
     hostFolder_ = hostFolder;
     justListed_ = true;
@@ -61,7 +63,7 @@ void FileList::Populate(const std::string& folder, const std::string& hostFolder
         // File1 keeps its names; read under the new folder they find nothing.
     }
     // One probe of the whole folder, which finds the folder on the disk once.
-    const auto headers = TileModule::ReadBitmapHeaders(hostFolder, names_, files_);
+    const auto headers = Image::ReadBitmapHeaders(hostFolder, names_, files_);
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (!filter_ || !filter_(headers[i]))
             continue;
@@ -78,7 +80,7 @@ void FileList::Populate(const std::string& folder, const std::string& hostFolder
 void FileList::NoteThumbnail(QListWidgetItem& entry)
 {
     const std::string path = PathOf(entry);
-    const QString text = Browser::TextOfHostPath(path);
+    const QString text = TextOfHostPath(path);
     const auto known = pictures_.constFind(text);
     entry.setIcon(known != pictures_.constEnd() ? *known : blank_);
     if (known == pictures_.constEnd()) {
@@ -222,3 +224,5 @@ void FileList::Refresh()
     SelectQuietly(selected);
     list_.verticalScrollBar()->setValue(top);
 }
+
+} // namespace Browser

@@ -15,6 +15,8 @@
 #include "image/bitmap_header.h"
 #include "platform/file_system.h"
 
+namespace Browser {
+
 // The file list: the hidden File1 (its folder and the "*.bmp" and "*.png" names in it, the one
 // place the current folder is kept) and the visible list lstFiles, which shows the names whose
 // headers pass the filter the window sets for its selected tab.
@@ -24,7 +26,7 @@ class FileList : public QObject
 
 public:
     // Which files the visible list shows, by their headers; asked afresh for every file.
-    using Filter = std::function<bool(const TileModule::BitmapHeaderInfo&)>;
+    using Filter = std::function<bool(const Image::BitmapHeaderInfo&)>;
 
     // `list` and `files` must outlive this object.
     FileList(QListWidget& list, Platform::FileSystem& files, OutsideChanges& changes);
@@ -117,3 +119,5 @@ private:
     QFileSystemWatcher watcher_;
     QTimer changed_; // one refresh for a burst of changes, as a rip's 132 files make
 };
+
+} // namespace Browser

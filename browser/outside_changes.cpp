@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 
+namespace Browser {
+
 void OutsideChanges::Post(const std::string& key, std::function<void()> change)
 {
     if (holds_ == 0 && queued_.empty()) {
@@ -38,3 +40,5 @@ void OutsideChanges::Flush()
         next.second();
     }
 }
+
+} // namespace Browser

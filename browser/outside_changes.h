@@ -9,6 +9,8 @@
 
 #include "platform/user_interface.h"
 
+namespace Browser {
+
 // Changes that come from outside the user's command (what the folder watchers report, files
 // dropped) wait while a box or a dialog is up, and then until the command that showed it has
 // returned to the event loop: a command may hold a tree node or a list entry across a box, and
@@ -88,3 +90,5 @@ private:
     Platform::UserInterface& inner_;
     OutsideChanges& changes_;
 };
+
+} // namespace Browser

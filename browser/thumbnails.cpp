@@ -7,16 +7,18 @@
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 
+namespace Browser {
+
 QImage ThumbnailOf(const std::string& path, Platform::FileSystem& files)
 {
-    const TileModule::BitmapHeaderInfo header = TileModule::ReadBitmapHeader(path, files);
+    const Image::BitmapHeaderInfo header = Image::ReadBitmapHeader(path, files);
     const std::uint64_t bytes = std::uint64_t(std::abs(std::int64_t{header.Width})) *
                                 std::uint64_t(std::abs(std::int64_t{header.Height})) * 3;
     if (header.Width == 0 || header.Height == 0 || bytes > Thumbnails::MaxPictureBytes)
         return {};
-    ImageData picture;
+    Image::ImageData picture;
     try {
-        if (!modFileBMP::ReadBitmap(path, picture, files, Platform::RunStraight).Read())
+        if (!Image::ReadBitmap(path, picture, files, Platform::RunStraight).Read())
             return {};
     } catch (const std::exception&) {
         return {}; // gone, unreadable or damaged: the list shows the name alone
@@ -24,14 +26,14 @@ QImage ThumbnailOf(const std::string& path, Platform::FileSystem& files)
     QImage image;
     if (picture.BitCount == 8) {
         image = QImage(picture.Pixels.data(), picture.Width, picture.Height,
-                       int(modFileBMP::RowStride(picture, 8)), QImage::Format_Indexed8);
+                       int(Image::RowStride(picture, 8)), QImage::Format_Indexed8);
         QList<QRgb> colours;
-        for (const RGBQUAD& entry : picture.Palette)
+        for (const Image::PaletteEntry& entry : picture.Palette)
             colours.append(qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
         image.setColorTable(colours);
     } else if (picture.BitCount == 24) {
         image = QImage(picture.Pixels.data(), picture.Width, picture.Height,
-                       int(modFileBMP::RowStride(picture, 24)), QImage::Format_BGR888);
+                       int(Image::RowStride(picture, 24)), QImage::Format_BGR888);
     } else {
         return {};
     }
@@ -61,7 +63,7 @@ void Thumbnails::Request(std::vector<std::string> paths)
             QImage picture = ThumbnailOf(path, files_);
             QMetaObject::invokeMethod(
                 this,
-                [this, mine, generation, path = Browser::TextOfHostPath(path),
+                [this, mine, generation, path = TextOfHostPath(path),
                  picture = std::move(picture)] {
                     if (*generation == mine)
                         emit ready(path, picture);
@@ -70,3 +72,5 @@ void Thumbnails::Request(std::vector<std::string> paths)
         }
     });
 }
+
+} // namespace Browser

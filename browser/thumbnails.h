@@ -10,6 +10,8 @@
 
 #include "platform/file_system.h"
 
+namespace Browser {
+
 // Small pictures of listed files, read off the window's thread: a folder of thousands lists at
 // once, the pictures coming in after. Only one request runs: a new one drops what is left of
 // the one before.
@@ -46,3 +48,5 @@ private:
 // The picture of the file at `path` in the thumbnails' box, at its proportions; a null image for
 // a file that is no picture the reader takes, or one too large.
 QImage ThumbnailOf(const std::string& path, Platform::FileSystem& files);
+
+} // namespace Browser

@@ -11,13 +11,13 @@
 #include "image/image_data.h"
 #include "image/png_file.h"
 
-namespace TileModule {
+namespace Image {
 
 BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got)
 {
-    namespace Field = modFileBMP::Field;
+    namespace Field = Field;
     BitmapHeaderInfo info;
-    if (const auto png = modFilePNG::ParsePngHeader(headers, got)) {
+    if (const auto png = ParsePngHeader(headers, got)) {
         constexpr std::uint32_t Largest = std::numeric_limits<std::int32_t>::max();
         info.Width = std::int32_t(std::min(png->Width, Largest));
         info.Height = std::int32_t(std::min(png->Height, Largest));
@@ -25,20 +25,20 @@ BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got)
         return info;
     }
     // The reader's own rule: a file without the signature is no picture, whatever it holds.
-    if (!modFileBMP::HasBmpSignature(headers, got))
+    if (!HasBmpSignature(headers, got))
         return info;
     if (got >= Field::biWidth + 4)
-        info.Width = ByteOrder::GetI32(&headers[Field::biWidth]);
+        info.Width = GetI32(&headers[Field::biWidth]);
     if (got >= Field::biHeight + 4)
-        info.Height = ByteOrder::GetI32(&headers[Field::biHeight]);
+        info.Height = GetI32(&headers[Field::biHeight]);
     if (got >= Field::biBitCount + 2)
-        info.BitCount = static_cast<std::int16_t>(ByteOrder::GetU16(&headers[Field::biBitCount]));
+        info.BitCount = static_cast<std::int16_t>(GetU16(&headers[Field::biBitCount]));
     return info;
 }
 
 BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files)
 {
-    std::array<std::uint8_t, modFileBMP::HeadersSize> headers{};
+    std::array<std::uint8_t, HeadersSize> headers{};
     std::size_t got = 0;
     // One read of both headers.
     try {
@@ -54,7 +54,7 @@ std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,
                                                 Platform::FileSystem& files)
 {
     std::vector<BitmapHeaderInfo> headers(names.size());
-    files.ReadStartsOf(folder, names, modFileBMP::HeadersSize,
+    files.ReadStartsOf(folder, names, HeadersSize,
                        [&headers](std::size_t i, const std::uint8_t* bytes, std::size_t got) {
                            headers[i] = ParseBitmapHeader(bytes, got);
                        });
@@ -81,4 +81,4 @@ bool IsTilesetHeader(const BitmapHeaderInfo& header)
            (rows > 2 * TileHeight || header.Width > 2 * TileWidth);
 }
 
-} // namespace TileModule
+} // namespace Image

@@ -6,7 +6,7 @@
 
 #include "platform/file_system.h"
 
-namespace TileModule {
+namespace Image {
 
 // What a file's header says of its picture; every field is 0 when it could not be read.
 struct BitmapHeaderInfo
@@ -39,4 +39,4 @@ bool IsTileHeader(const BitmapHeaderInfo& header);
 // multiples of 96 and 72, longer than two tiles on at least one side.
 bool IsTilesetHeader(const BitmapHeaderInfo& header);
 
-} // namespace TileModule
+} // namespace Image

@@ -12,7 +12,7 @@
 #include "image/byte_order.h"
 #include "image/png_file.h"
 
-namespace modFileBMP {
+namespace Image {
 
 namespace {
 
@@ -55,7 +55,7 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
 ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageData& image,
                        const Platform::StepRunner& run)
 {
-    if (fileSize > modFilePNG::MaxFileBytes) {
+    if (fileSize > MaxFileBytes) {
         run([&] { file.Close(); });
         return {ReadOutcome::Refused, Refusal{Refusal::Kind::UnsupportedFormat,
                                               "a PNG file of " + std::to_string(fileSize >> 20) +
@@ -73,10 +73,7 @@ ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageD
     ImageData record;
     std::optional<Refusal> refused;
     std::uint32_t entries = 0;
-    if (!run([&] {
-            refused =
-                modFilePNG::DecodePng(bytes, record, modFilePNG::Checksums::Checked, &entries);
-        }))
+    if (!run([&] { refused = DecodePng(bytes, record, Checksums::Checked, &entries); }))
         return {ReadOutcome::NoRoom, std::nullopt};
     if (refused)
         return {ReadOutcome::Refused, refused};
@@ -110,7 +107,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
         std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
     // Whether every step ran; a step passed over leaves its bytes 0.
     bool whole = run([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
-    if (modFilePNG::HasPngSignature(headers.data(), fileHeaderBytes))
+    if (HasPngSignature(headers.data(), fileHeaderBytes))
         return ReadPngFile(*file, fileSize, image, run);
     whole &=
         run([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
@@ -123,7 +120,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     }
     const BmpLayout& layout = check.Layout;
 
-    std::vector<std::uint8_t> palette(std::size_t{layout.PaletteEntries} * sizeof(RGBQUAD));
+    std::vector<std::uint8_t> palette(std::size_t{layout.PaletteEntries} * sizeof(PaletteEntry));
     if (!palette.empty())
         whole &=
             run([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
@@ -148,7 +145,7 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     run([&] { file->Close(); });
 
     if (layout.BitCount == 8) {
-        record.Palette.assign(PaletteEntries, RGBQUAD{});
+        record.Palette.assign(PaletteEntries, PaletteEntry{});
         std::memcpy(record.Palette.data(), palette.data(), palette.size());
     }
     image = std::move(record);
@@ -190,7 +187,6 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
 
     // Headers and palette go out in one write, the pixel block in another.
     std::vector<std::uint8_t> head(offBits, 0);
-    using namespace ByteOrder;
     PutU16(&head[Field::bfType], 0x4D42);
     PutU32(&head[Field::bfSize], static_cast<std::uint32_t>(offBits + sizeImage));
     PutU32(&head[Field::bfOffBits], static_cast<std::uint32_t>(offBits));
@@ -204,7 +200,8 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
     PutU32(&head[Field::biYPelsPerMeter], PelsPerMeter72Dpi);
     PutU32(&head[Field::biClrUsed], clrUsed);
     if (indexed)
-        std::memcpy(&head[HeadersSize], image.Palette.data(), PaletteEntries * sizeof(RGBQUAD));
+        std::memcpy(&head[HeadersSize], image.Palette.data(),
+                    PaletteEntries * sizeof(PaletteEntry));
 
     // The file holds the rows bottom-up: gathered from the record's last row to its first, as
     // the reader scatters them, a bounded number of rows per write.
@@ -225,14 +222,14 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
 void WritePicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
                   Platform::Durability durability)
 {
-    if (!modFilePNG::NamesPng(fileName)) {
+    if (!NamesPng(fileName)) {
         WriteBitmap(fileName, image, files, durability);
         return;
     }
-    const std::vector<std::uint8_t> png = modFilePNG::EncodePng(image);
+    const std::vector<std::uint8_t> png = EncodePng(image);
     auto out = files.CreateReplacing(fileName, durability);
     out->Write(png.data(), png.size());
     out->Commit();
 }
 
-} // namespace modFileBMP
+} // namespace Image

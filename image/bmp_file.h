@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/step_runner.h"
 
-namespace modFileBMP {
+namespace Image {
 
 // Bytes of one stored pixel row of `image` at `bitCount` bits per pixel: the row's byte length
 // rounded up to a multiple of 4; 0 for a bit count other than 8 or 24. Reads only image.Width.
@@ -65,4 +65,4 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
 void WritePicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
                   Platform::Durability durability = Platform::Durability::Synced);
 
-} // namespace modFileBMP
+} // namespace Image

@@ -5,13 +5,9 @@
 
 #include "image/byte_order.h"
 
-namespace modFileBMP {
+namespace Image {
 
 namespace {
-
-using ByteOrder::GetI32;
-using ByteOrder::GetU16;
-using ByteOrder::GetU32;
 
 BmpCheck Refuse(Refusal::Kind kind, std::string reason)
 {
@@ -125,4 +121,4 @@ BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
     return check;
 }
 
-} // namespace modFileBMP
+} // namespace Image

@@ -9,7 +9,7 @@
 
 // Where the parts of a BMP file lie, worked out from its headers and checked against the file's
 // size before a byte of pixel data is read or allocated.
-namespace modFileBMP {
+namespace Image {
 
 inline constexpr std::size_t FileHeaderSize = 14;
 inline constexpr std::size_t InfoHeaderSize = 40;
@@ -70,4 +70,4 @@ bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count);
 BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
                         std::uint64_t fileSize);
 
-} // namespace modFileBMP
+} // namespace Image

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 // Little-endian fields of BMP headers, read from and written to byte arrays.
-namespace ByteOrder {
+namespace Image {
 
 inline std::uint16_t GetU16(const std::uint8_t* at)
 {
@@ -33,4 +33,4 @@ inline void PutU32(std::uint8_t* at, std::uint32_t value)
         at[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
-} // namespace ByteOrder
+} // namespace Image

@@ -4,6 +4,8 @@
 
 #include "image/image_data.h"
 
+namespace Image {
+
 // A colour as the program counts colours: the value red + 256 * green + 65536 * blue (0 to
 // 16777215), which drawing surfaces, the key colour and the palette match all use. The one place
 // that packs and unpacks that value.
@@ -18,7 +20,7 @@ struct Colour
         return {std::uint8_t(value & 255), std::uint8_t((value >> 8) & 255),
                 std::uint8_t((value >> 16) & 255)};
     }
-    static constexpr Colour FromQuad(const RGBQUAD& entry)
+    static constexpr Colour FromQuad(const PaletteEntry& entry)
     {
         return {entry.rgbRed, entry.rgbGreen, entry.rgbBlue};
     }
@@ -30,7 +32,9 @@ struct Colour
 
     constexpr std::int32_t Value() const { return Red + 256 * Green + 65536 * Blue; }
     // The palette entry of the colour, its reserved byte 0.
-    constexpr RGBQUAD Quad() const { return RGBQUAD{Blue, Green, Red, 0}; }
+    constexpr PaletteEntry Quad() const { return PaletteEntry{Blue, Green, Red, 0}; }
 
     friend bool operator==(const Colour&, const Colour&) = default;
 };
+
+} // namespace Image

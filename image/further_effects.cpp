@@ -7,7 +7,7 @@
 
 #include "image/bmp_file.h"
 
-namespace modImageEffects {
+namespace Image {
 
 namespace {
 
@@ -26,8 +26,7 @@ std::uint8_t Grey(int red, int green, int blue)
 bool Whole(const ImageData& image)
 {
     return (image.BitCount == 8 || image.BitCount == 24) && image.Width > 0 && image.Height > 0 &&
-           image.Pixels.size() ==
-               std::size_t(modFileBMP::RowStride(image, image.BitCount)) * image.Height;
+           image.Pixels.size() == std::size_t(RowStride(image, image.BitCount)) * image.Height;
 }
 
 } // namespace
@@ -35,10 +34,10 @@ bool Whole(const ImageData& image)
 void GreyscaleImage(ImageData& image)
 {
     if (image.BitCount == 8) {
-        for (RGBQUAD& e : image.Palette)
+        for (PaletteEntry& e : image.Palette)
             e.rgbRed = e.rgbGreen = e.rgbBlue = Grey(e.rgbRed, e.rgbGreen, e.rgbBlue);
     } else if (image.BitCount == 24 && Whole(image)) {
-        const std::size_t stride = modFileBMP::RowStride(image, 24);
+        const std::size_t stride = RowStride(image, 24);
         for (int y = 0; y < image.Height; ++y) {
             std::uint8_t* p = &image.Pixels[y * stride];
             for (int x = 0; x < image.Width; ++x, p += 3)
@@ -54,7 +53,7 @@ void MosaicImage(ImageData& image, std::int32_t& blockSize)
     blockSize = std::min(blockSize, std::min(image.Width, image.Height));
     if (image.BitCount != 24 || !Whole(image) || blockSize <= 0)
         return;
-    const std::size_t stride = modFileBMP::RowStride(image, 24);
+    const std::size_t stride = RowStride(image, 24);
     for (int y0 = 0; y0 < image.Height; y0 += blockSize) {
         const int y1 = std::min(y0 + blockSize, image.Height);
         for (int x0 = 0; x0 < image.Width; x0 += blockSize) {
@@ -81,10 +80,10 @@ void ResampleImage(ImageData& image, std::int32_t newWidth, std::int32_t newHeig
         return;
     const float yScale = float(image.Height) / float(newHeight);
     const float xScale = float(image.Width) / float(newWidth);
-    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t stride = RowStride(image, image.BitCount);
     ImageData target;
     target.Width = newWidth;
-    const std::size_t newStride = modFileBMP::RowStride(target, image.BitCount);
+    const std::size_t newStride = RowStride(target, image.BitCount);
     std::vector<std::uint8_t> pixels(newStride * std::size_t(newHeight), 0);
     for (int y = 0; y < newHeight; ++y) {
         const long sy = std::min<long>(Round(double(y) * yScale), image.Height - 1);
@@ -111,10 +110,10 @@ void RotateImage(ImageData& image, std::int16_t direction)
     if (!Whole(image))
         return;
     const std::size_t p = image.BitCount / 8;
-    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t stride = RowStride(image, image.BitCount);
     ImageData turned;
     turned.Width = image.Height;
-    const std::size_t newStride = modFileBMP::RowStride(turned, image.BitCount);
+    const std::size_t newStride = RowStride(turned, image.BitCount);
     std::vector<std::uint8_t> pixels(newStride * std::size_t(image.Width), 0);
     for (int y = 0; y < image.Height; ++y) {
         for (int x = 0; x < image.Width; ++x) {
@@ -127,4 +126,4 @@ void RotateImage(ImageData& image, std::int16_t direction)
     image.Pixels = std::move(pixels);
 }
 
-} // namespace modImageEffects
+} // namespace Image

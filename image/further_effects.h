@@ -4,7 +4,7 @@
 
 #include "image/image_data.h"
 
-namespace modImageEffects {
+namespace Image {
 
 // Shades of grey, g = (77 red + 151 green + 28 blue) / 256 rounded (halves to even): the palette
 // of an 8-bit image, every pixel of a 24-bit one. Other records stay as they are.
@@ -24,4 +24,4 @@ void ResampleImage(ImageData& image, std::int32_t newWidth, std::int32_t newHeig
 // any other value. Other depths are left as they are.
 void RotateImage(ImageData& image, std::int16_t direction);
 
-} // namespace modImageEffects
+} // namespace Image

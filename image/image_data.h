@@ -3,17 +3,20 @@
 #include <cstdint>
 #include <vector>
 
-// A palette entry, in the byte order of BMP files.
-struct RGBQUAD
+namespace Image {
+
+// A palette entry, laid out as a BMP file's RGBQUAD (blue, green, red, reserved); a name of our
+// own, as <windows.h> has its RGBQUAD in the global namespace.
+struct PaletteEntry
 {
     std::uint8_t rgbBlue = 0;
     std::uint8_t rgbGreen = 0;
     std::uint8_t rgbRed = 0;
     std::uint8_t rgbReserved = 0;
 
-    friend bool operator==(const RGBQUAD&, const RGBQUAD&) = default;
+    friend bool operator==(const PaletteEntry&, const PaletteEntry&) = default;
 };
-static_assert(sizeof(RGBQUAD) == 4, "RGBQUAD is four bytes, as in the file");
+static_assert(sizeof(PaletteEntry) == 4, "PaletteEntry is four bytes, as in the file");
 
 // A picture in memory. Invariant kept by every producer: Pixels holds exactly
 // RowStride(*this, BitCount) * Height bytes, rows from top to bottom, and an 8-bit record has 256
@@ -23,7 +26,7 @@ struct ImageData
     std::int32_t Width = 0;
     std::int32_t Height = 0;
     std::uint8_t BitCount = 0; // 8 (palette indices), 24 (blue, green, red) or 0 (no picture)
-    std::vector<RGBQUAD> Palette;
+    std::vector<PaletteEntry> Palette;
     std::vector<std::uint8_t> Pixels;
 
     friend bool operator==(const ImageData&, const ImageData&) = default;
@@ -33,3 +36,5 @@ struct ImageData
 inline constexpr int TileWidth = 96;
 inline constexpr int TileHeight = 72;
 inline constexpr int PaletteEntries = 256;
+
+} // namespace Image

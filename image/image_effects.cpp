@@ -7,11 +7,11 @@
 
 #include "image/bmp_file.h"
 
-namespace modImageEffects {
+namespace Image {
 
 void FlipVertical(ImageData& image)
 {
-    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t stride = RowStride(image, image.BitCount);
     if (image.Height < 0 || image.Pixels.size() < stride * image.Height)
         throw std::invalid_argument("FlipVertical: the pixels do not match the picture's size");
     // Row pairs trade places through one row of scratch: block copies, no copy of the picture.
@@ -32,7 +32,7 @@ void MirrorImage(ImageData& image)
     if (image.BitCount != 8 && image.BitCount != 24)
         return;
     const std::size_t bytes = image.BitCount / 8;
-    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t stride = RowStride(image, image.BitCount);
     const std::size_t width = static_cast<std::size_t>(std::max(image.Width, 0));
     const std::size_t height = image.Pixels.size() / std::max<std::size_t>(stride, 1);
     std::vector<std::uint8_t> scratch(image.Pixels.size(), 0);
@@ -51,7 +51,7 @@ void NegativeImage(ImageData& image)
         for (std::uint8_t& byte : image.Pixels)
             byte = static_cast<std::uint8_t>(255 - byte);
     } else if (image.BitCount == 8) {
-        for (RGBQUAD& entry : image.Palette) {
+        for (PaletteEntry& entry : image.Palette) {
             entry.rgbBlue = static_cast<std::uint8_t>(255 - entry.rgbBlue);
             entry.rgbGreen = static_cast<std::uint8_t>(255 - entry.rgbGreen);
             entry.rgbRed = static_cast<std::uint8_t>(255 - entry.rgbRed);
@@ -59,4 +59,4 @@ void NegativeImage(ImageData& image)
     }
 }
 
-} // namespace modImageEffects
+} // namespace Image

@@ -2,7 +2,7 @@
 
 #include "image/image_data.h"
 
-namespace modImageEffects {
+namespace Image {
 
 // Reverses the order of the rows of image.Pixels, padding included, turning top-down rows into
 // the bottom-up order of a BMP file and back. Throws std::invalid_argument when the record
@@ -17,4 +17,4 @@ void MirrorImage(ImageData& image);
 // and reserved bytes untouched), every pixel byte of a 24-bit image, padding included.
 void NegativeImage(ImageData& image);
 
-} // namespace modImageEffects
+} // namespace Image

@@ -5,7 +5,7 @@
 #include "image/bmp_file.h"
 #include "image/byte_order.h"
 
-namespace TileModule {
+namespace Image {
 
 namespace {
 
@@ -21,16 +21,16 @@ void SaveImageRecord(const std::string& fileName, const ImageData& image,
 {
     std::uint8_t header[kHeaderSize];
     std::memcpy(header, kTag, 8);
-    ByteOrder::PutU16(header + 8, kVersion);
-    ByteOrder::PutU32(header + 10, static_cast<std::uint32_t>(image.Width));
-    ByteOrder::PutU32(header + 14, static_cast<std::uint32_t>(image.Height));
+    PutU16(header + 8, kVersion);
+    PutU32(header + 10, static_cast<std::uint32_t>(image.Width));
+    PutU32(header + 14, static_cast<std::uint32_t>(image.Height));
     header[18] = image.BitCount;
-    ByteOrder::PutU32(header + 19, static_cast<std::uint32_t>(image.Palette.size()));
-    ByteOrder::PutU32(header + 23, static_cast<std::uint32_t>(image.Pixels.size()));
+    PutU32(header + 19, static_cast<std::uint32_t>(image.Palette.size()));
+    PutU32(header + 23, static_cast<std::uint32_t>(image.Pixels.size()));
     auto out = files.CreateReplacing(fileName);
     out->Write(header, sizeof header);
     if (!image.Palette.empty())
-        out->Write(image.Palette.data(), image.Palette.size() * sizeof(RGBQUAD));
+        out->Write(image.Palette.data(), image.Palette.size() * sizeof(PaletteEntry));
     if (!image.Pixels.empty())
         out->Write(image.Pixels.data(), image.Pixels.size());
     out->Commit();
@@ -43,34 +43,34 @@ void LoadImageRecord(const std::string& fileName, ImageData& image, Platform::Fi
     if (file->Size() < kHeaderSize || file->ReadUpTo(0, header, kHeaderSize) != kHeaderSize ||
         std::memcmp(header, kTag, 8) != 0)
         throw BadRecordFile(fileName + " is not an image record file");
-    if (ByteOrder::GetU16(header + 8) != kVersion)
+    if (GetU16(header + 8) != kVersion)
         throw BadRecordFile(fileName + " is an image record of an unknown version");
     ImageData record;
-    record.Width = ByteOrder::GetI32(header + 10);
-    record.Height = ByteOrder::GetI32(header + 14);
+    record.Width = GetI32(header + 10);
+    record.Height = GetI32(header + 14);
     record.BitCount = header[18];
-    const std::uint64_t entries = ByteOrder::GetU32(header + 19);
-    const std::uint64_t pixels = ByteOrder::GetU32(header + 23);
+    const std::uint64_t entries = GetU32(header + 19);
+    const std::uint64_t pixels = GetU32(header + 23);
     const bool empty = record.BitCount == 0 && record.Width == 0 && record.Height == 0 &&
                        entries == 0 && pixels == 0;
     const bool picture =
         (record.BitCount == 8 || record.BitCount == 24) && record.Width > 0 && record.Height > 0 &&
         // A 24-bit copy made for the tile grid carries 256 empty entries; a read one none.
         (entries == PaletteEntries || (record.BitCount == 24 && entries == 0)) &&
-        pixels == std::uint64_t(modFileBMP::RowStride(record, record.BitCount)) *
-                      std::uint64_t(record.Height);
+        pixels == std::uint64_t(RowStride(record, record.BitCount)) * std::uint64_t(record.Height);
     if (!empty && !picture)
         throw BadRecordFile(fileName + " holds sizes that do not make a picture");
-    if (file->Size() != kHeaderSize + entries * sizeof(RGBQUAD) + pixels)
+    if (file->Size() != kHeaderSize + entries * sizeof(PaletteEntry) + pixels)
         throw BadRecordFile(fileName + " is cut short or has bytes to spare");
     record.Palette.resize(entries);
     record.Pixels.resize(pixels);
     if (entries > 0)
-        file->ReadExactly(kHeaderSize, record.Palette.data(), entries * sizeof(RGBQUAD));
+        file->ReadExactly(kHeaderSize, record.Palette.data(), entries * sizeof(PaletteEntry));
     if (pixels > 0)
-        file->ReadExactly(kHeaderSize + entries * sizeof(RGBQUAD), record.Pixels.data(), pixels);
+        file->ReadExactly(kHeaderSize + entries * sizeof(PaletteEntry), record.Pixels.data(),
+                          pixels);
     file->Close();
     image = std::move(record);
 }
 
-} // namespace TileModule
+} // namespace Image

@@ -6,7 +6,7 @@
 #include "image/image_data.h"
 #include "platform/file_system.h"
 
-namespace TileModule {
+namespace Image {
 
 // A file that is not a whole record as SaveImageRecord writes it.
 struct BadRecordFile : std::runtime_error
@@ -26,4 +26,4 @@ void SaveImageRecord(const std::string& fileName, const ImageData& image,
 // been checked against the file's.
 void LoadImageRecord(const std::string& fileName, ImageData& image, Platform::FileSystem& files);
 
-} // namespace TileModule
+} // namespace Image

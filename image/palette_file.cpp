@@ -7,7 +7,7 @@
 #include "image/bmp_file.h"
 #include "platform/host_path.h"
 
-namespace PaletteFile {
+namespace Image {
 
 namespace {
 
@@ -22,7 +22,7 @@ void Append(std::vector<std::uint8_t>& bytes, const std::string& text)
     bytes.insert(bytes.end(), text.begin(), text.end());
 }
 
-std::string Triple(const RGBQUAD& entry)
+std::string Triple(const PaletteEntry& entry)
 {
     char line[16];
     std::snprintf(line, sizeof line, "%3u %3u %3u", unsigned(entry.rgbRed),
@@ -62,7 +62,7 @@ std::vector<std::string> LinesOf(const std::vector<std::uint8_t>& bytes)
 
 // Three numbers of 0 to 255 at the start of `line`, after any spaces and tabs; the rest of the
 // line (a GIMP colour's name) may follow. Nothing when they are not there.
-std::optional<RGBQUAD> TripleOf(const std::string& line, bool restAllowed)
+std::optional<PaletteEntry> TripleOf(const std::string& line, bool restAllowed)
 {
     int values[3];
     const char* at = line.data();
@@ -79,17 +79,18 @@ std::optional<RGBQUAD> TripleOf(const std::string& line, bool restAllowed)
         return std::nullopt;
     if (!restAllowed && std::any_of(at, end, [](char c) { return c != ' ' && c != '\t'; }))
         return std::nullopt;
-    return RGBQUAD{std::uint8_t(values[2]), std::uint8_t(values[1]), std::uint8_t(values[0]), 0};
+    return PaletteEntry{std::uint8_t(values[2]), std::uint8_t(values[1]), std::uint8_t(values[0]),
+                        0};
 }
 
-ReadResult Refused(std::string why)
+PaletteRead Refused(std::string why)
 {
     return {{}, std::move(why)};
 }
 
-ReadResult GimpColours(const std::vector<std::string>& lines)
+PaletteRead GimpColours(const std::vector<std::string>& lines)
 {
-    ReadResult result;
+    PaletteRead result;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto first = line.find_first_not_of(" \t");
@@ -107,7 +108,7 @@ ReadResult GimpColours(const std::vector<std::string>& lines)
     return result;
 }
 
-ReadResult JascColours(const std::vector<std::string>& lines)
+PaletteRead JascColours(const std::vector<std::string>& lines)
 {
     if (lines.size() < 3 || lines[1] != "0100")
         return Refused("its second line is not the version 0100");
@@ -119,7 +120,7 @@ ReadResult JascColours(const std::vector<std::string>& lines)
         return Refused("its third line is no count of 1 to 256 colours");
     if (lines.size() < 3 + std::size_t(count))
         return Refused("it ends before its " + std::to_string(count) + " colours do");
-    ReadResult result;
+    PaletteRead result;
     for (int i = 0; i < count; ++i) {
         const auto colour = TripleOf(lines[3 + std::size_t(i)], false);
         if (!colour)
@@ -129,7 +130,7 @@ ReadResult JascColours(const std::vector<std::string>& lines)
     return result;
 }
 
-ReadResult AdobeColours(const std::vector<std::uint8_t>& bytes)
+PaletteRead AdobeColours(const std::vector<std::uint8_t>& bytes)
 {
     std::size_t count = PaletteEntries;
     if (bytes.size() == 772) {
@@ -140,20 +141,20 @@ ReadResult AdobeColours(const std::vector<std::uint8_t>& bytes)
         if (count == 0)
             count = PaletteEntries;
     }
-    ReadResult result;
+    PaletteRead result;
     for (std::size_t i = 0; i < count; ++i)
-        result.Colours.push_back(RGBQUAD{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
+        result.Colours.push_back(PaletteEntry{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
     return result;
 }
 
 } // namespace
 
-ReadResult ColoursOf(const std::vector<std::uint8_t>& bytes)
+PaletteRead ColoursOf(const std::vector<std::uint8_t>& bytes)
 {
     const auto startsWith = [&bytes](std::string_view text) {
         return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
     };
-    ReadResult result;
+    PaletteRead result;
     if (startsWith("GIMP Palette"))
         result = GimpColours(LinesOf(bytes));
     else if (startsWith("JASC-PAL"))
@@ -168,7 +169,7 @@ ReadResult ColoursOf(const std::vector<std::uint8_t>& bytes)
     return result;
 }
 
-ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files)
+PaletteRead ReadPalette(const std::string& fileName, Platform::FileSystem& files)
 {
     constexpr std::uint64_t Largest = 1 << 20;
     auto in = files.OpenForReading(fileName);
@@ -180,20 +181,20 @@ ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files)
     return ColoursOf(bytes);
 }
 
-ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
-                                const Platform::StepRunner& run)
+PaletteRead ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
+                                 const Platform::StepRunner& run)
 {
     if (FormatOf(fileName)) {
-        ReadResult result;
+        PaletteRead result;
         if (!run([&] { result = ReadPalette(fileName, files); }))
             return {};
         return result;
     }
     ImageData picture;
-    const modFileBMP::ReadResult read = modFileBMP::ReadBitmap(fileName, picture, files, run);
+    const ReadResult read = ReadBitmap(fileName, picture, files, run);
     if (read.Refused)
         return Refused(read.Refused->Reason);
-    if (read.Outcome != modFileBMP::ReadOutcome::Read)
+    if (read.Outcome != ReadOutcome::Read)
         return {};
     if (picture.BitCount != 8)
         return Refused("it is a picture of " + std::to_string(picture.BitCount) +
@@ -203,41 +204,41 @@ ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSyste
     return {picture.Palette, {}};
 }
 
-std::vector<RGBQUAD> FullPalette(std::vector<RGBQUAD> colours)
+std::vector<PaletteEntry> FullPalette(std::vector<PaletteEntry> colours)
 {
     if (colours.empty())
-        colours.push_back(RGBQUAD{});
+        colours.push_back(PaletteEntry{});
     colours.resize(PaletteEntries, colours.front());
     return colours;
 }
 
-std::optional<Format> FormatOf(std::string_view fileName)
+std::optional<PaletteFormat> FormatOf(std::string_view fileName)
 {
-    for (Format format : {Format::Gimp, Format::Jasc, Format::Adobe})
+    for (PaletteFormat format : {PaletteFormat::Gimp, PaletteFormat::Jasc, PaletteFormat::Adobe})
         if (EndsWith(fileName, ExtensionOf(format)))
             return format;
     return std::nullopt;
 }
 
-const char* ExtensionOf(Format format)
+const char* ExtensionOf(PaletteFormat format)
 {
     switch (format) {
-    case Format::Gimp:
+    case PaletteFormat::Gimp:
         return ".gpl";
-    case Format::Jasc:
+    case PaletteFormat::Jasc:
         return ".pal";
-    case Format::Adobe:
+    case PaletteFormat::Adobe:
         return ".act";
     }
     return "";
 }
 
-std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int keyIndex,
-                                       Format format, const std::string& title)
+std::vector<std::uint8_t> PaletteBytes(const std::vector<PaletteEntry>& palette, int keyIndex,
+                                       PaletteFormat format, const std::string& title)
 {
     std::vector<std::uint8_t> bytes;
     switch (format) {
-    case Format::Gimp:
+    case PaletteFormat::Gimp:
         Append(bytes, "GIMP Palette\nName: " + OneLine(title) + "\nColumns: 16\n#\n");
         for (std::size_t i = 0; i < palette.size(); ++i)
             Append(bytes,
@@ -245,16 +246,16 @@ std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int 
                        (int(i) == keyIndex ? std::string("key") : "Index " + std::to_string(i)) +
                        "\n");
         break;
-    case Format::Jasc:
+    case PaletteFormat::Jasc:
         // Paint Shop Pro's own files end their lines with CR LF.
         Append(bytes, "JASC-PAL\r\n0100\r\n" + std::to_string(palette.size()) + "\r\n");
-        for (const RGBQUAD& entry : palette)
+        for (const PaletteEntry& entry : palette)
             Append(bytes, std::to_string(entry.rgbRed) + " " + std::to_string(entry.rgbGreen) +
                               " " + std::to_string(entry.rgbBlue) + "\r\n");
         break;
-    case Format::Adobe:
+    case PaletteFormat::Adobe:
         for (std::size_t i = 0; i < 256; ++i) {
-            const RGBQUAD entry = i < palette.size() ? palette[i] : RGBQUAD{};
+            const PaletteEntry entry = i < palette.size() ? palette[i] : PaletteEntry{};
             bytes.insert(bytes.end(), {entry.rgbRed, entry.rgbGreen, entry.rgbBlue});
         }
         // The count of colours and the transparent index, both 16-bit big-endian.
@@ -267,8 +268,8 @@ std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int 
     return bytes;
 }
 
-void WritePalette(const std::string& fileName, const std::vector<RGBQUAD>& palette, int keyIndex,
-                  Format format, Platform::FileSystem& files)
+void WritePalette(const std::string& fileName, const std::vector<PaletteEntry>& palette,
+                  int keyIndex, PaletteFormat format, Platform::FileSystem& files)
 {
     // The GIMP palette is named as its file, without the extension.
     std::string title = fileName.substr(Platform::FileNameStart(fileName));
@@ -286,4 +287,4 @@ std::optional<int> KeyIndexOf(const ImageData& picture)
     return picture.Pixels[0];
 }
 
-} // namespace PaletteFile
+} // namespace Image

@@ -11,60 +11,60 @@
 #include "platform/step_runner.h"
 
 // A picture's palette as the files paint programs load palettes from.
-namespace PaletteFile {
+namespace Image {
 
-enum class Format {
+enum class PaletteFormat {
     Gimp,  // .gpl: "GIMP Palette", a name, then one "R G B<tab>name" line per colour
     Jasc,  // .pal: "JASC-PAL", "0100", the count, then one "R G B" line per colour
     Adobe, // .act: 256 RGB triples, the count and the transparent index (big-endian)
 };
 
 // The format a file name's extension asks for (any letter case); nothing for another one.
-std::optional<Format> FormatOf(std::string_view fileName);
+std::optional<PaletteFormat> FormatOf(std::string_view fileName);
 
 // The extension of a format, with its dot: ".gpl", ".pal", ".act".
-const char* ExtensionOf(Format format);
+const char* ExtensionOf(PaletteFormat format);
 
 // The file's bytes: the 256 entries of `palette`, the entry `keyIndex` marked as the key colour
 // where the format can say so (GIMP: named "key"; Adobe: the transparent index). `title` is the
 // GIMP palette's name.
-std::vector<std::uint8_t> PaletteBytes(const std::vector<RGBQUAD>& palette, int keyIndex,
-                                       Format format, const std::string& title);
+std::vector<std::uint8_t> PaletteBytes(const std::vector<PaletteEntry>& palette, int keyIndex,
+                                       PaletteFormat format, const std::string& title);
 
 // Writes the palette file `fileName` in `format`, synced and replacing as every write of the
 // program. Throws Platform::FileError when the disk fails.
-void WritePalette(const std::string& fileName, const std::vector<RGBQUAD>& palette, int keyIndex,
-                  Format format, Platform::FileSystem& files);
+void WritePalette(const std::string& fileName, const std::vector<PaletteEntry>& palette,
+                  int keyIndex, PaletteFormat format, Platform::FileSystem& files);
 
 // The colours a palette file holds, 1 to 256 of them, or why it holds none that can be used.
-struct ReadResult
+struct PaletteRead
 {
-    std::vector<RGBQUAD> Colours;
+    std::vector<PaletteEntry> Colours;
     std::string Refused; // empty when the colours were read
 };
 
 // The colours in the bytes of a palette file. The kind is told by the bytes themselves ("GIMP
 // Palette", "JASC-PAL", or the 768 or 772 bytes of an Adobe colour table), whatever the name.
-ReadResult ColoursOf(const std::vector<std::uint8_t>& bytes);
+PaletteRead ColoursOf(const std::vector<std::uint8_t>& bytes);
 
 // Reads the palette file `fileName` (at most 1 MB). Throws Platform::FileError when the disk
 // fails.
-ReadResult ReadPalette(const std::string& fileName, Platform::FileSystem& files);
+PaletteRead ReadPalette(const std::string& fileName, Platform::FileSystem& files);
 
 // The colours of `fileName` for a save to compose onto: a palette file (named .gpl, .pal or .act)
 // or the palette of an 8-bit picture (BMP or PNG). A disk failure goes through `run`, and
 // throws Platform::FileError when it lets it through; passed over, it gives neither colours nor
 // a reason, or for a picture read in part the reason it is incomplete. A picture gives the
 // entries its file holds, not the black ones a shorter palette is filled up with.
-ReadResult ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
-                                const Platform::StepRunner& run);
+PaletteRead ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
+                                 const Platform::StepRunner& run);
 
 // `colours` as a picture's 256 entries: the entries after the last repeat the first colour,
 // which the nearest-colour rule, taking the lowest index among equals, never chooses over it.
-std::vector<RGBQUAD> FullPalette(std::vector<RGBQUAD> colours);
+std::vector<PaletteEntry> FullPalette(std::vector<PaletteEntry> colours);
 
 // The entry of an 8-bit picture's key colour, its top-left pixel's; nothing for a picture
 // without a palette.
 std::optional<int> KeyIndexOf(const ImageData& picture);
 
-} // namespace PaletteFile
+} // namespace Image

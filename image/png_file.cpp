@@ -15,7 +15,7 @@
 #include "image/bmp_file.h"
 #include "image/colour.h"
 
-namespace modFilePNG {
+namespace Image {
 
 namespace {
 
@@ -275,7 +275,7 @@ struct RowConverter
                                       Columns columns) const
     {
         ImageData& record = Out.Record;
-        const std::size_t stride = modFileBMP::RowStride(record, record.BitCount);
+        const std::size_t stride = RowStride(record, record.BitCount);
         std::uint8_t* target = record.Pixels.data() + std::size_t(y) * stride;
         const std::size_t first = std::size_t(y) * Header.width;
         // A pixel is opaque, fully transparent, or refused.
@@ -337,7 +337,7 @@ void MarkTransparentPixels(Decoded& decoded)
     ImageData& record = decoded.Record;
     const std::vector<bool>& transparent = decoded.Transparent;
     const std::size_t width = std::size_t(record.Width);
-    const std::size_t stride = modFileBMP::RowStride(record, record.BitCount);
+    const std::size_t stride = RowStride(record, record.BitCount);
     const bool indexed = record.BitCount == 8;
     const bool keyTransparent = transparent[0];
 
@@ -356,7 +356,7 @@ void MarkTransparentPixels(Decoded& decoded)
             if (taken) {
                 // A transparent entry's colour means nothing: take one no entry holds.
                 std::vector<std::int32_t> all;
-                for (const RGBQUAD& entry : record.Palette)
+                for (const PaletteEntry& entry : record.Palette)
                     all.push_back(Colour::FromQuad(entry).Value());
                 std::sort(all.begin(), all.end());
                 std::int32_t free = 0xFF00FF;
@@ -497,9 +497,8 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     if (rawBytes / MaxInflation > bytes.size())
         return DamagedBecause("the file is too short for the picture its header gives");
     const std::uint64_t recordBytes =
-        std::uint64_t(modFileBMP::RowStride(record, record.BitCount)) * header.height;
-    if (!modFileBMP::FitsBmpFile(header.width, header.height, record.BitCount) ||
-        recordBytes > MaxPictureBytes)
+        std::uint64_t(RowStride(record, record.BitCount)) * header.height;
+    if (!FitsBmpFile(header.width, header.height, record.BitCount) || recordBytes > MaxPictureBytes)
         return Refusal{Refusal::Kind::UnsupportedFormat,
                        "a PNG picture of " + std::to_string(header.width) + " x " +
                            std::to_string(header.height) + " is larger than this program reads"};
@@ -533,10 +532,10 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
         if (auto why = RefusalOf(spng_get_plte(ctx.get(), &palette)))
             return why;
         decoded.Entries = palette.n_entries;
-        record.Palette.assign(PaletteEntries, RGBQUAD{});
+        record.Palette.assign(PaletteEntries, PaletteEntry{});
         for (std::uint32_t i = 0; i < palette.n_entries && i < 256; ++i)
-            record.Palette[i] = RGBQUAD{palette.entries[i].blue, palette.entries[i].green,
-                                        palette.entries[i].red, 0};
+            record.Palette[i] = PaletteEntry{palette.entries[i].blue, palette.entries[i].green,
+                                             palette.entries[i].red, 0};
         decoded.EntryAlpha.fill(255);
     }
     // A query that fails for any reason but the chunk's absence leaves the decoder unusable:
@@ -609,7 +608,7 @@ bool NamesPng(const std::string& fileName)
 std::vector<std::uint8_t> EncodePng(const ImageData& image)
 {
     const bool indexed = image.BitCount == 8;
-    const std::int32_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::int32_t stride = RowStride(image, image.BitCount);
     if (stride == 0 || image.Height <= 0 ||
         image.Pixels.size() != std::uint64_t(stride) * std::uint64_t(image.Height) ||
         (indexed && image.Palette.size() != PaletteEntries))
@@ -670,4 +669,4 @@ std::vector<std::uint8_t> EncodePng(const ImageData& image)
     return std::vector<std::uint8_t>(bytes, bytes + size);
 }
 
-} // namespace modFilePNG
+} // namespace Image

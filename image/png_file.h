@@ -15,7 +15,7 @@
 // pixel. libspng rather than libpng: it decodes from bytes in memory (the file layer still reads
 // them) and reports errors as return codes, where libpng jumps out of C++ frames with longjmp,
 // skipping their destructors; and it has its own limits on sides, chunks and their memory.
-namespace modFilePNG {
+namespace Image {
 
 inline constexpr std::size_t SignatureSize = 8;
 
@@ -71,4 +71,4 @@ std::vector<std::uint8_t> EncodePng(const ImageData& image);
 // Whether `fileName` ends in ".png", in any case: the name that gets a PNG file.
 bool NamesPng(const std::string& fileName);
 
-} // namespace modFilePNG
+} // namespace Image

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace Image {
+
 // Why a file or an edit cannot be what was asked of it: a file the reader does not read, a tile
 // the grid does not take, a tileset that cannot be ripped or opened. Its kind chooses the box
 // the windows show and its reason says why in words; quorvant-tool prints the reason. A failure
@@ -25,3 +27,5 @@ struct Refusal
 
     friend bool operator==(const Refusal&, const Refusal&) = default;
 };
+
+} // namespace Image

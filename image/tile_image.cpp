@@ -5,7 +5,7 @@
 
 #include "image/colour.h"
 
-namespace TileModule {
+namespace Image {
 
 std::int32_t PixelColour(const ImageData& image, std::size_t p)
 {
@@ -32,7 +32,7 @@ void CopyImage(const ImageData& source, ImageData& destination)
     destination.Width = source.Width;
     destination.Height = source.Height;
     destination.BitCount = source.BitCount;
-    destination.Palette.assign(PaletteEntries, RGBQUAD{});
+    destination.Palette.assign(PaletteEntries, PaletteEntry{});
     if (source.BitCount == 8)
         std::copy_n(source.Palette.begin(), std::min<std::size_t>(source.Palette.size(), 256),
                     destination.Palette.begin());
@@ -66,4 +66,4 @@ void CutTile(const ImageData& tileset, int column, int row, ImageData& tile)
                     TileWidth, &tile.Pixels[std::size_t(y) * TileWidth]);
 }
 
-} // namespace TileModule
+} // namespace Image

@@ -6,7 +6,7 @@
 #include "image/image_data.h"
 #include "platform/drawing_surface.h"
 
-namespace TileModule {
+namespace Image {
 
 // The colour value (red + 256 * green + 65536 * blue) of the pixel whose bytes start at byte `p`
 // of image.Pixels: the three bytes blue, green, red of a 24-bit image, else the palette entry
@@ -31,4 +31,4 @@ void DrawImage(Platform::DrawingSurface& surface, const ImageData& image);
 // to the caller, who copies it once.
 void CutTile(const ImageData& tileset, int column, int row, ImageData& tile);
 
-} // namespace TileModule
+} // namespace Image

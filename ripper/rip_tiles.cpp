@@ -85,40 +85,40 @@ RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& fil
     return found;
 }
 
-bool IsBlankTile(const ImageData& source, int column, int row)
+bool IsBlankTile(const Image::ImageData& source, int column, int row)
 {
     // By colour, not index: a palette may hold the key colour more than once.
     const std::uint8_t* pixels = source.Pixels.data();
-    const Colour key = Colour::FromQuad(source.Palette[pixels[0]]);
-    std::array<bool, PaletteEntries> keyEntries{};
+    const Image::Colour key = Image::Colour::FromQuad(source.Palette[pixels[0]]);
+    std::array<bool, Image::PaletteEntries> keyEntries{};
     for (std::size_t i = 0; i < keyEntries.size(); ++i)
-        keyEntries[i] = Colour::FromQuad(source.Palette[i]) == key;
+        keyEntries[i] = Image::Colour::FromQuad(source.Palette[i]) == key;
     const auto isKey = [&keyEntries](std::uint8_t index) { return keyEntries[index]; };
     const std::size_t width = std::size_t(source.Width);
-    for (int y = 0; y < TileHeight; ++y) {
+    for (int y = 0; y < Image::TileHeight; ++y) {
         const std::uint8_t* line = pixels +
-                                   (std::size_t(row) * TileHeight + std::size_t(y)) * width +
-                                   std::size_t(column) * TileWidth;
-        if (!std::all_of(line, line + TileWidth, isKey))
+                                   (std::size_t(row) * Image::TileHeight + std::size_t(y)) * width +
+                                   std::size_t(column) * Image::TileWidth;
+        if (!std::all_of(line, line + Image::TileWidth, isKey))
             return false;
     }
     return true;
 }
 
-std::optional<Refusal> RipRefusal(const ImageData& source)
+std::optional<Image::Refusal> RipRefusal(const Image::ImageData& source)
 {
     const auto refuse = [](const char* reason) {
-        return Refusal{Refusal::Kind::NotRippable, reason};
+        return Image::Refusal{Image::Refusal::Kind::NotRippable, reason};
     };
     if (source.BitCount != 8)
         return refuse("only 8-bit tilesets can be ripped");
-    if (source.Width <= 0 || source.Height <= 0 || source.Width % TileWidth != 0 ||
-        source.Height % TileHeight != 0)
+    if (source.Width <= 0 || source.Height <= 0 || source.Width % Image::TileWidth != 0 ||
+        source.Height % Image::TileHeight != 0)
         return refuse("the width must be a multiple of 96 and the height a multiple of 72");
-    if (std::int64_t{source.Width / TileWidth} * (source.Height / TileHeight) >
+    if (std::int64_t{source.Width / Image::TileWidth} * (source.Height / Image::TileHeight) >
         std::numeric_limits<std::int16_t>::max())
         return refuse("the tileset holds more tiles than can be counted");
-    if (source.Palette.size() != PaletteEntries ||
+    if (source.Palette.size() != Image::PaletteEntries ||
         source.Pixels.size() != std::size_t(source.Width) * std::size_t(source.Height))
         return refuse("the picture is incomplete");
     return std::nullopt;
@@ -130,12 +130,13 @@ TileWriteError::TileWriteError(std::string fileName, std::string reason, int til
       reason_(std::move(reason)), tilesWritten_(tilesWritten), tileCount_(tileCount)
 {}
 
-std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
-                                   const std::string& sourceFile, Platform::FileSystem& files,
-                                   int digits)
+std::optional<Image::Refusal> NameRefusal(const std::string& chosenName, int tileCount,
+                                          const std::string& sourceFile,
+                                          Platform::FileSystem& files, int digits)
 {
     if (chosenName.empty())
-        return Refusal{Refusal::Kind::NotToBeWritten, "no name was given for the tiles"};
+        return Image::Refusal{Image::Refusal::Kind::NotToBeWritten,
+                              "no name was given for the tiles"};
     const std::optional<Platform::FileIdentity> source =
         sourceFile.empty() ? std::nullopt : files.IdentityOf(sourceFile);
     if (!source)
@@ -143,9 +144,9 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
     for (int n = 1; n <= tileCount; ++n) {
         const std::string name = TileFileName(chosenName, n, digits);
         if (files.IdentityOf(name) == source)
-            return Refusal{Refusal::Kind::NotToBeWritten, "the tile file " + name +
-                                                              " would replace the tileset " +
-                                                              sourceFile + " itself"};
+            return Image::Refusal{Image::Refusal::Kind::NotToBeWritten,
+                                  "the tile file " + name + " would replace the tileset " +
+                                      sourceFile + " itself"};
     }
     return std::nullopt;
 }
@@ -153,13 +154,14 @@ std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
 namespace {
 
 // The names of the tiles a rip writes, in order, with their numbers.
-std::vector<std::pair<std::int16_t, std::string>>
-TilesToWrite(const ImageData& source, const std::string& chosenName, const RipOptions& options)
+std::vector<std::pair<std::int16_t, std::string>> TilesToWrite(const Image::ImageData& source,
+                                                               const std::string& chosenName,
+                                                               const RipOptions& options)
 {
     std::vector<std::pair<std::int16_t, std::string>> tiles;
     std::int16_t n = 0;
-    for (int c = 0; c < source.Width / TileWidth; ++c)
-        for (int r = 0; r < source.Height / TileHeight; ++r) {
+    for (int c = 0; c < source.Width / Image::TileWidth; ++c)
+        for (int r = 0; r < source.Height / Image::TileHeight; ++r) {
             ++n;
             if (!(options.SkipBlank && IsBlankTile(source, c, r)))
                 tiles.emplace_back(n, TileFileName(chosenName, n, options.Digits));
@@ -169,30 +171,32 @@ TilesToWrite(const ImageData& source, const std::string& chosenName, const RipOp
 
 } // namespace
 
-std::optional<Refusal> UnwritableTileRefusal(const ImageData& source, const std::string& chosenName,
-                                             Platform::FileSystem& files, const RipOptions& options)
+std::optional<Image::Refusal> UnwritableTileRefusal(const Image::ImageData& source,
+                                                    const std::string& chosenName,
+                                                    Platform::FileSystem& files,
+                                                    const RipOptions& options)
 {
     for (const auto& [n, name] : TilesToWrite(source, chosenName, options)) {
         try {
             files.CheckReplaceable(name);
         } catch (const Platform::FileError& failure) {
-            return Refusal{Refusal::Kind::NotToBeWritten, "the tile file " + name +
-                                                              " cannot be written (" +
-                                                              failure.Description() + ")"};
+            return Image::Refusal{Image::Refusal::Kind::NotToBeWritten,
+                                  "the tile file " + name + " cannot be written (" +
+                                      failure.Description() + ")"};
         }
     }
     return std::nullopt;
 }
 
-RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
+RipWritten RipTiles(const Image::ImageData& source, const std::string& chosenName,
                     Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
                     const std::string& sourceFile, const RipOptions& options)
 {
     RipWritten written;
     if ((written.Refused = RipRefusal(source)))
         return written;
-    const int tileColumns = source.Width / TileWidth;
-    const int tileRows = source.Height / TileHeight;
+    const int tileColumns = source.Width / Image::TileWidth;
+    const int tileRows = source.Height / Image::TileHeight;
     if ((written.Refused =
              NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits)))
         return written;
@@ -200,12 +204,12 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
         return written;
 
     // The palette is copied once; each tile's rows are refilled in place.
-    ImageData tile;
-    tile.Width = TileWidth;
-    tile.Height = TileHeight;
+    Image::ImageData tile;
+    tile.Width = Image::TileWidth;
+    tile.Height = Image::TileHeight;
     tile.BitCount = source.BitCount;
     tile.Palette = source.Palette;
-    tile.Pixels.assign(std::size_t{TileWidth} * TileHeight, 0);
+    tile.Pixels.assign(std::size_t{Image::TileWidth} * Image::TileHeight, 0);
 
     std::vector<std::string> names;
     std::int16_t n = 0;
@@ -216,10 +220,10 @@ RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
                 progress(n);
                 continue;
             }
-            TileModule::CutTile(source, c, r, tile);
+            Image::CutTile(source, c, r, tile);
             const std::string name = TileFileName(chosenName, n, options.Digits);
             try {
-                modFileBMP::WritePicture(name, tile, files, Platform::Durability::Unsynced);
+                Image::WritePicture(name, tile, files, Platform::Durability::Unsynced);
             } catch (const Platform::FileError& failure) {
                 throw TileWriteError(name, failure.Description(), written.Files,
                                      tileColumns * tileRows);

@@ -53,11 +53,11 @@ struct RippedTiles
 RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& files);
 
 // Whether tile (`column`, `row`) of a tileset RipRefusal accepts holds only the key colour.
-bool IsBlankTile(const ImageData& source, int column, int row);
+bool IsBlankTile(const Image::ImageData& source, int column, int row);
 
 // Nothing when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and
 // 72, no more tiles than the 16-bit tile count reaches); otherwise why it cannot (NotRippable).
-std::optional<Refusal> RipRefusal(const ImageData& source);
+std::optional<Image::Refusal> RipRefusal(const Image::ImageData& source);
 
 // A tile file that could not be written; the rip stopped there.
 class TileWriteError : public std::runtime_error
@@ -80,16 +80,17 @@ private:
 // Why the names of a rip of `tileCount` tiles under `chosenName` cannot be written: no name, or
 // a tile name that is `sourceFile`, the tileset being ripped (NotToBeWritten); nothing when
 // they can.
-std::optional<Refusal> NameRefusal(const std::string& chosenName, int tileCount,
-                                   const std::string& sourceFile, Platform::FileSystem& files,
-                                   int digits = 0);
+std::optional<Image::Refusal> NameRefusal(const std::string& chosenName, int tileCount,
+                                          const std::string& sourceFile,
+                                          Platform::FileSystem& files, int digits = 0);
 
 // Why a tile file a rip of `source` under `chosenName` would write cannot be written
 // (NotToBeWritten, naming the first such file and why): each is looked at before any is
 // written, so that a rip is refused whole rather than stopped halfway. Nothing when all can be.
-std::optional<Refusal> UnwritableTileRefusal(const ImageData& source, const std::string& chosenName,
-                                             Platform::FileSystem& files,
-                                             const RipOptions& options = {});
+std::optional<Image::Refusal> UnwritableTileRefusal(const Image::ImageData& source,
+                                                    const std::string& chosenName,
+                                                    Platform::FileSystem& files,
+                                                    const RipOptions& options = {});
 
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
 // numbered down each column of tiles, then the next column, as `options` say. Every tile carries
@@ -106,9 +107,9 @@ struct RipWritten
     int Files = 0; // how many tile files were written
     int First = 0; // the numbers of the first and the last of them; 0 when none
     int Last = 0;
-    std::optional<Refusal> Refused; // why nothing was written, when the rip was refused
+    std::optional<Image::Refusal> Refused; // why nothing was written, when the rip was refused
 };
-RipWritten RipTiles(const ImageData& source, const std::string& chosenName,
+RipWritten RipTiles(const Image::ImageData& source, const std::string& chosenName,
                     Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
                     const std::string& sourceFile = {}, const RipOptions& options = {});
 

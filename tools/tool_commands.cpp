@@ -92,22 +92,22 @@ std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
 
 // Reads the picture in `path`, the file opened once. The tool has no one to answer a dialog: a
 // disk failure ends the command at the step it happened, and a refusal says its real cause.
-ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
+Image::ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
 {
-    ImageData image;
-    modFileBMP::ReadResult result;
+    Image::ImageData image;
+    Image::ReadResult result;
     try {
-        result = modFileBMP::ReadBitmap(path, image, files, Platform::RunStraight);
+        result = Image::ReadBitmap(path, image, files, Platform::RunStraight);
     } catch (const Platform::FileError& failure) {
         FailOn(path, failure.Description());
     } catch (const std::bad_alloc&) {
         FailOn(path, "not enough memory to read the picture");
     }
-    if (result.Refused && result.Refused->What == Refusal::Kind::UnsupportedFormat)
+    if (result.Refused && result.Refused->What == Image::Refusal::Kind::UnsupportedFormat)
         FailOn(path, "Image format unsupported (" + result.Refused->Reason + ")");
-    if (result.Refused && result.Refused->What == Refusal::Kind::Damaged)
+    if (result.Refused && result.Refused->What == Image::Refusal::Kind::Damaged)
         FailOn(path, "damaged and cannot be read: " + result.Refused->Reason);
-    if (result.Refused && result.Refused->What == Refusal::Kind::PartlyTransparent)
+    if (result.Refused && result.Refused->What == Image::Refusal::Kind::PartlyTransparent)
         FailOn(path, "cannot be read: " + result.Refused->Reason);
     return image;
 }
@@ -127,10 +127,10 @@ void CheckNotRead(const std::string& output, const std::vector<std::string>& inp
                                "; give another name for the result");
 }
 
-void Write(const std::string& path, const ImageData& image, Platform::FileSystem& files)
+void Write(const std::string& path, const Image::ImageData& image, Platform::FileSystem& files)
 {
     try {
-        modFileBMP::WritePicture(path, image, files);
+        Image::WritePicture(path, image, files);
     } catch (const Platform::FileError& failure) {
         FailOn(path, failure.Description());
     }
@@ -140,7 +140,7 @@ int Probe(Context& c)
 {
     int status = Success;
     for (const std::string& path : c.args) {
-        std::uint8_t headers[modFileBMP::HeadersSize] = {};
+        std::uint8_t headers[Image::HeadersSize] = {};
         std::size_t got = 0;
         try {
             got = c.files.ReadStartOf(path, headers, sizeof headers);
@@ -150,9 +150,9 @@ int Probe(Context& c)
             continue;
         }
         // The reader's own rule: what starts as neither a BMP nor a PNG file is no picture.
-        const bool png = modFilePNG::HasPngSignature(headers, got);
-        const auto pngHeader = modFilePNG::ParsePngHeader(headers, got);
-        if (!modFileBMP::HasBmpSignature(headers, got) && !pngHeader) {
+        const bool png = Image::HasPngSignature(headers, got);
+        const auto pngHeader = Image::ParsePngHeader(headers, got);
+        if (!Image::HasBmpSignature(headers, got) && !pngHeader) {
             c.err << "quorvant-tool: probe: " << path << ": "
                   << (got == 0 ? "the file is empty"
                       : png    ? "a PNG file whose header is damaged"
@@ -161,14 +161,14 @@ int Probe(Context& c)
             status = Failure;
             continue;
         }
-        const auto header = TileModule::ParseBitmapHeader(headers, got);
+        const auto header = Image::ParseBitmapHeader(headers, got);
         // The Assembler lists tiles; the Ripper and the Viewer list tilesets.
-        const std::string tabs = TileModule::IsTileHeader(header)      ? "Assembler"
-                                 : TileModule::IsTilesetHeader(header) ? "Ripper, Viewer"
-                                                                       : "no tab";
+        const std::string tabs = Image::IsTileHeader(header)      ? "Assembler"
+                                 : Image::IsTilesetHeader(header) ? "Ripper, Viewer"
+                                                                  : "no tab";
         c.out << path << ": " << Describe(header.Width, header.Height, header.BitCount);
         if (pngHeader)
-            c.out << " (PNG, " << modFilePNG::ColourTypeName(pngHeader->ColourType) << ", "
+            c.out << " (PNG, " << Image::ColourTypeName(pngHeader->ColourType) << ", "
                   << pngHeader->BitDepth << (pngHeader->BitDepth == 1 ? " bit" : " bits")
                   << " per sample)";
         c.out << "; listed on: " << tabs << '\n';
@@ -181,7 +181,7 @@ int Convert(Context& c)
     const std::string& in = c.args[0];
     const std::string& out = c.args[1];
     CheckNotRead(out, {in}, c.files);
-    const ImageData image = ReadPicture(in, c.files);
+    const Image::ImageData image = ReadPicture(in, c.files);
     Write(out, image, c.files);
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
@@ -192,17 +192,17 @@ int Palette(Context& c)
 {
     const std::string& in = c.args[0];
     const std::string& out = c.args[1];
-    const auto format = PaletteFile::FormatOf(out);
+    const auto format = Image::FormatOf(out);
     if (!format)
         throw UsageFailure("the palette file's name must end in .gpl, .pal or .act, not '" + out +
                            "'");
     CheckNotRead(out, {in}, c.files);
-    const ImageData image = ReadPicture(in, c.files);
-    const auto key = PaletteFile::KeyIndexOf(image);
+    const Image::ImageData image = ReadPicture(in, c.files);
+    const auto key = Image::KeyIndexOf(image);
     if (!key)
         FailOn(in, "a 24-bit picture has no palette; an 8-bit one has");
     try {
-        PaletteFile::WritePalette(out, image.Palette, *key, *format, c.files);
+        Image::WritePalette(out, image.Palette, *key, *format, c.files);
     } catch (const Platform::FileError& failure) {
         FailOn(out, failure.Description());
     }
@@ -223,7 +223,7 @@ int Rip(Context& c)
         options.Digits = text[0] - '0';
     }
     options.SkipBlank = c.options.contains("--skip-blank");
-    const ImageData source = ReadPicture(tileset, c.files);
+    const Image::ImageData source = ReadPicture(tileset, c.files);
     if (const auto refusal = Ripper::RipRefusal(source))
         throw CommandFailure(tileset + " cannot be ripped: " + refusal->Reason + " (it is " +
                              Describe(source.Width, source.Height, source.BitCount) + ")");
@@ -244,7 +244,9 @@ int Rip(Context& c)
     if (written.Files > 1)
         c.out << " to " << Ripper::TileFileName(chosen, written.Last, options.Digits);
     if (options.SkipBlank)
-        c.out << " (" << (source.Width / TileWidth) * (source.Height / TileHeight) - written.Files
+        c.out << " ("
+              << (source.Width / Image::TileWidth) * (source.Height / Image::TileHeight) -
+                     written.Files
               << " blank left out)";
     c.out << '\n';
     return Success;
@@ -312,15 +314,15 @@ int Assemble(Context& c)
         inputs.push_back(palette->second);
     CheckNotRead(outputName, inputs, c.files);
     // The grid starts from a tileset's tiles, as the Assembler opens one.
-    TileModule::TilesetDocument document;
+    Assembler::TilesetDocument document;
     if (from != c.options.end()) {
-        const TileModule::OpenedTileset opened =
-            TileModule::OpenTileset(ReadPicture(from->second, c.files));
+        const Assembler::OpenedTileset opened =
+            Assembler::OpenTileset(ReadPicture(from->second, c.files));
         if (opened.Refused)
             FailOn(from->second, "cannot be opened as a tileset: " + opened.Refused->Reason);
         document.Open(opened);
     }
-    const TileModule::AssemblerState& state = document.Grid();
+    const Assembler::AssemblerState& state = document.Grid();
     const int room = state.Capacity() - state.TileCount();
     if (int(tiles.size()) > room) {
         const std::string fits = state.Empty()
@@ -335,36 +337,36 @@ int Assemble(Context& c)
     }
     // Every tile is read and checked, as the Assembler's file list would, before anything is
     // written.
-    std::vector<ImageData> pictures;
+    std::vector<Image::ImageData> pictures;
     for (const std::string& path : tiles) {
         pictures.push_back(ReadPicture(path, c.files));
-        const ImageData& tile = pictures.back();
-        if (!TileModule::IsTile(tile))
+        const Image::ImageData& tile = pictures.back();
+        if (!Assembler::IsTile(tile))
             FailOn(path, "not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
                              Describe(tile.Width, tile.Height, tile.BitCount) + ")");
     }
     // As the Assembler adds them: the key-colour rule, then the grid.
     document.AddAll(std::move(pictures));
     if (const auto palette = c.options.find("--palette"); palette != c.options.end()) {
-        const PaletteFile::ReadResult read =
-            PaletteFile::ReadPaletteOrPicture(palette->second, c.files, Platform::RunStraight);
+        const Image::PaletteRead read =
+            Image::ReadPaletteOrPicture(palette->second, c.files, Platform::RunStraight);
         if (!read.Refused.empty())
             FailOn(palette->second, "cannot be used as a palette: " + read.Refused);
-        const std::vector<RGBQUAD> colours = PaletteFile::FullPalette(read.Colours);
-        document.Apply("Use Palette", [&colours](TileModule::AssemblerState& grid) {
+        const std::vector<Image::PaletteEntry> colours = Image::FullPalette(read.Colours);
+        document.Apply("Use Palette", [&colours](Assembler::AssemblerState& grid) {
             grid.ChosenPalette = colours;
             return true;
         });
     }
-    ImageData tileset;
+    Image::ImageData tileset;
     Platform::NoProgress progress;
-    TileModule::ComposeReport report;
-    TileModule::ComposeTileset(state, tileset, progress, &report);
+    Assembler::ComposeReport report;
+    Assembler::ComposeTileset(state, tileset, progress, &report);
     Write(outputName, tileset, c.files);
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
           << Tiles(state.TileCount()) << ")\n";
     if (c.options.contains("--report"))
-        c.out << TileModule::DescribeSavedColours(report) << "\n";
+        c.out << Assembler::DescribeSavedColours(report) << "\n";
     return Success;
 }
 
@@ -373,32 +375,32 @@ int Assemble(Context& c)
 int Report(Context& c)
 {
     const std::string& path = c.args[0];
-    const ImageData picture = ReadPicture(path, c.files);
-    const std::vector<TileModule::TilePixels> tiles = TileModule::TilesOfPicture(picture);
-    const int columns = picture.Width / TileWidth;
-    const int rows = picture.Height / TileHeight;
+    const Image::ImageData picture = ReadPicture(path, c.files);
+    const std::vector<Assembler::TilePixels> tiles = Assembler::TilesOfPicture(picture);
+    const int columns = picture.Width / Image::TileWidth;
+    const int rows = picture.Height / Image::TileHeight;
     c.out << path << ": " << Describe(picture.Width, picture.Height, picture.BitCount) << "\n"
           << "tiles: " << tiles.size();
     if (!tiles.empty())
         c.out << " (" << columns << (columns == 1 ? " column" : " columns") << " of " << rows
               << ")";
-    if (picture.Width % TileWidth != 0 || picture.Height % TileHeight != 0)
+    if (picture.Width % Image::TileWidth != 0 || picture.Height % Image::TileHeight != 0)
         c.out << "; the picture is no whole number of 96 x 72 tiles, the rest is left out";
     c.out << "\n";
     // Blank: the key colour alone, as the rip leaves such tiles out.
-    const std::int32_t key = TileModule::ColourAt(picture, 0, 0);
+    const std::int32_t key = Assembler::ColourAt(picture, 0, 0);
     const auto blank = std::count_if(tiles.begin(), tiles.end(), [key](const auto& tile) {
-        return TileModule::IsBlank(tile, key);
+        return Assembler::IsBlank(tile, key);
     });
     c.out << "blank tiles: " << blank << "\n";
     if (picture.BitCount == 8) {
-        const TileModule::ColourUse use = TileModule::ReportColours(picture);
+        const Assembler::ColourUse use = Assembler::ReportColours(picture);
         c.out << "palette entries used: " << use.EntriesUsed << " of 256\n";
-        for (int i = 0; i < PaletteEntries; ++i)
+        for (int i = 0; i < Image::PaletteEntries; ++i)
             if (use.PixelsOfEntry[std::size_t(i)] > 0)
                 c.out << "  entry " << i << " "
-                      << TileModule::ColourText(
-                             Colour::FromQuad(picture.Palette[std::size_t(i)]).Value())
+                      << Assembler::ColourText(
+                             Image::Colour::FromQuad(picture.Palette[std::size_t(i)]).Value())
                       << ": " << use.PixelsOfEntry[std::size_t(i)]
                       << (use.PixelsOfEntry[std::size_t(i)] == 1 ? " pixel" : " pixels") << "\n";
     } else {
@@ -409,11 +411,11 @@ int Report(Context& c)
         c.out << "palette: none (24 bits per pixel); the tiles hold "
               << std::unique(colours.begin(), colours.end()) - colours.begin() << " colours\n";
     }
-    const std::vector<TileModule::Duplicate> duplicates = TileModule::FindDuplicates(tiles, key);
+    const std::vector<Assembler::Duplicate> duplicates = Assembler::FindDuplicates(tiles, key);
     c.out << "duplicates: " << (duplicates.empty() ? "none" : std::to_string(duplicates.size()))
           << "\n";
-    for (const TileModule::Duplicate& duplicate : duplicates)
-        c.out << "  " << TileModule::DescribeDuplicate(duplicate) << "\n";
+    for (const Assembler::Duplicate& duplicate : duplicates)
+        c.out << "  " << Assembler::DescribeDuplicate(duplicate) << "\n";
     return Success;
 }
 
@@ -424,7 +426,7 @@ int Diff(Context& c)
 {
     const std::string& firstName = c.args[0];
     const std::string& secondName = c.args[1];
-    ImageData first, second;
+    Image::ImageData first, second;
     try {
         first = ReadPicture(firstName, c.files);
         second = ReadPicture(secondName, c.files);
@@ -432,15 +434,15 @@ int Diff(Context& c)
         throw UsageFailure(failure.what());
     }
     std::int64_t outside = 0;
-    const auto differences = TileModule::CompareTilesets(first, second, &outside);
+    const auto differences = Assembler::CompareTilesets(first, second, &outside);
     bool differ = !differences.empty() || outside > 0;
     if (first.Width != second.Width || first.Height != second.Height) {
         c.out << firstName << " is " << first.Width << " x " << first.Height << ", " << secondName
               << " " << second.Width << " x " << second.Height << "\n";
         differ = true;
     }
-    for (const TileModule::CellDifference& difference : differences)
-        c.out << TileModule::DescribeDifference(difference, firstName, secondName) << "\n";
+    for (const Assembler::CellDifference& difference : differences)
+        c.out << Assembler::DescribeDifference(difference, firstName, secondName) << "\n";
     if (outside > 0)
         c.out << "outside the tiles: " << outside
               << (outside == 1 ? " pixel differs" : " pixels differ") << "\n";
@@ -448,12 +450,12 @@ int Diff(Context& c)
 }
 
 // Reads IN, applies `effect` and writes OUT, the last two arguments of the command.
-int Transform(Context& c, const std::function<void(ImageData&)>& effect)
+int Transform(Context& c, const std::function<void(Image::ImageData&)>& effect)
 {
     const std::string& in = c.args[c.args.size() - 2];
     const std::string& out = c.args[c.args.size() - 1];
     CheckNotRead(out, {in}, c.files);
-    ImageData image = ReadPicture(in, c.files);
+    Image::ImageData image = ReadPicture(in, c.files);
     try {
         effect(image);
     } catch (const std::bad_alloc&) {
@@ -492,12 +494,12 @@ int Resample(Context& c)
         return CommandFailure("a picture of " + Describe(width, height, bitCount) +
                               " is too large for a BMP file");
     };
-    if (!modFileBMP::FitsBmpFile(width, height, 8))
+    if (!Image::FitsBmpFile(width, height, 8))
         throw tooLarge(8);
-    return Transform(c, [=](ImageData& image) {
-        if (!modFileBMP::FitsBmpFile(width, height, image.BitCount))
+    return Transform(c, [=](Image::ImageData& image) {
+        if (!Image::FitsBmpFile(width, height, image.BitCount))
             throw tooLarge(image.BitCount);
-        modImageEffects::ResampleImage(image, width, height);
+        Image::ResampleImage(image, width, height);
     });
 }
 
@@ -608,7 +610,7 @@ const std::vector<Command>& Commands()
          2,
          2,
          {},
-         [](Context& c) { return Transform(c, modImageEffects::GreyscaleImage); }},
+         [](Context& c) { return Transform(c, Image::GreyscaleImage); }},
         {"mosaic",
          "mosaic N IN OUT",
          "Replaces each N x N block of a 24-bit picture by its average colour (N is lowered to "
@@ -619,7 +621,7 @@ const std::vector<Command>& Commands()
          [](Context& c) {
              std::int32_t size = Number(c.args[0], "the block size");
              return Transform(
-                 c, [&size](ImageData& image) { modImageEffects::MosaicImage(image, size); });
+                 c, [&size](Image::ImageData& image) { Image::MosaicImage(image, size); });
          }},
         {"resample",
          "resample W H IN OUT",
@@ -638,9 +640,8 @@ const std::vector<Command>& Commands()
              if (c.args[0] != "cw" && c.args[0] != "ccw")
                  throw UsageFailure("the direction is cw or ccw, not '" + c.args[0] + "'");
              const std::int16_t direction = c.args[0] == "ccw" ? -1 : 1;
-             return Transform(c, [direction](ImageData& image) {
-                 modImageEffects::RotateImage(image, direction);
-             });
+             return Transform(
+                 c, [direction](Image::ImageData& image) { Image::RotateImage(image, direction); });
          }},
     };
     return commands;

@@ -9,18 +9,18 @@
 #include "platform/host_path.h"
 #include "platform/program_info.h"
 
-namespace TileModule {
+namespace Commands {
 
 void AssemblerFiles::LoadTile(const std::string& path)
 {
     const Platform::StepRunner guarded =
         Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui_);
     // Read over the current tile, as the reader leaves it however far it got.
-    ImageData tile = workshop_.CurrentTile();
+    Image::ImageData tile = workshop_.CurrentTile();
     std::string tilePath = workshop_.CurrentTilePath();
-    std::optional<Refusal> gap = workshop_.CurrentTileGap();
+    std::optional<Image::Refusal> gap = workshop_.CurrentTileGap();
     guarded([&] {
-        const auto result = modFileBMP::ReadBitmap(path, tile, files_, guarded);
+        const auto result = Image::ReadBitmap(path, tile, files_, guarded);
         ShowReadRefusal(result, path, ui_);
         if (result.Read()) // a tile with gaps is shown, but never added
             gap = result.Refused;
@@ -40,9 +40,9 @@ bool AssemblerFiles::OfferToSave(const std::string& question)
     return answer == Platform::Answer::No;
 }
 
-bool AssemblerFiles::OpenIntoGrid(const ImageData& picture, const std::string& path)
+bool AssemblerFiles::OpenIntoGrid(const Image::ImageData& picture, const std::string& path)
 {
-    const OpenedTileset opened = OpenTileset(picture);
+    const Assembler::OpenedTileset opened = Assembler::OpenTileset(picture);
     if (opened.Refused) {
         ShowRefusal(*opened.Refused, ui_, path);
         return false;
@@ -55,11 +55,11 @@ bool AssemblerFiles::OpenIntoGrid(const ImageData& picture, const std::string& p
 
 bool AssemblerFiles::OpenTilesetFile(const std::string& path)
 {
-    ImageData picture;
-    modFileBMP::ReadResult result{modFileBMP::ReadOutcome::NotOpened, std::nullopt};
+    Image::ImageData picture;
+    Image::ReadResult result{Image::ReadOutcome::NotOpened, std::nullopt};
     // A failure the dialog does not know is told with its description ("Access denied").
     Errors::RunGuardedStep(
-        [&] { result = modFileBMP::ReadBitmap(path, picture, files_, Platform::RunStraight); },
+        [&] { result = Image::ReadBitmap(path, picture, files_, Platform::RunStraight); },
         Errors::ReportVariant::Description, ui_);
     ShowReadRefusal(result, path, ui_);
     return result.Read() && OpenIntoGrid(picture, path);
@@ -69,12 +69,12 @@ void AssemblerFiles::AddFiles(const std::vector<std::string>& paths, const std::
                               std::optional<int> before)
 {
     std::vector<std::string> skipped;
-    std::vector<ImageData> tiles;
+    std::vector<Image::ImageData> tiles;
     for (const std::string& path : paths) {
-        ImageData tile;
-        std::optional<Refusal> refused;
+        Image::ImageData tile;
+        std::optional<Image::Refusal> refused;
         if (!previewed.empty() && path == previewed && !workshop_.CurrentTileGap() &&
-            IsTile(workshop_.CurrentTile()))
+            Assembler::IsTile(workshop_.CurrentTile()))
             tiles.push_back(workshop_.CurrentTile());
         else if (ReadAsListed(path, true, tile, files_, &refused))
             tiles.push_back(std::move(tile));
@@ -86,7 +86,8 @@ void AssemblerFiles::AddFiles(const std::vector<std::string>& paths, const std::
     const std::size_t placed = before ? workshop_.InsertTiles(*before, std::move(tiles))
                                       : workshop_.AddTiles(std::move(tiles));
     if (placed < wanted)
-        ui_.ShowMessage(GridFullText, GridFullTitle, Platform::Buttons::Ok, Platform::Icon::None);
+        ui_.ShowMessage(Assembler::GridFullText, Assembler::GridFullTitle, Platform::Buttons::Ok,
+                        Platform::Icon::None);
     if (skipped.empty())
         return;
     std::string text = "These files are not 96 x 72 tiles of 8 or 24 bits and were not added:";
@@ -125,8 +126,8 @@ void AssemblerFiles::SavePalette(const std::string& folder)
     if (workshop_.Grid().Empty())
         return;
     // The palette the tileset is saved on: the first tile's, or the one chosen.
-    const auto saved = SavedPalette(workshop_.Grid());
+    const auto saved = Assembler::SavedPalette(workshop_.Grid());
     SavePaletteAs(saved.Palette, saved.FillIndex, folder, files_, ui_);
 }
 
-} // namespace TileModule
+} // namespace Commands

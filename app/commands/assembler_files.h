@@ -11,7 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 
-namespace TileModule {
+namespace Commands {
 
 // The Assembler's steps that read and write files, each in its order of steps, on the workshop.
 class AssemblerFiles
@@ -34,7 +34,7 @@ public:
     bool OfferToSave(const std::string& question);
     // Starts the grid afresh from the tileset `picture` read from `path`, once the unsaved tiles
     // were offered for saving. Returns whether it did.
-    bool OpenIntoGrid(const ImageData& picture, const std::string& path);
+    bool OpenIntoGrid(const Image::ImageData& picture, const std::string& path);
     // Reads the tileset at `path` (a failure the dialog does not know told with its description)
     // and opens it into the grid. Returns whether it did.
     bool OpenTilesetFile(const std::string& path);
@@ -59,4 +59,4 @@ private:
     std::function<bool()> save_;
 };
 
-} // namespace TileModule
+} // namespace Commands

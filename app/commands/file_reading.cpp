@@ -4,16 +4,16 @@
 #include "image/bitmap_header.h"
 #include "platform/program_info.h"
 
-namespace TileModule {
+namespace Commands {
 
-bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
-                  Platform::FileSystem& files, std::optional<Refusal>* refused)
+bool ReadAsListed(const std::string& path, bool tile, Image::ImageData& picture,
+                  Platform::FileSystem& files, std::optional<Image::Refusal>* refused)
 {
-    const auto header = ReadBitmapHeader(path, files);
-    if (!(tile ? IsTileHeader(header) : IsTilesetHeader(header)))
+    const auto header = Image::ReadBitmapHeader(path, files);
+    if (!(tile ? Image::IsTileHeader(header) : Image::IsTilesetHeader(header)))
         return false;
-    ImageData read;
-    const auto result = modFileBMP::ReadBitmap(path, read, files, Platform::RunStraight);
+    Image::ImageData read;
+    const auto result = Image::ReadBitmap(path, read, files, Platform::RunStraight);
     if (!result.Read()) {
         if (refused)
             *refused = result.Refused;
@@ -23,11 +23,11 @@ bool ReadAsListed(const std::string& path, bool tile, ImageData& picture,
     return true;
 }
 
-bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
+bool DroppedFileRead(const std::string& path, bool tile, Image::ImageData& picture,
                      Platform::FileSystem& files, Platform::UserInterface& ui,
                      const std::string& notListed)
 {
-    std::optional<Refusal> refused;
+    std::optional<Image::Refusal> refused;
     if (ReadAsListed(path, tile, picture, files, &refused))
         return true;
     if (refused)
@@ -38,11 +38,11 @@ bool DroppedFileRead(const std::string& path, bool tile, ImageData& picture,
     return false;
 }
 
-void ShowReadRefusal(const modFileBMP::ReadResult& result, const std::string& path,
+void ShowReadRefusal(const Image::ReadResult& result, const std::string& path,
                      Platform::UserInterface& ui)
 {
-    if (result.Outcome == modFileBMP::ReadOutcome::Refused)
+    if (result.Outcome == Image::ReadOutcome::Refused)
         ShowRefusal(*result.Refused, ui, path);
 }
 
-} // namespace TileModule
+} // namespace Commands

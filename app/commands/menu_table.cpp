@@ -4,7 +4,7 @@
 #include <cctype>
 #include <stdexcept>
 
-namespace TileModule {
+namespace Commands {
 
 const std::vector<MenuTitle>& MenuTitles()
 {
@@ -104,4 +104,4 @@ bool ShownTogether(const MenuEntry& row, EntryOwner owner)
            row.Owner == owner;
 }
 
-} // namespace TileModule
+} // namespace Commands

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-namespace TileModule {
+namespace Commands {
 
 // The menus of the window's bar, left to right.
 enum class MenuId { File, Edit, Tile, Tileset, View, Help };
@@ -51,4 +51,4 @@ char AccessKey(std::string_view text);
 // Whether `row` is shown on the tab of `owner` (Window: on every tab), as its menu is.
 bool ShownTogether(const MenuEntry& row, EntryOwner owner);
 
-} // namespace TileModule
+} // namespace Commands

@@ -4,9 +4,9 @@
 #include "image/palette_file.h"
 #include "platform/program_info.h"
 
-namespace TileModule {
+namespace Commands {
 
-bool SavePaletteAs(const std::vector<RGBQUAD>& palette, int keyIndex,
+bool SavePaletteAs(const std::vector<Image::PaletteEntry>& palette, int keyIndex,
                    const std::string& currentFolder, Platform::FileSystem& files,
                    Platform::UserInterface& ui)
 {
@@ -18,11 +18,11 @@ bool SavePaletteAs(const std::vector<RGBQUAD>& palette, int keyIndex,
         return false;
     // The dialog gives the chosen kind's extension to a name typed without one; a name with
     // another extension still becomes a GIMP palette, never a file of another kind.
-    if (!PaletteFile::FormatOf(fileName))
-        fileName += PaletteFile::ExtensionOf(PaletteFile::Format::Gimp);
-    const auto format = *PaletteFile::FormatOf(fileName);
+    if (!Image::FormatOf(fileName))
+        fileName += Image::ExtensionOf(Image::PaletteFormat::Gimp);
+    const auto format = *Image::FormatOf(fileName);
     const bool written = Errors::RunGuardedStep(
-        [&] { PaletteFile::WritePalette(fileName, palette, keyIndex, format, files); },
+        [&] { Image::WritePalette(fileName, palette, keyIndex, format, files); },
         Errors::ReportVariant::CallerTells, ui, &failure);
     Errors::RunGuardedStep(
         [&] {
@@ -44,12 +44,12 @@ std::optional<ChosenPalette> AskForPalette(const std::string& currentFolder,
         Errors::ReportVariant::Description, ui);
     if (fileName.empty())
         return std::nullopt;
-    PaletteFile::ReadResult read;
+    Image::PaletteRead read;
     bool ran = false;
     // A disk that fails is told once, by the policy; the file's own faults are told here.
     Errors::RunGuardedStep(
         [&] {
-            read = PaletteFile::ReadPaletteOrPicture(
+            read = Image::ReadPaletteOrPicture(
                 fileName, files, Errors::PolicyRunner(Errors::ReportVariant::Description, ui));
             ran = true;
         },
@@ -69,4 +69,4 @@ std::optional<ChosenPalette> AskForPalette(const std::string& currentFolder,
     return ChosenPalette{std::move(read.Colours), std::move(fileName)};
 }
 
-} // namespace TileModule
+} // namespace Commands

@@ -8,21 +8,21 @@
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 
-namespace TileModule {
+namespace Commands {
 
 // The "Save Palette As..." command: asks for a palette file's name (the dialog opening in
 // `currentFolder`, its filter choosing .gpl, .pal or .act) and writes the 256 entries of
 // `palette` in that kind, entry `keyIndex` marked as the key colour, under the disk-error policy
 // with descriptions. Tells "Palette saved." only when the file was written, and otherwise why
 // not. Returns whether it was written.
-bool SavePaletteAs(const std::vector<RGBQUAD>& palette, int keyIndex,
+bool SavePaletteAs(const std::vector<Image::PaletteEntry>& palette, int keyIndex,
                    const std::string& currentFolder, Platform::FileSystem& files,
                    Platform::UserInterface& ui);
 
 // A palette the user chose to save onto, with the file it came from.
 struct ChosenPalette
 {
-    std::vector<RGBQUAD> Colours;
+    std::vector<Image::PaletteEntry> Colours;
     std::string Path;
 };
 
@@ -34,4 +34,4 @@ std::optional<ChosenPalette> AskForPalette(const std::string& currentFolder,
                                            Platform::FileSystem& files,
                                            Platform::UserInterface& ui);
 
-} // namespace TileModule
+} // namespace Commands

@@ -3,7 +3,9 @@
 #include "assembler/tile_grid.h"
 #include "platform/program_info.h"
 
-using Kind = Refusal::Kind;
+namespace Commands {
+
+using Kind = Image::Refusal::Kind;
 
 namespace {
 
@@ -15,7 +17,7 @@ bool IsFileRefusal(Kind kind)
 
 } // namespace
 
-std::string RefusalText(const Refusal& refusal, const std::string& path)
+std::string RefusalText(const Image::Refusal& refusal, const std::string& path)
 {
     const std::string& reason = refusal.Reason;
     switch (refusal.What) {
@@ -29,9 +31,9 @@ std::string RefusalText(const Refusal& refusal, const std::string& path)
                                                        : named;
     }
     case Kind::GridFull:
-        return TileModule::GridFullText;
+        return Assembler::GridFullText;
     case Kind::NotATile:
-        return TileModule::NotATileText;
+        return Assembler::NotATileText;
     case Kind::Incomplete:
         return "This tile is not added to the tileset: " + reason + ".";
     case Kind::NotOpenable:
@@ -44,7 +46,8 @@ std::string RefusalText(const Refusal& refusal, const std::string& path)
     return reason;
 }
 
-void ShowRefusal(const Refusal& refusal, Platform::UserInterface& ui, const std::string& path)
+void ShowRefusal(const Image::Refusal& refusal, Platform::UserInterface& ui,
+                 const std::string& path)
 {
     using Platform::Buttons;
     using Platform::Icon;
@@ -52,7 +55,9 @@ void ShowRefusal(const Refusal& refusal, Platform::UserInterface& ui, const std:
     if (IsFileRefusal(refusal.What))
         ui.ShowMessage(text, "Error", Buttons::Ok, Icon::Critical);
     else if (refusal.What == Kind::GridFull)
-        ui.ShowMessage(text, TileModule::GridFullTitle, Buttons::Ok, Icon::None);
+        ui.ShowMessage(text, Assembler::GridFullTitle, Buttons::Ok, Icon::None);
     else
         ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::Ok, Icon::Exclamation);
 }
+
+} // namespace Commands

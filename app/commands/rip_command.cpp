@@ -6,7 +6,7 @@
 #include "platform/program_info.h"
 #include "ripper/rip_tiles.h"
 
-namespace Ripper {
+namespace Commands {
 
 namespace {
 
@@ -20,19 +20,19 @@ void Tell(Platform::UserInterface& ui, const std::string& text, Icon icon = Icon
 
 // Tiles of an earlier rip under the same name would be replaced, and the rest of that rip left
 // mixed in with the new one: the user is asked once before anything is written.
-bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
-                     const RipOptions& options, Platform::FileSystem& files,
+bool ReplacingAgreed(const Image::ImageData& source, const std::string& chosenName,
+                     const Ripper::RipOptions& options, Platform::FileSystem& files,
                      Platform::UserInterface& ui)
 {
-    const int rows = source.Height / TileHeight;
-    const int count = (source.Width / TileWidth) * rows;
+    const int rows = source.Height / Image::TileHeight;
+    const int count = (source.Width / Image::TileWidth) * rows;
     int existing = 0;
     for (int n = 1; n <= count; ++n)
-        existing +=
-            files.Exists(TileFileName(chosenName, n, options.Digits)) &&
-                    !(options.SkipBlank && IsBlankTile(source, (n - 1) / rows, (n - 1) % rows))
-                ? 1
-                : 0;
+        existing += files.Exists(Ripper::TileFileName(chosenName, n, options.Digits)) &&
+                            !(options.SkipBlank &&
+                              Ripper::IsBlankTile(source, (n - 1) / rows, (n - 1) % rows))
+                        ? 1
+                        : 0;
     if (existing == 0)
         return true;
     const std::size_t nameStart = Platform::FileNameStart(chosenName);
@@ -41,12 +41,13 @@ bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
         folder.pop_back(); // the separator, but a root's ("/", "C:\\")
     const std::string where = folder.empty() ? "the current folder" : folder;
     const std::string text =
-        count == 1 ? "The tile " + TileFileName(chosenName, 1, options.Digits).substr(nameStart) +
-                         " already exists in " + where + ". Replace it?"
-                   : std::to_string(existing) + " of the " + std::to_string(count) + " tiles (" +
-                         TileFileName(chosenName, 1, options.Digits).substr(nameStart) + " to " +
-                         TileFileName(chosenName, count, options.Digits).substr(nameStart) +
-                         ") already exist in " + where + ". Replace them?";
+        count == 1
+            ? "The tile " + Ripper::TileFileName(chosenName, 1, options.Digits).substr(nameStart) +
+                  " already exists in " + where + ". Replace it?"
+            : std::to_string(existing) + " of the " + std::to_string(count) + " tiles (" +
+                  Ripper::TileFileName(chosenName, 1, options.Digits).substr(nameStart) + " to " +
+                  Ripper::TileFileName(chosenName, count, options.Digits).substr(nameStart) +
+                  ") already exist in " + where + ". Replace them?";
     // Enter answers No: replacing files is never the default.
     return ui.ShowMessage(text, Platform::ProgramInfo::Title, Buttons::YesNoDefaultNo,
                           Icon::Exclamation) == Platform::Answer::Yes;
@@ -54,14 +55,15 @@ bool ReplacingAgreed(const ImageData& source, const std::string& chosenName,
 
 } // namespace
 
-void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
+void RipTileset(const Image::ImageData& ripSource, const std::string& sourceFile,
                 const std::string& currentFolder, Platform::FileSystem& files,
-                Platform::UserInterface& ui, Platform::Progress& bar, const RipOptions& options)
+                Platform::UserInterface& ui, Platform::Progress& bar,
+                const Ripper::RipOptions& options)
 {
     if (ripSource.BitCount == 0)
         return;
     // A source that changed on disk after it was listed must not be cut past its rows.
-    if (const auto refusal = RipRefusal(ripSource)) {
+    if (const auto refusal = Ripper::RipRefusal(ripSource)) {
         ShowRefusal(*refusal, ui);
         return;
     }
@@ -73,11 +75,12 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
         return;
     }
     // A name that may not be written is refused before the user is asked to replace anything.
-    const int tileCount = (ripSource.Width / TileWidth) * (ripSource.Height / TileHeight);
-    std::optional<Refusal> refusal =
-        NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits);
+    const int tileCount =
+        (ripSource.Width / Image::TileWidth) * (ripSource.Height / Image::TileHeight);
+    std::optional<Image::Refusal> refusal =
+        Ripper::NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits);
     if (!refusal)
-        refusal = UnwritableTileRefusal(ripSource, chosenName, files, options);
+        refusal = Ripper::UnwritableTileRefusal(ripSource, chosenName, files, options);
     if (refusal) {
         bar.SetVisible(false);
         ShowRefusal(*refusal, ui);
@@ -90,11 +93,12 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     // The window repaints where the dialog was before the rip holds the screen.
     bar.PumpEvents();
     bar.SetValue(0);
-    bar.SetMaximum(double(ripSource.Width / TileWidth) * double(ripSource.Height / TileHeight));
+    bar.SetMaximum(double(ripSource.Width / Image::TileWidth) *
+                   double(ripSource.Height / Image::TileHeight));
     bar.SetVisible(true);
-    RipWritten written;
+    Ripper::RipWritten written;
     try {
-        written = RipTiles(
+        written = Ripper::RipTiles(
             ripSource, chosenName, files,
             [&bar](std::int16_t count) {
                 bar.SetValue(count);
@@ -106,7 +110,7 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
             ShowRefusal(*written.Refused, ui);
             return;
         }
-    } catch (const TileWriteError& failure) {
+    } catch (const Ripper::TileWriteError& failure) {
         bar.SetVisible(false);
         Tell(ui,
              "Ripping stopped: the tile file " + failure.FileName() + " could not be written (" +
@@ -132,4 +136,4 @@ void RipTileset(const ImageData& ripSource, const std::string& sourceFile,
     Tell(ui, "Tiles Ripped.  You may want to inspect them to delete empties.");
 }
 
-} // namespace Ripper
+} // namespace Commands

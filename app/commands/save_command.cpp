@@ -5,9 +5,9 @@
 #include "image/bmp_file.h"
 #include "platform/program_info.h"
 
-namespace TileModule {
+namespace Commands {
 
-SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentFolder,
+SaveOutcome SaveTileset(const Assembler::AssemblerState& state, const std::string& currentFolder,
                         const SaveServices& services)
 {
     auto& ui = services.Ui;
@@ -26,8 +26,8 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
     if (!fileName.empty()) {
         guarded([&] { ui.SetWaitPointer(true); });
         guarded([&] { services.ZoomPicture.SetVisible(false); });
-        ImageData tileset;
-        const auto compose = [&] { ComposeTileset(state, tileset, services.Status); };
+        Image::ImageData tileset;
+        const auto compose = [&] { Assembler::ComposeTileset(state, tileset, services.Status); };
         const bool composed = guarded([&] {
             if (services.Work)
                 services.Work->RunAndWait(compose);
@@ -37,10 +37,9 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
         // A tileset that could not be composed is not written over the user's file.
         // A failure of the write that the disk-error dialog does not know is told once, in the
         // box below that says the tileset was not saved.
-        written =
-            composed && Errors::RunGuardedStep(
-                            [&] { modFileBMP::WritePicture(fileName, tileset, services.Files); },
-                            Errors::ReportVariant::CallerTells, ui, &failure);
+        written = composed && Errors::RunGuardedStep(
+                                  [&] { Image::WritePicture(fileName, tileset, services.Files); },
+                                  Errors::ReportVariant::CallerTells, ui, &failure);
         if (written && services.WrittenTo)
             *services.WrittenTo = fileName;
         guarded([&] {
@@ -62,4 +61,4 @@ SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentF
                    : SaveOutcome::NothingToSave;
 }
 
-} // namespace TileModule
+} // namespace Commands

@@ -9,7 +9,7 @@
 #include "platform/progress.h"
 #include "platform/user_interface.h"
 
-namespace TileModule {
+namespace Commands {
 
 // What the Save command works with besides the grid.
 struct SaveServices
@@ -37,7 +37,7 @@ enum class SaveOutcome {
 // saved." only when the file was written, and otherwise that it was not, with the reason. The
 // zoom view is redrawn on every path. Only a save NotWritten leaves tiles that the disk does not
 // hold, to be offered for saving again.
-SaveOutcome SaveTileset(const AssemblerState& state, const std::string& currentFolder,
+SaveOutcome SaveTileset(const Assembler::AssemblerState& state, const std::string& currentFolder,
                         const SaveServices& services);
 
-} // namespace TileModule
+} // namespace Commands

@@ -5,7 +5,7 @@
 #include "image/colour.h"
 #include "image/image_data.h"
 
-namespace TileModule {
+namespace Commands {
 
 std::string PlainNumber(std::int64_t number)
 {
@@ -18,23 +18,24 @@ std::string Counted(std::int64_t count, std::string_view one, std::string_view m
     return number(count) + " " + std::string(count == 1 ? one : many);
 }
 
-Report ColoursReport(const AssemblerState& grid, const ImageData& saved,
-                     const ComposeReport& report, const std::vector<TileChange>& changes,
-                     const std::string& palette, const NumberText& number)
+Report ColoursReport(const Assembler::AssemblerState& grid, const Image::ImageData& saved,
+                     const Assembler::ComposeReport& report,
+                     const std::vector<Assembler::TileChange>& changes, const std::string& palette,
+                     const NumberText& number)
 {
     if (grid.Empty())
         return {"No tiles to save.", {}};
-    const ColourUse use = ReportColours(saved, &grid);
+    const Assembler::ColourUse use = Assembler::ReportColours(saved, &grid);
     Report words{"The tileset uses " + std::to_string(use.EntriesUsed) + " of the 256 entries of " +
-                     palette + ". " + DescribeSavedColours(report),
+                     palette + ". " + Assembler::DescribeSavedColours(report),
                  {}};
     std::vector<ReportLine>& lines = words.Lines;
     lines.push_back(
         {changes.empty() ? "The save changes no tile." : "What the save changes, the most first:",
          {},
          true});
-    for (const TileChange& change : changes)
-        lines.push_back({DescribeChange(change), {change.Tile}});
+    for (const Assembler::TileChange& change : changes)
+        lines.push_back({Assembler::DescribeChange(change), {change.Tile}});
     if (!use.NotHeld.empty())
         lines.push_back({"Colours the palette does not hold exactly:", {}, true});
     for (const auto& strangers : use.NotHeld) {
@@ -44,31 +45,33 @@ Report ColoursReport(const AssemblerState& grid, const ImageData& saved,
         // The first few, enough to know them by.
         const std::size_t shown = std::min<std::size_t>(strangers.Colours.size(), 6);
         for (std::size_t i = 0; i < shown; ++i)
-            text += (i ? ", " : "") + ColourText(strangers.Colours[i]);
+            text += (i ? ", " : "") + Assembler::ColourText(strangers.Colours[i]);
         if (shown < strangers.Colours.size())
             text += ", ...";
         lines.push_back({text, {strangers.Tile}});
     }
     lines.push_back({"Pixels of each palette entry:", {}, true});
-    for (int i = 0; i < PaletteEntries; ++i)
+    for (int i = 0; i < Image::PaletteEntries; ++i)
         if (const std::int64_t n = use.PixelsOfEntry[std::size_t(i)])
             lines.push_back(
                 {"entry " + std::to_string(i) + " " +
-                     ColourText(Colour::FromQuad(saved.Palette[std::size_t(i)]).Value()) + ": " +
-                     Counted(n, "pixel", "pixels", number),
+                     Assembler::ColourText(
+                         Image::Colour::FromQuad(saved.Palette[std::size_t(i)]).Value()) +
+                     ": " + Counted(n, "pixel", "pixels", number),
                  {}});
     return words;
 }
 
-Report DuplicatesReport(const std::vector<Duplicate>& found)
+Report DuplicatesReport(const std::vector<Assembler::Duplicate>& found)
 {
     Report words;
     words.Summary = found.empty()
                         ? "No tile is the same as another, nor the same mirrored or flipped."
                         : Counted(std::int64_t(found.size()), "tile is", "tiles are") +
                               " the same as another. A click selects both; nothing is removed.";
-    for (const Duplicate& duplicate : found)
-        words.Lines.push_back({DescribeDuplicate(duplicate), {duplicate.Tile, duplicate.Original}});
+    for (const Assembler::Duplicate& duplicate : found)
+        words.Lines.push_back(
+            {Assembler::DescribeDuplicate(duplicate), {duplicate.Tile, duplicate.Original}});
     return words;
 }
 
@@ -117,9 +120,9 @@ std::string RipperStatus(const std::string& name, int width, int height)
 {
     const std::string dot(StatusDot);
     std::string text = name + dot + std::to_string(width) + " x " + std::to_string(height);
-    if (width % TileWidth == 0 && height % TileHeight == 0) {
-        const int columns = width / TileWidth;
-        const int rows = height / TileHeight;
+    if (width % Image::TileWidth == 0 && height % Image::TileHeight == 0) {
+        const int columns = width / Image::TileWidth;
+        const int rows = height / Image::TileHeight;
         text += dot + Counted(std::int64_t(columns) * rows, "tile", "tiles") + ", " +
                 Counted(columns, "column", "columns") + " of " + std::to_string(rows);
     }
@@ -137,4 +140,4 @@ std::string ComparisonStatus(int differences, bool sizeDiffers, const std::strin
     return tiles + " from " + name;
 }
 
-} // namespace TileModule
+} // namespace Commands

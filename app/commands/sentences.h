@@ -11,7 +11,7 @@
 #include "assembler/composition.h"
 #include "assembler/tileset_survey.h"
 
-namespace TileModule {
+namespace Commands {
 
 // How a number is written: the window groups thousands as the desktop's language does.
 using NumberText = std::function<std::string(std::int64_t)>;
@@ -44,12 +44,13 @@ struct Report
 // The Colours window: the entries of the palette named `palette` ("the first tile's palette")
 // that `saved`, the grid composed as a save writes it, uses with the pixels of each; the tiles
 // the save changes, the most first; the colours each tile brings that the palette lacks.
-Report ColoursReport(const AssemblerState& grid, const ImageData& saved,
-                     const ComposeReport& report, const std::vector<TileChange>& changes,
-                     const std::string& palette, const NumberText& number = PlainNumber);
+Report ColoursReport(const Assembler::AssemblerState& grid, const Image::ImageData& saved,
+                     const Assembler::ComposeReport& report,
+                     const std::vector<Assembler::TileChange>& changes, const std::string& palette,
+                     const NumberText& number = PlainNumber);
 
 // The Duplicate Tiles window: each tile that repeats another, a click choosing both.
-Report DuplicatesReport(const std::vector<Duplicate>& found);
+Report DuplicatesReport(const std::vector<Assembler::Duplicate>& found);
 
 // "tile 5 (column 1, row 5)": tile `index` (from 0) of a grid of `rows` rows, numbered down each
 // column as the rip numbers them.
@@ -83,4 +84,4 @@ std::string ComparisonStatus(int differences, bool sizeDiffers, const std::strin
 // is made of whole ones.
 std::string RipperStatus(const std::string& name, int width, int height);
 
-} // namespace TileModule
+} // namespace Commands

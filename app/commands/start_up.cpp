@@ -2,7 +2,7 @@
 
 #include "platform/program_info.h"
 
-namespace StartUp {
+namespace Commands {
 
 namespace {
 
@@ -52,4 +52,4 @@ void StartSysInfo(Platform::Registry& registry, Platform::ProgramStarter& starte
                        Platform::ProgramInfo::Title, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
-} // namespace StartUp
+} // namespace Commands

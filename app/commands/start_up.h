@@ -7,7 +7,7 @@
 #include "platform/user_interface.h"
 
 // The rules of the start-up and information windows, apart from the windows themselves.
-namespace StartUp {
+namespace Commands {
 
 // "Version: 0.2.1" for the splash and the Notes window, "Version 0.2.1" for the About window.
 std::string SplashVersionText(int major, int minor, int revision);
@@ -21,4 +21,4 @@ const char* SplashPictureName(float drawn);
 void StartSysInfo(Platform::Registry& registry, Platform::ProgramStarter& starter,
                   Platform::FileSystem& files, Platform::UserInterface& ui);
 
-} // namespace StartUp
+} // namespace Commands

@@ -8,9 +8,9 @@
 #include <cstdlib>
 #include <string>
 
-namespace TileModule {
+namespace Commands {
 
-std::uint64_t ViewerPictureBytes(const BitmapHeaderInfo& header)
+std::uint64_t ViewerPictureBytes(const Image::BitmapHeaderInfo& header)
 {
     if (header.Width <= 0 || (header.BitCount != 8 && header.BitCount != 24))
         return 0;
@@ -18,38 +18,38 @@ std::uint64_t ViewerPictureBytes(const BitmapHeaderInfo& header)
     return stride * std::uint64_t(std::abs(std::int64_t{header.Height}));
 }
 
-std::optional<Refusal> ViewerRefusal(const BitmapHeaderInfo& header)
+std::optional<Image::Refusal> ViewerRefusal(const Image::BitmapHeaderInfo& header)
 {
     const std::uint64_t bytes = ViewerPictureBytes(header);
     if (bytes <= MaxViewerPictureBytes)
         return std::nullopt;
-    return Refusal{Refusal::Kind::UnsupportedFormat,
-                   "a picture of " + std::to_string(header.Width) + " x " +
-                       std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
-                       std::to_string(bytes >> 20) + " MB) is larger than the " +
-                       std::to_string(MaxViewerPictureBytes >> 20) + " MB the Viewer shows"};
+    return Image::Refusal{Image::Refusal::Kind::UnsupportedFormat,
+                          "a picture of " + std::to_string(header.Width) + " x " +
+                              std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
+                              std::to_string(bytes >> 20) + " MB) is larger than the " +
+                              std::to_string(MaxViewerPictureBytes >> 20) + " MB the Viewer shows"};
 }
 
-std::optional<ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
-                                       Platform::UserInterface& ui)
+std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
+                                              Platform::UserInterface& ui)
 {
-    if (const auto refusal = ViewerRefusal(ReadBitmapHeader(path, files))) {
+    if (const auto refusal = ViewerRefusal(Image::ReadBitmapHeader(path, files))) {
         ShowRefusal(*refusal, ui, path);
         return std::nullopt;
     }
-    ImageData picture;
-    modFileBMP::ReadResult result;
+    Image::ImageData picture;
+    Image::ReadResult result;
     ui.SetWaitPointer(true);
     const bool ran = Errors::RunGuardedStep(
-        [&] { result = modFileBMP::ReadBitmap(path, picture, files, Platform::RunStraight); },
+        [&] { result = Image::ReadBitmap(path, picture, files, Platform::RunStraight); },
         Errors::ReportVariant::BareWords, ui);
     ui.SetWaitPointer(false);
     if (!ran)
         return std::nullopt;
     if (!result.Read()) {
-        ShowRefusal(
-            result.Refused.value_or(Refusal{Refusal::Kind::Damaged, "the picture is incomplete"}),
-            ui, path);
+        ShowRefusal(result.Refused.value_or(
+                        Image::Refusal{Image::Refusal::Kind::Damaged, "the picture is incomplete"}),
+                    ui, path);
         return std::nullopt;
     }
     return picture;
@@ -87,4 +87,4 @@ ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, 
     return place;
 }
 
-} // namespace TileModule
+} // namespace Commands

@@ -10,24 +10,24 @@
 #include "platform/file_system.h"
 #include "platform/user_interface.h"
 
-namespace TileModule {
+namespace Commands {
 
 // The largest picture the Viewer reads, in memory: far beyond any tileset of the game (under
 // 1 MB), and within what the window can scale.
 inline constexpr std::uint64_t MaxViewerPictureBytes = std::uint64_t{256} << 20;
 
 // The bytes a picture with this header takes in memory; 0 when the header says nothing.
-std::uint64_t ViewerPictureBytes(const BitmapHeaderInfo& header);
+std::uint64_t ViewerPictureBytes(const Image::BitmapHeaderInfo& header);
 
 // Why the Viewer refuses a picture by its header alone, before reading any of it: larger than
 // MaxViewerPictureBytes (UnsupportedFormat). Nothing when it reads it.
-std::optional<Refusal> ViewerRefusal(const BitmapHeaderInfo& header);
+std::optional<Image::Refusal> ViewerRefusal(const Image::BitmapHeaderInfo& header);
 
 // Reads the picture at `path` as the Viewer takes a second one to compare with: refused by its
 // header as ViewerRefusal says, read with the wait pointer under the disk-error policy with bare
 // words. What it refuses is told in the one box of refusals; nothing then.
-std::optional<ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
-                                       Platform::UserInterface& ui);
+std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
+                                              Platform::UserInterface& ui);
 
 // Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
 // frameHeight twips: at natural size when it fits both ways, else scaled down in steps of 10 %
@@ -39,4 +39,4 @@ struct ViewerPlace
 ViewerPlace FitViewerImage(int width, int height, double twipsX, double twipsY, double frameWidth,
                            double frameHeight);
 
-} // namespace TileModule
+} // namespace Commands

@@ -9,7 +9,7 @@
 #include "image/image_effects.h"
 #include "image/palette_file.h"
 
-namespace TileModule {
+namespace Commands {
 
 namespace {
 
@@ -38,7 +38,7 @@ bool SelectionAndTile(const Workshop& workshop)
 
 } // namespace
 
-const std::vector<WorkshopCommand>& Workshop::Commands()
+const std::vector<WorkshopCommand>& Workshop::Table()
 {
     using W = Workshop;
     const auto canUndo = [](const W& w) { return w.document_.CanUndo(); };
@@ -79,22 +79,22 @@ const std::vector<WorkshopCommand>& Workshop::Commands()
 
 CommandResult Workshop::Undo()
 {
-    return HistoryStep(&TilesetDocument::Undo);
+    return HistoryStep(&Assembler::TilesetDocument::Undo);
 }
 
 CommandResult Workshop::Redo()
 {
-    return HistoryStep(&TilesetDocument::Redo);
+    return HistoryStep(&Assembler::TilesetDocument::Redo);
 }
 
 namespace {
 
 // The tiles at `chosen` (in order) taken out of `tiles` and put back before the tile that was
 // at `to` (or at the end); returns where the first of them lands.
-int MoveTogether(std::vector<ImageData>& tiles, const std::set<int>& chosen, int to)
+int MoveTogether(std::vector<Image::ImageData>& tiles, const std::set<int>& chosen, int to)
 {
-    std::vector<ImageData> moving;
-    std::vector<ImageData> staying;
+    std::vector<Image::ImageData> moving;
+    std::vector<Image::ImageData> staying;
     int before = 0; // the staying tiles ahead of the place
     for (int i = 0; i < int(tiles.size()); ++i) {
         if (chosen.contains(i)) {
@@ -128,13 +128,13 @@ CommandResult Workshop::RemoveSelected()
         const int first = *gone.begin();
         document_.Apply(
             "Remove Tiles",
-            [&gone](AssemblerState& grid) {
-                std::vector<ImageData> tiles;
-                const std::vector<ImageData> all = TilesOf(grid);
+            [&gone](Assembler::AssemblerState& grid) {
+                std::vector<Image::ImageData> tiles;
+                const std::vector<Image::ImageData> all = Assembler::TilesOf(grid);
                 for (int i = 0; i < int(all.size()); ++i)
                     if (!gone.contains(i))
                         tiles.push_back(all[std::size_t(i)]);
-                SetTiles(grid, std::move(tiles));
+                Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
             first);
@@ -144,8 +144,8 @@ CommandResult Workshop::RemoveSelected()
     const int index = *selected_;
     document_.Apply(
         "Remove Tile",
-        [index](AssemblerState& grid) {
-            RemoveTile(grid, index);
+        [index](Assembler::AssemblerState& grid) {
+            Assembler::RemoveTile(grid, index);
             return true;
         },
         index);
@@ -162,8 +162,8 @@ CommandResult Workshop::ReplaceSelected()
     const int index = *selected_;
     document_.Apply(
         "Replace Tile",
-        [this, index](AssemblerState& grid) {
-            ReplaceTile(grid, index, currentTile_);
+        [this, index](Assembler::AssemblerState& grid) {
+            Assembler::ReplaceTile(grid, index, currentTile_);
             return true;
         },
         index);
@@ -196,17 +196,17 @@ CommandResult Workshop::DuplicateSelected()
         // Copies of all of them, in order, after the last.
         const std::set<int> copied = selection_;
         if (Grid().TileCount() + int(copied.size()) > Grid().Capacity())
-            return {{}, Refusal{Refusal::Kind::GridFull, GridFullText}};
+            return {{}, Image::Refusal{Image::Refusal::Kind::GridFull, Assembler::GridFullText}};
         const int after = *copied.rbegin() + 1;
         document_.Apply(
             "Duplicate Tiles",
-            [&](AssemblerState& grid) {
-                std::vector<ImageData> tiles = TilesOf(grid);
-                std::vector<ImageData> copies;
+            [&](Assembler::AssemblerState& grid) {
+                std::vector<Image::ImageData> tiles = Assembler::TilesOf(grid);
+                std::vector<Image::ImageData> copies;
                 for (const int i : copied)
                     copies.push_back(tiles[std::size_t(i)]);
                 tiles.insert(tiles.begin() + after, copies.begin(), copies.end());
-                SetTiles(grid, std::move(tiles));
+                Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
             after);
@@ -215,7 +215,7 @@ CommandResult Workshop::DuplicateSelected()
         return {after, {}};
     }
     // A copy: the insert moves the grid's tiles about.
-    const ImageData copy = TileOf(Grid(), *selected_);
+    const Image::ImageData copy = Assembler::TileOf(Grid(), *selected_);
     return InsertAt(*selected_ + 1, copy, "Duplicate Tile");
 }
 
@@ -235,7 +235,7 @@ CommandResult Workshop::ToggleChangedPixels()
 
 CommandResult Workshop::UseFirstTilesPalette()
 {
-    document_.Apply("Use First Tile's Palette", [](AssemblerState& grid) {
+    document_.Apply("Use First Tile's Palette", [](Assembler::AssemblerState& grid) {
         grid.ChosenPalette.clear();
         grid.ChosenPaletteName.clear();
         return true;
@@ -244,10 +244,10 @@ CommandResult Workshop::UseFirstTilesPalette()
     return {};
 }
 
-void Workshop::UsePalette(const std::vector<RGBQUAD>& colours, std::string name)
+void Workshop::UsePalette(const std::vector<Image::PaletteEntry>& colours, std::string name)
 {
-    const std::vector<RGBQUAD> palette = PaletteFile::FullPalette(colours);
-    document_.Apply("Use Palette", [&](AssemblerState& grid) {
+    const std::vector<Image::PaletteEntry> palette = Image::FullPalette(colours);
+    document_.Apply("Use Palette", [&](Assembler::AssemblerState& grid) {
         grid.ChosenPalette = palette;
         grid.ChosenPaletteName = name;
         return true;
@@ -269,16 +269,16 @@ bool Workshop::Checked(CommandId id) const
     }
 }
 
-const std::vector<TileChange>& Workshop::ChangesByTile()
+const std::vector<Assembler::TileChange>& Workshop::ChangesByTile()
 {
     if (!changes_)
-        changes_ = TileModule::ChangesByTile(Grid(), SavedColours());
+        changes_ = Assembler::ChangesByTile(Grid(), SavedColours());
     return *changes_;
 }
 
-std::vector<Duplicate> Workshop::Duplicates() const
+std::vector<Assembler::Duplicate> Workshop::Duplicates() const
 {
-    return FindDuplicates(TilesOfGrid(Grid()), Grid().KeyColour);
+    return Assembler::FindDuplicates(Assembler::TilesOfGrid(Grid()), Grid().KeyColour);
 }
 
 void Workshop::SelectTiles(const std::set<int>& tiles, int current)
@@ -296,25 +296,25 @@ void Workshop::SelectTiles(const std::set<int>& tiles, int current)
 
 CommandResult Workshop::Flip()
 {
-    return Effect(modImageEffects::FlipVertical);
+    return Effect(Image::FlipVertical);
 }
 
 CommandResult Workshop::Mirror()
 {
-    return Effect(modImageEffects::MirrorImage);
+    return Effect(Image::MirrorImage);
 }
 
 CommandResult Workshop::Negative()
 {
-    return Effect([this](ImageData& tile) {
-        modImageEffects::NegativeImage(tile);
+    return Effect([this](Image::ImageData& tile) {
+        Image::NegativeImage(tile);
         document_.ApplyKeyColour(tile);
     });
 }
 
 const WorkshopCommand& Workshop::Command(CommandId id)
 {
-    const auto& table = Commands();
+    const auto& table = Table();
     const auto row = std::find_if(table.begin(), table.end(), [id](const WorkshopCommand& command) {
         return command.Id == id;
     });
@@ -345,7 +345,7 @@ void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place,
 {
     using What = WorkshopNotice::What;
     if (what != What::Selection && what != What::CurrentTile && what != What::Saved) {
-        savedColours_ = ImageData{};
+        savedColours_ = Image::ImageData{};
         changes_.reset();
     }
 
@@ -372,7 +372,8 @@ void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place,
         listener_({what, place});
 }
 
-void Workshop::LoadCurrentTile(ImageData tile, std::string path, std::optional<Refusal> gap)
+void Workshop::LoadCurrentTile(Image::ImageData tile, std::string path,
+                               std::optional<Image::Refusal> gap)
 {
     currentTile_ = std::move(tile);
     currentTilePath_ = std::move(path);
@@ -384,7 +385,7 @@ void Workshop::LoadCurrentTile(ImageData tile, std::string path, std::optional<R
 void Workshop::ForgetCurrentTile()
 {
     // The tile goes with its picture: "Add to tileset" must not add a tile the user cannot see.
-    currentTile_ = ImageData{};
+    currentTile_ = Image::ImageData{};
     currentTilePath_.clear();
     currentTileGap_.reset();
     effectsOn_ = false;
@@ -451,17 +452,17 @@ void Workshop::MoveSelection(int step, bool extend)
         Select(next);
 }
 
-std::optional<Refusal> Workshop::AddCurrentTile()
+std::optional<Image::Refusal> Workshop::AddCurrentTile()
 {
     // A tile read with gaps is shown, but never added.
-    std::optional<Refusal> refusal =
+    std::optional<Image::Refusal> refusal =
         currentTileGap_ ? currentTileGap_ : document_.Add(currentTile_);
     document_.MarkModified();
     Changed(WorkshopNotice::What::Added);
     return refusal;
 }
 
-std::size_t Workshop::AddTiles(std::vector<ImageData> tiles)
+std::size_t Workshop::AddTiles(std::vector<Image::ImageData> tiles)
 {
     const std::size_t added = document_.AddAll(std::move(tiles));
     if (added > 0)
@@ -469,7 +470,7 @@ std::size_t Workshop::AddTiles(std::vector<ImageData> tiles)
     return added;
 }
 
-std::size_t Workshop::InsertTiles(int index, std::vector<ImageData> tiles)
+std::size_t Workshop::InsertTiles(int index, std::vector<Image::ImageData> tiles)
 {
     const std::size_t inserted = document_.InsertAll(index, std::move(tiles));
     if (inserted > 0)
@@ -481,8 +482,10 @@ CommandResult Workshop::MoveTileTo(int from, int to)
 {
     if (!document_.Apply(
             "Move Tile",
-            [from, to](AssemblerState& grid) { return TileModule::MoveTileTo(grid, from, to); }, to,
-            from))
+            [from, to](Assembler::AssemblerState& grid) {
+                return Assembler::MoveTileTo(grid, from, to);
+            },
+            to, from))
         return {};
     Changed(WorkshopNotice::What::Edited, to);
     return {to, {}};
@@ -490,7 +493,7 @@ CommandResult Workshop::MoveTileTo(int from, int to)
 
 void Workshop::Clear()
 {
-    currentTile_ = ImageData{}; // the preview shows no tile, so there is none to add
+    currentTile_ = Image::ImageData{}; // the preview shows no tile, so there is none to add
     currentTilePath_.clear();
     currentTileGap_.reset();
     effectsOn_ = false;
@@ -500,7 +503,7 @@ void Workshop::Clear()
     Changed(WorkshopNotice::What::Cleared);
 }
 
-void Workshop::Open(const OpenedTileset& opened, std::string path)
+void Workshop::Open(const Assembler::OpenedTileset& opened, std::string path)
 {
     tilesetPath_ = std::move(path);
     document_.Open(opened);
@@ -515,37 +518,37 @@ void Workshop::MarkSaved(std::string path)
     Changed(WorkshopNotice::What::Saved);
 }
 
-const ImageData& Workshop::SavedColours()
+const Image::ImageData& Workshop::SavedColours()
 {
     if (savedColours_.Width == 0 && !Grid().Empty())
-        ComposeForView(Grid(), savedColours_, report_);
+        Assembler::ComposeForView(Grid(), savedColours_, report_);
     return savedColours_;
 }
 
-const ComposeReport& Workshop::SavedColoursReport()
+const Assembler::ComposeReport& Workshop::SavedColoursReport()
 {
     SavedColours();
     return report_;
 }
 
-std::optional<Refusal> Workshop::CurrentTileReady()
+std::optional<Image::Refusal> Workshop::CurrentTileReady()
 {
     // The key-colour rule as Add applies it, on the grid that holds tiles.
     document_.ApplyKeyColour(currentTile_);
     if (currentTileGap_)
         return currentTileGap_;
-    if (!IsTile(currentTile_))
-        return Refusal{Refusal::Kind::NotATile, NotATileText};
+    if (!Assembler::IsTile(currentTile_))
+        return Image::Refusal{Image::Refusal::Kind::NotATile, Assembler::NotATileText};
     return std::nullopt;
 }
 
-CommandResult Workshop::InsertAt(int index, const ImageData& tile, const char* label)
+CommandResult Workshop::InsertAt(int index, const Image::ImageData& tile, const char* label)
 {
-    std::optional<Refusal> refusal;
+    std::optional<Image::Refusal> refusal;
     if (!document_.Apply(
             label,
-            [&](AssemblerState& grid) {
-                refusal = InsertTile(grid, index, tile);
+            [&](Assembler::AssemblerState& grid) {
+                refusal = Assembler::InsertTile(grid, index, tile);
                 return !refusal;
             },
             index))
@@ -554,7 +557,7 @@ CommandResult Workshop::InsertAt(int index, const ImageData& tile, const char* l
     return {index, {}};
 }
 
-CommandResult Workshop::HistoryStep(std::optional<int> (TilesetDocument::*step)())
+CommandResult Workshop::HistoryStep(std::optional<int> (Assembler::TilesetDocument::*step)())
 {
     const std::optional<int> place = (document_.*step)();
     Changed(WorkshopNotice::What::Edited, place);
@@ -569,13 +572,13 @@ CommandResult Workshop::MoveSelectionTo(int to)
     int first = 0;
     if (!document_.Apply(
             moving.size() == 1 ? "Move Tile" : "Move Tiles",
-            [&](AssemblerState& grid) {
-                std::vector<ImageData> tiles = TilesOf(grid);
+            [&](Assembler::AssemblerState& grid) {
+                std::vector<Image::ImageData> tiles = Assembler::TilesOf(grid);
                 first = MoveTogether(tiles, moving, to);
                 if (first == *moving.begin() &&
                     int(moving.size()) == *moving.rbegin() - *moving.begin() + 1)
                     return false; // already there, side by side
-                SetTiles(grid, std::move(tiles));
+                Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
             to, *moving.begin()))
@@ -595,15 +598,15 @@ CommandResult Workshop::Move(int step)
             return {};
         document_.Apply(
             step < 0 ? "Move Tiles Earlier" : "Move Tiles Later",
-            [&](AssemblerState& grid) {
-                std::vector<ImageData> tiles = TilesOf(grid);
+            [&](Assembler::AssemblerState& grid) {
+                std::vector<Image::ImageData> tiles = Assembler::TilesOf(grid);
                 if (step < 0)
                     for (const int i : moving)
                         std::swap(tiles[std::size_t(i - 1)], tiles[std::size_t(i)]);
                 else
                     for (auto i = moving.rbegin(); i != moving.rend(); ++i)
                         std::swap(tiles[std::size_t(*i)], tiles[std::size_t(*i + 1)]);
-                SetTiles(grid, std::move(tiles));
+                Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
             *selected_ + step, *selected_);
@@ -616,18 +619,19 @@ CommandResult Workshop::Move(int step)
     const int index = *selected_;
     if (!document_.Apply(
             step < 0 ? "Move Tile Earlier" : "Move Tile Later",
-            [=](AssemblerState& grid) { return MoveTile(grid, index, step); }, index + step,
+            [=](Assembler::AssemblerState& grid) { return Assembler::MoveTile(grid, index, step); },
+            index + step,
             index)) // where the tile now is, and goes back to
         return {};
     Changed(WorkshopNotice::What::Edited, index + step);
     return {index + step, {}};
 }
 
-CommandResult Workshop::Effect(const std::function<void(ImageData&)>& effect)
+CommandResult Workshop::Effect(const std::function<void(Image::ImageData&)>& effect)
 {
     effect(currentTile_);
     Changed(WorkshopNotice::What::CurrentTile);
     return {};
 }
 
-} // namespace TileModule
+} // namespace Commands

@@ -11,7 +11,7 @@
 #include "assembler/tileset_survey.h"
 #include "image/refusal.h"
 
-namespace TileModule {
+namespace Commands {
 
 // The Assembler's commands that change the grid, the selection or the current tile, by id.
 enum class CommandId {
@@ -41,7 +41,7 @@ class Workshop;
 struct CommandResult
 {
     std::optional<int> Place;
-    std::optional<Refusal> Refused;
+    std::optional<Image::Refusal> Refused;
     // What the window is to show or ask for the command: a report window, or the palette file.
     enum class Window { None, Colours, Duplicates, PaletteFile };
     Window Opens = Window::None;
@@ -83,16 +83,16 @@ public:
     using Listener = std::function<void(const WorkshopNotice&)>;
 
     // The table, in menu order.
-    static const std::vector<WorkshopCommand>& Commands();
+    static const std::vector<WorkshopCommand>& Table();
     // The row of `id`; std::out_of_range for an id the table lacks.
     static const WorkshopCommand& Command(CommandId id);
 
     void SetListener(Listener listener) { listener_ = std::move(listener); }
 
-    const TilesetDocument& Document() const { return document_; }
-    const AssemblerState& Grid() const { return document_.Grid(); }
+    const Assembler::TilesetDocument& Document() const { return document_; }
+    const Assembler::AssemblerState& Grid() const { return document_.Grid(); }
     std::optional<int> Selected() const { return selected_; }
-    const ImageData& CurrentTile() const { return currentTile_; }
+    const Image::ImageData& CurrentTile() const { return currentTile_; }
     const std::string& CurrentTilePath() const { return currentTilePath_; }
     // Whether the Tile Effects entries are on: a tile was chosen on this tab since the last
     // folder click or Clear.
@@ -105,7 +105,7 @@ public:
     // Whether a tile was read into the current tile (Add and its like do nothing otherwise).
     bool TileLoaded() const { return !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty()); }
     // Why the current tile may not go into the grid, when it was read with a gap.
-    const std::optional<Refusal>& CurrentTileGap() const { return currentTileGap_; }
+    const std::optional<Image::Refusal>& CurrentTileGap() const { return currentTileGap_; }
 
     bool Enabled(CommandId id) const { return Command(id).Enabled(*this); }
     // The menu text as it stands now: Undo and Redo name the step they take.
@@ -116,7 +116,8 @@ public:
 
     // The current tile: a file read (`gap`, when some of it could not be read, keeps it out of
     // the grid), or none.
-    void LoadCurrentTile(ImageData tile, std::string path, std::optional<Refusal> gap = {});
+    void LoadCurrentTile(Image::ImageData tile, std::string path,
+                         std::optional<Image::Refusal> gap = {});
     void ForgetCurrentTile();
     // The Tile Effects entries follow the tab: on the Assembler's while a tile is loaded.
     void SetEffectsOn(bool on);
@@ -138,18 +139,18 @@ public:
     CommandResult MoveSelectionTo(int to);
 
     // "Add to tileset": the current tile, through the key-colour rule, after the last tile.
-    std::optional<Refusal> AddCurrentTile();
+    std::optional<Image::Refusal> AddCurrentTile();
     // Adds `tiles` in order as one step, each as Add adds it; returns how many went in.
-    std::size_t AddTiles(std::vector<ImageData> tiles);
+    std::size_t AddTiles(std::vector<Image::ImageData> tiles);
     // Puts `tiles` in order before tile `index` as one step, the first of them selected; returns
     // how many went in.
-    std::size_t InsertTiles(int index, std::vector<ImageData> tiles);
+    std::size_t InsertTiles(int index, std::vector<Image::ImageData> tiles);
     // The tile at `from` taken to place `to`, the ones between shifting; undone, it goes back.
     CommandResult MoveTileTo(int from, int to);
     // Empties the grid as a step that can be undone; the current tile goes too.
     void Clear();
     // Starts the grid afresh from an opened tileset, read from `path`.
-    void Open(const OpenedTileset& opened, std::string path = {});
+    void Open(const Assembler::OpenedTileset& opened, std::string path = {});
     // The grid as it is now is the one on disk, at `path` when it was written there.
     void MarkSaved(std::string path = {});
     // The file the grid was last opened from or saved to; empty for a new tileset.
@@ -159,16 +160,16 @@ public:
 
     // The grid composed as a save writes it and what that does to its colours: composed once per
     // change of the grid, while the saved colours are shown.
-    const ImageData& SavedColours();
-    const ComposeReport& SavedColoursReport();
+    const Image::ImageData& SavedColours();
+    const Assembler::ComposeReport& SavedColoursReport();
     // What a save does to each tile, the most changed first (composed once per change).
-    const std::vector<TileChange>& ChangesByTile();
+    const std::vector<Assembler::TileChange>& ChangesByTile();
     // The tiles that repeat an earlier one, as it is or turned.
-    std::vector<Duplicate> Duplicates() const;
+    std::vector<Assembler::Duplicate> Duplicates() const;
 
     // The save composes onto `palette` (its colours, up to 256), named `name`, instead of the
     // first tile's: a step that can be undone.
-    void UsePalette(const std::vector<RGBQUAD>& colours, std::string name);
+    void UsePalette(const std::vector<Image::PaletteEntry>& colours, std::string name);
     // The name of the palette chosen, empty while the first tile's is used.
     const std::string& PaletteName() const { return Grid().ChosenPaletteName; }
     // Several tiles selected at once, `current` among them the current one.
@@ -182,7 +183,7 @@ private:
                  const std::set<int>* chosen = nullptr);
     // Why the loaded current tile may not go into the grid, if it may not. Applies the key-colour
     // rule to it first, as Add does.
-    std::optional<Refusal> CurrentTileReady();
+    std::optional<Image::Refusal> CurrentTileReady();
     // The table's actions.
     CommandResult Undo();
     CommandResult Redo();
@@ -199,27 +200,29 @@ private:
     CommandResult Mirror();
     CommandResult Negative();
 
-    CommandResult InsertAt(int index, const ImageData& tile, const char* label);
-    CommandResult Effect(const std::function<void(ImageData&)>& effect);
+    CommandResult InsertAt(int index, const Image::ImageData& tile, const char* label);
+    CommandResult Effect(const std::function<void(Image::ImageData&)>& effect);
     CommandResult Move(int step);
     // Undo or Redo: the selection on the place the step touched.
-    CommandResult HistoryStep(std::optional<int> (TilesetDocument::*step)());
+    CommandResult HistoryStep(std::optional<int> (Assembler::TilesetDocument::*step)());
 
-    TilesetDocument document_;
+    Assembler::TilesetDocument document_;
     std::optional<int> selected_;
     std::set<int> selection_; // holds selected_ and the others chosen with it
     int anchor_ = 0;          // where Shift reaches from: the tile last selected alone
-    ImageData currentTile_;
-    std::string currentTilePath_;           // the file the current tile was read from
-    std::string tilesetPath_;               // the file the grid was opened from or saved to
-    std::optional<Refusal> currentTileGap_; // the current tile was read with a step passed over
+    Image::ImageData currentTile_;
+    std::string currentTilePath_; // the file the current tile was read from
+    std::string tilesetPath_;     // the file the grid was opened from or saved to
+    std::optional<Image::Refusal>
+        currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;
     bool showSaved_ = false;
     bool markChanged_ = false;
-    std::optional<std::vector<TileChange>> changes_; // by tile, once asked after a change
-    ImageData savedColours_; // the grid composed, once asked while showSaved_
-    ComposeReport report_;
+    std::optional<std::vector<Assembler::TileChange>>
+        changes_;                   // by tile, once asked after a change
+    Image::ImageData savedColours_; // the grid composed, once asked while showSaved_
+    Assembler::ComposeReport report_;
     Listener listener_;
 };
 
-} // namespace TileModule
+} // namespace Commands

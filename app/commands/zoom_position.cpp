@@ -4,9 +4,9 @@
 
 #include "assembler/grid_edit.h"
 
-namespace TileModule {
+namespace Commands {
 
-bool ZoomPosition::HorizontalRule(const AssemblerState& grid)
+bool ZoomPosition::HorizontalRule(const Assembler::AssemblerState& grid)
 {
     if (grid.LastColumn < 0 || Horizontal.Value > grid.LastColumn)
         return false;
@@ -14,7 +14,7 @@ bool ZoomPosition::HorizontalRule(const AssemblerState& grid)
     return true;
 }
 
-bool ZoomPosition::VerticalRule(const AssemblerState& grid)
+bool ZoomPosition::VerticalRule(const Assembler::AssemblerState& grid)
 {
     if (grid.LastColumn < 0 || Vertical.Value > int(grid.TileGrid[0].Tiles.size()))
         return false;
@@ -22,7 +22,7 @@ bool ZoomPosition::VerticalRule(const AssemblerState& grid)
     return true;
 }
 
-bool ZoomPosition::SetHorizontal(const AssemblerState& grid, int value)
+bool ZoomPosition::SetHorizontal(const Assembler::AssemblerState& grid, int value)
 {
     value = std::clamp(value, 0, Horizontal.Maximum);
     if (value == Horizontal.Value)
@@ -31,7 +31,7 @@ bool ZoomPosition::SetHorizontal(const AssemblerState& grid, int value)
     return HorizontalRule(grid);
 }
 
-bool ZoomPosition::SetVertical(const AssemblerState& grid, int value)
+bool ZoomPosition::SetVertical(const Assembler::AssemblerState& grid, int value)
 {
     value = std::clamp(value, 0, Vertical.Maximum);
     if (value == Vertical.Value)
@@ -40,7 +40,7 @@ bool ZoomPosition::SetVertical(const AssemblerState& grid, int value)
     return VerticalRule(grid);
 }
 
-bool ZoomPosition::ScrollHorizontal(const AssemblerState& grid, int value)
+bool ZoomPosition::ScrollHorizontal(const Assembler::AssemblerState& grid, int value)
 {
     const int before = Horizontal.Value;
     if (SetHorizontal(grid, value))
@@ -50,7 +50,7 @@ bool ZoomPosition::ScrollHorizontal(const AssemblerState& grid, int value)
     return false;
 }
 
-bool ZoomPosition::ScrollVertical(const AssemblerState& grid, int value)
+bool ZoomPosition::ScrollVertical(const Assembler::AssemblerState& grid, int value)
 {
     const int before = Vertical.Value;
     if (SetVertical(grid, value))
@@ -64,7 +64,7 @@ bool ZoomPosition::ScrollVertical(const AssemblerState& grid, int value)
     return false;
 }
 
-void ZoomPosition::SetRanges(const AssemblerState& grid)
+void ZoomPosition::SetRanges(const Assembler::AssemblerState& grid)
 {
     if (grid.Empty()) {
         Reset();
@@ -83,7 +83,7 @@ void ZoomPosition::SetRanges(const AssemblerState& grid)
     }
 }
 
-void ZoomPosition::ShowLastTile(const AssemblerState& grid)
+void ZoomPosition::ShowLastTile(const Assembler::AssemblerState& grid)
 {
     const int lastColumn = grid.LastColumn;
     const int rows = grid.RowsInLastColumn;
@@ -96,7 +96,7 @@ void ZoomPosition::ShowLastTile(const AssemblerState& grid)
         Fit(grid, grid.TileCount() - 1);
 }
 
-void ZoomPosition::SetShown(const AssemblerState& grid, int columns, int rows)
+void ZoomPosition::SetShown(const Assembler::AssemblerState& grid, int columns, int rows)
 {
     ShownColumns = columns;
     ShownRows = rows;
@@ -114,7 +114,7 @@ void ZoomPosition::Reset()
     Vertical = {};
 }
 
-void ZoomPosition::KeepInView(const AssemblerState& grid, int index)
+void ZoomPosition::KeepInView(const Assembler::AssemblerState& grid, int index)
 {
     const int column = index / grid.Rows;
     const int row = index % grid.Rows;
@@ -132,7 +132,7 @@ void ZoomPosition::KeepInView(const AssemblerState& grid, int index)
         Fit(grid, index);
 }
 
-void ZoomPosition::Fit(const AssemblerState& grid, std::optional<int> focus)
+void ZoomPosition::Fit(const Assembler::AssemblerState& grid, std::optional<int> focus)
 {
     if (grid.Empty())
         return;
@@ -160,23 +160,25 @@ ZoomPosition::Cell ZoomPosition::CellAt(int x, int y) const
 {
     // Floor, so a point left of or above the picture is no cell of the view's first column.
     const auto down = [](int value, int size) { return value >= 0 ? value / size : -1; };
-    return {Offsets.ViewColumn + down(x, TileWidth), Offsets.ViewRow + down(y, TileHeight)};
+    return {Offsets.ViewColumn + down(x, Image::TileWidth),
+            Offsets.ViewRow + down(y, Image::TileHeight)};
 }
 
-std::optional<int> ZoomPosition::TileAt(const AssemblerState& grid, int x, int y) const
+std::optional<int> ZoomPosition::TileAt(const Assembler::AssemblerState& grid, int x, int y) const
 {
     const Cell cell = CellAt(x, y);
-    return TileModule::TileAt(grid, cell.Column, cell.Row);
+    return Assembler::TileAt(grid, cell.Column, cell.Row);
 }
 
-ZoomPosition::Point ZoomPosition::CellOrigin(const AssemblerState& grid, int index) const
+ZoomPosition::Point ZoomPosition::CellOrigin(const Assembler::AssemblerState& grid, int index) const
 {
-    return {(index / grid.Rows - Offsets.ViewColumn) * TileWidth,
-            (index % grid.Rows - Offsets.ViewRow) * TileHeight};
+    return {(index / grid.Rows - Offsets.ViewColumn) * Image::TileWidth,
+            (index % grid.Rows - Offsets.ViewRow) * Image::TileHeight};
 }
 
-std::optional<std::pair<int, int>> ZoomPosition::DragMove(const AssemblerState& grid, Point from,
-                                                          Point to, int width, int height) const
+std::optional<std::pair<int, int>> ZoomPosition::DragMove(const Assembler::AssemblerState& grid,
+                                                          Point from, Point to, int width,
+                                                          int height) const
 {
     if (to.X < 0 || to.Y < 0 || to.X >= width || to.Y >= height)
         return std::nullopt;
@@ -189,15 +191,16 @@ std::optional<std::pair<int, int>> ZoomPosition::DragMove(const AssemblerState& 
     return std::pair{*source, target};
 }
 
-std::vector<ZoomPosition::ViewCell> ZoomPosition::CellsInView(const AssemblerState& grid) const
+std::vector<ZoomPosition::ViewCell>
+ZoomPosition::CellsInView(const Assembler::AssemblerState& grid) const
 {
     std::vector<ViewCell> cells;
     for (int c = 0; c < ShownColumns; ++c)
         for (int r = 0; r < ShownRows; ++r) {
-            const Cell cell = CellAt(c * TileWidth, r * TileHeight);
-            if (cell.Column >= GridColumns || cell.Row >= grid.Rows)
+            const Cell cell = CellAt(c * Image::TileWidth, r * Image::TileHeight);
+            if (cell.Column >= Assembler::GridColumns || cell.Row >= grid.Rows)
                 continue;
-            cells.push_back({{c * TileWidth, r * TileHeight},
+            cells.push_back({{c * Image::TileWidth, r * Image::TileHeight},
                              cell.Column * grid.Rows + cell.Row >= grid.TileCount() &&
                                  cell.Column < grid.SavedColumns()});
         }
@@ -219,4 +222,4 @@ int ZoomPosition::ArrowStep(Arrow arrow, int rows)
     return 0;
 }
 
-} // namespace TileModule
+} // namespace Commands

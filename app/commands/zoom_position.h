@@ -7,7 +7,7 @@
 #include "assembler/assembler_state.h"
 #include "assembler/zoom_view.h"
 
-namespace TileModule {
+namespace Commands {
 
 // A scroll bar's range (from 0) and value.
 struct BarSetting
@@ -25,39 +25,39 @@ struct BarSetting
 class ZoomPosition
 {
 public:
-    ViewOffsets Offsets;
+    Assembler::ViewOffsets Offsets;
     BarSetting Horizontal; // HScroll1: the grid column shown leftmost
     BarSetting Vertical;   // VScroll1: from ShownRows - 1 up, the grid row shown at the bottom
     // How many cells the view shows each way: 3 x 3 in a window of its first size, more in a
     // larger one. The rules below are written for 3 x 3 and hold for any number.
-    int ShownColumns = ZoomViewColumns;
-    int ShownRows = ZoomViewRows;
+    int ShownColumns = Assembler::ZoomViewColumns;
+    int ShownRows = Assembler::ZoomViewRows;
 
     friend bool operator==(const ZoomPosition&, const ZoomPosition&) = default;
 
     // The horizontal bar set to `value` (kept within its range): grid column `value` is shown
     // leftmost when the grid has it. Returns whether the view was drawn anew.
-    bool SetHorizontal(const AssemblerState& grid, int value);
+    bool SetHorizontal(const Assembler::AssemblerState& grid, int value);
 
     // The vertical bar set to `value`: rows value - 2 to value are shown (0, 1 and 2 all show row
     // 0 on top) when column 0 holds at least `value` tiles. Returns whether the view was drawn
     // anew.
-    bool SetVertical(const AssemblerState& grid, int value);
+    bool SetVertical(const Assembler::AssemblerState& grid, int value);
 
     // The user moved a bar to `value`: its rule runs, and where the rule leaves the view as it
     // was (no such column, or rows), the bar goes back to the value the view shows, so that
     // the thumb never stands apart from the view. Returns whether the view was drawn anew.
-    bool ScrollHorizontal(const AssemblerState& grid, int value);
-    bool ScrollVertical(const AssemblerState& grid, int value);
+    bool ScrollHorizontal(const Assembler::AssemblerState& grid, int value);
+    bool ScrollVertical(const Assembler::AssemblerState& grid, int value);
 
     // What adding the grid's last tile leaves: the bars' maxima from the grid's counters, the
     // offsets on the last tile, then the vertical and the horizontal value, each bar's rule run
     // when its value changes.
-    void ShowLastTile(const AssemblerState& grid);
+    void ShowLastTile(const Assembler::AssemblerState& grid);
 
     // The view shows `columns` x `rows` cells from now on: the vertical bar takes the value that
     // shows the rows it showed from the top (its rule run), the horizontal one stays.
-    void SetShown(const AssemblerState& grid, int columns, int rows);
+    void SetShown(const Assembler::AssemblerState& grid, int columns, int rows);
 
     // What clearing leaves: both bars at 0 with no room to move; the offsets stay.
     void Reset();
@@ -65,16 +65,19 @@ public:
     // The bars' maxima from the grid's counters, as adding its last tile sets them (as Clear
     // sets them for an empty grid); a value past its new maximum comes down with it, the bar's
     // rule run for it. The view stays where it is otherwise.
-    void SetRanges(const AssemblerState& grid);
+    void SetRanges(const Assembler::AssemblerState& grid);
 
     // Moves the bars, by their rules, just so far that tile `index` of the grid is in view.
-    void KeepInView(const AssemblerState& grid, int index);
+    void KeepInView(const Assembler::AssemblerState& grid, int index);
 
     // Whether the view shows the 3 x 3 cells of a window of its first size, where the rules above
     // hold as they stand. A larger view shows the whole grid from its first cell when it fits,
     // and otherwise as many of its cells as fit, never empty rows or columns past its end while
     // cells of it are out of sight: ShowLastTile, KeepInView and SetShown fit it so.
-    bool FirstSize() const { return ShownColumns == ZoomViewColumns && ShownRows == ZoomViewRows; }
+    bool FirstSize() const
+    {
+        return ShownColumns == Assembler::ZoomViewColumns && ShownRows == Assembler::ZoomViewRows;
+    }
 
     // The view's cells and pixels as the grid's: the grid's cell under point `x`, `y` of the view's
     // picture (in its own pixels), and the tile it holds, if any.
@@ -84,7 +87,7 @@ public:
         int Row = 0;
     };
     Cell CellAt(int x, int y) const;
-    std::optional<int> TileAt(const AssemblerState& grid, int x, int y) const;
+    std::optional<int> TileAt(const Assembler::AssemblerState& grid, int x, int y) const;
     // The top-left pixel of tile `index`'s cell in the view's picture (outside it when the cell
     // is out of view).
     struct Point
@@ -92,13 +95,13 @@ public:
         int X = 0;
         int Y = 0;
     };
-    Point CellOrigin(const AssemblerState& grid, int index) const;
+    Point CellOrigin(const Assembler::AssemblerState& grid, int index) const;
 
     // A tile dragged from `from` to `to` in a view picture of `width` x `height` pixels: the tile
     // it moves and the place it lands in, if it moves one. A cell with no tile, free or past the
     // grid, takes it to the end; its own cell, or a place off the picture, moves none.
-    std::optional<std::pair<int, int>> DragMove(const AssemblerState& grid, Point from, Point to,
-                                                int width, int height) const;
+    std::optional<std::pair<int, int>> DragMove(const Assembler::AssemblerState& grid, Point from,
+                                                Point to, int width, int height) const;
     // Where tiles selected together go when dragged from tile `source` to tile `target`: before
     // the tile dropped on, or after it when they come from before it, as one tile dragged would.
     static int SelectionLandsAt(int source, int target)
@@ -113,7 +116,7 @@ public:
         Point At;
         bool Free = false;
     };
-    std::vector<ViewCell> CellsInView(const AssemblerState& grid) const;
+    std::vector<ViewCell> CellsInView(const Assembler::AssemblerState& grid) const;
 
     // The step in the grid's order an arrow key takes the selection: up and down one tile, left
     // and right a column of `rows`.
@@ -122,10 +125,10 @@ public:
 
 private:
     // A larger view fitted to the grid, tile `focus` (when given) in sight.
-    void Fit(const AssemblerState& grid, std::optional<int> focus);
+    void Fit(const Assembler::AssemblerState& grid, std::optional<int> focus);
     // The bars' change handlers, for the value each bar now has.
-    bool HorizontalRule(const AssemblerState& grid);
-    bool VerticalRule(const AssemblerState& grid);
+    bool HorizontalRule(const Assembler::AssemblerState& grid);
+    bool VerticalRule(const Assembler::AssemblerState& grid);
 };
 
-} // namespace TileModule
+} // namespace Commands

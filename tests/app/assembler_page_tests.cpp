@@ -50,8 +50,8 @@ TEST_F(MainWindow, TheViewShowsTheCellsTheBarsChoose)
     for (int y = 0; y < 72; ++y)
         for (int x = 0; x < 96; ++x)
             ASSERT_EQ(zoom->GetPixel(x, y),
-                      TileModule::PixelColour(grid[0].Tiles[10],
-                                              (y * 96 + x) * (grid[0].Tiles[10].BitCount / 8)));
+                      Image::PixelColour(grid[0].Tiles[10],
+                                         (y * 96 + x) * (grid[0].Tiles[10].BitCount / 8)));
     EXPECT_EQ(zoom->GetPixel(100, 0), zoom->BackColour()); // column 1 row 10
 }
 
@@ -97,7 +97,7 @@ TEST_F(MainWindow, ClearEmptiesTheGridAndTheMenusFollowTheTabs)
     EXPECT_FALSE(Button("cmdRip")->isEnabled());
     EXPECT_EQ(Picture("Picture2")->GetPixel(10, 10), ButtonFaceColour());
     // The preview is blank, and the tile goes with it: Add now adds nothing.
-    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
+    EXPECT_EQ(form.Assembler().CurrentTile(), Image::ImageData{});
     Button("cmdAdd")->click();
     EXPECT_TRUE(form.Assembler().Grid().Empty());
 
@@ -114,32 +114,32 @@ TEST_F(MainWindow, EachEffectChangesTheTileAndRepaintsThePreview)
     {
         const char* entry;
         const char* key;
-        std::function<void(ImageData&)> effect;
+        std::function<void(Image::ImageData&)> effect;
     } effects[] = {
-        {"mnuFlip", "", modImageEffects::FlipVertical},
-        {"mnuMirror", "", modImageEffects::MirrorImage},
+        {"mnuFlip", "", Image::FlipVertical},
+        {"mnuMirror", "", Image::MirrorImage},
         {"mnuNegative", "",
-         [&](ImageData& tile) {
-             modImageEffects::NegativeImage(tile);
+         [&](Image::ImageData& tile) {
+             Image::NegativeImage(tile);
              tile.Palette[tile.Pixels[0]] =
-                 TileModule::ColourToQuad(form.Assembler().Grid().KeyColour);
+                 Assembler::ColourToQuad(form.Assembler().Grid().KeyColour);
          }},
-        {"mnuFlip", "Ctrl+F", modImageEffects::FlipVertical},
-        {"mnuMirror", "Ctrl+M", modImageEffects::MirrorImage},
+        {"mnuFlip", "Ctrl+F", Image::FlipVertical},
+        {"mnuMirror", "Ctrl+M", Image::MirrorImage},
     };
     for (const auto& e : effects) {
-        const ImageData tile = TestPicture(96, 72, 8, 7);
+        const Image::ImageData tile = TestPicture(96, 72, 8, 7);
         Load(tile);
         EXPECT_TRUE(Entry(e.entry)->shortcut().isEmpty());
         if (*e.key)
             QTest::keySequence(&form, QKeySequence(e.key));
         else
             Entry(e.entry)->trigger();
-        ImageData expected = tile;
+        Image::ImageData expected = tile;
         e.effect(expected);
         EXPECT_EQ(form.Assembler().CurrentTile(), expected) << e.entry;
         Platform::MemorySurface drawn(96, 72);
-        TileModule::DrawImage(drawn, expected);
+        Image::DrawImage(drawn, expected);
         for (int y = 0; y < 72; ++y)
             for (int x = 0; x < 96; ++x)
                 ASSERT_EQ(Picture("pbxTilePreview")->GetPixel(x, y), drawn.GetPixel(x, y));
@@ -158,7 +158,7 @@ TEST_F(MainWindow, EffectsOnATileThatCouldNotBeLoadedDoNothing)
     EXPECT_TRUE(Entry("mnuFlip")->isEnabled());
     for (const char* entry : {"mnuFlip", "mnuMirror", "mnuNegative"})
         Entry(entry)->trigger();
-    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
+    EXPECT_EQ(form.Assembler().CurrentTile(), Image::ImageData{});
     EXPECT_EQ(ui.Shown.size(), 1u);
 }
 
@@ -260,8 +260,8 @@ TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
     EXPECT_EQ(ui.Shown,
               (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
     EXPECT_FALSE(form.Assembler().Document().IsModified());
-    ImageData written;
-    modFileBMP::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight);
+    Image::ImageData written;
+    Image::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight);
     EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler().Grid()));
 }
 
@@ -308,14 +308,14 @@ TEST_F(MainWindow, ATileIsSelectedByAClickAndTheArrowsKeepItInView)
 TEST_F(MainWindow, RemovingATileLeavesTheGridAsAddingTheRestWouldHave)
 {
     AddTiles(14);
-    const std::vector<ImageData> before = TileModule::TilesOf(form.Assembler().Grid());
+    const std::vector<Image::ImageData> before = Assembler::TilesOf(form.Assembler().Grid());
     Bar("HScroll1")->setValue(0);
     Bar("VScroll1")->setValue(2);
     QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(0, 1)); // tile 1
     QTest::keyClick(Picture("Picture2"), Qt::Key_Delete);
-    std::vector<ImageData> expected = before;
+    std::vector<Image::ImageData> expected = before;
     expected.erase(expected.begin() + 1);
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+    EXPECT_EQ(Assembler::TilesOf(form.Assembler().Grid()), expected);
     EXPECT_EQ(form.Assembler().Grid().LastColumn, 1);
     EXPECT_EQ(form.Assembler().Grid().RowsInLastColumn, 1);
     // The bars' ranges as the last of 13 adds leaves them; the view stays where the user works,
@@ -475,12 +475,11 @@ TEST_F(MainWindow, EveryTileTheReaderReadsIsLoadedAndAdded)
     int added = 0;
     for (int bits : {8, 24}) {
         for (const Kind& kind : kinds) {
-            const ImageData tile = TestPicture(96, 72, bits, 11 + added);
+            const Image::ImageData tile = TestPicture(96, 72, bits, 11 + added);
             const std::string name = "kind" + std::to_string(added) + ".bmp";
             files.Put("/c/" + name, MakeBmp(tile, kind.options));
-            ImageData read;
-            ASSERT_TRUE(
-                modFileBMP::ReadBitmap("/c/" + name, read, files, Platform::RunStraight).Read());
+            Image::ImageData read;
+            ASSERT_TRUE(Image::ReadBitmap("/c/" + name, read, files, Platform::RunStraight).Read());
             ClickDrive(form, "Work (C:)");
             ui.Shown.clear();
             ClickFile(form, name);
@@ -504,16 +503,16 @@ TEST_F(MainWindow, ReplaceAndMoveChangeTheSelectedTile)
     auto* zoom = Picture("Picture2");
     Bar("VScroll1")->setValue(2); // rows 0 to 2 in view
     QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 0));
-    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler().Grid());
+    std::vector<Image::ImageData> tiles = Assembler::TilesOf(form.Assembler().Grid());
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Down)); // the first moves later
     std::swap(tiles[0], tiles[1]);
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), tiles);
+    EXPECT_EQ(Assembler::TilesOf(form.Assembler().Grid()), tiles);
     EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the selection moved with it
     Load(TestPicture(96, 72, 8, 77));
     QTest::keySequence(&form, QKeySequence("Ctrl+R"));
-    ImageData replaced = TestPicture(96, 72, 8, 77);
-    TileModule::AssemblerState grid = form.Assembler().Grid(); // the rule reads the key colour
-    TileModule::ApplyKeyColour(grid, replaced);
+    Image::ImageData replaced = TestPicture(96, 72, 8, 77);
+    Assembler::AssemblerState grid = form.Assembler().Grid(); // the rule reads the key colour
+    Assembler::ApplyKeyColour(grid, replaced);
     EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Pixels, replaced.Pixels);
     EXPECT_EQ(form.Assembler().Grid().TileGrid[0].Tiles[1].Palette, replaced.Palette);
 }
@@ -524,15 +523,15 @@ TEST_F(MainWindow, InsertDuplicateAndDragPutTilesWhereTheUserWants)
     auto* zoom = Picture("Picture2");
     Bar("VScroll1")->setValue(2);
     QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 1));
-    std::vector<ImageData> tiles = TileModule::TilesOf(form.Assembler().Grid());
-    const auto grid = [&] { return TileModule::TilesOf(form.Assembler().Grid()); };
+    std::vector<Image::ImageData> tiles = Assembler::TilesOf(form.Assembler().Grid());
+    const auto grid = [&] { return Assembler::TilesOf(form.Assembler().Grid()); };
 
     // Insert: the current tile before the selected one, through the key-colour rule.
     Load(TestPicture(96, 72, 8, 77));
     QTest::keyClick(zoom, Qt::Key_Insert);
-    ImageData inserted = TestPicture(96, 72, 8, 77);
-    TileModule::AssemblerState before = form.Assembler().Grid();
-    TileModule::ApplyKeyColour(before, inserted);
+    Image::ImageData inserted = TestPicture(96, 72, 8, 77);
+    Assembler::AssemblerState before = form.Assembler().Grid();
+    Assembler::ApplyKeyColour(before, inserted);
     tiles.insert(tiles.begin() + 1, inserted);
     EXPECT_EQ(grid(), tiles);
     EXPECT_EQ(zoom->Frame(), QRect(0, 72, 96, 72)); // the new tile is selected
@@ -589,7 +588,7 @@ TEST_F(MainWindow, InsertDuplicateAndDragPutTilesWhereTheUserWants)
     ui.Shown.clear();
     Entry("mnuDuplicate")->trigger();
     ASSERT_EQ(ui.Shown.size(), 1u);
-    EXPECT_EQ(ui.Shown[0].Title, TileModule::GridFullTitle);
+    EXPECT_EQ(ui.Shown[0].Title, Assembler::GridFullTitle);
     EXPECT_EQ(form.Assembler().Grid().TileCount(), 132);
 }
 
@@ -604,12 +603,12 @@ TEST_F(MainWindow, SeveralFilesSelectedAreAddedInTheListsOrderAsOneStep)
     EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 41));
     Entry("mnuFlip")->trigger();
     Button("cmdAdd")->click();
-    ImageData first = TestPicture(96, 72, 8, 41);
-    modImageEffects::FlipVertical(first);
-    std::vector<ImageData> expected = {first, TestPicture(96, 72, 8, 43)};
-    TileModule::AssemblerState rule = form.Assembler().Grid();
-    TileModule::ApplyKeyColour(rule, expected[1]);
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+    Image::ImageData first = TestPicture(96, 72, 8, 41);
+    Image::FlipVertical(first);
+    std::vector<Image::ImageData> expected = {first, TestPicture(96, 72, 8, 43)};
+    Assembler::AssemblerState rule = form.Assembler().Grid();
+    Assembler::ApplyKeyColour(rule, expected[1]);
+    EXPECT_EQ(Assembler::TilesOf(form.Assembler().Grid()), expected);
     EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Add Tiles");
 
     // Shift takes a run of the list; one undo takes the whole add back.
@@ -618,7 +617,7 @@ TEST_F(MainWindow, SeveralFilesSelectedAreAddedInTheListsOrderAsOneStep)
     Button("cmdAdd")->click();
     EXPECT_EQ(form.Assembler().Grid().TileCount(), 5);
     Entry("mnuUndo")->trigger();
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), expected);
+    EXPECT_EQ(Assembler::TilesOf(form.Assembler().Grid()), expected);
 
     // On the other tabs the list takes one file at a time.
     SelectTab(3);
@@ -636,7 +635,7 @@ TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
         Fakes::ScriptedUserInterface user;
         auto other = MakeWindow(user);
         Form1& w = *other;
-        std::vector<std::vector<ImageData>> states = {{}};
+        std::vector<std::vector<Image::ImageData>> states = {{}};
         std::vector<bool> dirty = {false};
         std::size_t at = 0;
         std::size_t saved = 0;
@@ -671,14 +670,14 @@ TEST_F(MainWindow, UndoAndRedoWalkTheHistoryAndTheFlagFollowsIt)
             }
             if (*step != 'u' && *step != 'r' && *step != 's') {
                 states.resize(at + 1);
-                states.push_back(TileModule::TilesOf(w.Assembler().Grid()));
+                states.push_back(Assembler::TilesOf(w.Assembler().Grid()));
                 ++at;
                 if (*step == 'c')
                     saved = at;
             }
             if (*step == 's')
                 saved = at;
-            EXPECT_EQ(TileModule::TilesOf(w.Assembler().Grid()), states[at]) << step - sequence;
+            EXPECT_EQ(Assembler::TilesOf(w.Assembler().Grid()), states[at]) << step - sequence;
             EXPECT_EQ(w.Assembler().Document().IsModified(), at != saved) << step - sequence;
         }
     }
@@ -741,7 +740,7 @@ TEST_F(MainWindow, UndoAndRedoNameTheirChange)
 TEST_F(MainWindow, UndoAndRedoHaveTheirKeys)
 {
     AddTiles(2);
-    const auto two = TileModule::TilesOf(form.Assembler().Grid());
+    const auto two = Assembler::TilesOf(form.Assembler().Grid());
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
     EXPECT_EQ(form.Assembler().Grid().TileCount(), 1);
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -749,7 +748,7 @@ TEST_F(MainWindow, UndoAndRedoHaveTheirKeys)
     EXPECT_FALSE(form.Assembler().Document().IsModified()); // back where the session started
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_Y));
-    EXPECT_EQ(TileModule::TilesOf(form.Assembler().Grid()), two);
+    EXPECT_EQ(Assembler::TilesOf(form.Assembler().Grid()), two);
     EXPECT_TRUE(form.Assembler().Document().IsModified());
 }
 
@@ -778,7 +777,7 @@ TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
     ui.SaveNames = {"/c/grown.bmp"};
     Button("cmdSave")->click();
     const auto& grown = files.Bytes("/c/grown.bmp");
-    EXPECT_EQ(TileModule::ParseBitmapHeader(grown.data(), grown.size()).Width, 192);
+    EXPECT_EQ(Image::ParseBitmapHeader(grown.data(), grown.size()).Width, 192);
 
     // Every shape of tileset, opened and saved, is the same file.
     for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
@@ -821,19 +820,20 @@ TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
     const QImage tiles = zoom->Image();
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_TRUE(Entry("mnuShowSaved")->isChecked());
-    ImageData composed;
+    Image::ImageData composed;
     Platform::NoProgress quiet;
-    TileModule::ComposeReport report;
-    TileModule::ComposeTileset(form.Assembler().Grid(), composed, quiet, &report);
+    Assembler::ComposeReport report;
+    Assembler::ComposeTileset(form.Assembler().Grid(), composed, quiet, &report);
     // Cell (1, 0), the 13th tile, and (1, 1), a fill cell, as the save writes them.
     for (int y = 0; y < 144; y += 7)
         for (int x = 96; x < 192; x += 5) {
-            const RGBQUAD& e = composed.Palette[composed.Pixels[std::size_t(y) * 192 + x]];
+            const Image::PaletteEntry& e =
+                composed.Palette[composed.Pixels[std::size_t(y) * 192 + x]];
             ASSERT_EQ(zoom->GetPixel(x, y), e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue)
                 << x << ", " << y;
         }
     const QString line = Find<QLabel>("lblSavedColours")->text();
-    EXPECT_EQ(line.toStdString(), TileModule::DescribeSavedColours(report));
+    EXPECT_EQ(line.toStdString(), Assembler::DescribeSavedColours(report));
     EXPECT_TRUE(line.contains(" levels (")) << line.toStdString();
     EXPECT_TRUE(Find<QLabel>("lblKeyColour")->isVisible());
     Entry("mnuShowSaved")->trigger(); // off: the tiles in their own colours again
@@ -974,7 +974,7 @@ TEST_F(MainWindow, TheZoomViewMagnifiesInSharpBlocksAndShowsItsCells)
     // cells after tile 14 in the two columns the tiles take.
     EXPECT_TRUE(zoom->Cells().empty());
     Entry("mnuCellGrid")->trigger();
-    const TileModule::ViewOffsets& view = form.Assembler().Zoom();
+    const Assembler::ViewOffsets& view = form.Assembler().Zoom();
     int expectedFree = 0;
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 3; ++r)
@@ -1019,7 +1019,7 @@ TEST_F(MainWindow, TilesDraggedFromTheListGoInWhereTheyAreDropped)
     // The view's first row shows tile `top`: the drop goes on the tile below it.
     const int top = form.Assembler().Zoom().ViewRow;
     ASSERT_LE(top, 1);
-    const ImageData under = tile(top + 1);
+    const Image::ImageData under = tile(top + 1);
     drag(CellCentre(0, 1));
     ASSERT_EQ(form.Assembler().Grid().TileCount(), 5);
     EXPECT_EQ(tile(top + 1).Pixels, TestPicture(96, 72, 8, 7).Pixels);
@@ -1039,14 +1039,14 @@ TEST_F(MainWindow, TilesDraggedFromTheListGoInWhereTheyAreDropped)
 TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogether)
 {
     AddTiles(6);
-    const std::vector<ImageData> start = TileModule::TilesOf(form.Assembler().Grid());
+    const std::vector<Image::ImageData> start = Assembler::TilesOf(form.Assembler().Grid());
     PictureBox* zoom = Picture("Picture2");
     const auto click = [&](int index, Qt::KeyboardModifiers keys = {}) {
-        const TileModule::ViewOffsets& view = form.Assembler().Zoom();
+        const Assembler::ViewOffsets& view = form.Assembler().Zoom();
         QTest::mouseClick(zoom, Qt::LeftButton, keys,
                           CellCentre(0, index - view.ViewRow - view.ViewColumn * 12));
     };
-    const auto tiles = [&] { return TileModule::TilesOf(form.Assembler().Grid()); };
+    const auto tiles = [&] { return Assembler::TilesOf(form.Assembler().Grid()); };
     const auto selection = [&] { return form.Assembler().Workshop().Selection(); };
     Entry("mnuZoom1")->trigger();
     zoom->setFocus();
@@ -1059,7 +1059,7 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
 
     // Remove: the three go as one step.
     Entry("mnuRemove")->trigger();
-    EXPECT_EQ(tiles(), (std::vector<ImageData>{start[3], start[4], start[5]}));
+    EXPECT_EQ(tiles(), (std::vector<Image::ImageData>{start[3], start[4], start[5]}));
     EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Remove Tiles");
     Entry("mnuUndo")->trigger();
     EXPECT_EQ(tiles(), start);
@@ -1069,8 +1069,8 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
     click(2, Qt::ControlModifier);
     EXPECT_EQ(selection(), (std::set<int>{0, 2}));
     Entry("mnuMoveLater")->trigger();
-    EXPECT_EQ(tiles(),
-              (std::vector<ImageData>{start[1], start[0], start[3], start[2], start[4], start[5]}));
+    EXPECT_EQ(tiles(), (std::vector<Image::ImageData>{start[1], start[0], start[3], start[2],
+                                                      start[4], start[5]}));
     EXPECT_EQ(selection(), (std::set<int>{1, 3}));
     Entry("mnuUndo")->trigger();
     EXPECT_EQ(tiles(), start);
@@ -1079,8 +1079,8 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
     QTest::keyClick(zoom, Qt::Key_Home);
     click(2, Qt::ControlModifier);
     Entry("mnuDuplicate")->trigger();
-    EXPECT_EQ(tiles(), (std::vector<ImageData>{start[0], start[1], start[2], start[0], start[2],
-                                               start[3], start[4], start[5]}));
+    EXPECT_EQ(tiles(), (std::vector<Image::ImageData>{start[0], start[1], start[2], start[0],
+                                                      start[2], start[3], start[4], start[5]}));
     EXPECT_EQ(selection(), (std::set<int>{3, 4}));
     Entry("mnuUndo")->trigger();
 
@@ -1088,7 +1088,7 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
     QTest::keyClick(zoom, Qt::Key_Home);
     click(1, Qt::ShiftModifier);
     EXPECT_EQ(selection(), (std::set<int>{0, 1}));
-    const TileModule::ViewOffsets view = form.Assembler().Zoom();
+    const Assembler::ViewOffsets view = form.Assembler().Zoom();
     const QPoint from = CellCentre(0, 0 - view.ViewRow);
     const QPoint to = CellCentre(0, 2 - view.ViewRow);
     ASSERT_TRUE(zoom->rect().contains(to));
@@ -1098,8 +1098,8 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(zoom, &move);
     QTest::mouseRelease(zoom, Qt::LeftButton, {}, to);
-    EXPECT_EQ(tiles(),
-              (std::vector<ImageData>{start[2], start[0], start[1], start[3], start[4], start[5]}));
+    EXPECT_EQ(tiles(), (std::vector<Image::ImageData>{start[2], start[0], start[1], start[3],
+                                                      start[4], start[5]}));
     EXPECT_EQ(selection(), (std::set<int>{1, 2}));
     EXPECT_EQ(Entry("mnuUndo")->text(), "&Undo Move Tiles");
     // A plain click on one of several, let go where it was pressed, selects it alone.

@@ -88,11 +88,11 @@ TEST_F(MainWindow, AGrownWindowGivesTheFilesAndTheZoomViewTheRoom)
     EXPECT_EQ(Bar("HScroll1")->geometry().top(), zoom->geometry().bottom() + 1);
     EXPECT_GT(Button("cmdAdd")->y(), Bar("HScroll1")->geometry().bottom());
     // The four columns fit: all of them show from the first; the rows stay where they were.
-    EXPECT_EQ(form.Assembler().Zoom(), (TileModule::ViewOffsets{0, 2}));
+    EXPECT_EQ(form.Assembler().Zoom(), (Assembler::ViewOffsets{0, 2}));
     QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(3, 1)); // tile 40, the last
     EXPECT_EQ(zoom->Frame(), QRect(3 * 96, 1 * 72, 96, 72));
-    const ImageData last = TileModule::TilesOf(form.Assembler().Grid())[39];
-    EXPECT_EQ(zoom->Image().pixel(3 * 96, 1 * 72), ToRgb(TileModule::PixelColour(last, 0)));
+    const Image::ImageData last = Assembler::TilesOf(form.Assembler().Grid())[39];
+    EXPECT_EQ(zoom->Image().pixel(3 * 96, 1 * 72), ToRgb(Image::PixelColour(last, 0)));
 
     // Back to its first size, everything is where it was built.
     form.resize(first);
@@ -355,7 +355,7 @@ TEST_F(MainWindow, TheFileListAndTheZoomViewMarkTheKeyboardsFocus)
 // belongs on, the tree and the list on the folder of the first.
 TEST_F(MainWindow, FilesGivenOnTheCommandLineOpenOnTheirTab)
 {
-    const ImageData tile = TestPicture(96, 72, 24, 4), other = TestPicture(96, 72, 8, 5);
+    const Image::ImageData tile = TestPicture(96, 72, 24, 4), other = TestPicture(96, 72, 8, 5);
     files.Put("/c/Maps/Grün Land/tile one.bmp", MakeBmp(tile));
     files.Put("/c/Maps/Grün Land/b.bmp", MakeBmp(other));
     files.Put("/c/Maps/Grün Land/set.bmp", MakeBmp(TestPicture(288, 216, 8)));
@@ -431,7 +431,7 @@ TEST_F(MainWindow, AFileIsLoadedOnlyWhenTheUserChoosesIt)
     tree->setFocus();
     QTest::keyClick(tree, Qt::Key_Tab);
     ASSERT_TRUE(List()->hasFocus());
-    EXPECT_EQ(form.Assembler().CurrentTile(), ImageData{});
+    EXPECT_EQ(form.Assembler().CurrentTile(), Image::ImageData{});
     // With nothing chosen, Down chooses the first entry, which loads it; then the next.
     QTest::keyClick(List(), Qt::Key_Down);
     EXPECT_EQ(form.Assembler().CurrentTile(), TestPicture(96, 72, 8, 1));
@@ -476,8 +476,8 @@ TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
     Click("a.bmp");
     EXPECT_EQ(form->Assembler().CurrentTile(), TestPicture(96, 72, 8));
     EXPECT_TRUE(Find<QAction>("mnuFlip")->isEnabled());
-    const ImageData& tile = form->Assembler().CurrentTile();
-    const RGBQUAD& entry = tile.Palette[tile.Pixels[5 * 96 + 5]];
+    const Image::ImageData& tile = form->Assembler().CurrentTile();
+    const Image::PaletteEntry& entry = tile.Palette[tile.Pixels[5 * 96 + 5]];
     EXPECT_EQ(Find<PictureBox>("pbxTilePreview")->GetPixel(5, 5),
               entry.rgbRed + 256 * entry.rgbGreen + 65536 * entry.rgbBlue);
 
@@ -513,7 +513,7 @@ TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
         return list->selectedItems().isEmpty() ? QString() : list->selectedItems()[0]->text();
     };
     Click("a.bmp");
-    const ImageData tile = form->Assembler().CurrentTile();
+    const Image::ImageData tile = form->Assembler().CurrentTile();
     const struct
     {
         const char* what;
@@ -579,15 +579,16 @@ TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
     // Onto the zoom view: the tiles in the order given; the rest named in one message.
     Drop(Find<PictureBox>("Picture2"),
          {dir / "t2.bmp", dir / "big.bmp", dir / "t1.bmp", dir / "notes.txt"});
-    const std::vector<ImageData> expected = TileModule::TilesOf(
+    const std::vector<Image::ImageData> expected = Assembler::TilesOf(
         TestSupport::GridOf({TestPicture(96, 72, 24, 2), TestPicture(96, 72, 8, 1)}));
-    EXPECT_EQ(TileModule::TilesOf(form->Assembler().Grid()), expected);
+    EXPECT_EQ(Assembler::TilesOf(form->Assembler().Grid()), expected);
     ASSERT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(ui.Shown[0].Text, "These files are not 96 x 72 tiles of 8 or 24 bits and were not "
                                 "added:\n" +
                                     dir / "big.bmp" + "\n" + dir / "notes.txt");
     EXPECT_TRUE(form->Assembler().Document().IsModified());
-    EXPECT_EQ(form->Assembler().CurrentTile(), ImageData{}); // the current tile is not touched
+    EXPECT_EQ(form->Assembler().CurrentTile(),
+              Image::ImageData{}); // the current tile is not touched
     EXPECT_EQ(Find<QScrollBar>("VScroll1")->maximum(), 2);
 
     // Onto the preview: the first file becomes the current tile.
@@ -698,7 +699,7 @@ TEST_F(MainWindow, TheFileListShowsEachFilesPictureAndTheStatusLineItsSize)
     for (int row = 0; row < List()->count(); ++row) {
         const QListWidgetItem* entry = List()->item(row);
         SCOPED_TRACE(entry->text().toStdString());
-        const QImage expected = ThumbnailOf("/c/" + entry->text().toStdString(), files);
+        const QImage expected = Browser::ThumbnailOf("/c/" + entry->text().toStdString(), files);
         const QImage shown = entry->icon().pixmap(32, 24).toImage();
         if (expected.isNull()) {
             EXPECT_EQ(qAlpha(shown.pixel(16, 12)), 0); // the empty room

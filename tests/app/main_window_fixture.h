@@ -120,14 +120,14 @@ protected:
 
     void SelectTab(int tab) { WindowTests::SelectTab(form, tab); }
     // Puts `picture` on drive C: and loads it on the selected tab through the tree and the list.
-    void Load(const ImageData& picture, Form1& in)
+    void Load(const Image::ImageData& picture, Form1& in)
     {
         const std::string name = "f" + std::to_string(++loaded) + ".bmp";
         files.Put("/c/" + name, MakeBmp(picture));
         ClickDrive(in, "Work (C:)");
         ClickFile(in, name);
     }
-    void Load(const ImageData& picture) { Load(picture, form); }
+    void Load(const Image::ImageData& picture) { Load(picture, form); }
     void AddTiles(int count)
     {
         for (int i = 0; i < count; ++i) {

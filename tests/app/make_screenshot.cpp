@@ -29,11 +29,11 @@ struct Colour
 // index given by `shade` (0 to 1) at its place. Entry 0, at the top-left pixel only, is the
 // dark key colour every tile of the set shares, as the game's tiles mark their transparent
 // colour.
-template<typename Shade> ImageData Tile(Colour dark, Colour light, Shade shade)
+template<typename Shade> Image::ImageData Tile(Colour dark, Colour light, Shade shade)
 {
-    ImageData tile;
-    tile.Width = TileWidth;
-    tile.Height = TileHeight;
+    Image::ImageData tile;
+    tile.Width = Image::TileWidth;
+    tile.Height = Image::TileHeight;
     tile.BitCount = 8;
     tile.Palette.push_back({72, 56, 48, 0});
     for (int i = 1; i < 256; ++i) {
@@ -41,8 +41,8 @@ template<typename Shade> ImageData Tile(Colour dark, Colour light, Shade shade)
         tile.Palette.push_back({mix(dark.blue, light.blue), mix(dark.green, light.green),
                                 mix(dark.red, light.red), 0});
     }
-    for (int y = 0; y < TileHeight; ++y)
-        for (int x = 0; x < TileWidth; ++x)
+    for (int y = 0; y < Image::TileHeight; ++y)
+        for (int x = 0; x < Image::TileWidth; ++x)
             tile.Pixels.push_back(
                 std::uint8_t(1 + std::clamp(shade(x, y), 0.0, 1.0) * 254.0 + 0.5));
     tile.Pixels[0] = 0;
@@ -57,13 +57,13 @@ double Noise(int x, int y, int seed)
     return double((h ^ (h >> 16)) & 0xFFFF) / 65535.0;
 }
 
-std::vector<std::pair<std::string, ImageData>> Tiles()
+std::vector<std::pair<std::string, Image::ImageData>> Tiles()
 {
     const Colour grassDark{34, 84, 28}, grassLight{120, 178, 64};
     const Colour waterDark{20, 50, 120}, waterLight{110, 170, 225};
     const Colour sandDark{170, 140, 80}, sandLight{238, 214, 150};
     const Colour stoneDark{70, 70, 76}, stoneLight{180, 178, 170};
-    std::vector<std::pair<std::string, ImageData>> tiles;
+    std::vector<std::pair<std::string, Image::ImageData>> tiles;
     for (int n = 1; n <= 4; ++n)
         tiles.push_back(
             {"grass" + std::to_string(n) + ".bmp", Tile(grassDark, grassLight, [n](int x, int y) {
@@ -109,7 +109,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root.Path() / "Tilesets");
     Platform::MachineFileSystem files;
     for (const auto& [name, tile] : Tiles())
-        modFileBMP::WriteBitmap(root / ("Forest Tiles/" + name), tile, files);
+        Image::WriteBitmap(root / ("Forest Tiles/" + name), tile, files);
 
     Platform::TableDrives drives;
     drives.Set('C', {root.Path().string(), Platform::DriveKind::Fixed, "MAPS"});

@@ -17,8 +17,8 @@
 namespace {
 
 using namespace WindowTests;
-using TileModule::MenuEntries;
-using TileModule::MenuEntry;
+using Commands::MenuEntries;
+using Commands::MenuEntry;
 
 // Every menu of the bar a tab shows, with its entries shown there.
 std::vector<std::pair<QMenu*, std::vector<QAction*>>> ShownMenus(Form1& form)
@@ -51,7 +51,7 @@ TEST_F(MainWindow, EveryTabsMenusHaveLettersOfTheirOwnAndShowTheirKeys)
                 << title.toStdString();
             std::set<char> letters;
             for (QAction* entry : entries) {
-                const char key = TileModule::AccessKey(entry->text().toStdString());
+                const char key = Commands::AccessKey(entry->text().toStdString());
                 EXPECT_TRUE(key == 0 || letters.insert(key).second)
                     << entry->objectName().toStdString() << " in " << title.toStdString();
             }
@@ -86,7 +86,7 @@ TEST_F(MainWindow, TheEditMenusLetterRemovesTheSelectedTile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->isVisible(); }));
     QTest::keyClick(
         edit,
-        Qt::Key(QChar(TileModule::AccessKey(TileModule::EntryNamed("mnuRemove").Text)).unicode()));
+        Qt::Key(QChar(Commands::AccessKey(Commands::EntryNamed("mnuRemove").Text)).unicode()));
     EXPECT_EQ(form.Assembler().Grid().TileCount(), 2);
 }
 

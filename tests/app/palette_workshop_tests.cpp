@@ -10,9 +10,9 @@ namespace {
 using namespace WindowTests;
 
 // A tile whose four corners share its top-left colour, so that turned it keeps its key colour.
-ImageData Cornered(int seed)
+Image::ImageData Cornered(int seed)
 {
-    ImageData tile = TestPicture(96, 72, 8, seed);
+    Image::ImageData tile = TestPicture(96, 72, 8, seed);
     for (const std::size_t corner : {95, 71 * 96, 71 * 96 + 95})
         tile.Pixels[corner] = tile.Pixels[0];
     return tile;
@@ -21,7 +21,7 @@ ImageData Cornered(int seed)
 class PaletteWorkshop : public MainWindow
 {
 protected:
-    const TileModule::Workshop& Workshop() { return form.Assembler().Workshop(); }
+    const Commands::Workshop& Workshop() { return form.Assembler().Workshop(); }
     QString Status() { return Find<QLabel>("lblStatus")->text(); }
     ReportWindow* Report(const char* name) { return form.findChild<ReportWindow*>(name); }
     void ClickLine(ReportWindow* window, int row)
@@ -42,13 +42,13 @@ TEST_F(PaletteWorkshop, ChangedPixelsBlinkInTheZoomViewWhileAskedFor)
     QTest::keySequence(&form, QKeySequence("Ctrl+Shift+P"));
     ASSERT_TRUE(Entry("mnuMarkChanged")->isChecked());
     // Exactly the pixels of the cells in view that the save gives another colour.
-    const TileModule::AssemblerState& grid = form.Assembler().Grid();
-    ImageData composed;
-    TileModule::ComposeReport report;
-    TileModule::ComposeForView(grid, composed, report);
+    const Assembler::AssemblerState& grid = form.Assembler().Grid();
+    Image::ImageData composed;
+    Assembler::ComposeReport report;
+    Assembler::ComposeForView(grid, composed, report);
     int expected = 0;
     for (const int index : {0, 1, 2, 12, 13}) { // 3 x 3 cells: column 1 whole, column 2's two
-        const auto changed = TileModule::ChangedPixels(grid, composed, index);
+        const auto changed = Assembler::ChangedPixels(grid, composed, index);
         expected += int(std::count(changed.begin(), changed.end(), 1));
     }
     ASSERT_GT(expected, 0);
@@ -74,11 +74,11 @@ TEST_F(PaletteWorkshop, TheColoursWindowListsTheTilesWorstFirstAndSelectsOneByAC
     EXPECT_TRUE(colours->isVisible());
     EXPECT_TRUE(colours->Heading()->text().contains("of the 256 entries of the first tile's"));
     // The tiles the save changes, the most first, each line selecting its tile.
-    const auto changes = TileModule::ChangesByTile(
-        form.Assembler().Grid(), const_cast<TileModule::Workshop&>(Workshop()).SavedColours());
+    const auto changes = Assembler::ChangesByTile(
+        form.Assembler().Grid(), const_cast<Commands::Workshop&>(Workshop()).SavedColours());
     ASSERT_GE(changes.size(), 2u);
     EXPECT_EQ(colours->List()->item(1)->text().toStdString(),
-              TileModule::DescribeChange(changes[0]));
+              Assembler::DescribeChange(changes[0]));
     ClickLine(colours, 2);
     EXPECT_EQ(Workshop().Selected(), changes[1].Tile);
     // Kept up to date: a removed tile leaves the list.
@@ -142,10 +142,10 @@ TEST_F(PaletteWorkshop, APaletteFileTheUserChoosesIsWhatTheSaveWrites)
     EXPECT_TRUE(Status().contains("palette three.gpl")) << Status().toStdString();
     ui.SaveNames = {"/c/out.bmp"};
     Button("cmdSave")->click();
-    ImageData written;
-    ASSERT_TRUE(modFileBMP::ReadBitmap("/c/out.bmp", written, files, Platform::RunStraight).Read());
-    EXPECT_EQ(written.Palette[2], (RGBQUAD{40, 40, 200, 0}));
-    EXPECT_EQ(written.Palette[255], (RGBQUAD{0, 0, 0, 0}));
+    Image::ImageData written;
+    ASSERT_TRUE(Image::ReadBitmap("/c/out.bmp", written, files, Platform::RunStraight).Read());
+    EXPECT_EQ(written.Palette[2], (Image::PaletteEntry{40, 40, 200, 0}));
+    EXPECT_EQ(written.Palette[255], (Image::PaletteEntry{0, 0, 0, 0}));
     EXPECT_EQ(written,
               TestSupport::ComposeOntoColoursExhaustively(
                   form.Assembler().Grid(), {{0, 0, 0, 0}, {255, 255, 255, 0}, {40, 40, 200, 0}}));
@@ -174,7 +174,7 @@ TEST_F(PaletteWorkshop, PreviewTilingShowsTheTileRepeatedAndAmongItsNeighboursOn
     auto* tiling = form.findChild<TilingWindow*>("frmTilingAssembler");
     ASSERT_NE(tiling, nullptr);
     ASSERT_TRUE(tiling->isVisible());
-    const QImage tile = ToQImage(TileModule::TileOf(form.Assembler().Grid(), 1));
+    const QImage tile = ToQImage(Assembler::TileOf(form.Assembler().Grid(), 1));
     const QImage repeated = tiling->Repeated();
     ASSERT_EQ(repeated.size(), QSize(288, 216));
     for (const QPoint at : {QPoint(0, 0), QPoint(96, 72), QPoint(192, 144)})
@@ -185,7 +185,7 @@ TEST_F(PaletteWorkshop, PreviewTilingShowsTheTileRepeatedAndAmongItsNeighboursOn
         return among.copy(column * 96, row * 72, 96, 72);
     };
     const auto tileImage = [&](int index) {
-        return ToQImage(TileModule::TileOf(form.Assembler().Grid(), index))
+        return ToQImage(Assembler::TileOf(form.Assembler().Grid(), index))
             .convertToFormat(among.format());
     };
     EXPECT_EQ(cell(1, 0), tileImage(0));
@@ -197,12 +197,12 @@ TEST_F(PaletteWorkshop, PreviewTilingShowsTheTileRepeatedAndAmongItsNeighboursOn
     // The selection moved, the window follows.
     QTest::keyClick(Picture("Picture2"), Qt::Key_Down);
     EXPECT_EQ(tiling->Among().copy(192, 144, 192, 144),
-              ToQImage(TileModule::TileOf(form.Assembler().Grid(), 2))
+              ToQImage(Assembler::TileOf(form.Assembler().Grid(), 2))
                   .scaled(192, 144)
                   .convertToFormat(tiling->Among().format()));
 
     // The Ripper's and the Viewer's tileset: the tile clicked, tile 1 before.
-    const ImageData set = TestPicture(288, 144, 8, 3);
+    const Image::ImageData set = TestPicture(288, 144, 8, 3);
     for (const int tab : {2, 3}) {
         SelectTab(tab);
         Load(set);
@@ -235,9 +235,9 @@ TEST_F(PaletteWorkshop, PreviewTilingShowsTheTileRepeatedAndAmongItsNeighboursOn
 TEST_F(PaletteWorkshop, TheViewerOutlinesTheTilesThatDifferFromAnotherTileset)
 {
     SelectTab(3);
-    const ImageData set = TestPicture(288, 144, 8, 3);
+    const Image::ImageData set = TestPicture(288, 144, 8, 3);
     Load(set);
-    ImageData other = set;
+    Image::ImageData other = set;
     other.Pixels[std::size_t(80) * 288 + 100] ^= 1; // tile 4: column 1, row 1
     files.Put("/c/other.bmp", MakeBmp(other));
     files.Put("/c/same.bmp", MakeBmp(TestSupport::Twin24(set)));

@@ -17,7 +17,7 @@ TEST_F(MainWindow, PngTilesAreListedAddedAndSavedAsTheirBmpTwins)
     const auto samples = PngSamples();
     for (const auto& sample : samples) {
         files.Put("/c/" + sample.Name, sample.File);
-        modFileBMP::WriteBitmap("/c/twin " + sample.Name + ".bmp", sample.Twin, files);
+        Image::WriteBitmap("/c/twin " + sample.Name + ".bmp", sample.Twin, files);
     }
     ClickDrive(form, "Work (C:)");
     ASSERT_EQ(List()->count(), int(2 * samples.size()));
@@ -100,10 +100,10 @@ TEST_F(MainWindow, ATilesetOrRipNamedPngIsWrittenAsAnIndexedPng)
     for (const auto& [bmp, png] : twins) {
         ASSERT_TRUE(files.Exists(png)) << png;
         const std::vector<std::uint8_t> bytes = files.Bytes(png);
-        ASSERT_TRUE(modFilePNG::HasPngSignature(bytes.data(), bytes.size())) << png;
-        ImageData ours, expected;
-        ASSERT_TRUE(modFileBMP::ReadBitmap(png, ours, files, Platform::RunStraight).Whole());
-        ASSERT_TRUE(modFileBMP::ReadBitmap(bmp, expected, files, Platform::RunStraight).Whole());
+        ASSERT_TRUE(Image::HasPngSignature(bytes.data(), bytes.size())) << png;
+        Image::ImageData ours, expected;
+        ASSERT_TRUE(Image::ReadBitmap(png, ours, files, Platform::RunStraight).Whole());
+        ASSERT_TRUE(Image::ReadBitmap(bmp, expected, files, Platform::RunStraight).Whole());
         EXPECT_EQ(ours, expected) << png;
         QImage theirs;
         ASSERT_TRUE(theirs.loadFromData(bytes.data(), int(bytes.size()), "PNG")) << png;
@@ -111,10 +111,10 @@ TEST_F(MainWindow, ATilesetOrRipNamedPngIsWrittenAsAnIndexedPng)
         ASSERT_EQ(theirs.colorCount(), 256) << png;
         ASSERT_EQ(theirs.size(), QSize(expected.Width, expected.Height));
         for (int i = 0; i < 256; ++i) {
-            const RGBQUAD& entry = expected.Palette[std::size_t(i)];
+            const Image::PaletteEntry& entry = expected.Palette[std::size_t(i)];
             EXPECT_EQ(theirs.color(i), qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue)) << i;
         }
-        const std::size_t stride = modFileBMP::RowStride(expected, 8);
+        const std::size_t stride = Image::RowStride(expected, 8);
         for (int y = 0; y < theirs.height(); ++y)
             ASSERT_EQ(std::memcmp(theirs.constScanLine(y), &expected.Pixels[y * stride],
                                   std::size_t(expected.Width)),
@@ -133,7 +133,7 @@ TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)
     EXPECT_FALSE(assembler->isEnabled());
     EXPECT_FALSE(ripper->isVisible());
 
-    ImageData first = TestPicture(96, 72, 8, 3);
+    Image::ImageData first = TestPicture(96, 72, 8, 3);
     first.Pixels[0] = 42;
     Load(first);
     Button("cmdAdd")->click();
@@ -144,8 +144,8 @@ TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)
     EXPECT_EQ(ui.PaletteDialogFolders, (std::vector<std::string>{"/c"}));
     EXPECT_EQ(ui.Shown.back(),
               (ShownMessage{"Palette saved.", "Quorvant", Buttons::Ok, Icon::None}));
-    auto coloursOf = [](std::vector<RGBQUAD> palette) {
-        for (RGBQUAD& entry : palette)
+    auto coloursOf = [](std::vector<Image::PaletteEntry> palette) {
+        for (Image::PaletteEntry& entry : palette)
             entry.rgbReserved = 0; // no palette file holds it
         return palette;
     };
@@ -158,7 +158,7 @@ TEST_F(MainWindow, SavePaletteAsWritesTheFirstTilesOrTheRipSourcesPalette)
     EXPECT_FALSE(assembler->isVisible());
     EXPECT_TRUE(ripper->isVisible());
     EXPECT_FALSE(ripper->isEnabled());
-    ImageData set = TestPicture(288, 144, 8, 5);
+    Image::ImageData set = TestPicture(288, 144, 8, 5);
     set.Pixels[0] = 7;
     Load(set);
     EXPECT_TRUE(ripper->isEnabled());
@@ -221,7 +221,7 @@ TEST_F(WindowOnDisk, ADroppedPngTheReaderRefusesIsNamedWithItsReason)
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_NE(ui.Shown[1].Text.find(dir / "soft.png (it" + reason), std::string::npos)
         << ui.Shown[1].Text;
-    EXPECT_EQ(TileModule::TilesOf(form->Assembler().Grid()).size(), 1u);
+    EXPECT_EQ(Assembler::TilesOf(form->Assembler().Grid()).size(), 1u);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
 TEST_F(MainWindow, TheRipOptionsPadTheNumbersAndLeaveOutBlankTiles)
 {
     SelectTab(2);
-    ImageData set = TestPicture(96, 216, 8);
+    Image::ImageData set = TestPicture(96, 216, 8);
     std::fill_n(set.Pixels.begin() + 96 * 72, 96 * 72, set.Pixels[0]); // tile 2 blank
     Load(set);
     Entry("mnuRipDigits")->trigger();
@@ -89,7 +89,7 @@ TEST_F(MainWindow, TheRipPreviewShowsALargeTilesetWholeAndASmallOneAsItIs)
 {
     SelectTab(2);
     // Each tile of one palette entry, so its middle keeps its colour when made smaller.
-    ImageData set = TestPicture(1056, 864, 8, 3);
+    Image::ImageData set = TestPicture(1056, 864, 8, 3);
     for (int y = 0; y < 864; ++y)
         for (int x = 0; x < 1056; ++x)
             set.Pixels[std::size_t(y) * 1056 + x] = std::uint8_t((x / 96) * 12 + y / 72);
@@ -98,7 +98,7 @@ TEST_F(MainWindow, TheRipPreviewShowsALargeTilesetWholeAndASmallOneAsItIs)
     const QImage shown = preview->Image();
     const double scale = std::min(double(shown.width()) / 1056, double(shown.height()) / 864);
     const auto colourOf = [&](int index) {
-        const RGBQUAD& entry = set.Palette[std::size_t(index)];
+        const Image::PaletteEntry& entry = set.Palette[std::size_t(index)];
         return qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue);
     };
     // The last tile, bottom right, is in the picture.
@@ -106,10 +106,10 @@ TEST_F(MainWindow, TheRipPreviewShowsALargeTilesetWholeAndASmallOneAsItIs)
     EXPECT_EQ(shown.pixel(int(0.5 * 96 * scale), int(0.5 * 72 * scale)), colourOf(0));
 
     // A tileset that fits is drawn pixel for pixel.
-    const ImageData small = TestPicture(288, 144, 8, 4);
+    const Image::ImageData small = TestPicture(288, 144, 8, 4);
     Load(small);
     for (int x : {0, 100, 287}) {
-        const RGBQUAD& entry = small.Palette[small.Pixels[143 * 288 + std::size_t(x)]];
+        const Image::PaletteEntry& entry = small.Palette[small.Pixels[143 * 288 + std::size_t(x)]];
         EXPECT_EQ(preview->Image().pixel(x, 143),
                   qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
     }

@@ -159,7 +159,7 @@ TEST_F(MainWindow, TheStatusLineTellsTheTilesetTheSelectionAndThePixelUnderTheMo
     QMouseEvent move(QEvent::MouseMove, QPointF(96 + 5, 72 + 7), QPointF(), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(Picture("Picture2"), &move);
-    const ImageData& tile = form.Assembler().Grid().TileGrid[1].Tiles[1];
+    const Image::ImageData& tile = form.Assembler().Grid().TileGrid[1].Tiles[1];
     const QRgb colour = ToQImage(tile).pixel(5, 7);
     EXPECT_EQ(pointer->text(),
               QString::asprintf("tile 14 \u00b7 pixel 5, 7: #%02X%02X%02X", qRed(colour),

@@ -11,7 +11,7 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
 {
     SelectTab(3);
     auto* viewer = Find<QLabel>("imgViewer");
-    const ImageData wide = TestPicture(1056, 504, 8);
+    const Image::ImageData wide = TestPicture(1056, 504, 8);
     Load(wide);
     // 1056 x 504 fits at 40 %, inside the frame, not at full size cut off on both sides.
     EXPECT_EQ(viewer->size(), QSize(422, 202));
@@ -19,7 +19,7 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     EXPECT_TRUE(ui.Shown.empty());
 
     // A top-down tileset: shown upright at its real height.
-    ImageData upright = TestPicture(288, 216, 8, 4);
+    Image::ImageData upright = TestPicture(288, 216, 8, 4);
     for (int y = 0; y < 8; ++y) // a corner of one colour, whatever the stretch to the frame
         std::fill_n(upright.Pixels.begin() + y * 288, 8, upright.Pixels[0]);
     files.Put("/c/top.bmp", MakeBmp(upright, {.TopDown = true}));
@@ -27,7 +27,7 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     ClickFile(form, "top.bmp");
     EXPECT_EQ(viewer->size(), QSize(288, 216));
     const QImage shown = viewer->pixmap().toImage();
-    const RGBQUAD& corner = upright.Palette[upright.Pixels[0]];
+    const Image::PaletteEntry& corner = upright.Palette[upright.Pixels[0]];
     EXPECT_EQ(shown.pixel(0, 0), qRgb(corner.rgbRed, corner.rgbGreen, corner.rgbBlue));
     EXPECT_TRUE(ui.Shown.empty());
 
@@ -47,12 +47,12 @@ TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
 {
     SelectTab(3);
     auto* viewer = Find<QLabel>("imgViewer");
-    ImageData large;
+    Image::ImageData large;
     large.Width = 4800;
     large.Height = 7200;
     large.BitCount = 8;
-    large.Palette.assign(256, RGBQUAD{0, 0, 200, 0});
-    large.Palette[1] = RGBQUAD{0, 200, 0, 0};
+    large.Palette.assign(256, Image::PaletteEntry{0, 0, 200, 0});
+    large.Palette[1] = Image::PaletteEntry{0, 200, 0, 0};
     large.Pixels.assign(std::size_t{4800} * 7200, 1);
     std::vector<QString> stages;
     bool cancellable = false;
@@ -80,7 +80,7 @@ TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
     // Cancel, clicked while the next large picture is read, leaves the one before in view, in
     // its own place.
     const QRect place = viewer->geometry();
-    large.Palette[1] = RGBQUAD{200, 0, 0, 0};
+    large.Palette[1] = Image::PaletteEntry{200, 0, 0, 0};
     large.Width = 9600; // another shape
     large.Pixels.assign(std::size_t{9600} * 7200, 1);
     const auto click = QObject::connect(status->pbProgress, &QProgressBar::valueChanged, [&] {
@@ -117,14 +117,14 @@ TEST_F(AtTwiceTheScale, TheViewerUsesTheScreensPixelsAndKeepsTheColoursUnblurred
 {
     SelectTab(3);
     auto* viewer = Find<QLabel>("imgViewer");
-    const ImageData tileset = TestPicture(288, 216, 8, 3);
+    const Image::ImageData tileset = TestPicture(288, 216, 8, 3);
     Load(tileset);
     const QPixmap shown = viewer->pixmap();
     EXPECT_EQ(shown.devicePixelRatio(), 2.0);
     EXPECT_EQ(shown.size(), viewer->contentsRect().size() * 2);
     // Enlarged, no pixel is a blend of its neighbours: each is a colour of the palette.
     std::set<QRgb> palette;
-    for (const RGBQUAD& entry : tileset.Palette)
+    for (const Image::PaletteEntry& entry : tileset.Palette)
         palette.insert(qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
     const QImage image = shown.toImage();
     for (int y = 0; y < image.height(); ++y)
@@ -141,7 +141,7 @@ using namespace WindowTests;
 TEST_F(MainWindow, TheViewerZoomsPansAndNumbersTheTiles)
 {
     SelectTab(3);
-    const ImageData set = TestPicture(1056, 864, 8, 6);
+    const Image::ImageData set = TestPicture(1056, 864, 8, 6);
     Load(set);
     auto* viewer = Find<QLabel>("imgViewer");
     auto* zoomed = Find<QLabel>("imgZoomed");
@@ -157,7 +157,7 @@ TEST_F(MainWindow, TheViewerZoomsPansAndNumbersTheTiles)
     EXPECT_TRUE(area->isVisible());
     EXPECT_FALSE(viewer->isVisible());
     EXPECT_EQ(zoomed->size(), QSize(1056, 864));
-    const RGBQUAD& corner = set.Palette[set.Pixels[0]];
+    const Image::PaletteEntry& corner = set.Palette[set.Pixels[0]];
     EXPECT_EQ(zoomed->pixmap().toImage().pixel(0, 0),
               qRgb(corner.rgbRed, corner.rgbGreen, corner.rgbBlue));
     QScrollBar* across = area->horizontalScrollBar();

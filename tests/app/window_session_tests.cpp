@@ -207,13 +207,13 @@ private:
     void Click(QWidget* widget, QPoint at) { QTest::mouseClick(widget, Qt::LeftButton, {}, at); }
 
     // A command of the workshop's table from `menu`, by its entry or one of its keys.
-    void RunFromTable(TileModule::MenuId menu)
+    void RunFromTable(Commands::MenuId menu)
     {
-        std::vector<const TileModule::MenuEntry*> rows;
-        for (const auto& command : TileModule::Workshop::Commands())
-            if (const auto& row = TileModule::EntryNamed(command.Name); row.Menu == menu)
+        std::vector<const Commands::MenuEntry*> rows;
+        for (const auto& command : Commands::Workshop::Table())
+            if (const auto& row = Commands::EntryNamed(command.Name); row.Menu == menu)
                 rows.push_back(&row);
-        const TileModule::MenuEntry& row = *rows[std::size_t(Pick(int(rows.size())))];
+        const Commands::MenuEntry& row = *rows[std::size_t(Pick(int(rows.size())))];
         // A palette for "Use Palette...": a palette file, a picture's, or a file that holds none.
         const char* palettes[] = {"pals/few.gpl", "sets/set.bmp", "tiles/deep1.bmp",
                                   "pals/bad.pal"};
@@ -298,7 +298,7 @@ private:
         }
         case 22: {
             if (Chance(70)) {
-                RunFromTable(TileModule::MenuId::Edit);
+                RunFromTable(Commands::MenuId::Edit);
                 break;
             }
             PaletteWorkshop();
@@ -343,9 +343,9 @@ private:
             } else {
                 // The View menu's check entries of the tabs, as the menu table has them.
                 std::vector<const char*> zooms;
-                for (const TileModule::MenuEntry& row : TileModule::MenuEntries())
-                    if (row.Menu == TileModule::MenuId::View && row.Checkable &&
-                        row.Owner != TileModule::EntryOwner::Window)
+                for (const Commands::MenuEntry& row : Commands::MenuEntries())
+                    if (row.Menu == Commands::MenuId::View && row.Checkable &&
+                        row.Owner != Commands::EntryOwner::Window)
                         zooms.push_back(row.Name);
                 const char* entry = zooms[std::size_t(Pick(int(zooms.size())))];
                 action_ = std::string("the entry ") + entry;
@@ -407,7 +407,7 @@ private:
             break;
         case 10: {
             action_ = "a tile effect";
-            RunFromTable(TileModule::MenuId::Tile);
+            RunFromTable(Commands::MenuId::Tile);
             break;
         }
         case 11: {
@@ -483,7 +483,7 @@ private:
     // What must hold after every step.
     void Check(std::size_t shownBefore)
     {
-        const TileModule::AssemblerState& grid = form_->Assembler().Grid();
+        const Assembler::AssemblerState& grid = form_->Assembler().Grid();
         auto* h = Find<QScrollBar>("HScroll1");
         auto* v = Find<QScrollBar>("VScroll1");
         if (grid.Empty()) {
@@ -500,8 +500,8 @@ private:
                 const auto& tiles = grid.TileGrid[std::size_t(c)].Tiles;
                 ASSERT_EQ(int(tiles.size()),
                           c < grid.LastColumn ? grid.Rows : grid.RowsInLastColumn);
-                for (const ImageData& tile : tiles)
-                    ASSERT_TRUE(TileModule::IsTile(tile));
+                for (const Image::ImageData& tile : tiles)
+                    ASSERT_TRUE(Assembler::IsTile(tile));
             }
         }
         // The selection, when there is one, is a tile of the grid.
@@ -510,7 +510,7 @@ private:
             ASSERT_TRUE(QRect(QPoint(0, 0), zoom->Image().size()).contains(zoom->Frame()));
         }
         // The tiles selected are tiles of the grid, the current one among them.
-        const TileModule::Workshop& workshop = form_->Assembler().Workshop();
+        const Commands::Workshop& workshop = form_->Assembler().Workshop();
         for (const int index : workshop.Selection())
             ASSERT_TRUE(index >= 0 && index < grid.TileCount()) << index;
         ASSERT_EQ(workshop.Selection().empty(), !workshop.Selected().has_value());
@@ -552,16 +552,15 @@ private:
             if (ui_.Shown[i].Text != "File saved.")
                 continue;
             if (action_ == "open a tileset into the grid") {
-                ImageData written;
+                Image::ImageData written;
                 ASSERT_TRUE(
-                    modFileBMP::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
+                    Image::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
                 ASSERT_EQ(written.BitCount, 8);
                 continue;
             }
             ASSERT_FALSE(named_.empty());
-            ImageData written;
-            ASSERT_TRUE(
-                modFileBMP::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
+            Image::ImageData written;
+            ASSERT_TRUE(Image::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
             ASSERT_EQ(written.BitCount, 8);
             // The columns that hold tiles, at least an opened tileset's.
             ASSERT_EQ(written.Width, 96 * grid.SavedColumns());

@@ -10,31 +10,33 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
 using TestSupport::ComposeExhaustively;
 using TestSupport::GridOf;
 using TestSupport::TestPicture;
 
-std::int32_t EntryValue(const RGBQUAD& e)
+std::int32_t EntryValue(const PaletteEntry& e)
 {
     return e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
 }
 
-RGBQUAD Quad(std::int32_t colour)
+PaletteEntry Quad(std::int32_t colour)
 {
     return {std::uint8_t(colour >> 16), std::uint8_t(colour >> 8), std::uint8_t(colour), 0};
 }
 
 TEST(NearestPaletteIndex, TakesThePackedDistanceAndTheLowestIndexAmongEquals)
 {
-    std::vector<RGBQUAD> palette(256, Quad(0xFFFFFF));
+    std::vector<PaletteEntry> palette(256, Quad(0xFFFFFF));
     palette[3] = Quad(110);
     palette[5] = Quad(90);
     EXPECT_EQ(NearestPaletteIndex(100, palette), 3);
     palette[7] = Quad(90);
     EXPECT_EQ(NearestPaletteIndex(91, palette), 5);
 
-    std::vector<RGBQUAD> redOrBlack(256, Quad(0xFFFFFF));
+    std::vector<PaletteEntry> redOrBlack(256, Quad(0xFFFFFF));
     redOrBlack[0] = Quad(0);
     redOrBlack[1] = Quad(255);
     EXPECT_EQ(NearestPaletteIndex(256, redOrBlack), 1); // green 1 is nearer to red than black
@@ -48,9 +50,9 @@ TEST(NearestPaletteIndex, TakesThePackedDistanceAndTheLowestIndexAmongEquals)
 // Palettes drawn from few values, so colours repeat: red even (or odd) from 0 to 80, green 0 or
 // 1. Odd reds lie exactly halfway between two even ones, so tiles of odd colours on a palette of
 // even ones meet ties at every pixel.
-std::vector<RGBQUAD> CrowdedPalette(std::mt19937& random, bool odd = false)
+std::vector<PaletteEntry> CrowdedPalette(std::mt19937& random, bool odd = false)
 {
-    std::vector<RGBQUAD> palette;
+    std::vector<PaletteEntry> palette;
     std::uniform_int_distribution<int> red(0, 40), green(0, 1);
     for (int i = 0; i < 256; ++i)
         palette.push_back(Quad(2 * red(random) + (odd ? 1 : 0) + 256 * green(random)));
@@ -61,7 +63,7 @@ TEST(PaletteMatcher, AgreesWithTheExhaustiveSearchAtEveryBoundary)
 {
     std::mt19937 random(7);
     std::uniform_int_distribution<std::int32_t> colour(0, 0xFFFFFF);
-    std::vector<std::vector<RGBQUAD>> palettes;
+    std::vector<std::vector<PaletteEntry>> palettes;
     for (int round = 0; round < 10; ++round) {
         auto palette = CrowdedPalette(random);
         if (round % 2) // spread over the whole range

@@ -12,7 +12,9 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
 using TestSupport::GridOf;
 using TestSupport::TestPicture;
 

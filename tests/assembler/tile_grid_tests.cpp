@@ -7,7 +7,9 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
 using TestSupport::TestPicture;
 
 class Grid : public ::testing::Test
@@ -90,9 +92,9 @@ TEST_F(Grid, AnEmptyCurrentTileChangesNothingAndANonTileIsRefused)
 
 TEST(ColourToQuad, SplitsAColourValueIntoBlueGreenRed)
 {
-    EXPECT_EQ(ColourToQuad(86 + 256 * 52 + 65536 * 18), (RGBQUAD{18, 52, 86, 0}));
-    EXPECT_EQ(ColourToQuad(255), (RGBQUAD{0, 0, 255, 0}));
-    EXPECT_EQ(ColourToQuad(16777215), (RGBQUAD{255, 255, 255, 0}));
+    EXPECT_EQ(ColourToQuad(86 + 256 * 52 + 65536 * 18), (PaletteEntry{18, 52, 86, 0}));
+    EXPECT_EQ(ColourToQuad(255), (PaletteEntry{0, 0, 255, 0}));
+    EXPECT_EQ(ColourToQuad(16777215), (PaletteEntry{255, 255, 255, 0}));
 }
 
 TEST(ApplyKeyColour, RecordsOnAnEmptyGridAndRecoloursLaterTiles)
@@ -133,22 +135,22 @@ TEST(ApplyKeyColour, RecordsOnAnEmptyGridAndRecoloursLaterTiles)
 
 TEST(SetTileTransparent, RecordsOnAnEmptyGridAndPaintsTheCornerColourOtherwise)
 {
-    TileModule::AssemblerState state;
+    Assembler::AssemblerState state;
     Platform::MemorySurface surface(96, 72);
-    TileModule::DrawImage(surface, TestPicture(96, 72, 8, 3));
+    Image::DrawImage(surface, TestPicture(96, 72, 8, 3));
     const auto before = surface.Pixels();
-    TileModule::SetTileTransparent(state, surface);
+    Assembler::SetTileTransparent(state, surface);
     EXPECT_EQ(state.KeyColour, surface.GetPixel(0, 0));
     EXPECT_EQ(surface.Pixels(), before);
 
     state.LastColumn = 0;
     state.RowsInLastColumn = 1;
-    TileModule::SetTileTransparent(state, surface); // the corner has the key colour already
+    Assembler::SetTileTransparent(state, surface); // the corner has the key colour already
     EXPECT_EQ(surface.Pixels(), before);
 
     state.KeyColour = 0x123456;
     const std::int32_t corner = before[0];
-    TileModule::SetTileTransparent(state, surface);
+    Assembler::SetTileTransparent(state, surface);
     for (std::size_t i = 0; i < before.size(); ++i)
         ASSERT_EQ(surface.Pixels()[i], before[i] == corner ? 0x123456 : before[i]);
 }

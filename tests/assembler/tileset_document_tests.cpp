@@ -6,7 +6,9 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
 using TestSupport::TestPicture;
 
 // Whether the tileset is unsaved follows the grid's history: set by every Add (even one that

@@ -12,7 +12,9 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
 using TestSupport::TestPicture;
 
 // A 24-bit tile with no symmetry: each pixel's colour from its place.
@@ -25,9 +27,9 @@ ImageData Patterned(int seed)
 ImageData Turned(ImageData tile, bool mirror, bool flip)
 {
     if (mirror)
-        modImageEffects::MirrorImage(tile);
+        Image::MirrorImage(tile);
     if (flip)
-        modImageEffects::FlipVertical(tile);
+        Image::FlipVertical(tile);
     return tile;
 }
 
@@ -173,9 +175,10 @@ TEST(ReportColours, CountsEachEntrysPixelsAndTheColoursThePaletteLacks)
 
 TEST(ChosenPalette, ASaveComposesOntoItByTheNearestRuleAndClearGoesBack)
 {
-    std::vector<RGBQUAD> chosen;
+    std::vector<PaletteEntry> chosen;
     for (int i = 0; i < 256; ++i)
-        chosen.push_back(RGBQUAD{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), 0});
+        chosen.push_back(
+            PaletteEntry{std::uint8_t(i), std::uint8_t(255 - i), std::uint8_t(i / 2), 0});
     AssemblerState grid = TestSupport::GridOf(TestSupport::TestTiles(14));
     grid.ChosenPalette = chosen;
     ImageData composed;

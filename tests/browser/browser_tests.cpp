@@ -24,7 +24,7 @@ using TestSupport::TestPicture;
 // label, H: a RAM disk, I: of a kind that cannot be told. The tree and the list stand in a plain
 // widget of their own, without the main window; the list shows tiles or tilesets as `tilesets`
 // says, as the window's tabs would have it.
-class Browser : public ::testing::Test
+class BrowserTest : public ::testing::Test
 {
 protected:
     TestSupport::TempFolder dir;
@@ -32,13 +32,13 @@ protected:
     Platform::MachineFileSystem disk;
     Fakes::FaultyFileSystem files{disk}; // fails nothing; it counts the folders listed
     Fakes::ScriptedUserInterface ui;
-    OutsideChanges changes;
-    HoldingUserInterface heldUi{ui, changes}; // as the window serves the tree's boxes
+    Browser::OutsideChanges changes;
+    Browser::HoldingUserInterface heldUi{ui, changes}; // as the window serves the tree's boxes
     QWidget window;
     QTreeWidget* tree = new QTreeWidget(&window);
     QListWidget* list = new QListWidget(&window);
-    std::unique_ptr<FileList> fileList;
-    std::unique_ptr<DriveTree> driveTree;
+    std::unique_ptr<Browser::FileList> fileList;
+    std::unique_ptr<Browser::DriveTree> driveTree;
     bool tilesets = false;
     int nodeClicks = 0;
     int fileClicks = 0;
@@ -71,14 +71,15 @@ protected:
         tree->setGeometry(0, 0, 171, 300); // as wide as in the main window
         tree->setHeaderHidden(true);
         list->setGeometry(0, 300, 400, 300);
-        fileList = std::make_unique<FileList>(*list, files, changes);
-        fileList->SetFilter([this](const TileModule::BitmapHeaderInfo& header) {
-            return tilesets ? TileModule::IsTilesetHeader(header)
-                            : TileModule::IsTileHeader(header);
+        fileList = std::make_unique<Browser::FileList>(*list, files, changes);
+        fileList->SetFilter([this](const Image::BitmapHeaderInfo& header) {
+            return tilesets ? Image::IsTilesetHeader(header) : Image::IsTileHeader(header);
         });
-        driveTree = std::make_unique<DriveTree>(*tree, drives, files, heldUi, *fileList, changes);
-        QObject::connect(driveTree.get(), &DriveTree::nodeClicked, [this] { ++nodeClicks; });
-        QObject::connect(fileList.get(), &FileList::fileClicked, [this] { ++fileClicks; });
+        driveTree =
+            std::make_unique<Browser::DriveTree>(*tree, drives, files, heldUi, *fileList, changes);
+        QObject::connect(driveTree.get(), &Browser::DriveTree::nodeClicked,
+                         [this] { ++nodeClicks; });
+        QObject::connect(fileList.get(), &Browser::FileList::fileClicked, [this] { ++fileClicks; });
         driveTree->BuildDriveTree();
     }
     void Put(const std::string& name, const std::vector<std::uint8_t>& bytes)
@@ -128,7 +129,7 @@ protected:
     }
 };
 
-TEST_F(Browser, BuildsOneNodePerDriveWithItsFirstFolderLevel)
+TEST_F(BrowserTest, BuildsOneNodePerDriveWithItsFirstFolderLevel)
 {
     std::vector<std::string> top;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
@@ -136,23 +137,23 @@ TEST_F(Browser, BuildsOneNodePerDriveWithItsFirstFolderLevel)
     EXPECT_EQ(top, (std::vector<std::string>{"(A:)", "Work Disk (C:)", " (D:)", "Extra (E:)",
                                              " (F:)", "Back:up (G:)", "Scratch (H:)", " (I:)"}));
     QTreeWidgetItem* c = Drive("Work Disk (C:)");
-    EXPECT_EQ(DriveTree::Key(c), "root67");
-    EXPECT_EQ(DriveTree::PictureKey(c), "fixed");
+    EXPECT_EQ(Browser::DriveTree::Key(c), "root67");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(c), "fixed");
     EXPECT_EQ(Texts(c), (std::vector<std::string>{"Alpha", "Beta", "Games", "Maps", "Zeta"}));
-    EXPECT_EQ(DriveTree::PictureKey(c->child(0)), "folder");
-    EXPECT_EQ(DriveTree::Key(c->child(0)), "");
-    EXPECT_EQ(DriveTree::PictureKey(Drive("(A:)")), "remove");
-    EXPECT_EQ(DriveTree::PictureKey(Drive(" (F:)")), "cd");
-    EXPECT_EQ(DriveTree::PictureKey(Drive("Back:up (G:)")), "remote");
-    EXPECT_EQ(DriveTree::PictureKey(Drive("Scratch (H:)")), "ram");
-    EXPECT_EQ(DriveTree::PictureKey(Drive(" (I:)")), "unknown");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(c->child(0)), "folder");
+    EXPECT_EQ(Browser::DriveTree::Key(c->child(0)), "");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Drive("(A:)")), "remove");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Drive(" (F:)")), "cd");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Drive("Back:up (G:)")), "remote");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Drive("Scratch (H:)")), "ram");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Drive(" (I:)")), "unknown");
     EXPECT_EQ(Texts(Drive("Back:up (G:)")), (std::vector<std::string>{"Net"}));
     EXPECT_EQ(Drive("(A:)")->childCount(), 0);       // removable: listed only when clicked
     EXPECT_EQ(Drive("Extra (E:)")->childCount(), 0); // the root of E: is never listed
     EXPECT_EQ(Drive(" (F:)")->childCount(), 0);
 }
 
-TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
+TEST_F(BrowserTest, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
 {
     Click(Drive("(A:)"));
     EXPECT_EQ(Texts(Drive("(A:)")), (std::vector<std::string>{"Sub"}));
@@ -183,7 +184,7 @@ TEST_F(Browser, ClickingNodesListsTheirFoldersAndTheBitmapsThatSuitTheTab)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
-TEST_F(Browser, ChoosingANodeWithTheKeyboardListsItsFilesToo)
+TEST_F(BrowserTest, ChoosingANodeWithTheKeyboardListsItsFilesToo)
 {
     QTreeWidgetItem* c = Drive("Work Disk (C:)");
     tree->setCurrentItem(c); // as the arrow keys do
@@ -193,7 +194,7 @@ TEST_F(Browser, ChoosingANodeWithTheKeyboardListsItsFilesToo)
     EXPECT_EQ(Listed(), (std::vector<std::string>{"a.bmp", "b.bmp"}));
 }
 
-TEST_F(Browser, ANodeIsListedOnEachClickUntilItHasChildren)
+TEST_F(BrowserTest, ANodeIsListedOnEachClickUntilItHasChildren)
 {
     QTreeWidgetItem* maps = Child(Drive("Work Disk (C:)"), "Maps");
     Click(maps);
@@ -208,7 +209,7 @@ TEST_F(Browser, ANodeIsListedOnEachClickUntilItHasChildren)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
-TEST_F(Browser, ExpandingADriveListsTheGrandchildren)
+TEST_F(BrowserTest, ExpandingADriveListsTheGrandchildren)
 {
     QTreeWidgetItem* c = Drive("Work Disk (C:)");
     EXPECT_EQ(Child(c, "Games")->childCount(), 0);
@@ -217,12 +218,12 @@ TEST_F(Browser, ExpandingADriveListsTheGrandchildren)
     EXPECT_EQ(tree->currentItem(), c);
     EXPECT_EQ(fileList->Folder(), "C:");
     Child(c, "Games")->setExpanded(true);
-    EXPECT_EQ(DriveTree::PictureKey(Child(c, "Games")), "open");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Child(c, "Games")), "open");
     Child(c, "Games")->setExpanded(false);
-    EXPECT_EQ(DriveTree::PictureKey(Child(c, "Games")), "folder");
+    EXPECT_EQ(Browser::DriveTree::PictureKey(Child(c, "Games")), "folder");
 }
 
-TEST_F(Browser, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
+TEST_F(BrowserTest, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
 {
     std::filesystem::create_directories(dir.Path() / "c" / "New");
     EXPECT_EQ(Child(Drive("Work Disk (C:)"), "New"), nullptr);
@@ -235,7 +236,7 @@ TEST_F(Browser, F5AndTheResetButtonShowFoldersCreatedMeanwhile)
     EXPECT_EQ(tree->topLevelItemCount(), 8);
 }
 
-TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
+TEST_F(BrowserTest, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
 {
     Drive("Work Disk (C:)")->setExpanded(true); // Zeta in view, listed while it was there
     QTreeWidgetItem* zeta = Child(Drive("Work Disk (C:)"), "Zeta");
@@ -251,7 +252,7 @@ TEST_F(Browser, AFolderRemovedAfterItWasListedShowsTheDiskErrorDialog)
 // Another program makes and removes folders while the disk-error box of an opened node is up:
 // what the watcher reports waits until the box's command has ended, so the command never works
 // on a node the change took away.
-TEST_F(Browser, AFolderChangedWhileABoxIsUpWaitsForTheCommandToEnd)
+TEST_F(BrowserTest, AFolderChangedWhileABoxIsUpWaitsForTheCommandToEnd)
 {
     const auto x = dir.Path() / "c" / "zeta";
     std::filesystem::create_directories(x / "a" / "b");
@@ -282,7 +283,7 @@ TEST_F(Browser, AFolderChangedWhileABoxIsUpWaitsForTheCommandToEnd)
     EXPECT_EQ(Texts(zeta), (std::vector<std::string>{"C"}));
 }
 
-TEST_F(Browser, AClickListsTheFolderOnceAndTellsTheWindow)
+TEST_F(BrowserTest, AClickListsTheFolderOnceAndTellsTheWindow)
 {
     // A first click on a folder reads the folder once, not once for the node and once for the
     // list; the window hears of the click once.
@@ -306,12 +307,12 @@ TEST_F(Browser, AClickListsTheFolderOnceAndTellsTheWindow)
     EXPECT_EQ(fileList->SelectedPath(), dir / "c/Maps/b.bmp");
 }
 
-TEST_F(Browser, EveryKindOfDriveHasAPictureOfItsOwn)
+TEST_F(BrowserTest, EveryKindOfDriveHasAPictureOfItsOwn)
 {
     QIcon::setThemeName(QString()); // no icon theme: the style's pictures and our own
     std::vector<QImage> pictures;
     for (const char* key : {"unknown", "fixed", "ram", "remove", "cd", "remote"}) {
-        const QImage picture = DriveTree::Picture(key).pixmap(32, 32).toImage();
+        const QImage picture = Browser::DriveTree::Picture(key).pixmap(32, 32).toImage();
         ASSERT_FALSE(picture.isNull()) << key;
         for (const QImage& other : pictures)
             EXPECT_NE(picture, other) << key;
@@ -319,7 +320,7 @@ TEST_F(Browser, EveryKindOfDriveHasAPictureOfItsOwn)
     }
 }
 
-TEST_F(Browser, NamesShowWholeAndAHoverShowsTheFullPath)
+TEST_F(BrowserTest, NamesShowWholeAndAHoverShowsTheFullPath)
 {
     std::filesystem::create_directories(dir.Path() / "c/Maps/A very long folder name of tiles");
 #ifndef _WIN32 // one folder where names are case-blind

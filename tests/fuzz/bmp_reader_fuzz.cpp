@@ -13,23 +13,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Fakes::MemoryFileSystem files;
     files.Put("in.bmp", std::vector<std::uint8_t>(data, data + size));
 
-    TileModule::ReadBitmapHeader("in.bmp", files);
-    ImageData image;
-    const auto result = modFileBMP::ReadBitmap("in.bmp", image, files, Platform::RunStraight);
+    Image::ReadBitmapHeader("in.bmp", files);
+    Image::ImageData image;
+    const auto result = Image::ReadBitmap("in.bmp", image, files, Platform::RunStraight);
     if (!result.Read()) {
-        if (result.Outcome != modFileBMP::ReadOutcome::Refused || !result.Refused ||
-            result.Refused->Reason.empty() || !(image == ImageData{}))
+        if (result.Outcome != Image::ReadOutcome::Refused || !result.Refused ||
+            result.Refused->Reason.empty() || !(image == Image::ImageData{}))
             std::abort();
         return 0;
     }
 
-    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t stride = Image::RowStride(image, image.BitCount);
     if (image.Pixels.size() != stride * image.Height ||
         image.Palette.size() != (image.BitCount == 8 ? 256u : 0u))
         std::abort();
-    modFileBMP::WriteBitmap("out.bmp", image, files);
-    ImageData back;
-    modFileBMP::ReadBitmap("out.bmp", back, files, Platform::RunStraight);
+    Image::WriteBitmap("out.bmp", image, files);
+    Image::ImageData back;
+    Image::ReadBitmap("out.bmp", back, files, Platform::RunStraight);
     if (!(back == image))
         std::abort();
     return 0;

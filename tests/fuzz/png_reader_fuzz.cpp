@@ -12,22 +12,22 @@
 
 namespace {
 
-void CheckRecord(const std::optional<Refusal>& refused, const ImageData& image)
+void CheckRecord(const std::optional<Image::Refusal>& refused, const Image::ImageData& image)
 {
     if (refused) {
-        if (refused->Reason.empty() || !(image == ImageData{}))
+        if (refused->Reason.empty() || !(image == Image::ImageData{}))
             std::abort();
         return;
     }
-    const std::size_t stride = modFileBMP::RowStride(image, image.BitCount);
+    const std::size_t stride = Image::RowStride(image, image.BitCount);
     if (image.Pixels.size() != stride * image.Height ||
         image.Palette.size() != (image.BitCount == 8 ? 256u : 0u) ||
-        image.Pixels.size() > modFilePNG::MaxPictureBytes)
+        image.Pixels.size() > Image::MaxPictureBytes)
         std::abort();
     Fakes::MemoryFileSystem files;
-    modFileBMP::WriteBitmap("out.bmp", image, files);
-    ImageData back;
-    modFileBMP::ReadBitmap("out.bmp", back, files, Platform::RunStraight);
+    Image::WriteBitmap("out.bmp", image, files);
+    Image::ImageData back;
+    Image::ReadBitmap("out.bmp", back, files, Platform::RunStraight);
     if (!(back == image))
         std::abort();
 }
@@ -38,20 +38,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     std::vector<std::uint8_t> bytes(data, data + size);
     // Every input is a PNG: the signature goes in front unless it is there.
-    if (!modFilePNG::HasPngSignature(data, size)) {
+    if (!Image::HasPngSignature(data, size)) {
         const std::uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
         bytes.insert(bytes.begin(), signature, signature + sizeof signature);
     }
 
-    ImageData unchecked;
-    CheckRecord(modFilePNG::DecodePng(bytes, unchecked, modFilePNG::Checksums::Ignored), unchecked);
+    Image::ImageData unchecked;
+    CheckRecord(Image::DecodePng(bytes, unchecked, Image::Checksums::Ignored), unchecked);
 
     Fakes::MemoryFileSystem files;
     files.Put("in.png", bytes);
-    TileModule::ReadBitmapHeader("in.png", files);
-    ImageData image;
-    const auto result = modFileBMP::ReadBitmap("in.png", image, files, Platform::RunStraight);
-    if (!result.Read() && result.Outcome != modFileBMP::ReadOutcome::Refused)
+    Image::ReadBitmapHeader("in.png", files);
+    Image::ImageData image;
+    const auto result = Image::ReadBitmap("in.png", image, files, Platform::RunStraight);
+    if (!result.Read() && result.Outcome != Image::ReadOutcome::Refused)
         std::abort();
     CheckRecord(result.Refused, image);
     return 0;

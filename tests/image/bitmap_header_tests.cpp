@@ -6,10 +6,10 @@
 
 namespace {
 
-using TileModule::BitmapHeaderInfo;
-using TileModule::IsTileHeader;
-using TileModule::IsTilesetHeader;
-using TileModule::ReadBitmapHeader;
+using Image::BitmapHeaderInfo;
+using Image::IsTileHeader;
+using Image::IsTilesetHeader;
+using Image::ReadBitmapHeader;
 
 TEST(ReadBitmapHeader, ReturnsTheHeadersSizeAndDepthAsTheFileHoldsThem)
 {

@@ -14,10 +14,10 @@
 
 namespace {
 
-using modFileBMP::ReadBitmap;
-using modFileBMP::RowStride;
-using modFileBMP::WriteBitmap;
-using modImageEffects::FlipVertical;
+using Image::FlipVertical;
+using Image::ReadBitmap;
+using Image::RowStride;
+using Image::WriteBitmap;
 using TestSupport::TestPicture;
 
 TEST(RowStride, RoundsTheRowUpToFourBytes)
@@ -30,7 +30,7 @@ TEST(RowStride, RoundsTheRowUpToFourBytes)
         {97, 8, 100}, {96, 0, 0},    {96, 16, 0}, {1, 32, 0}, {1056, 8, 1056},
     };
     for (const auto& c : cases) {
-        ImageData image;
+        Image::ImageData image;
         image.Width = c.width;
         EXPECT_EQ(RowStride(image, c.bitCount), c.stride) << c.width << " at " << c.bitCount;
     }
@@ -38,7 +38,7 @@ TEST(RowStride, RoundsTheRowUpToFourBytes)
 
 std::uint32_t U32(const std::vector<std::uint8_t>& file, std::size_t at)
 {
-    return ByteOrder::GetU32(&file[at]);
+    return Image::GetU32(&file[at]);
 }
 
 TEST(WriteBitmap, WritesTheHeadersOfAn8BitTile)
@@ -49,13 +49,13 @@ TEST(WriteBitmap, WritesTheHeadersOfAn8BitTile)
     ASSERT_EQ(file.size(), 54u + 1024 + 6912);
     EXPECT_EQ(file[0], 'B');
     EXPECT_EQ(file[1], 'M');
-    EXPECT_EQ(U32(file, 2), file.size());       // bfSize
-    EXPECT_EQ(U32(file, 10), 1078u);            // bfOffBits
-    EXPECT_EQ(U32(file, 14), 40u);              // biSize
-    EXPECT_EQ(ByteOrder::GetU16(&file[26]), 1); // biPlanes
-    EXPECT_EQ(ByteOrder::GetU16(&file[28]), 8); // biBitCount
-    EXPECT_EQ(U32(file, 30), 0u);               // biCompression
-    EXPECT_EQ(U32(file, 34), 6912u);            // biSizeImage
+    EXPECT_EQ(U32(file, 2), file.size());   // bfSize
+    EXPECT_EQ(U32(file, 10), 1078u);        // bfOffBits
+    EXPECT_EQ(U32(file, 14), 40u);          // biSize
+    EXPECT_EQ(Image::GetU16(&file[26]), 1); // biPlanes
+    EXPECT_EQ(Image::GetU16(&file[28]), 8); // biBitCount
+    EXPECT_EQ(U32(file, 30), 0u);           // biCompression
+    EXPECT_EQ(U32(file, 34), 6912u);        // biSizeImage
     EXPECT_EQ(U32(file, 38), 2835u);
     EXPECT_EQ(U32(file, 42), 2835u);
     EXPECT_EQ(U32(file, 46), 256u); // biClrUsed
@@ -76,10 +76,10 @@ TEST(WriteBitmap, WritesA24BitTileWithoutPalette)
 TEST(WriteBitmap, RefusesARecordThatBreaksTheInvariant)
 {
     Fakes::MemoryFileSystem files;
-    ImageData image = TestPicture(5, 3, 8);
+    Image::ImageData image = TestPicture(5, 3, 8);
     image.Pixels.pop_back();
     EXPECT_THROW(WriteBitmap("t.bmp", image, files), std::invalid_argument);
-    EXPECT_THROW(WriteBitmap("t.bmp", ImageData{}, files), std::invalid_argument);
+    EXPECT_THROW(WriteBitmap("t.bmp", Image::ImageData{}, files), std::invalid_argument);
     EXPECT_FALSE(files.Exists("t.bmp"));
 }
 
@@ -102,9 +102,9 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
         // 1500 rows with padding make more blocks than one scattered read takes.
         for (auto [width, height] :
              {std::pair{96, 7}, {1, 7}, {2, 7}, {3, 7}, {5, 1500}, {97, 7}}) {
-            const ImageData picture = TestPicture(width, height, bits);
+            const Image::ImageData picture = TestPicture(width, height, bits);
             WriteBitmap(dir / "pic.bmp", picture, files);
-            ImageData back;
+            Image::ImageData back;
             ReadBitmap(dir / "pic.bmp", back, files, Platform::RunStraight);
             EXPECT_EQ(back, picture) << width << " at " << bits;
         }
@@ -122,19 +122,19 @@ TEST_F(OnDisk, TheNameChoosesTheFormatAndEitherReadsBackAsWritten)
     };
     for (int bits : {8, 24})
         for (const auto& [name, png] : names) {
-            const ImageData picture = TestPicture(97, 5, bits, 3);
-            modFileBMP::WritePicture(dir / name, picture, files);
+            const Image::ImageData picture = TestPicture(97, 5, bits, 3);
+            Image::WritePicture(dir / name, picture, files);
             std::ifstream in(TestSupport::PathOf(dir / name), std::ios::binary);
             char start[4] = {};
             in.read(start, 4);
             EXPECT_EQ(std::string(start, 4),
                       png ? "\x89PNG" : std::string("BM") + start[2] + start[3])
                 << name;
-            ImageData back;
+            Image::ImageData back;
             EXPECT_TRUE(ReadBitmap(dir / name, back, files, Platform::RunStraight).Whole()) << name;
-            ImageData expected = picture;
+            Image::ImageData expected = picture;
             if (png) // a PNG palette has no fourth byte
-                for (RGBQUAD& entry : expected.Palette)
+                for (Image::PaletteEntry& entry : expected.Palette)
                     entry.rgbReserved = 0;
             EXPECT_EQ(back, expected) << name << " at " << bits;
         }
@@ -146,11 +146,11 @@ TEST(TallPictures, AreWrittenAndReadWithoutAListOfEveryRow)
 {
     Fakes::MemoryFileSystem files;
     for (const bool topDown : {false, true}) {
-        const ImageData picture = TestPicture(1, 200000, 8);
+        const Image::ImageData picture = TestPicture(1, 200000, 8);
         WriteBitmap("tall.bmp", picture, files);
         if (topDown) // the same rows stored from the top
             files.Put("tall.bmp", TestSupport::MakeBmp(picture, {.TopDown = true}));
-        ImageData back;
+        Image::ImageData back;
         ReadBitmap("tall.bmp", back, files, Platform::RunStraight);
         EXPECT_EQ(back, picture);
         EXPECT_LE(files.MostPlacesInOneCall, 1024u) << topDown;
@@ -159,7 +159,7 @@ TEST(TallPictures, AreWrittenAndReadWithoutAListOfEveryRow)
 
 TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
 {
-    const ImageData picture = TestPicture(96, 72, 8);
+    const Image::ImageData picture = TestPicture(96, 72, 8);
     const std::vector<std::uint8_t> bottom(picture.Pixels.end() - 96, picture.Pixels.end());
     WriteBitmap(dir / "pic.bmp", picture, files);
     std::ifstream in(dir / "pic.bmp", std::ios::binary);
@@ -198,10 +198,10 @@ TEST_F(OnDisk, AFailedWriteKeepsTheFileItWouldHaveReplaced)
 
 TEST(FlipVertical, ReversesRowsWithTheirPaddingAndTwiceRestores)
 {
-    ImageData image = TestPicture(5, 3, 24);
+    Image::ImageData image = TestPicture(5, 3, 24);
     for (std::uint8_t& byte : image.Pixels)
         byte = static_cast<std::uint8_t>(&byte - image.Pixels.data());
-    const ImageData original = image;
+    const Image::ImageData original = image;
     FlipVertical(image);
     const std::size_t stride = 16;
     for (int row = 0; row < 3; ++row)
@@ -211,8 +211,8 @@ TEST(FlipVertical, ReversesRowsWithTheirPaddingAndTwiceRestores)
     FlipVertical(image);
     EXPECT_EQ(image, original);
 
-    ImageData oneRow = TestPicture(7, 1, 8);
-    const ImageData oneRowBefore = oneRow;
+    Image::ImageData oneRow = TestPicture(7, 1, 8);
+    const Image::ImageData oneRowBefore = oneRow;
     FlipVertical(oneRow);
     EXPECT_EQ(oneRow, oneRowBefore);
 }

@@ -18,7 +18,7 @@ namespace {
 
 using Fakes::FaultyFileSystem;
 using Fakes::ShownMessage;
-using modFileBMP::ReadBitmap;
+using Image::ReadBitmap;
 using Platform::Answer;
 using Platform::Buttons;
 using Platform::Icon;
@@ -32,14 +32,14 @@ using TestSupport::Reader;
 
 TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
 {
-    const ImageData odd8 = TestPicture(97, 5, 8);
-    const ImageData odd24 = TestPicture(5, 3, 24);
+    const Image::ImageData odd8 = TestPicture(97, 5, 8);
+    const Image::ImageData odd24 = TestPicture(5, 3, 24);
     const struct
     {
         const char* name;
-        const ImageData& picture;
+        const Image::ImageData& picture;
         BmpOptions options;
-        ImageData expected;
+        Image::ImageData expected;
     } cases[] = {
         {"own layout, padding not copied", odd8, {.PaddingFill = 0xEE}, odd8},
         {"24-bit, padding not copied", odd24, {.PaddingFill = 0xEE}, odd24},
@@ -73,7 +73,7 @@ TEST_F(Reader, ReadsFilesFromOtherProgramsIntoTheRightPicture)
 
 TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
 {
-    const ImageData odd8 = TestPicture(97, 5, 8);
+    const Image::ImageData odd8 = TestPicture(97, 5, 8);
     const struct
     {
         const char* name;
@@ -107,13 +107,13 @@ TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
         {"bfOffBits past the end", {.OffBits = 100000}, false},
         {"text, not a BMP", {.Signature = "xy"}, true},
     };
-    const ImageData before = TestPicture(3, 2, 24, 9);
+    const Image::ImageData before = TestPicture(3, 2, 24, 9);
     for (const auto& c : cases) {
         EXPECT_EQ(Read(MakeBmp(odd8, c.options), before), before) << c.name;
-        EXPECT_EQ(last.Outcome, modFileBMP::ReadOutcome::Refused) << c.name;
+        EXPECT_EQ(last.Outcome, Image::ReadOutcome::Refused) << c.name;
         ASSERT_TRUE(last.Refused) << c.name;
-        EXPECT_EQ(last.Refused->What,
-                  c.formatUnsupported ? Refusal::Kind::UnsupportedFormat : Refusal::Kind::Damaged)
+        EXPECT_EQ(last.Refused->What, c.formatUnsupported ? Image::Refusal::Kind::UnsupportedFormat
+                                                          : Image::Refusal::Kind::Damaged)
             << c.name;
         EXPECT_FALSE(last.Refused->Reason.empty()) << c.name;
         EXPECT_TRUE(ui.Shown.empty()) << c.name; // the reader shows nothing itself
@@ -128,9 +128,9 @@ class FailingDisk : public Reader
 {
 protected:
     FaultyFileSystem faulty{files};
-    const ImageData picture = TestPicture(97, 5, 8);
+    const Image::ImageData picture = TestPicture(97, 5, 8);
 
-    ImageData ReadFaulty(ImageData into = {})
+    Image::ImageData ReadFaulty(Image::ImageData into = {})
     {
         files.Put("f.bmp", MakeBmp(picture));
         ReadBitmap("f.bmp", into, faulty, policy);
@@ -149,7 +149,7 @@ TEST_F(FailingDisk, EachStepIsGuardedInOrder)
 TEST_F(FailingDisk, ARefusedFileIsClosed)
 {
     files.Put("f.bmp", MakeBmp(picture, {.BitCount = 4}));
-    ImageData read;
+    Image::ImageData read;
     ReadBitmap("f.bmp", read, faulty, policy);
     EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1", "Read 1", "Read 2", "Close 1"}));
 }
@@ -174,23 +174,23 @@ TEST_F(FailingDisk, GoingOnBuildsThePictureFromWhatWasRead)
     ui.Answers = {Answer::Ignore};
     Fakes::FaultyFileSystem pixelsFail(files);
     pixelsFail.Fail(Call::Read, 4, Platform::DiskError::DiskFull);
-    ImageData read;
+    Image::ImageData read;
     const auto result = ReadBitmap("f.bmp", read, pixelsFail, policy);
-    ImageData blank = picture;
+    Image::ImageData blank = picture;
     std::fill(blank.Pixels.begin(), blank.Pixels.end(), 0);
     EXPECT_EQ(read, blank);
     // The read says that it passed a step over: the picture is not the file's, whole.
     EXPECT_TRUE(result.Read());
     EXPECT_FALSE(result.Whole());
     ASSERT_TRUE(result.Refused);
-    EXPECT_EQ(result.Refused->What, Refusal::Kind::Incomplete);
+    EXPECT_EQ(result.Refused->What, Image::Refusal::Kind::Incomplete);
 }
 
 TEST_F(FailingDisk, AFileThatCannotBeOpenedLeavesTheRecordAlone)
 {
     faulty.Fail(Call::Open, 1, Platform::DiskError::PathNotFound);
     ui.Answers = {Answer::Cancel};
-    const ImageData before = TestPicture(3, 2, 24, 9);
+    const Image::ImageData before = TestPicture(3, 2, 24, 9);
     EXPECT_EQ(ReadFaulty(before), before);
     EXPECT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1 failed 76"}));
@@ -208,8 +208,8 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
 {
     faulty.Fail(Call::Read, 4, Platform::DiskError::InputPastEnd);
     ui.Answers = {Answer::Abort};
-    ImageData record = TestPicture(3, 2, 24, 9);
-    const ImageData before = record;
+    Image::ImageData record = TestPicture(3, 2, 24, 9);
+    const Image::ImageData before = record;
     files.Put("f.bmp", MakeBmp(picture));
     EXPECT_THROW(ReadBitmap("f.bmp", record, faulty, policy), Fakes::ProgramEnded);
     EXPECT_EQ(record, before);
@@ -218,9 +218,9 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
 
 TEST(BmpLayout, NamesTheRealCauseOfARefusal)
 {
-    using Kind = Refusal::Kind;
-    const ImageData tile = TestPicture(96, 72, 8);
-    const ImageData deep = TestPicture(96, 72, 24);
+    using Kind = Image::Refusal::Kind;
+    const Image::ImageData tile = TestPicture(96, 72, 8);
+    const Image::ImageData deep = TestPicture(96, 72, 24);
     std::vector<std::uint8_t> text(2000, 'a');
     const std::vector<std::uint8_t> zeros(2048, 0);
     const struct
@@ -248,20 +248,20 @@ TEST(BmpLayout, NamesTheRealCauseOfARefusal)
         {"empty", {}, Kind::Damaged, "the file is empty"},
     };
     for (const auto& c : cases) {
-        const auto check = modFileBMP::CheckBmpLayout(
+        const auto check = Image::CheckBmpLayout(
             c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54), c.bytes.size());
-        EXPECT_EQ(check.Refused, (Refusal{c.kind, c.reason})) << c.name;
+        EXPECT_EQ(check.Refused, (Image::Refusal{c.kind, c.reason})) << c.name;
     }
 }
 
 TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
 {
     // Rows without padding are read in one piece and turned over afterwards.
-    const ImageData tile = TestPicture(96, 72, 8);
+    const Image::ImageData tile = TestPicture(96, 72, 8);
     files.Put("t.bmp", MakeBmp(tile));
     faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 1, true);
     ui.Answers = {Answer::Ok}; // retry
-    ImageData read;
+    Image::ImageData read;
     ReadBitmap("t.bmp", read, faulty, policy);
     EXPECT_EQ(read, tile);
 
@@ -269,7 +269,7 @@ TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
     ui.Answers = {Answer::Ok, Answer::Ok, Answer::Ok, Answer::Ok};
     Fakes::FaultyFileSystem again(files);
     again.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 5, true);
-    ImageData partial;
+    Image::ImageData partial;
     ReadBitmap("t.bmp", partial, again, policy); // retried to the bound, then passed over
     ASSERT_EQ(partial.Pixels.size(), tile.Pixels.size());
     const std::size_t half = tile.Pixels.size() / 2;
@@ -282,7 +282,7 @@ TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
 TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
 {
     for (int width : {97, 96}) { // rows with padding and rows without
-        const ImageData picture = TestPicture(width, 5, 8);
+        const Image::ImageData picture = TestPicture(width, 5, 8);
         auto bytes = MakeBmp(picture);
         const auto fullSize = bytes.size();
         bytes.resize(1078 + 100); // the first row of the file (the bottom row) and a little
@@ -290,7 +290,7 @@ TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
         files.ClaimSize("f.bmp", fullSize); // the size it had when it was opened
         ui.Shown.clear();
         ui.Answers = {Answer::Ignore};
-        ImageData read;
+        Image::ImageData read;
         ReadBitmap("f.bmp", read, files, policy);
         ASSERT_EQ(ui.Shown.size(), 1u);
         EXPECT_EQ(ui.Shown[0].Title, "Disk Error");
@@ -328,13 +328,13 @@ TEST(WatchedReading, ReportsProgressAndStopsWhenCancelled)
         }
     };
     Fakes::MemoryFileSystem files;
-    const ImageData big = TestPicture(960, 3000, 24, 2); // rows in several pieces
+    const Image::ImageData big = TestPicture(960, 3000, 24, 2); // rows in several pieces
     files.Put("/big.bmp", MakeBmp(big));
-    modFileBMP::WritePicture("/big.png", big, files);
+    Image::WritePicture("/big.png", big, files);
     for (const char* name : {"/big.bmp", "/big.png"}) {
         Watcher whole;
         Platform::WatchedReading watched(files, whole, whole.cancel);
-        ImageData read;
+        Image::ImageData read;
         ASSERT_TRUE(ReadBitmap(name, read, watched, Platform::RunStraight).Whole()) << name;
         EXPECT_EQ(read, big) << name;
         EXPECT_EQ(whole.maximum, double(files.Bytes(name).size())) << name;
@@ -347,8 +347,8 @@ TEST(WatchedReading, ReportsProgressAndStopsWhenCancelled)
         Watcher stopped;
         stopped.cancelAt = 1;
         Platform::WatchedReading cancelled(files, stopped, stopped.cancel);
-        ImageData before = TestPicture(3, 2, 8);
-        const ImageData kept = before;
+        Image::ImageData before = TestPicture(3, 2, 8);
+        const Image::ImageData kept = before;
         EXPECT_THROW(ReadBitmap(name, before, cancelled, Platform::RunStraight),
                      Platform::ReadingCancelled);
         EXPECT_EQ(before, kept);

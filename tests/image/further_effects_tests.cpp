@@ -12,14 +12,13 @@
 
 namespace {
 
-using namespace modImageEffects;
+using namespace Image;
 using TestSupport::TestPicture;
 
 // One 24-bit pixel (blue, green, red) at (x, y).
 const std::uint8_t* Pixel(const ImageData& image, int x, int y)
 {
-    return &image.Pixels[y * modFileBMP::RowStride(image, image.BitCount) +
-                         x * (image.BitCount / 8)];
+    return &image.Pixels[y * Image::RowStride(image, image.BitCount) + x * (image.BitCount / 8)];
 }
 
 TEST(GreyscaleImage, WeighsRedGreenAndBlueAndRoundsHalvesToEven)
@@ -45,7 +44,7 @@ TEST(GreyscaleImage, WeighsRedGreenAndBlueAndRoundsHalvesToEven)
     const ImageData before = indexed;
     GreyscaleImage(indexed);
     EXPECT_EQ(indexed.Pixels, before.Pixels);
-    EXPECT_EQ(indexed.Palette[9], (RGBQUAD{77, 77, 77, 7}));
+    EXPECT_EQ(indexed.Palette[9], (PaletteEntry{77, 77, 77, 7}));
 }
 
 // Every block of `size` from the top-left corner is one colour, the rounded average of the
@@ -150,20 +149,20 @@ TEST(ImageRecord, ARecordComesBackWholeAndADamagedFileIsRefused)
 {
     Fakes::MemoryFileSystem files;
     ImageData copied;
-    TileModule::CopyImage(TestPicture(96, 72, 24), copied); // 24 bits with 256 empty entries
+    Image::CopyImage(TestPicture(96, 72, 24), copied); // 24 bits with 256 empty entries
     for (const ImageData& record :
          {TestPicture(96, 72, 8), TestPicture(5, 3, 24), copied, ImageData{}}) {
-        TileModule::SaveImageRecord("r.rec", record, files);
+        Image::SaveImageRecord("r.rec", record, files);
         ImageData back = TestPicture(2, 2, 8, 9);
-        TileModule::LoadImageRecord("r.rec", back, files);
+        Image::LoadImageRecord("r.rec", back, files);
         EXPECT_EQ(back, record);
     }
 
-    TileModule::SaveImageRecord("r.rec", TestPicture(5, 3, 24), files);
+    Image::SaveImageRecord("r.rec", TestPicture(5, 3, 24), files);
     const std::vector<std::uint8_t> good = files.Bytes("r.rec");
     auto with = [&](std::size_t at, std::uint32_t value) {
         std::uint8_t field[4];
-        ByteOrder::PutU32(field, value);
+        Image::PutU32(field, value);
         auto bytes = good;
         for (std::size_t i = 0; i < 4; ++i)
             bytes.at(at + i) = field[i];
@@ -191,8 +190,7 @@ TEST(ImageRecord, ARecordComesBackWholeAndADamagedFileIsRefused)
     for (const auto& d : damaged) {
         files.Put("bad.rec", d.bytes);
         ImageData record = TestPicture(2, 2, 8, 9);
-        EXPECT_THROW(TileModule::LoadImageRecord("bad.rec", record, files),
-                     TileModule::BadRecordFile)
+        EXPECT_THROW(Image::LoadImageRecord("bad.rec", record, files), Image::BadRecordFile)
             << d.name;
         EXPECT_EQ(record, TestPicture(2, 2, 8, 9)) << d.name;
     }

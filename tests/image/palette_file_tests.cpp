@@ -4,8 +4,8 @@
 
 namespace {
 
-using PaletteFile::ColoursOf;
-using PaletteFile::Format;
+using Image::ColoursOf;
+using Image::PaletteFormat;
 
 std::vector<std::uint8_t> Text(const std::string& text)
 {
@@ -14,34 +14,36 @@ std::vector<std::uint8_t> Text(const std::string& text)
 
 TEST(PaletteFileColours, EachKindWrittenReadsBackAndPadsToAPicturesPalette)
 {
-    std::vector<RGBQUAD> palette;
+    std::vector<Image::PaletteEntry> palette;
     for (int i = 0; i < 256; ++i)
-        palette.push_back(RGBQUAD{std::uint8_t(i), std::uint8_t(i * 7), std::uint8_t(255 - i), 0});
-    for (const Format format : {Format::Gimp, Format::Jasc, Format::Adobe}) {
-        const auto read = ColoursOf(PaletteFile::PaletteBytes(palette, 3, format, "test"));
-        EXPECT_EQ(read.Refused, "") << PaletteFile::ExtensionOf(format);
-        EXPECT_EQ(read.Colours, palette) << PaletteFile::ExtensionOf(format);
+        palette.push_back(
+            Image::PaletteEntry{std::uint8_t(i), std::uint8_t(i * 7), std::uint8_t(255 - i), 0});
+    for (const PaletteFormat format :
+         {PaletteFormat::Gimp, PaletteFormat::Jasc, PaletteFormat::Adobe}) {
+        const auto read = ColoursOf(Image::PaletteBytes(palette, 3, format, "test"));
+        EXPECT_EQ(read.Refused, "") << Image::ExtensionOf(format);
+        EXPECT_EQ(read.Colours, palette) << Image::ExtensionOf(format);
     }
     // A short palette: the colours it holds, the rest of a picture's 256 the first again.
     const auto few = ColoursOf(Text("GIMP Palette\nName: few\nColumns: 4\n# a comment\n\n"
                                     "255 0 255\tkey\n  0   0   0 Black\n"));
     ASSERT_EQ(few.Refused, "");
     ASSERT_EQ(few.Colours.size(), 2u);
-    const auto full = PaletteFile::FullPalette(few.Colours);
+    const auto full = Image::FullPalette(few.Colours);
     ASSERT_EQ(full.size(), 256u);
-    EXPECT_EQ(full[1], (RGBQUAD{0, 0, 0, 0}));
-    EXPECT_EQ(full[255], (RGBQUAD{255, 0, 255, 0}));
+    EXPECT_EQ(full[1], (Image::PaletteEntry{0, 0, 0, 0}));
+    EXPECT_EQ(full[255], (Image::PaletteEntry{255, 0, 255, 0}));
     // An Adobe table of 772 bytes holds its own count; 768 bytes are all 256.
     std::vector<std::uint8_t> act(772, 0);
     act[3] = 9;
     act[769] = 2;
     EXPECT_EQ(ColoursOf(act).Colours.size(), 2u);
-    EXPECT_EQ(ColoursOf(act).Colours[1], (RGBQUAD{0, 0, 9, 0}));
+    EXPECT_EQ(ColoursOf(act).Colours[1], (Image::PaletteEntry{0, 0, 9, 0}));
     act.resize(768);
     EXPECT_EQ(ColoursOf(act).Colours.size(), 256u);
     // Line ends of either kind.
     EXPECT_EQ(ColoursOf(Text("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n")).Colours,
-              (std::vector<RGBQUAD>{{3, 2, 1, 0}}));
+              (std::vector<Image::PaletteEntry>{{3, 2, 1, 0}}));
 }
 
 TEST(PaletteFileColours, RefusesWhatHoldsNoPaletteWithItsReason)

@@ -17,8 +17,8 @@
 namespace {
 
 using Fakes::FaultyFileSystem;
-using modFileBMP::ReadBitmap;
-using modFileBMP::ReadOutcome;
+using Image::ReadBitmap;
+using Image::ReadOutcome;
 using TestSupport::EncodePng;
 using TestSupport::PngPicture;
 
@@ -36,10 +36,10 @@ protected:
     PngReader() { Name = "f.png"; }
 
     // The BMP twin's record as the reader gives it back from its file.
-    ImageData ReadTwin(const ImageData& bmp)
+    Image::ImageData ReadTwin(const Image::ImageData& bmp)
     {
-        modFileBMP::WriteBitmap("twin.bmp", bmp, files);
-        ImageData back;
+        Image::WriteBitmap("twin.bmp", bmp, files);
+        Image::ImageData back;
         EXPECT_TRUE(ReadBitmap("twin.bmp", back, files, policy).Whole());
         return back;
     }
@@ -85,7 +85,7 @@ TEST_F(PngReader, EveryKindReadsAsItsBmpTwin)
          Coloured({.ColourType = 4}, [](std::uint32_t x, std::uint32_t) { return Grey(x); })},
     };
     for (const auto& c : cases) {
-        const ImageData read = Read(EncodePng(c.twins.Png));
+        const Image::ImageData read = Read(EncodePng(c.twins.Png));
         EXPECT_TRUE(last.Whole()) << c.name;
         EXPECT_EQ(read, ReadTwin(c.twins.Bmp)) << c.name;
     }
@@ -142,7 +142,7 @@ TEST_F(PngReader, TransparentPixelsTakeTheKeyColourAndNoOpaquePixelBecomesIt)
              })},
     };
     for (const auto& c : cases) {
-        const ImageData read = Read(EncodePng(c.twins.Png));
+        const Image::ImageData read = Read(EncodePng(c.twins.Png));
         EXPECT_TRUE(last.Whole()) << c.name;
         EXPECT_EQ(read, ReadTwin(c.twins.Bmp)) << c.name;
     }
@@ -180,7 +180,7 @@ TEST_F(PngReader, TransparentPixelsTakeTheKeyColourAndNoOpaquePixelBecomesIt)
     for (auto& pixel : keyClear.Bmp.Pixels)
         if (pixel < 2)
             pixel = 1;
-    keyClear.Bmp.Palette[1] = RGBQUAD{255, 0, 255, 0};
+    keyClear.Bmp.Palette[1] = Image::PaletteEntry{255, 0, 255, 0};
     EXPECT_EQ(Read(EncodePng(keyClear.Png)), ReadTwin(keyClear.Bmp));
 }
 
@@ -200,12 +200,12 @@ TEST_F(PngReader, APartlyTransparentPixelIsRefusedWithItsPlace)
     wide.Samples = {1, 2, 3, 0xFFFF, 1, 2, 3, 0x00FF, 1, 2, 3, 0xFF00};
     PngPicture wider = wide;
     wider.Samples[7] = 0;
-    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    const Image::ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
     for (const auto& [png, place] : {std::pair{rgba.Png, "5, 7"}, std::pair{indexed.Png, "3, 1"},
                                      std::pair{wide, "1, 0"}, std::pair{wider, "2, 0"}}) {
         EXPECT_EQ(Read(EncodePng(png), before), before);
         ASSERT_TRUE(last.Refused);
-        EXPECT_EQ(last.Refused->What, Refusal::Kind::PartlyTransparent);
+        EXPECT_EQ(last.Refused->What, Image::Refusal::Kind::PartlyTransparent);
         EXPECT_NE(last.Refused->Reason.find(place), std::string::npos) << last.Refused->Reason;
     }
     // A partly transparent entry no pixel names is no matter.
@@ -259,44 +259,46 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        Refusal::Kind kind;
+        Image::Refusal::Kind kind;
         std::string says = {};
     } cases[] = {
-        {"the signature only", cut(8), Refusal::Kind::Damaged, cutShort},
-        {"cut in the header", cut(20), Refusal::Kind::Damaged, cutShort},
-        {"cut in the pixels", cut(file.size() / 2), Refusal::Kind::Damaged, cutShort},
-        {"cut in the last pixel chunk's CRC", cut(file.size() - 14), Refusal::Kind::Damaged,
+        {"the signature only", cut(8), Image::Refusal::Kind::Damaged, cutShort},
+        {"cut in the header", cut(20), Image::Refusal::Kind::Damaged, cutShort},
+        {"cut in the pixels", cut(file.size() / 2), Image::Refusal::Kind::Damaged, cutShort},
+        {"cut in the last pixel chunk's CRC", cut(file.size() - 14), Image::Refusal::Kind::Damaged,
          cutShort},
-        {"no end chunk", cut(file.size() - 12), Refusal::Kind::Damaged, cutShort},
-        {"a pixel beyond its palette", EncodePng(beyond.Png), Refusal::Kind::Damaged,
+        {"no end chunk", cut(file.size() - 12), Image::Refusal::Kind::Damaged, cutShort},
+        {"a pixel beyond its palette", EncodePng(beyond.Png), Image::Refusal::Kind::Damaged,
          "names entry 3 of its palette, which has 3"},
         {"pixel data changed, its CRC made to match", edited([&](std::vector<PngChunk>& list) {
              auto& data = find(list, "IDAT")->Data;
              data[data.size() / 2] ^= 0x55;
          }),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"bad CRC of the pixel data",
          edited([&](std::vector<PngChunk>& list) { find(list, "IDAT")->KeepCrc = 0; }),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"bad CRC of the header",
          edited([](std::vector<PngChunk>& list) { list.front().KeepCrc = 1234; }),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"bad CRC of a text chunk", edited([](std::vector<PngChunk>& list) {
              list.insert(list.begin() + 1, PngChunk{"tEXt", {'a', 0, 'b'}, 77});
          }),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"pixels before the palette", edited([&](std::vector<PngChunk>& list) {
              std::iter_swap(find(list, "PLTE"), find(list, "IDAT"));
          }),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"header not first", edited([&](std::vector<PngChunk>& list) {
              std::iter_swap(list.begin(), find(list, "PLTE"));
          }),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"no palette", edited([&](std::vector<PngChunk>& list) { list.erase(find(list, "PLTE")); }),
-         Refusal::Kind::Damaged},
-        {"huge sides from a small file", header(1u << 20, 1u << 20, 3, 0), Refusal::Kind::Damaged},
-        {"sides beyond any picture", header(0x7FFFFFFF, 0x7FFFFFFF, 3, 0), Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
+        {"huge sides from a small file", header(1u << 20, 1u << 20, 3, 0),
+         Image::Refusal::Kind::Damaged},
+        {"sides beyond any picture", header(0x7FFFFFFF, 0x7FFFFFFF, 3, 0),
+         Image::Refusal::Kind::Damaged},
         {"an interlaced picture whose pixels are missing", MakePngFile([&] {
              auto list = ChunksOf(file);
              auto& data = list.front().Data;
@@ -305,11 +307,11 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
              find(list, "IDAT")->Data.resize(2000, 0);
              return list;
          }()),
-         Refusal::Kind::Damaged},
+         Image::Refusal::Kind::Damaged},
         {"a picture larger than the reader takes, from a file large enough to hold it",
-         header(17000, 17000, 3, 300'000), Refusal::Kind::UnsupportedFormat},
+         header(17000, 17000, 3, 300'000), Image::Refusal::Kind::UnsupportedFormat},
     };
-    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    const Image::ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.bytes, before), before) << c.name;
         EXPECT_EQ(last.Outcome, ReadOutcome::Refused) << c.name;
@@ -327,7 +329,7 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
     texts.Texts = {{true, std::string(16 << 20, 'a')}};
     Read(EncodePng(texts));
     ASSERT_TRUE(last.Refused);
-    EXPECT_EQ(last.Refused->What, Refusal::Kind::Damaged);
+    EXPECT_EQ(last.Refused->What, Image::Refusal::Kind::Damaged);
 }
 
 // What the format forbids is refused for its own cause, the same in every colour type and
@@ -335,7 +337,7 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
 // room than any picture is given.
 TEST_F(PngReader, EveryFaultOfTheFormatIsRefusedForItsOwnCauseInEveryColourType)
 {
-    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    const Image::ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
     const auto faulty = TestSupport::FaultyPngs();
     ASSERT_FALSE(faulty.empty());
     for (const auto& c : faulty) {
@@ -354,12 +356,12 @@ TEST_F(PngReader, TheListSeesAPngByItsHeader)
     const Twins rgb = Coloured({.ColourType = 2}, Pattern);
     files.Put("set.png", EncodePng(indexed.Png));
     files.Put("tile.png", EncodePng(rgb.Png));
-    const auto set = TileModule::ReadBitmapHeader("set.png", files);
-    const auto tile = TileModule::ReadBitmapHeader("tile.png", files);
-    EXPECT_EQ(set, (TileModule::BitmapHeaderInfo{96 * 3, 72, 8}));
-    EXPECT_EQ(tile, (TileModule::BitmapHeaderInfo{96, 72, 24}));
-    EXPECT_TRUE(TileModule::IsTilesetHeader(set));
-    EXPECT_TRUE(TileModule::IsTileHeader(tile));
+    const auto set = Image::ReadBitmapHeader("set.png", files);
+    const auto tile = Image::ReadBitmapHeader("tile.png", files);
+    EXPECT_EQ(set, (Image::BitmapHeaderInfo{96 * 3, 72, 8}));
+    EXPECT_EQ(tile, (Image::BitmapHeaderInfo{96, 72, 24}));
+    EXPECT_TRUE(Image::IsTilesetHeader(set));
+    EXPECT_TRUE(Image::IsTileHeader(tile));
 }
 
 TEST_F(PngReader, ADiskFailurePassedOverGivesNoPicture)
@@ -369,8 +371,8 @@ TEST_F(PngReader, ADiskFailurePassedOverGivesNoPicture)
     // Open, the first bytes, the whole file, close.
     faulty.Fail(FaultyFileSystem::Call::Read, 2, Platform::DiskError::DeviceIo);
     ui.Answers = {Platform::Answer::Ignore};
-    const ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
-    ImageData record = before;
+    const Image::ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
+    Image::ImageData record = before;
     const auto result = ReadBitmap("f.png", record, faulty, policy);
     EXPECT_EQ(result.Outcome, ReadOutcome::NotOpened);
     EXPECT_EQ(record, before);

@@ -20,13 +20,13 @@ protected:
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
     Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
-    modFileBMP::ReadResult last;
+    Image::ReadResult last;
     std::string Name = "f.bmp";
 
-    ImageData Read(const std::vector<std::uint8_t>& bytes, ImageData into = {})
+    Image::ImageData Read(const std::vector<std::uint8_t>& bytes, Image::ImageData into = {})
     {
         files.Put(Name, bytes);
-        last = modFileBMP::ReadBitmap(Name, into, files, policy);
+        last = Image::ReadBitmap(Name, into, files, policy);
         return into;
     }
 };

@@ -7,14 +7,14 @@
 
 namespace {
 
-using modImageEffects::MirrorImage;
-using modImageEffects::NegativeImage;
+using Image::MirrorImage;
+using Image::NegativeImage;
+using Image::PixelColour;
 using TestSupport::TestPicture;
-using TileModule::PixelColour;
 
 TEST(MirrorImage, ReversesEachRowAndClearsThePadding)
 {
-    ImageData image;
+    Image::ImageData image;
     image.Width = 2;
     image.Height = 1;
     image.BitCount = 24;
@@ -22,15 +22,15 @@ TEST(MirrorImage, ReversesEachRowAndClearsThePadding)
     MirrorImage(image);
     EXPECT_EQ(image.Pixels, (std::vector<std::uint8_t>{4, 5, 6, 1, 2, 3, 0, 0}));
 
-    for (const ImageData& start : {TestPicture(96, 72, 8), TestPicture(96, 72, 24)}) {
-        ImageData twice = start;
+    for (const Image::ImageData& start : {TestPicture(96, 72, 8), TestPicture(96, 72, 24)}) {
+        Image::ImageData twice = start;
         MirrorImage(twice);
         EXPECT_NE(twice, start);
         MirrorImage(twice);
         EXPECT_EQ(twice, start);
     }
-    for (const ImageData& unchanged : {TestPicture(1, 5, 8), ImageData{}}) {
-        ImageData image = unchanged;
+    for (const Image::ImageData& unchanged : {TestPicture(1, 5, 8), Image::ImageData{}}) {
+        Image::ImageData image = unchanged;
         MirrorImage(image);
         EXPECT_EQ(image, unchanged);
     }
@@ -38,16 +38,16 @@ TEST(MirrorImage, ReversesEachRowAndClearsThePadding)
 
 TEST(NegativeImage, InvertsThePaletteOfAn8BitImageAndThePixelsOfA24BitImage)
 {
-    ImageData indexed = TestPicture(96, 72, 8);
+    Image::ImageData indexed = TestPicture(96, 72, 8);
     indexed.Palette[3] = {10, 20, 30, 7};
-    const ImageData before = indexed;
+    const Image::ImageData before = indexed;
     NegativeImage(indexed);
-    EXPECT_EQ(indexed.Palette[3], (RGBQUAD{245, 235, 225, 7}));
+    EXPECT_EQ(indexed.Palette[3], (Image::PaletteEntry{245, 235, 225, 7}));
     EXPECT_EQ(indexed.Pixels, before.Pixels);
     NegativeImage(indexed);
     EXPECT_EQ(indexed, before);
 
-    ImageData deep = TestPicture(5, 2, 24); // 15 bytes of pixels and 1 of padding a row
+    Image::ImageData deep = TestPicture(5, 2, 24); // 15 bytes of pixels and 1 of padding a row
     NegativeImage(deep);
     EXPECT_EQ(deep.Pixels[15], 255);
     EXPECT_EQ(deep.Pixels[0], 255 - TestPicture(5, 2, 24).Pixels[0]);
@@ -55,35 +55,35 @@ TEST(NegativeImage, InvertsThePaletteOfAn8BitImageAndThePixelsOfA24BitImage)
 
 TEST(CopyImage, AlwaysGivesA256EntryPalette)
 {
-    ImageData copy;
-    TileModule::CopyImage(TestPicture(96, 72, 24), copy);
-    EXPECT_EQ(copy.Palette, std::vector<RGBQUAD>(256));
+    Image::ImageData copy;
+    Image::CopyImage(TestPicture(96, 72, 24), copy);
+    EXPECT_EQ(copy.Palette, std::vector<Image::PaletteEntry>(256));
     EXPECT_EQ(copy.Pixels, TestPicture(96, 72, 24).Pixels);
-    TileModule::CopyImage(TestPicture(96, 72, 8), copy);
+    Image::CopyImage(TestPicture(96, 72, 8), copy);
     EXPECT_EQ(copy, TestPicture(96, 72, 8));
 }
 
 TEST(PixelColour, PacksRedGreenAndBlue)
 {
-    ImageData deep;
+    Image::ImageData deep;
     deep.BitCount = 24;
     deep.Pixels = {0, 0, 255, 0};
     EXPECT_EQ(PixelColour(deep, 0), 255);
-    ImageData indexed;
+    Image::ImageData indexed;
     indexed.BitCount = 8;
     indexed.Palette.assign(256, {});
     indexed.Palette[7] = {255, 0, 0, 0};
     indexed.Pixels = {7};
     EXPECT_EQ(PixelColour(indexed, 0), 255 * 65536);
-    EXPECT_EQ(PixelColour(ImageData{}, 0), 0);
+    EXPECT_EQ(PixelColour(Image::ImageData{}, 0), 0);
 }
 
 TEST(DrawImage, PaintsEachPixelInItsColourFromTheTopLeft)
 {
     for (int bits : {8, 24}) {
-        const ImageData tile = TestPicture(96, 72, bits);
+        const Image::ImageData tile = TestPicture(96, 72, bits);
         Platform::MemorySurface surface(100, 80, -7);
-        TileModule::DrawImage(surface, tile);
+        Image::DrawImage(surface, tile);
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 100; ++x) {
                 const std::int32_t expected =
@@ -92,7 +92,7 @@ TEST(DrawImage, PaintsEachPixelInItsColourFromTheTopLeft)
             }
     }
     Platform::MemorySurface surface(10, 10, -7);
-    TileModule::DrawImage(surface, ImageData{});
+    Image::DrawImage(surface, Image::ImageData{});
     EXPECT_EQ(surface.Pixels(), std::vector<std::int32_t>(100, -7));
 }
 

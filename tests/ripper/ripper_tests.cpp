@@ -74,18 +74,18 @@ protected:
     Fakes::ScriptedUserInterface ui;
     Fakes::RecordingProgress bar;
 
-    ImageData ReadTile(const std::string& name)
+    Image::ImageData ReadTile(const std::string& name)
     {
-        ImageData tile;
-        modFileBMP::ReadBitmap(name, tile, files, Platform::RunStraight);
+        Image::ImageData tile;
+        Image::ReadBitmap(name, tile, files, Platform::RunStraight);
         return tile;
     }
 };
 
 TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
 {
-    const ImageData source = TestPicture(288, 144, 8);
-    const ImageData before = source;
+    const Image::ImageData source = TestPicture(288, 144, 8);
+    const Image::ImageData before = source;
     std::vector<int> counts;
     RipTiles(source, "C:\\maps\\grass.bmp", files, [&](std::int16_t n) { counts.push_back(n); });
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6}));
@@ -97,7 +97,7 @@ TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
         const int row = (n - 1) % 2;
         const std::string name = TileFileName("C:\\maps\\grass.bmp", n);
         EXPECT_EQ(files.Bytes(name).size(), 54u + 1024 + 6912);
-        const ImageData tile = ReadTile(name);
+        const Image::ImageData tile = ReadTile(name);
         EXPECT_EQ(tile.Palette, source.Palette);
         for (int y = 0; y < 72; ++y)
             for (int x = 0; x < 96; ++x)
@@ -111,7 +111,7 @@ TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
 TEST_F(Ripping, LeavesOutBlankTilesAndTheOthersKeepTheirNumbers)
 {
     // Tiles 2 and 5 hold only the key colour, tile 5 through an entry that repeats it.
-    ImageData source = TestPicture(288, 144, 8);
+    Image::ImageData source = TestPicture(288, 144, 8);
     const std::uint8_t key = source.Pixels[0];
     source.Palette[200] = source.Palette[key];
     for (int y = 0; y < 72; ++y)
@@ -143,9 +143,10 @@ TEST_F(Ripping, LeavesOutBlankTilesAndTheOthersKeepTheirNumbers)
 
 TEST_F(Ripping, RefusesSourcesItCannotCut)
 {
-    for (const ImageData& source : {TestPicture(288, 144, 24), TestPicture(100, 72, 8),
-                                    TestPicture(96, 70, 8), ImageData{}}) {
-        EXPECT_EQ(Ripper::RipRefusal(source).value_or(Refusal{}).What, Refusal::Kind::NotRippable);
+    for (const Image::ImageData& source : {TestPicture(288, 144, 24), TestPicture(100, 72, 8),
+                                           TestPicture(96, 70, 8), Image::ImageData{}}) {
+        EXPECT_EQ(Ripper::RipRefusal(source).value_or(Image::Refusal{}).What,
+                  Image::Refusal::Kind::NotRippable);
         EXPECT_EQ(RipTiles(source, "t.bmp", files, [](std::int16_t) {}).Refused,
                   Ripper::RipRefusal(source));
     }
@@ -154,19 +155,20 @@ TEST_F(Ripping, RefusesSourcesItCannotCut)
 
 TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
 {
-    const ImageData source = TestPicture(288, 144, 8);
+    const Image::ImageData source = TestPicture(288, 144, 8);
     files.Put("/maps/grass3.bmp", TestSupport::MakeBmp(source));
     const auto before = files.Bytes("/maps/grass3.bmp");
     // Tile 3 of "grass.bmp" would be the source's own file: nothing is written at all.
     EXPECT_EQ(RipTiles(
                   source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp")
-                  .Refused.value_or(Refusal{})
+                  .Refused.value_or(Image::Refusal{})
                   .What,
-              Refusal::Kind::NotToBeWritten);
+              Image::Refusal::Kind::NotToBeWritten);
     EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
     EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
-    EXPECT_EQ(RipTiles(source, "", files, [](std::int16_t) {}).Refused.value_or(Refusal{}).What,
-              Refusal::Kind::NotToBeWritten);
+    EXPECT_EQ(
+        RipTiles(source, "", files, [](std::int16_t) {}).Refused.value_or(Image::Refusal{}).What,
+        Image::Refusal::Kind::NotToBeWritten);
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "image/bmp_layout.h"
 #include "image/byte_order.h"
 
+namespace Image {
+
 void PrintTo(const ImageData& image, std::ostream* out)
 {
     unsigned sum = 0;
@@ -17,18 +19,20 @@ void PrintTo(const ImageData& image, std::ostream* out)
          << " pixel bytes (checksum " << sum << ")";
 }
 
+} // namespace Image
+
 namespace TestSupport {
 
-using namespace modFileBMP;
+using namespace Image;
 
 ImageData Twin24(const ImageData& picture)
 {
     ImageData twin = TestPicture(picture.Width, picture.Height, 24);
-    const auto strideIn = std::size_t(modFileBMP::RowStride(picture, 8));
-    const auto strideOut = std::size_t(modFileBMP::RowStride(twin, 24));
+    const auto strideIn = std::size_t(Image::RowStride(picture, 8));
+    const auto strideOut = std::size_t(Image::RowStride(twin, 24));
     for (std::size_t y = 0; y < std::size_t(picture.Height); ++y)
         for (std::size_t x = 0; x < std::size_t(picture.Width); ++x) {
-            const RGBQUAD& entry = picture.Palette[picture.Pixels[y * strideIn + x]];
+            const PaletteEntry& entry = picture.Palette[picture.Pixels[y * strideIn + x]];
             std::uint8_t* out = &twin.Pixels[y * strideOut + 3 * x];
             out[0] = entry.rgbBlue;
             out[1] = entry.rgbGreen;
@@ -68,7 +72,7 @@ ImageData TestPicture(int width, int height, int bitCount, int seed)
 
 std::vector<std::uint8_t> MakeBmp(const ImageData& picture, const BmpOptions& o)
 {
-    using namespace ByteOrder;
+    using namespace Image;
     const int bits = picture.BitCount;
     const std::uint32_t clrUsed = o.ClrUsed.value_or(bits == 8 ? 256 : 0);
     const std::size_t stride = RowStride(picture, bits);
@@ -120,7 +124,7 @@ std::string Describe(const TilesetShape& shape)
 ImageData TestTileset(const TilesetShape& shape, int seed)
 {
     ImageData tileset = TestPicture(96 * shape.Columns, 72 * shape.Rows, 8, seed);
-    for (RGBQUAD& entry : tileset.Palette)
+    for (PaletteEntry& entry : tileset.Palette)
         entry.rgbReserved = 0;
     if (shape.RepeatedColours)
         std::copy_n(tileset.Palette.begin(), 128, tileset.Palette.begin() + 128);
@@ -147,7 +151,7 @@ std::vector<TilesetShape> TilesetShapes()
 ImageData WithPaletteCut(ImageData picture, std::uint32_t entries)
 {
     for (std::size_t i = entries; i < picture.Palette.size(); ++i)
-        picture.Palette[i] = RGBQUAD{};
+        picture.Palette[i] = PaletteEntry{};
     return picture;
 }
 

@@ -10,19 +10,21 @@
 #include "image/image_data.h"
 
 // Readable failure output for records.
+namespace Image {
 void PrintTo(const ImageData& image, std::ostream* out);
+}
 
 namespace TestSupport {
 
 // A picture with distinct, position-dependent bytes and a palette of distinct entries, held as
 // the reader should produce it (top-down rows, padding 0).
-ImageData TestPicture(int width, int height, int bitCount, int seed = 1);
+Image::ImageData TestPicture(int width, int height, int bitCount, int seed = 1);
 
 // The same picture as the 8-bit `picture`, in 24 bits: each pixel its palette entry's colour.
-ImageData Twin24(const ImageData& picture);
+Image::ImageData Twin24(const Image::ImageData& picture);
 
 // `count` distinct 96 x 72 tiles of both depths (every third 24-bit), for grids.
-std::vector<ImageData> TestTiles(int count);
+std::vector<Image::ImageData> TestTiles(int count);
 
 // The shape of an 8-bit tileset in tiles, with what makes it hard to keep: a last column that
 // holds only the corner index, as a save fills empty cells, and a palette whose second half
@@ -37,7 +39,7 @@ struct TilesetShape
 std::string Describe(const TilesetShape& shape);
 
 // A tileset of that shape, as the program writes one.
-ImageData TestTileset(const TilesetShape& shape, int seed = 1);
+Image::ImageData TestTileset(const TilesetShape& shape, int seed = 1);
 
 // Every kind of tileset Open takes: 1 x 1, 3 x 1, 3 x 2, 3 x 3, 2 x 12 with a blank column and a
 // full 11 x 12, with and without repeated palette colours.
@@ -61,10 +63,10 @@ struct BmpOptions
 };
 
 // The bytes of a BMP file holding `picture`, laid out as `options` say.
-std::vector<std::uint8_t> MakeBmp(const ImageData& picture, const BmpOptions& options = {});
+std::vector<std::uint8_t> MakeBmp(const Image::ImageData& picture, const BmpOptions& options = {});
 
 // `picture` as read from a file whose palette holds only its first `entries` entries.
-ImageData WithPaletteCut(ImageData picture, std::uint32_t entries);
+Image::ImageData WithPaletteCut(Image::ImageData picture, std::uint32_t entries);
 
 // Named files of every kind the reader meets, good and bad, for tests and the fuzzer's seeds.
 std::vector<std::pair<std::string, std::vector<std::uint8_t>>> SampleFiles();

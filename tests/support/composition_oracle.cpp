@@ -14,11 +14,13 @@ namespace {
 // The grid composed onto `palette` (256 entries) by `nearest`, its cells without a tile filled
 // with `fill`.
 template<typename Nearest>
-ImageData ComposeOnto(const TileModule::AssemblerState& state, const std::vector<RGBQUAD>& palette,
-                      std::uint8_t fill, Nearest nearest)
+Image::ImageData ComposeOnto(const Assembler::AssemblerState& state,
+                             const std::vector<Image::PaletteEntry>& palette, std::uint8_t fill,
+                             Nearest nearest)
 {
-    using namespace TileModule;
-    ImageData image;
+    using namespace Image;
+    using namespace Assembler;
+    Image::ImageData image;
     const int columns = std::max<int>(state.LastColumn + 1, state.Columns);
     const int tileRows = columns > 1 || state.Columns > 0 ? state.Rows : state.RowsInLastColumn;
     image.Width = TileWidth * columns;
@@ -33,7 +35,7 @@ ImageData ComposeOnto(const TileModule::AssemblerState& state, const std::vector
                         image.Pixels.push_back(fill);
                         continue;
                     }
-                    const ImageData& tile = state.TileGrid[c].Tiles[r];
+                    const Image::ImageData& tile = state.TileGrid[c].Tiles[r];
                     const std::size_t p = tile.BitCount == 24 ? y * 288 + 3 * x : y * 96 + x;
                     const std::int32_t colour = PixelColour(tile, p);
                     // An opened tileset's tiles keep their indices on its own palette.
@@ -50,27 +52,27 @@ ImageData ComposeOnto(const TileModule::AssemblerState& state, const std::vector
 
 } // namespace
 
-ImageData ComposeExhaustively(const TileModule::AssemblerState& state)
+Image::ImageData ComposeExhaustively(const Assembler::AssemblerState& state)
 {
-    const TileModule::TilesetPalette tileset =
-        TileModule::PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    const Assembler::TilesetPalette tileset =
+        Assembler::PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
     return ComposeOnto(state, tileset.Palette, tileset.FillIndex, [&](std::int32_t colour) {
-        return std::uint8_t(TileModule::NearestPaletteIndex(colour, tileset.Palette));
+        return std::uint8_t(Assembler::NearestPaletteIndex(colour, tileset.Palette));
     });
 }
 
-ImageData ComposeOntoColoursExhaustively(const TileModule::AssemblerState& state,
-                                         const std::vector<RGBQUAD>& colours)
+Image::ImageData ComposeOntoColoursExhaustively(const Assembler::AssemblerState& state,
+                                                const std::vector<Image::PaletteEntry>& colours)
 {
     // The user's colours, the rest of the 256 entries the first again; the nearest entry by
     // the difference of colour values, searched in index order, the first of equals kept.
-    std::vector<RGBQUAD> palette = colours;
-    palette.resize(PaletteEntries, colours.front());
+    std::vector<Image::PaletteEntry> palette = colours;
+    palette.resize(Image::PaletteEntries, colours.front());
     const auto nearest = [&palette](std::int32_t colour) {
         int best = 0;
         std::int64_t bestDistance = -1;
-        for (int k = 0; k < PaletteEntries; ++k) {
-            const RGBQUAD& e = palette[std::size_t(k)];
+        for (int k = 0; k < Image::PaletteEntries; ++k) {
+            const Image::PaletteEntry& e = palette[std::size_t(k)];
             const std::int64_t value = e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
             const std::int64_t distance = value > colour ? value - colour : colour - value;
             if (bestDistance < 0 || distance < bestDistance) {
@@ -83,9 +85,9 @@ ImageData ComposeOntoColoursExhaustively(const TileModule::AssemblerState& state
     return ComposeOnto(state, palette, nearest(state.KeyColour), nearest);
 }
 
-TileModule::AssemblerState GridOf(const std::vector<ImageData>& tiles)
+Assembler::AssemblerState GridOf(const std::vector<Image::ImageData>& tiles)
 {
-    TileModule::TilesetDocument document;
+    Assembler::TilesetDocument document;
     document.AddAll(tiles);
     return document.Grid();
 }

@@ -15,7 +15,7 @@ namespace TestSupport {
 
 struct ReadBack
 {
-    std::vector<RGBQUAD> Colours;
+    std::vector<Image::PaletteEntry> Colours;
     int Key = -1; // the entry named or marked as the key colour
 };
 
@@ -43,9 +43,9 @@ inline ReadBack ParseGimp(const std::string& text)
         }
         if (parts[4] == "key")
             back.Key = int(back.Colours.size());
-        back.Colours.push_back(RGBQUAD{std::uint8_t(std::stoi(parts[3])),
-                                       std::uint8_t(std::stoi(parts[2])),
-                                       std::uint8_t(std::stoi(parts[1])), 0});
+        back.Colours.push_back(Image::PaletteEntry{std::uint8_t(std::stoi(parts[3])),
+                                                   std::uint8_t(std::stoi(parts[2])),
+                                                   std::uint8_t(std::stoi(parts[1])), 0});
     }
     return back;
 }
@@ -75,9 +75,9 @@ inline ReadBack ParseJasc(const std::string& text)
             ADD_FAILURE() << "not a colour line: '" << lines[i] << "'";
             continue;
         }
-        back.Colours.push_back(RGBQUAD{std::uint8_t(std::stoi(parts[3])),
-                                       std::uint8_t(std::stoi(parts[2])),
-                                       std::uint8_t(std::stoi(parts[1])), 0});
+        back.Colours.push_back(Image::PaletteEntry{std::uint8_t(std::stoi(parts[3])),
+                                                   std::uint8_t(std::stoi(parts[2])),
+                                                   std::uint8_t(std::stoi(parts[1])), 0});
     }
     return back;
 }
@@ -93,7 +93,8 @@ inline ReadBack ParseAdobe(const std::vector<std::uint8_t>& bytes)
     }
     const int count = bytes[768] << 8 | bytes[769];
     for (int i = 0; i < count && i < 256; ++i)
-        back.Colours.push_back(RGBQUAD{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
+        back.Colours.push_back(
+            Image::PaletteEntry{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
     const int transparent = bytes[770] << 8 | bytes[771];
     back.Key = transparent == 0xFFFF ? -1 : transparent;
     return back;

@@ -171,11 +171,11 @@ std::vector<std::uint8_t> Deflated(const std::vector<std::uint8_t>& bytes)
 
 Twins Coloured(PngPicture png, const PixelOf& pixel, const PixelOf& expected)
 {
-    ImageData bmp;
+    Image::ImageData bmp;
     bmp.Width = std::int32_t(png.Width);
     bmp.Height = std::int32_t(png.Height);
     bmp.BitCount = 24;
-    const std::size_t stride = modFileBMP::RowStride(bmp, 24);
+    const std::size_t stride = Image::RowStride(bmp, 24);
     bmp.Pixels.assign(stride * png.Height, 0);
     const int channels = ChannelsOf(png.ColourType);
     // 16-bit colour samples have a low byte unlike their high one, which alone counts.
@@ -212,14 +212,14 @@ Twins Indexed(int depth, std::uint32_t width, std::uint32_t height, bool interla
               const std::function<std::uint8_t(std::uint32_t, std::uint32_t)>& index)
 {
     PngPicture png{width, height, 3, depth, interlaced, palette, {}, {}};
-    ImageData bmp;
+    Image::ImageData bmp;
     bmp.Width = std::int32_t(width);
     bmp.Height = std::int32_t(height);
     bmp.BitCount = 8;
-    bmp.Palette.assign(PaletteEntries, RGBQUAD{});
+    bmp.Palette.assign(Image::PaletteEntries, Image::PaletteEntry{});
     for (std::size_t i = 0; i < palette.size(); ++i)
-        bmp.Palette[i] = RGBQUAD{palette[i][2], palette[i][1], palette[i][0], 0};
-    const std::size_t stride = modFileBMP::RowStride(bmp, 8);
+        bmp.Palette[i] = Image::PaletteEntry{palette[i][2], palette[i][1], palette[i][0], 0};
+    const std::size_t stride = Image::RowStride(bmp, 8);
     bmp.Pixels.assign(stride * height, 0);
     for (std::uint32_t y = 0; y < height; ++y)
         for (std::uint32_t x = 0; x < width; ++x) {
@@ -264,13 +264,15 @@ std::vector<PngSample> PngSamples()
     std::vector<Rgba> clearZero = Palette(16);
     clearZero[0][3] = 0;
     const std::pair<const char*, Twins> kinds[] = {
-        {"indexed-8.png", Indexed(8, TileWidth, TileHeight, false, Palette(256), index)},
-        {"indexed-4.png", Indexed(4, TileWidth, TileHeight, false, Palette(16), sixteen)},
-        {"indexed-1-interlaced.png", Indexed(1, TileWidth, TileHeight, true, Palette(2),
-                                             [](std::uint32_t x, std::uint32_t y) {
-                                                 return std::uint8_t((x / 8 + y / 8) % 2);
-                                             })},
-        {"indexed-4-holes.png", Indexed(4, TileWidth, TileHeight, false, clearZero,
+        {"indexed-8.png",
+         Indexed(8, Image::TileWidth, Image::TileHeight, false, Palette(256), index)},
+        {"indexed-4.png",
+         Indexed(4, Image::TileWidth, Image::TileHeight, false, Palette(16), sixteen)},
+        {"indexed-1-interlaced.png",
+         Indexed(
+             1, Image::TileWidth, Image::TileHeight, true, Palette(2),
+             [](std::uint32_t x, std::uint32_t y) { return std::uint8_t((x / 8 + y / 8) % 2); })},
+        {"indexed-4-holes.png", Indexed(4, Image::TileWidth, Image::TileHeight, false, clearZero,
                                         [&](std::uint32_t x, std::uint32_t y) {
                                             return std::uint8_t((sixteen(x, y) + 1) % 16);
                                         })},
@@ -284,7 +286,7 @@ std::vector<PngSample> PngSamples()
     for (const auto& [name, twins] : kinds)
         samples.push_back({name, EncodePng(twins.Png), twins.Bmp});
     // The 4-bit tile with transparent entry 0: its holes take the top-left pixel's entry.
-    ImageData& holed = samples[3].Twin;
+    Image::ImageData& holed = samples[3].Twin;
     for (auto& pixel : holed.Pixels)
         if (pixel == 0)
             pixel = holed.Pixels[0];
@@ -486,7 +488,7 @@ std::vector<FaultyPng> FaultyPngs()
     for (const auto& [name, file] : {std::pair{"8388608 x 2, 16 bits", wide(8'388'608, 2, 6, 16)},
                                      std::pair{"16777216 x 1", wide(16'777'216, 1, 6, 8)}})
         faulty.push_back(
-            {name, file, "needs more room to decode", Refusal::Kind::UnsupportedFormat});
+            {name, file, "needs more room to decode", Image::Refusal::Kind::UnsupportedFormat});
     return faulty;
 }
 

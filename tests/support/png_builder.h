@@ -16,8 +16,8 @@ namespace TestSupport {
 // the top. Samples are at most 2^BitDepth - 1.
 struct PngPicture
 {
-    std::uint32_t Width = TileWidth;
-    std::uint32_t Height = TileHeight;
+    std::uint32_t Width = Image::TileWidth;
+    std::uint32_t Height = Image::TileHeight;
     int ColourType = 2; // 0 grey, 2 true colour, 3 indexed, 4 grey + alpha, 6 true colour + alpha
     int BitDepth = 8;
     bool Interlaced = false;
@@ -61,7 +61,7 @@ using PixelOf = std::function<Rgba(std::uint32_t x, std::uint32_t y)>;
 struct Twins
 {
     PngPicture Png;
-    ImageData Bmp;
+    Image::ImageData Bmp;
 };
 
 // A grey or colour picture (the kind `png` says) whose pixel (x, y) is `pixel(x, y)` in the
@@ -86,7 +86,7 @@ struct PngSample
 {
     std::string Name; // "indexed-4.png", ...
     std::vector<std::uint8_t> File;
-    ImageData Twin;
+    Image::ImageData Twin;
 };
 std::vector<PngSample> PngSamples();
 
@@ -97,7 +97,7 @@ struct FaultyPng
     std::string Name;
     std::vector<std::uint8_t> File;
     std::string Says;
-    Refusal::Kind What = Refusal::Kind::Damaged;
+    Image::Refusal::Kind What = Image::Refusal::Kind::Damaged;
 };
 std::vector<FaultyPng> FaultyPngs();
 

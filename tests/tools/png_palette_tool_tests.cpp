@@ -22,10 +22,10 @@ using TestSupport::TestPicture;
 using TestSupport::ToolCommand;
 
 // The bytes the program's writer makes of `picture`.
-std::vector<std::uint8_t> BmpBytes(const ImageData& picture, Platform::FileSystem& files,
+std::vector<std::uint8_t> BmpBytes(const Image::ImageData& picture, Platform::FileSystem& files,
                                    const std::string& scratch)
 {
-    modFileBMP::WriteBitmap(scratch, picture, files);
+    Image::WriteBitmap(scratch, picture, files);
     return Bytes(scratch);
 }
 
@@ -57,7 +57,7 @@ TEST_F(ToolCommand, ConvertToAPngNameWritesAPng)
             dir / ("again " + sample.Name.substr(0, sample.Name.size() - 4) + ".PNG");
         ASSERT_EQ(Run({"convert", in, out}), Tool::Success) << sample.Name << err.str();
         const std::vector<std::uint8_t> bytes = Bytes(out);
-        EXPECT_TRUE(modFilePNG::HasPngSignature(bytes.data(), bytes.size())) << sample.Name;
+        EXPECT_TRUE(Image::HasPngSignature(bytes.data(), bytes.size())) << sample.Name;
         ASSERT_EQ(Run({"convert", out, dir / "back.bmp"}), Tool::Success) << err.str();
         EXPECT_EQ(Bytes(dir / "back.bmp"), BmpBytes(sample.Twin, files, dir / "twin.bmp"))
             << sample.Name;
@@ -101,19 +101,19 @@ TEST_F(ToolCommand, PngTilesAssembleAsTheirBmpTwins)
 
 TEST_F(ToolCommand, PaletteWritesTheTilesetsColoursAndMarksTheKey)
 {
-    ImageData tileset = TestPicture(288, 144, 8, 4);
+    Image::ImageData tileset = TestPicture(288, 144, 8, 4);
     tileset.Pixels[0] = 17; // the key colour's entry
-    for (RGBQUAD& entry : tileset.Palette)
+    for (Image::PaletteEntry& entry : tileset.Palette)
         entry.rgbReserved = 0; // no palette file holds it
     const std::string bmp = Put("Grün set.bmp", MakeBmp(tileset));
     const std::string png = Put("tile.png", PngSamples()[1].File);
-    const std::vector<RGBQUAD> pngPalette = PngSamples()[1].Twin.Palette;
+    const std::vector<Image::PaletteEntry> pngPalette = PngSamples()[1].Twin.Palette;
     const int pngKey = PngSamples()[1].Twin.Pixels[0];
     const struct
     {
         std::string in;
         const char* out;
-        const std::vector<RGBQUAD>& colours;
+        const std::vector<Image::PaletteEntry>& colours;
         int key;
     } cases[] = {
         {bmp, "set.gpl", tileset.Palette, 17}, {bmp, "set.PAL", tileset.Palette, -1},

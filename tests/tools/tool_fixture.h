@@ -33,11 +33,11 @@ protected:
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return dir / name;
     }
-    ImageData Read(const std::string& path)
+    Image::ImageData Read(const std::string& path)
     {
         Fakes::ScriptedUserInterface ui;
-        ImageData image;
-        modFileBMP::ReadBitmap(path, image, files, Platform::RunStraight);
+        Image::ImageData image;
+        Image::ReadBitmap(path, image, files, Platform::RunStraight);
         EXPECT_TRUE(ui.Shown.empty());
         return image;
     }

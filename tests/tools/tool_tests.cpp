@@ -54,7 +54,7 @@ TEST_F(ToolCommand, ProbeSaysSizeDepthAndTabs)
 TEST_F(ToolCommand, ConvertWritesThePictureInTheProgramsLayout)
 {
     for (int bits : {8, 24}) {
-        const ImageData picture = TestPicture(97, 5, bits);
+        const Image::ImageData picture = TestPicture(97, 5, bits);
         const auto in = Put(
             "in.bmp", MakeBmp(picture, {.InfoSize = 124, .TopDown = true, .SizeImageZero = true}));
         const std::string outName = dir / "out.bmp";
@@ -81,11 +81,11 @@ TEST_F(ToolCommand, ConvertFailsWithOneLineOnBadInput)
 
 TEST_F(ToolCommand, RipWritesNumberedTilesInColumnOrder)
 {
-    const ImageData source = TestPicture(288, 144, 8);
+    const Image::ImageData source = TestPicture(288, 144, 8);
     const auto set = Put("set.bmp", MakeBmp(source));
     ASSERT_EQ(Run({"rip", set, dir / "t.bmp"}), Tool::Success) << err.str();
     for (int n = 1; n <= 6; ++n) {
-        const ImageData tile = Read(dir / ("t" + std::to_string(n) + ".bmp"));
+        const Image::ImageData tile = Read(dir / ("t" + std::to_string(n) + ".bmp"));
         const int column = (n - 1) / 2, row = (n - 1) % 2;
         EXPECT_EQ(tile.Palette, source.Palette);
         for (int y = 0; y < 72; ++y)
@@ -110,7 +110,7 @@ TEST_F(ToolCommand, RipNumbersTheFileNameAndNoFolder)
 TEST_F(ToolCommand, RipPadsTheNumbersAndLeavesOutBlankTiles)
 {
     // Three tiles down one column, the second only the key colour.
-    ImageData picture = TestPicture(96, 216, 8);
+    Image::ImageData picture = TestPicture(96, 216, 8);
     std::fill_n(picture.Pixels.begin() + 96 * 72, 96 * 72, picture.Pixels[0]);
     const auto set = Put("set.bmp", MakeBmp(picture));
     ASSERT_EQ(Run({"rip", "--digits", "3", "--skip-blank", set, dir / "grass.bmp"}), Tool::Success)
@@ -128,7 +128,7 @@ TEST_F(ToolCommand, AssembleTakesARipsTilesBackInNumberOrder)
 {
     // 132 tiles ripped and assembled again by their names: the same file, padded or not. Each
     // tile's corner has the key colour, as in a tileset of the game.
-    ImageData tileset = TestSupport::TestTileset({11, 12});
+    Image::ImageData tileset = TestSupport::TestTileset({11, 12});
     for (int c = 0; c < 11; ++c)
         for (int r = 0; r < 12; ++r)
             tileset.Pixels[std::size_t(r) * 72 * 1056 + std::size_t(c) * 96] = tileset.Pixels[0];
@@ -183,7 +183,7 @@ TEST_F(ToolCommand, RipRefusesWhatCannotBeCut)
 TEST_F(ToolCommand, AssembleWritesTheTilesetTheAssemblerWould)
 {
     std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
-    std::vector<ImageData> tiles;
+    std::vector<Image::ImageData> tiles;
     for (int n = 0; n < 13; ++n) {
         tiles.push_back(TestPicture(96, 72, n % 4 == 3 ? 24 : 8, n + 3)); // corner index 3
         args.push_back(Put("t" + std::to_string(n) + ".bmp", MakeBmp(tiles.back())));
@@ -195,8 +195,8 @@ TEST_F(ToolCommand, AssembleWritesTheTilesetTheAssemblerWould)
     EXPECT_EQ(file[28], 8);
     // The file's rows are the composition, bottom row first; the empty cells of column 1 (rows
     // 1 to 11, the first 792 rows of the file) hold the first tile's top-left index.
-    ImageData expected = TestSupport::ComposeExhaustively(TestSupport::GridOf(tiles));
-    modImageEffects::FlipVertical(expected);
+    Image::ImageData expected = TestSupport::ComposeExhaustively(TestSupport::GridOf(tiles));
+    Image::FlipVertical(expected);
     EXPECT_TRUE(std::equal(expected.Pixels.begin(), expected.Pixels.end(), file.begin() + 1078));
     for (int y = 0; y < 792; ++y)
         ASSERT_EQ(file[1078 + y * 192 + 100], 3) << y;
@@ -238,14 +238,14 @@ TEST_F(ToolCommand, ImageOperationsReadAndWriteBitmaps)
         args.push_back(in);
         args.push_back(dir / "out.bmp");
         ASSERT_EQ(Run(args), Tool::Success) << c.command[0] << ": " << err.str();
-        const ImageData out = Read(dir / "out.bmp");
+        const Image::ImageData out = Read(dir / "out.bmp");
         EXPECT_EQ(out.Width, c.width) << c.command[0];
         EXPECT_EQ(out.Height, c.height) << c.command[0];
     }
     // The rotated file holds the turned picture the right way up: its top-left pixel is the
     // source's bottom-left one.
-    const ImageData source = Read(in);
-    const ImageData turned = Read(dir / "out.bmp"); // the last, anticlockwise: top-right
+    const Image::ImageData source = Read(in);
+    const Image::ImageData turned = Read(dir / "out.bmp"); // the last, anticlockwise: top-right
     EXPECT_TRUE(std::equal(&turned.Pixels[0], &turned.Pixels[3], &source.Pixels[95 * 3]));
 
     EXPECT_EQ(Run({"rotate", "left", in, dir / "out.bmp"}), Tool::UsageError);
@@ -384,7 +384,7 @@ TEST_F(ToolCommand, LostStandardOutputIsAFailure)
 
 TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
 {
-    const ImageData tile = TestPicture(96, 72, 8);
+    const Image::ImageData tile = TestPicture(96, 72, 8);
     const struct
     {
         const char* name;
@@ -511,18 +511,19 @@ TEST_F(ToolCommand, ReportNamesTheTilesTheirColoursAndTheDuplicates)
 {
     // Tile 1, a blank tile, tile 1 mirrored, tile 1 flipped, tile 1 again, another tile.
     // Its four corners of one colour, so that turned it keeps the key colour top-left.
-    ImageData tile = TestPicture(96, 72, 24, 4);
+    Image::ImageData tile = TestPicture(96, 72, 24, 4);
     for (const std::size_t corner : {95, 71 * 96, 71 * 96 + 95})
         std::copy_n(tile.Pixels.begin(), 3, tile.Pixels.begin() + std::ptrdiff_t(corner * 3));
-    ImageData blank = tile;
+    Image::ImageData blank = tile;
     for (std::size_t p = 0; p < blank.Pixels.size(); p += 3)
         std::copy_n(tile.Pixels.begin(), 3, blank.Pixels.begin() + std::ptrdiff_t(p));
-    ImageData mirrored = tile, flipped = tile;
-    modImageEffects::MirrorImage(mirrored);
-    modImageEffects::FlipVertical(flipped);
+    Image::ImageData mirrored = tile, flipped = tile;
+    Image::MirrorImage(mirrored);
+    Image::FlipVertical(flipped);
     std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
     int n = 0;
-    for (const ImageData& t : {tile, blank, mirrored, flipped, tile, TestPicture(96, 72, 24, 9)})
+    for (const Image::ImageData& t :
+         {tile, blank, mirrored, flipped, tile, TestPicture(96, 72, 24, 9)})
         args.push_back(Put("t" + std::to_string(++n) + ".bmp", MakeBmp(t)));
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
     ASSERT_EQ(Run({"report", dir / "set.bmp"}), Tool::Success) << err.str();
@@ -545,9 +546,9 @@ TEST_F(ToolCommand, ReportNamesTheTilesTheirColoursAndTheDuplicates)
 
 TEST_F(ToolCommand, DiffExitsWithWhetherTwoTilesetsHoldTheSameTiles)
 {
-    const ImageData set = TestSupport::TestTileset({2, 3, false, false});
+    const Image::ImageData set = TestSupport::TestTileset({2, 3, false, false});
     const auto a = Put("a.bmp", MakeBmp(set));
-    ImageData twin = TestSupport::Twin24(set);
+    Image::ImageData twin = TestSupport::Twin24(set);
     // Tile 4 is column 1, row 0: one pixel 12 levels off in green.
     std::uint8_t& green = twin.Pixels[(5 * 192 + 96 + 7) * 3 + 1];
     green = std::uint8_t(green >= 12 ? green - 12 : green + 12);
@@ -571,24 +572,24 @@ TEST_F(ToolCommand, DiffExitsWithWhetherTwoTilesetsHoldTheSameTiles)
 TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
 {
     std::vector<std::string> args = {"assemble", "-o", dir / "set.bmp"};
-    std::vector<ImageData> tiles;
+    std::vector<Image::ImageData> tiles;
     for (int n = 0; n < 5; ++n) {
         tiles.push_back(TestPicture(96, 72, n % 2 == 0 ? 24 : 8, n + 3));
         args.push_back(Put("t" + std::to_string(n) + ".bmp", MakeBmp(tiles.back())));
     }
     // A palette of 16 colours: the rest of the 256 repeat the first.
     std::string gpl = "GIMP Palette\nName: other\n#\n";
-    std::vector<RGBQUAD> colours;
+    std::vector<Image::PaletteEntry> colours;
     for (int i = 0; i < 16; ++i) {
-        colours.push_back(
-            RGBQUAD{std::uint8_t(i * 16), std::uint8_t(255 - i * 16), std::uint8_t(i * 5), 0});
+        colours.push_back(Image::PaletteEntry{std::uint8_t(i * 16), std::uint8_t(255 - i * 16),
+                                              std::uint8_t(i * 5), 0});
         gpl += std::to_string(i * 5) + " " + std::to_string(255 - i * 16) + " " +
                std::to_string(i * 16) + "\tc" + std::to_string(i) + "\n";
     }
     const auto palette = Put("other.gpl", {gpl.begin(), gpl.end()});
     args.insert(args.end(), {"--palette", palette});
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
-    const ImageData written = Read(dir / "set.bmp");
+    const Image::ImageData written = Read(dir / "set.bmp");
     EXPECT_EQ(written,
               TestSupport::ComposeOntoColoursExhaustively(TestSupport::GridOf(tiles), colours));
 
@@ -599,11 +600,11 @@ TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
     EXPECT_EQ(Read(dir / "set2.bmp").Palette, TestPicture(10, 10, 8, 7).Palette);
     // A picture whose file holds 16 entries gives those 16, not 240 blacks besides.
-    const ImageData sixteen = TestPicture(10, 10, 8, 8);
+    const Image::ImageData sixteen = TestPicture(10, 10, 8, 8);
     args.back() = Put("p16.bmp", MakeBmp(sixteen, {.ClrUsed = 16}));
     args[2] = dir / "set3.bmp";
     ASSERT_EQ(Run(args), Tool::Success) << err.str();
-    const ImageData onSixteen = Read(dir / "set3.bmp");
+    const Image::ImageData onSixteen = Read(dir / "set3.bmp");
     EXPECT_TRUE(std::equal(onSixteen.Palette.begin(), onSixteen.Palette.begin() + 16,
                            sixteen.Palette.begin()));
     EXPECT_EQ(onSixteen.Palette[16], sixteen.Palette[0]);

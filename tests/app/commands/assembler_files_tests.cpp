@@ -10,7 +10,11 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
+
+using namespace Commands;
 using Fakes::FaultyFileSystem;
 using Platform::Answer;
 using TestSupport::MakeBmp;

@@ -8,7 +8,7 @@ namespace {
 using Fakes::ShownMessage;
 using Platform::Buttons;
 using Platform::Icon;
-using Kind = Refusal::Kind;
+using Kind = Image::Refusal::Kind;
 
 // Every kind of refusal has its one box: a file the reader refused names the file and the
 // reader's reason under the title "Error", the reader's own words first for a kind of file it
@@ -17,7 +17,7 @@ TEST(RefusalBox, EachKindHasItsOneBox)
 {
     const struct
     {
-        Refusal refusal;
+        Image::Refusal refusal;
         ShownMessage box;
     } cases[] = {
         {{Kind::UnsupportedFormat, "compressed pixel data (RLE8)"},
@@ -49,7 +49,7 @@ TEST(RefusalBox, EachKindHasItsOneBox)
     };
     for (const auto& c : cases) {
         Fakes::ScriptedUserInterface ui;
-        ShowRefusal(c.refusal, ui, "/m/a.bmp");
+        Commands::ShowRefusal(c.refusal, ui, "/m/a.bmp");
         EXPECT_EQ(ui.Shown, std::vector<ShownMessage>{c.box});
     }
 }

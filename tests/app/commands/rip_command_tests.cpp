@@ -10,10 +10,10 @@
 
 namespace {
 
+using Commands::RipTileset;
 using Fakes::ShownMessage;
 using Platform::Buttons;
 using Platform::Icon;
-using Ripper::RipTileset;
 using TestSupport::TestPicture;
 
 const std::string kAskText = "Please select the folder where you would like your tiles stored and "
@@ -44,7 +44,7 @@ TEST_F(RipCommand, TheCommandAsksForANameShowsProgressAndReports)
 
 TEST_F(RipCommand, NothingHappensWithoutASourceOrAName)
 {
-    RipTileset(ImageData{}, "", "C:\\maps", files, ui, bar);
+    RipTileset(Image::ImageData{}, "", "C:\\maps", files, ui, bar);
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_TRUE(ui.SaveDialogFolders.empty());
 
@@ -79,7 +79,7 @@ TEST_F(RipCommand, ASourceThatIsNoLongerATilesetIsRefusedWithAMessage)
 
 TEST_F(RipCommand, NeverWritesOverTheTilesetItRips)
 {
-    const ImageData source = TestPicture(288, 144, 8);
+    const Image::ImageData source = TestPicture(288, 144, 8);
     files.Put("/maps/grass3.bmp", TestSupport::MakeBmp(source));
     const auto before = files.Bytes("/maps/grass3.bmp");
     ui.SaveNames = {"/maps/grass.bmp"};

@@ -12,7 +12,11 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
+
+using namespace Commands;
 using Fakes::FaultyFileSystem;
 using Platform::Answer;
 
@@ -76,7 +80,7 @@ TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
                                                     Platform::Buttons::Ok, Platform::Icon::None}));
     // The file holds the composed tileset.
     ImageData written;
-    modFileBMP::ReadBitmap("C:\\maps\\set.bmp", written, memory, Platform::RunStraight);
+    Image::ReadBitmap("C:\\maps\\set.bmp", written, memory, Platform::RunStraight);
     EXPECT_EQ(written, TestSupport::ComposeExhaustively(state));
 }
 

@@ -8,7 +8,11 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
+
+using namespace Commands;
 using TestSupport::TestPicture;
 
 // The status lines count in the right number, and a rip source's place in tiles is its own.

@@ -12,15 +12,15 @@ using Platform::Registry;
 
 TEST(StartUpRules, VersionTextsAndThePictureThresholds)
 {
-    EXPECT_EQ(StartUp::SplashVersionText(0, 2, 1), "Version: 0.2.1");
-    EXPECT_EQ(StartUp::AboutVersionText(0, 2, 1), "Version 0.2.1");
-    EXPECT_EQ(StartUp::SplashVersionText(1, 10, 3), "Version: 1.10.3");
-    EXPECT_EQ(StartUp::AboutVersionText(1, 10, 3), "Version 1.10.3");
+    EXPECT_EQ(Commands::SplashVersionText(0, 2, 1), "Version: 0.2.1");
+    EXPECT_EQ(Commands::AboutVersionText(0, 2, 1), "Version 0.2.1");
+    EXPECT_EQ(Commands::SplashVersionText(1, 10, 3), "Version: 1.10.3");
+    EXPECT_EQ(Commands::AboutVersionText(1, 10, 3), "Version 1.10.3");
     const std::pair<float, std::string> draws[] = {
         {0.0f, "\\zombie.gif"},   {0.0999f, "\\zombie.gif"}, {0.1f, "\\morvane2.jpg"},
         {0.2f, "\\morvane2.jpg"}, {0.2001f, "\\book.gif"},   {0.95f, "\\book.gif"}};
     for (const auto& [drawn, picture] : draws)
-        EXPECT_EQ(StartUp::SplashPictureName(drawn), picture) << drawn;
+        EXPECT_EQ(Commands::SplashPictureName(drawn), picture) << drawn;
 }
 
 // A registry held in a table; it notes every key it is asked to open.
@@ -121,7 +121,7 @@ TEST(StartSysInfo, StartsWhatTheRegistryNamesOrSaysItIsUnavailable)
         Starter starter;
         starter.Works = c.startWorks;
         Fakes::ScriptedUserInterface ui;
-        StartUp::StartSysInfo(registry, starter, files, ui);
+        Commands::StartSysInfo(registry, starter, files, ui);
         EXPECT_EQ(starter.Started, c.started) << c.name;
         EXPECT_EQ(ui.Shown.size(), c.unavailable ? 1u : 0u) << c.name;
         if (c.unavailable) {

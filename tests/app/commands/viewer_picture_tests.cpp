@@ -4,21 +4,21 @@
 
 namespace {
 
-using TileModule::FitViewerImage;
-using TileModule::ViewerPlace;
-using TileModule::ViewerRefusal;
+using Commands::FitViewerImage;
+using Commands::ViewerPlace;
+using Commands::ViewerRefusal;
 
 // The Viewer reads what it holds and refuses by its header what is larger; a header that says
 // nothing is left to the reader.
 TEST(ViewerRefusal, RefusesByTheHeaderAPictureLargerThanTheViewerHolds)
 {
-    using TileModule::BitmapHeaderInfo;
+    using Image::BitmapHeaderInfo;
     EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{16384, 16384, 8})); // 256 MB exactly
     EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{9457, -9457, 24})); // top-down, just under
     EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{}));
     const auto refused = ViewerRefusal(BitmapHeaderInfo{32736, -32760, 8});
     ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->What, Refusal::Kind::UnsupportedFormat);
+    EXPECT_EQ(refused->What, Image::Refusal::Kind::UnsupportedFormat);
     EXPECT_EQ(refused->Reason,
               "a picture of 32736 x 32760 (1022 MB) is larger than the 256 MB the Viewer shows");
     EXPECT_TRUE(ViewerRefusal(BitmapHeaderInfo{16384, 16385, 8}));

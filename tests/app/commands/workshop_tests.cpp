@@ -12,7 +12,11 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
+
+using namespace Commands;
 using TestSupport::TestPicture;
 using What = WorkshopNotice::What;
 
@@ -46,7 +50,7 @@ TEST(MenuTable, EveryRowIsWholeAndNoKeyServesTwoEntriesOfOneTab)
     for (const MenuEntry& row : MenuEntries())
         EXPECT_TRUE(names.insert(row.Name).second) << row.Name;
     std::set<CommandId> ids;
-    for (const WorkshopCommand& command : Workshop::Commands()) {
+    for (const WorkshopCommand& command : Workshop::Table()) {
         SCOPED_TRACE(command.Name);
         EXPECT_TRUE(ids.insert(command.Id).second);
         const MenuEntry& row = EntryNamed(command.Name);
@@ -135,7 +139,7 @@ TEST_F(WorkshopTest, EachSelectionCommandIsOnExactlyWhereItCanAct)
         {"the only tile", 1, 0, true, {Remove, Replace, Insert, Duplicate}},
         {"an empty preview", 3, 1, false, {Remove, MoveEarlier, MoveLater, Duplicate}},
         {"a full grid",
-         TileModule::GridColumns * 12,
+         Assembler::GridColumns * 12,
          131,
          true,
          {Remove, Replace, MoveEarlier, Insert, Duplicate}},
@@ -176,7 +180,7 @@ TEST_F(WorkshopTest, TheSelectionEnablesItsCommandsAndTheHistoryUndoAndRedo)
 {
     const auto enabled = [this] {
         std::vector<CommandId> on;
-        for (const WorkshopCommand& row : Workshop::Commands())
+        for (const WorkshopCommand& row : Workshop::Table())
             if (workshop.Enabled(row.Id))
                 on.push_back(row.Id);
         return on;
@@ -188,7 +192,7 @@ TEST_F(WorkshopTest, TheSelectionEnablesItsCommandsAndTheHistoryUndoAndRedo)
     workshop.LoadCurrentTile(TestPicture(96, 72, 8, 40), "t.bmp");
     workshop.Select(1);
     // All but Redo, and going back to the first tile's palette, which is in use.
-    EXPECT_EQ(enabled().size(), Workshop::Commands().size() - 2);
+    EXPECT_EQ(enabled().size(), Workshop::Table().size() - 2);
     EXPECT_EQ(workshop.MenuText(CommandId::Undo), "&Undo Add Tiles");
     EXPECT_EQ(workshop.MenuText(CommandId::Redo), "&Redo");
     // A command that is off does nothing and tells nothing.
@@ -287,7 +291,7 @@ TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIs
 {
     Fill(4);
     const ImageData firstTiles = workshop.SavedColours();
-    std::vector<RGBQUAD> colours = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}};
+    std::vector<PaletteEntry> colours = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}};
     EXPECT_TRUE(workshop.Checked(CommandId::UseFirstTilesPalette));
     EXPECT_EQ(workshop.Run(CommandId::UsePalette).Opens, CommandResult::Window::PaletteFile);
     workshop.UsePalette(colours, "three.gpl");
@@ -299,7 +303,7 @@ TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIs
     // Every pixel on one of the three colours, the rest of the 256 entries the first again.
     const ImageData& saved = workshop.SavedColours();
     ASSERT_EQ(saved.Palette.size(), 256u);
-    EXPECT_EQ(std::vector<RGBQUAD>(saved.Palette.begin(), saved.Palette.begin() + 3), colours);
+    EXPECT_EQ(std::vector<PaletteEntry>(saved.Palette.begin(), saved.Palette.begin() + 3), colours);
     EXPECT_EQ(saved.Palette[255], colours[0]);
     EXPECT_TRUE(std::all_of(saved.Pixels.begin(), saved.Pixels.end(),
                             [](std::uint8_t index) { return index < 3; }));

@@ -7,7 +7,11 @@
 
 namespace {
 
-using namespace TileModule;
+using namespace Image;
+
+using namespace Assembler;
+
+using namespace Commands;
 
 // Where adding tile after tile leaves the bars and the view: each add sets the maxima, puts the
 // offsets on the last tile, then sets the vertical and the horizontal value, a bar's rule
