@@ -2,7 +2,7 @@
 
 #include <QActionGroup>
 
-#include "app/commands/refusal_box.h"
+#include "app/commands/failure_box.h"
 #include "app/commands/save_command.h"
 #include "app/commands/sentences.h"
 #include "app/menu_bar.h"
@@ -164,9 +164,12 @@ void AssemblerPage::FrameResized(QSize extra)
 
 void AssemblerPage::RunCommand(Commands::CommandId id)
 {
-    const Commands::CommandResult result = workshop_.Run(id);
-    if (result.Refused)
-        Commands::ShowRefusal(*result.Refused, context_.Ui);
+    const Platform::Result<Commands::CommandResult> ran = workshop_.Run(id);
+    if (!ran) {
+        Commands::ShowFailure(ran.Error(), context_.Ui);
+        return;
+    }
+    const Commands::CommandResult& result = ran.Value();
     using Window = Commands::CommandResult::Window;
     if (result.Opens == Window::Colours)
         windows_->ShowColours();
@@ -248,13 +251,14 @@ bool AssemblerPage::SaveTileset()
         PictureBox& picture;
         ~ShowAgain() { picture.show(); }
     } showAgain{picture};
-    std::string writtenTo;
     const Commands::SaveServices services{
-        context_.Files,   context_.Ui, context_.Status, picture, [this] { zoomView_->Redraw(); },
-        &context_.Status, &writtenTo};
-    if (Commands::SaveTileset(Grid(), context_.File1.HostFolder(), services) ==
-        Commands::SaveOutcome::NotWritten)
+        context_.Files,  context_.Ui, context_.Status, picture, [this] { zoomView_->Redraw(); },
+        &context_.Status};
+    const Platform::Result<std::string> saved =
+        Commands::SaveTileset(Grid(), context_.File1.HostFolder(), services);
+    if (!saved)
         return false;
+    const std::string& writtenTo = saved.Value();
     workshop_.MarkSaved(writtenTo);
     if (!writtenTo.empty())
         emit tilesetFiled(writtenTo);
@@ -283,11 +287,10 @@ void AssemblerPage::FilesDropped(QWidget* target, const std::vector<std::string>
         return;
     if (target == tilePreview_) {
         // The first file loads as a click on it in the list would.
-        Image::ImageData tile = CurrentTile();
-        if (Commands::DroppedFileRead(paths.front(), true, tile, context_.Files, context_.Ui,
-                                      paths.front() +
-                                          " is not a 96 x 72 tile of 8 or 24 bits per pixel."))
-            workshop_.LoadCurrentTile(std::move(tile), paths.front());
+        if (auto tile = Commands::DroppedFileRead(
+                paths.front(), true, context_.Files, context_.Ui,
+                paths.front() + " is not a 96 x 72 tile of 8 or 24 bits per pixel."))
+            workshop_.LoadCurrentTile(std::move(*tile), paths.front());
         return;
     }
     // Onto the zoom view: each tile added in the order given, as "Add to tileset" adds it, the

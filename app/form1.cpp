@@ -16,8 +16,8 @@
 #include "app/settings.h"
 #include "app/twips.h"
 #include "browser/host_text.h"
-#include "platform/file_error.h"
 #include "platform/host_path.h"
+#include "platform/step_runner.h"
 
 namespace {
 
@@ -518,13 +518,10 @@ void Form1::OpenFiles(const std::vector<std::string>& paths)
     const std::string& first = paths.front();
     if (paths.size() == 1) {
         // A folder opens in the tree and the list, on the tab shown: there is no file to read.
-        bool folder = false;
-        try {
-            folder = !files_.ListFolder(first).empty() || files_.Exists(first);
-        } catch (const Platform::FileError&) {
-            // a file, or nothing at all: read below, or told why not
-        }
-        if (folder) {
+        // A file, or nothing at all, is read below, or told why not.
+        const Platform::Result<bool> folder = Platform::Attempt(
+            [&] { return !files_.ListFolder(first).empty() || files_.Exists(first); });
+        if (folder && folder.Value()) {
             RunTelling(ui_, [&] { tree_->ShowFolder(first); });
             UpdateActions();
             return;

@@ -6,8 +6,8 @@
 
 #include "app/commands/start_up.h"
 #include "app/twips.h"
-#include "platform/file_error.h"
 #include "platform/program_info.h"
+#include "platform/step_runner.h"
 
 namespace {
 
@@ -171,16 +171,21 @@ FrmNotes::FrmNotes(QWidget* parent, const std::string& folder, double tpp,
     txtReadMe->setFont(Font("Arial", 9.75, false));
     txtReadMe->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     const std::string notes = folder + "/readMe.txt";
-    try {
+    const Platform::Result<std::string> read = Platform::Attempt([&] {
         auto file = files.OpenForReading(notes);
         std::string text(std::size_t(std::min<std::uint64_t>(file->Size(), 16u << 20)), '\0');
         text.resize(file->ReadUpTo(0, text.data(), text.size()));
         file->Close();
-        QString readMe = QString::fromUtf8(text.data(), qsizetype(text.size()));
-        readMe.replace("\r\n", "\n"); // notes written on Windows
-        txtReadMe->setPlainText(readMe);
-    } catch (const Platform::FileError& failure) {
-        txtReadMe->setPlainText(QString::fromStdString("The notes could not be read (" +
-                                                       std::string(failure.what()) + ")."));
+        return text;
+    });
+    if (!read) {
+        const Platform::Failure& failure = read.Error();
+        txtReadMe->setPlainText(QString::fromStdString(
+            "The notes could not be read (" +
+            (failure.Path.empty() ? failure.Reason : failure.Path + ": " + failure.Reason) + ")."));
+        return;
     }
+    QString readMe = QString::fromUtf8(read.Value().data(), qsizetype(read.Value().size()));
+    readMe.replace("\r\n", "\n"); // notes written on Windows
+    txtReadMe->setPlainText(readMe);
 }

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 
-#include "app/commands/refusal_box.h"
+#include "app/commands/failure_box.h"
 #include "app/commands/sentences.h"
 #include "app/picture_box.h"
 #include "app/twips.h"

@@ -1,5 +1,6 @@
 #include "app/ripper_page.h"
 
+#include "app/commands/failure_box.h"
 #include "app/commands/file_reading.h"
 #include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
@@ -223,13 +224,14 @@ void RipperPage::FileChosen(const std::string& path)
 {
     const Platform::StepRunner guarded =
         Errors::PolicyRunner(Errors::ReportVariant::BareWords, context_.Ui);
-    guarded([&] {
-        const auto result = Image::ReadBitmap(path, ripSource_, context_.Files, guarded);
-        if (result.Read())
+    (void)guarded([&] {
+        const auto read = Image::ReadBitmap(path, ripSource_, context_.Files, guarded);
+        if (read)
             ripSourceFile_ = path;
-        Commands::ShowReadRefusal(result, path, context_.Ui);
+        else
+            Commands::ShowFailure(read.Error(), context_.Ui);
     });
-    guarded([&] { Loaded(); });
+    (void)guarded([&] { Loaded(); });
 }
 
 void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
@@ -237,10 +239,12 @@ void RipperPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
     if (paths.empty())
         return;
     // The first file loads as a click on it in the list would.
-    if (!Commands::DroppedFileRead(paths.front(), false, ripSource_, context_.Files, context_.Ui,
-                                   paths.front() +
-                                       " is not an 8-bit tileset of whole 96 x 72 tiles."))
+    auto source = Commands::DroppedFileRead(paths.front(), false, context_.Files, context_.Ui,
+                                            paths.front() +
+                                                " is not an 8-bit tileset of whole 96 x 72 tiles.");
+    if (!source)
         return;
+    ripSource_ = std::move(*source);
     ripSourceFile_ = paths.front();
     Loaded();
 }

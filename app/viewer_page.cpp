@@ -1,7 +1,7 @@
 #include "app/viewer_page.h"
 
+#include "app/commands/failure_box.h"
 #include "app/commands/file_reading.h"
-#include "app/commands/refusal_box.h"
 #include "app/commands/sentences.h"
 #include "app/commands/viewer_picture.h"
 #include "app/menu_bar.h"
@@ -85,7 +85,7 @@ ViewerPage::ViewerPage(const PageContext& context) : Page(context)
     connect(compareEntry_, &QAction::triggered, this, [this] {
         Guarded([this] {
             std::string path;
-            Errors::RunGuardedStep(
+            (void)Errors::RunGuardedStep(
                 [&] {
                     path = context_.Ui.AskOpenFileName(context_.File1.HostFolder(),
                                                        Platform::OpenFor::Comparison);
@@ -231,8 +231,7 @@ void ViewerPage::FilesDropped(QWidget*, const std::vector<std::string>& paths)
 {
     if (paths.empty())
         return;
-    Image::ImageData picture;
-    if (!Commands::DroppedFileRead(paths.front(), false, picture, context_.Files, context_.Ui,
+    if (!Commands::DroppedFileRead(paths.front(), false, context_.Files, context_.Ui,
                                    paths.front() +
                                        " is not an 8-bit tileset of whole 96 x 72 tiles."))
         return;
@@ -243,8 +242,10 @@ void ViewerPage::FitViewerImage(const std::string& path)
 {
     const auto header = Image::ReadBitmapHeader(path, context_.Files);
     // A picture beyond what the Viewer can hold is refused before a byte of it is read.
-    if (const auto refusal = Commands::ViewerRefusal(header)) {
-        Commands::ShowRefusal(*refusal, context_.Ui, path);
+    if (auto shown = Commands::ViewerRefusal(header); !shown) {
+        Platform::Failure failure = shown.ReleaseError();
+        failure.Path = path;
+        Commands::ShowFailure(failure, context_.Ui);
         return;
     }
     const std::uint64_t bytes = Commands::ViewerPictureBytes(header);
@@ -257,11 +258,11 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
     Image::ImageData picture;
     QImage image, reduced;
-    Image::ReadResult result;
+    Platform::Result<Image::PictureRead> result = Image::PictureRead{};
     bool cancelled = false;
     const auto read = [&](Platform::FileSystem& files) {
         result = Image::ReadBitmap(path, picture, files, Platform::RunStraight);
-        if (!result.Read())
+        if (!result)
             return;
         image = ToQImage(picture);
         // Scaling a huge picture to the frame takes seconds: done once here, off the window's
@@ -271,11 +272,17 @@ void ViewerPage::FitViewerImage(const std::string& path)
                                    Qt::SmoothTransformation);
     };
     const auto variant = Errors::ReportVariant::BareWords;
-    const bool ran = Errors::RunGuardedStep(
-        [&] {
+    const Platform::Result<void> ran = Errors::RunGuardedStep(
+        [&]() -> Platform::Result<void> {
+            // A failure of the disk goes to the policy; the file's own faults are told below.
+            const auto disk = [&]() -> Platform::Result<void> {
+                if (FailedWith(result, Platform::Failure::Kind::Disk))
+                    return result.Error();
+                return {};
+            };
             if (bytes < ReadWithProgressBytes) {
                 read(context_.Files);
-                return;
+                return disk();
             }
             // A large picture is read off the window's thread, with its progress and a Cancel.
             std::atomic<bool> cancel{false};
@@ -284,16 +291,14 @@ void ViewerPage::FitViewerImage(const std::string& path)
             const std::unique_ptr<FrmStatus, void (*)(FrmStatus*)> done(
                 &context_.Status, [](FrmStatus* status) { status->SetBusy(false); });
             context_.Status.SetStage("Reading " + path);
-            try {
-                context_.Status.RunCancellable([&] { read(watched); }, cancel);
-            } catch (const Platform::ReadingCancelled&) {
-            }
+            context_.Status.RunCancellable([&] { read(watched); }, cancel);
             // Cancelled after the last read, the picture is not shown either.
             cancelled = cancel.load();
+            return disk();
         },
         variant, context_.Ui);
     if (ran && !cancelled) {
-        if (result.Read()) {
+        if (result) {
             shown_ = std::move(image);
             path_ = path;
             // A comparison was of the picture before.
@@ -311,13 +316,11 @@ void ViewerPage::FitViewerImage(const std::string& path)
                     .arg(picture.Height)
                     .arg(picture.BitCount)
                     .arg(QString::fromStdString(Commands::Counted(tiles, "tile", "tiles")))
-                    .arg(result.FileBytes));
+                    .arg(result->FileBytes));
             DrawFitted();
         } else {
             // A picture the reader refuses is told as on every tab.
-            Commands::ShowRefusal(result.Refused.value_or(Image::Refusal{
-                                      Image::Refusal::Kind::Damaged, "the picture is incomplete"}),
-                                  context_.Ui, path);
+            Commands::ShowFailure(result.Error(), context_.Ui);
         }
     } else if (cancelled && !shown_.isNull()) {
         // The picture before stays, in its own place.

@@ -91,21 +91,20 @@ bool MoveTile(AssemblerState& state, int index, int step)
     return true;
 }
 
-std::optional<Image::Refusal> InsertTile(AssemblerState& state, int index,
-                                         const Image::ImageData& tile)
+Platform::Result<void> InsertTile(AssemblerState& state, int index, const Image::ImageData& tile)
 {
     if (state.Empty() && index == 0)
         return AddTile(state, tile);
     if (state.TileCount() >= state.Capacity())
-        return Image::Refusal{Image::Refusal::Kind::GridFull, GridFullText};
+        return Platform::Failure{Platform::Failure::Kind::GridFull, GridFullText};
     if (index < 0 || index > state.TileCount())
-        return Image::Refusal{Image::Refusal::Kind::NotATile,
-                              "there is no such place in the tileset"};
+        return Platform::Failure{Platform::Failure::Kind::NotATile,
+                                 "there is no such place in the tileset"};
     std::vector<Image::ImageData> tiles = TilesOf(state);
     tiles.insert(tiles.begin() + index, Image::ImageData{});
     Image::CopyImage(tile, tiles[std::size_t(index)]);
     SetTiles(state, std::move(tiles));
-    return std::nullopt;
+    return {};
 }
 
 bool MoveTileTo(AssemblerState& state, int from, int to)
@@ -123,40 +122,33 @@ bool MoveTileTo(AssemblerState& state, int from, int to)
 
 namespace {
 
-Image::Refusal NotOpenable(std::string reason)
+Platform::Failure NotOpenable(std::string reason)
 {
-    return {Image::Refusal::Kind::NotOpenable, std::move(reason)};
+    return {Platform::Failure::Kind::NotOpenable, std::move(reason)};
 }
 
 } // namespace
 
-OpenedTileset OpenTileset(const Image::ImageData& tileset)
+Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset)
 {
     OpenedTileset opened;
-    if (tileset.BitCount != 8) {
-        opened.Refused = NotOpenable("it has " + std::to_string(tileset.BitCount) +
-                                     " bits per pixel; a tileset has 8");
-        return opened;
-    }
+    if (tileset.BitCount != 8)
+        return NotOpenable("it has " + std::to_string(tileset.BitCount) +
+                           " bits per pixel; a tileset has 8");
     if (tileset.Width <= 0 || tileset.Height <= 0 || tileset.Width % Image::TileWidth != 0 ||
         tileset.Height % Image::TileHeight != 0) {
-        opened.Refused =
-            NotOpenable("its sides (" + std::to_string(tileset.Width) + " x " +
-                        std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72");
-        return opened;
+        return NotOpenable("its sides (" + std::to_string(tileset.Width) + " x " +
+                           std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72");
     }
     const int columns = tileset.Width / Image::TileWidth;
     const int rows = tileset.Height / Image::TileHeight;
     if (columns > GridColumns || rows > GridRows) {
-        opened.Refused =
-            NotOpenable("it has " + std::to_string(columns) + " columns of " +
-                        std::to_string(rows) + " tiles; a tileset holds 11 columns of 12");
-        return opened;
+        return NotOpenable("it has " + std::to_string(columns) + " columns of " +
+                           std::to_string(rows) + " tiles; a tileset holds 11 columns of 12");
     }
     if (tileset.Palette.size() != Image::PaletteEntries ||
         tileset.Pixels.size() != std::size_t(tileset.Width) * std::size_t(tileset.Height)) {
-        opened.Refused = NotOpenable("the picture is incomplete");
-        return opened;
+        return NotOpenable("the picture is incomplete");
     }
     // Column by column; the free cells after the last one that is not blank are dropped again.
     const std::uint8_t blank = tileset.Pixels[0];

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "assembler/assembler_state.h"
-#include "image/refusal.h"
+#include "platform/result.h"
 
 // Changing a grid that holds tiles: removing, replacing and moving one, opening a tileset into
 // it, and the history that undoes and redoes those changes. Tiles are counted in the grid's own
@@ -44,21 +44,19 @@ bool MoveTile(AssemblerState& state, int index, int step);
 // Puts a copy of `tile` (already through the key-colour rule) in place `index` (0 to TileCount()),
 // the tiles from there on moving one place on; refuses a full grid (GridFull) and a place
 // outside the grid, leaving the grid as it was.
-std::optional<Image::Refusal> InsertTile(AssemblerState& state, int index,
-                                         const Image::ImageData& tile);
+Platform::Result<void> InsertTile(AssemblerState& state, int index, const Image::ImageData& tile);
 
 // Takes tile `from` out and puts it in place `to`, the tiles between shifting one place towards
 // `from`, as moving it step by step would. Returns whether the tiles moved.
 bool MoveTileTo(AssemblerState& state, int from, int to);
 
-// The tiles of an 8-bit tileset, to start a grid from, its shape and key colour; or why not.
+// The tiles of an 8-bit tileset, to start a grid from, its shape and key colour.
 struct OpenedTileset
 {
-    std::vector<Image::ImageData> Tiles;   // each on the tileset's palette
-    std::int32_t KeyColour = 0;            // the tileset's top-left colour
-    std::optional<Image::Refusal> Refused; // nothing when the tileset opens
-    std::int16_t Rows = GridRows;          // its tiles per column
-    std::int32_t Columns = 0;              // its columns, free cells included
+    std::vector<Image::ImageData> Tiles; // each on the tileset's palette
+    std::int32_t KeyColour = 0;          // the tileset's top-left colour
+    std::int16_t Rows = GridRows;        // its tiles per column
+    std::int32_t Columns = 0;            // its columns, free cells included
     std::vector<Image::PaletteEntry>
         Palette{}; // its palette, which its tiles keep their indices on
 };
@@ -67,8 +65,8 @@ struct OpenedTileset
 // whole 96 x 72 tiles, at most 11 columns of at most 12 rows. The cells after the last one that
 // is not blank (every pixel the top-left pixel's index, what a save writes into a cell with no
 // tile) are free cells, not tiles; a blank cell before that is a tile, and the first cell always
-// is. A grid of that shape saves as the same picture again.
-OpenedTileset OpenTileset(const Image::ImageData& tileset);
+// is. A grid of that shape saves as the same picture again. Fails as NotOpenable, with why.
+Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset);
 
 // The grid as it was after each change, with the change's label: tiles shared between the
 // states they belong to, so a long history costs the tiles that changed, not a copy of the grid

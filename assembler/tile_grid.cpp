@@ -15,12 +15,12 @@ bool IsTile(const Image::ImageData& tile)
            (tile.BitCount == 24 || tile.Palette.size() == Image::PaletteEntries);
 }
 
-std::optional<Image::Refusal> AddTile(AssemblerState& state, const Image::ImageData& tile)
+Platform::Result<void> AddTile(AssemblerState& state, const Image::ImageData& tile)
 {
     if (tile.BitCount == 0 && tile.Pixels.empty())
-        return Image::Refusal{Image::Refusal::Kind::NotATile, "no tile is loaded"};
+        return Platform::Failure{Platform::Failure::Kind::NotATile, "no tile is loaded"};
     if (!IsTile(tile))
-        return Image::Refusal{Image::Refusal::Kind::NotATile, NotATileText};
+        return Platform::Failure{Platform::Failure::Kind::NotATile, NotATileText};
     Image::ImageData copy;
     Image::CopyImage(tile, copy);
     if (state.Empty()) {
@@ -38,9 +38,9 @@ std::optional<Image::Refusal> AddTile(AssemblerState& state, const Image::ImageD
         state.TileGrid[state.LastColumn].Tiles.assign(1, std::move(copy));
         state.RowsInLastColumn = 1;
     } else {
-        return Image::Refusal{Image::Refusal::Kind::GridFull, GridFullText};
+        return Platform::Failure{Platform::Failure::Kind::GridFull, GridFullText};
     }
-    return std::nullopt;
+    return {};
 }
 
 void EmptyTileGrid(AssemblerState& state)

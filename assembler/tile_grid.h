@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "assembler/assembler_state.h"
-#include "image/refusal.h"
 #include "platform/drawing_surface.h"
+#include "platform/result.h"
 
 namespace Assembler {
 
@@ -13,7 +13,7 @@ namespace Assembler {
 // shows there. Refuses, leaving the grid as it was, the empty record of a window that has loaded
 // no tile and anything else that is no 96 x 72 tile of 8 or 24 bits (NotATile), and a tile for a
 // grid of 11 full columns (GridFull).
-std::optional<Image::Refusal> AddTile(AssemblerState& state, const Image::ImageData& tile);
+Platform::Result<void> AddTile(AssemblerState& state, const Image::ImageData& tile);
 
 // The text of the box a full grid shows, and its title.
 inline constexpr const char* GridFullText =

@@ -23,19 +23,19 @@ void TilesetDocument::ApplyKeyColour(Image::ImageData& image)
     Assembler::ApplyKeyColour(grid_, image);
 }
 
-std::optional<Image::Refusal> TilesetDocument::Add(Image::ImageData& tile)
+Platform::Result<void> TilesetDocument::Add(Image::ImageData& tile)
 {
     ApplyKeyColour(tile);
-    std::optional<Image::Refusal> refusal;
+    Platform::Result<void> added;
     Apply(
         "Add Tile",
         [&](AssemblerState& grid) {
-            refusal = AddTile(grid, tile);
-            return !refusal;
+            added = AddTile(grid, tile);
+            return added.Ok();
         },
         grid_.TileCount()); // the new tile's place
     MarkModified();
-    return refusal;
+    return added;
 }
 
 std::size_t TilesetDocument::AddAll(std::vector<Image::ImageData> tiles)
@@ -46,7 +46,7 @@ std::size_t TilesetDocument::AddAll(std::vector<Image::ImageData> tiles)
         [&](AssemblerState& grid) {
             for (Image::ImageData& tile : tiles) {
                 Assembler::ApplyKeyColour(grid, tile);
-                if (AddTile(grid, tile))
+                if (!AddTile(grid, tile))
                     break;
                 ++added;
             }
@@ -64,7 +64,7 @@ std::size_t TilesetDocument::InsertAll(int index, std::vector<Image::ImageData> 
         [&](AssemblerState& grid) {
             for (Image::ImageData& tile : tiles) {
                 Assembler::ApplyKeyColour(grid, tile);
-                if (InsertTile(grid, index + int(inserted), tile))
+                if (!InsertTile(grid, index + int(inserted), tile))
                     break;
                 ++inserted;
             }

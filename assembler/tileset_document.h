@@ -36,7 +36,7 @@ public:
     // "Add to tileset": the key-colour rule on `tile`, changed in place as the Assembler's
     // current tile is, then the tile after the last one, or why not (AddTile's refusals). Either
     // way the tileset counts as changed afterwards.
-    std::optional<Image::Refusal> Add(Image::ImageData& tile);
+    Platform::Result<void> Add(Image::ImageData& tile);
 
     // Adds each of `tiles` in order as Add does, as one step: the way both the window (files
     // dropped) and quorvant-tool add several. Stops at a full grid; returns how many were added.

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/must.h"
 #include "bench/ratio_reporter.h"
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
@@ -41,9 +42,10 @@ struct Workspace
         for (std::size_t i = 0; i < tileset.Pixels.size(); ++i)
             tileset.Pixels[i] = std::uint8_t(i * 2654435761u >> 24);
         tilesetPath = (folder / "tileset.bmp").string();
-        Image::WriteBitmap(tilesetPath, tileset, files);
+        Must(Image::WriteBitmap(tilesetPath, tileset, files));
         tilesetBytes = ReadWhole(tilesetPath);
-        Ripper::RipTiles(tileset, (folder / "probe.bmp").string(), files, [](std::int16_t) {});
+        Must(
+            Ripper::RipTiles(tileset, (folder / "probe.bmp").string(), files, [](std::int16_t) {}));
         tileBytes = ReadWhole((folder / "probe1.bmp").string());
     }
     ~Workspace() { std::filesystem::remove_all(folder); }
@@ -83,7 +85,7 @@ void ReadTileset(benchmark::State& state)
 {
     for (auto _ : state) {
         Image::ImageData image;
-        Image::ReadBitmap(Space().tilesetPath, image, Space().files, Platform::RunStraight);
+        Must(Image::ReadBitmap(Space().tilesetPath, image, Space().files, Platform::RunStraight));
         benchmark::DoNotOptimize(image.Pixels.data());
     }
 }
@@ -103,7 +105,8 @@ void WriteTileset(benchmark::State& state)
 {
     const std::string path = (Space().folder / "written.bmp").string();
     for (auto _ : state)
-        Image::WriteBitmap(path, Space().tileset, Space().files, Platform::Durability::Unsynced);
+        Must(Image::WriteBitmap(path, Space().tileset, Space().files,
+                                Platform::Durability::Unsynced));
 }
 
 void WriteTilesetReference(benchmark::State& state)
@@ -117,7 +120,7 @@ void RipTileset(benchmark::State& state)
 {
     const std::string chosen = (Space().folder / "rip.bmp").string();
     for (auto _ : state)
-        Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {});
+        Must(Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {}));
 }
 
 // The folder's whole file system to the disk, as the rip ends.
@@ -173,7 +176,7 @@ void RipIntoCrowdedFolder(benchmark::State& state)
 {
     const std::string chosen = (Crowded() / "Forest.bmp").string();
     for (auto _ : state)
-        Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {});
+        Must(Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {}));
 }
 
 void RipIntoCrowdedFolderReference(benchmark::State& state)

@@ -9,6 +9,7 @@
 #include "app/form1.h"
 #include "app/picture_box.h"
 #include "assembler/composition.h"
+#include "bench/must.h"
 #include "bench/ratio_reporter.h"
 #include "browser/file_list.h"
 #include "image/bitmap_header.h"
@@ -68,7 +69,7 @@ void ComposeAndWrite(benchmark::State& state)
     for (auto _ : state) {
         Image::ImageData image;
         Assembler::ComposeTileset(w.form.Assembler().Grid(), image, progress);
-        Image::WriteBitmap("/c/set.bmp", image, w.files);
+        Must(Image::WriteBitmap("/c/set.bmp", image, w.files));
     }
 }
 

@@ -16,8 +16,8 @@
 #include "browser/host_text.h"
 #include "browser/rules/tree_rules.h"
 #include "errors/guarded_step.h"
-#include "platform/file_error.h"
 #include "platform/host_path.h"
+#include "platform/step_runner.h"
 
 // Qt declares the resource initialiser where it is used, so it is used outside our namespace.
 static void LoadDrivePictures()
@@ -254,10 +254,11 @@ void DriveTree::BuildDriveTree()
     const bool wasQuiet = std::exchange(quiet_, true);
     drives_.Refresh(); // the drives as they are now
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
-        try {
+        // A drive that cannot be examined is passed over.
+        (void)Platform::Attempt([&] {
             const Platform::DriveKind kind = drives_.KindOf(letter);
             if (!ShowsDrive(kind))
-                continue;
+                return;
             const std::string text = DriveNodeText(letter, kind, drives_.LabelOf(letter));
             QTreeWidgetItem* node =
                 AddNode(tree_, nullptr, QString::fromStdString(DriveNodeKey(letter)),
@@ -267,9 +268,7 @@ void DriveTree::BuildDriveTree()
             // Removable drives get their folders only when their node is clicked.
             if (kind != Platform::DriveKind::Removable)
                 DisplayDir(text.substr(text.size() - 3, 2), node);
-        } catch (const Platform::FileError&) {
-            // A drive that cannot be examined is passed over.
-        }
+        });
     }
     quiet_ = wasQuiet;
 }
@@ -281,26 +280,24 @@ void DriveTree::DisplayDir(const std::string& folder, QTreeWidgetItem* parent)
     const std::string hostFolder = HostFolderOf(parent);
     if (hostFolder.empty())
         return;
-    try {
-        for (const auto& [text, diskName] : SubFolders(hostFolder, files_)) {
-            ShowPathOnHover(AddNode(tree_, parent, QString(), QString::fromStdString(text),
-                                    QString::fromStdString(diskName), "folder"));
-        }
-    } catch (const Platform::FileError&) {
-        // A folder that cannot be listed shows no sub-folders.
-    }
+    // A folder that cannot be listed shows no sub-folders.
+    const auto folders = SubFolders(hostFolder, files_);
+    if (!folders)
+        return;
+    for (const auto& [text, diskName] : folders.Value())
+        ShowPathOnHover(AddNode(tree_, parent, QString(), QString::fromStdString(text),
+                                QString::fromStdString(diskName), "folder"));
 }
 
 void DriveTree::NodeClick(QTreeWidgetItem* node)
 {
     if (!node)
         return;
-    auto guarded = [this](const std::function<void()>& step) {
-        Errors::RunGuardedStep(step, Errors::ReportVariant::BareWords, ui_);
-    };
-    guarded([this] { fileList_.Clear(); });
+    const Platform::StepRunner guarded =
+        Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui_);
+    (void)guarded([this] { fileList_.Clear(); });
     if (!opening_)
-        guarded([this] { emit nodeClicked(); });
+        (void)guarded([this] { emit nodeClicked(); });
     if (IsDrive(node)) {
         // On a drive node failures are ignored from here on.
         if (node->childCount() > 0)
@@ -311,19 +308,16 @@ void DriveTree::NodeClick(QTreeWidgetItem* node)
         if (node->childCount() > 0)
             return;
         DisplayDir(folder, node);
-        try {
-            fileList_.SetFolder(folder, HostFolderOf(node));
-        } catch (const Platform::FileError&) {
-            // Failures on a drive node are passed over: a drive without a disc lists nothing.
-        }
+        // Failures on a drive node are passed over: a drive without a disc lists nothing.
+        (void)Platform::Attempt([&] { return fileList_.SetFolder(folder, HostFolderOf(node)); });
         return;
     }
     std::string folder;
-    guarded([&] { folder = FolderOf(node); });
+    (void)guarded([&] { folder = FolderOf(node); });
     if (node->childCount() > 0)
         return;
     DisplayDir(folder, node);
-    guarded([&] { fileList_.SetFolder(folder, HostFolderOf(node)); });
+    (void)guarded([&] { return fileList_.SetFolder(folder, HostFolderOf(node)); });
 }
 
 void DriveTree::Expand(QTreeWidgetItem* node)
@@ -350,11 +344,8 @@ void DriveTree::Rebuild()
     const std::string folder = fileList_.HostFolder();
     if (folder.empty())
         return;
-    try {
-        files_.ListFolder(folder);
-    } catch (const Platform::FileError&) {
+    if (!Platform::Attempt([&] { return files_.ListFolder(folder); }))
         return;
-    }
     const std::string selected = fileList_.SelectedName();
     ShowFolder(folder);
     fileList_.SelectQuietly(selected);
@@ -382,12 +373,10 @@ void DriveTree::ListFoldersAgain(QTreeWidgetItem* node)
 {
     if (ListsNoFolders(FolderOf(node)))
         return;
-    std::vector<std::pair<std::string, std::string>> folders;
-    try {
-        folders = SubFolders(HostFolderOf(node), files_);
-    } catch (const Platform::FileError&) {
+    const auto listed = SubFolders(HostFolderOf(node), files_);
+    if (!listed)
         return; // gone itself: its parent's folder tells
-    }
+    const std::vector<std::pair<std::string, std::string>>& folders = listed.Value();
     const bool wasQuiet = std::exchange(quiet_, true);
     // Gone ones first (a current node among them leaves the list as it is, to refresh itself).
     for (int i = node->childCount() - 1; i >= 0; --i) {

@@ -7,8 +7,8 @@
 #include "browser/host_text.h"
 
 #include "browser/rules/tree_rules.h"
-#include "platform/file_error.h"
 #include "platform/host_path.h"
+#include "platform/step_runner.h"
 
 namespace Browser {
 
@@ -34,9 +34,9 @@ FileList::FileList(QListWidget& list, Platform::FileSystem& files, OutsideChange
             [this] { changes_.Post("file list", [this] { Refresh(); }); });
 }
 
-void FileList::SetFolder(const std::string& folder, const std::string& hostFolder)
+Platform::Result<void> FileList::SetFolder(const std::string& folder, const std::string& hostFolder)
 {
-    names_ = BitmapNames(hostFolder, files_);
+    names_ = TRY(BitmapNames(hostFolder, files_));
     folder_ = folder;
     if (hostFolder != hostFolder_) {
         pictures_.clear(); // the pictures of the folder listed, no other
@@ -47,6 +47,7 @@ void FileList::SetFolder(const std::string& folder, const std::string& hostFolde
     }
     hostFolder_ = hostFolder;
     justListed_ = true;
+    return {};
 }
 
 void FileList::Populate(const std::string& folder, const std::string& hostFolder)
@@ -55,13 +56,10 @@ void FileList::Populate(const std::string& folder, const std::string& hostFolder
     // A node click has just listed this folder: once is enough.
     const bool listed =
         std::exchange(justListed_, false) && folder == folder_ && hostFolder == hostFolder_;
-    try {
-        if (!listed)
-            SetFolder(folder, hostFolder);
+    // A folder that cannot be read: File1 keeps its names; read under the new folder they find
+    // nothing.
+    if (listed || SetFolder(folder, hostFolder))
         justListed_ = false;
-    } catch (const Platform::FileError&) {
-        // File1 keeps its names; read under the new folder they find nothing.
-    }
     // One probe of the whole folder, which finds the folder on the disk once.
     const auto headers = Image::ReadBitmapHeaders(hostFolder, names_, files_);
     for (std::size_t i = 0; i < names_.size(); ++i) {

@@ -14,6 +14,7 @@
 #include "browser/thumbnails.h"
 #include "image/bitmap_header.h"
 #include "platform/file_system.h"
+#include "platform/result.h"
 
 namespace Browser {
 
@@ -39,9 +40,9 @@ public:
     const std::string& HostFolder() const { return hostFolder_; }
     const std::vector<std::string>& Names() const { return names_; }
 
-    // Lists the "*.bmp" and "*.png" names of `folder` into File1. Throws Platform::FileError when
-    // the folder cannot be read, and File1 then keeps its folder and names.
-    void SetFolder(const std::string& folder, const std::string& hostFolder);
+    // Lists the "*.bmp" and "*.png" names of `folder` into File1. Fails with the disk's failure
+    // when the folder cannot be read, and File1 then keeps its folder and names.
+    Platform::Result<void> SetFolder(const std::string& folder, const std::string& hostFolder);
 
     // Fills the visible list for `folder` (Populate_List1): File1 is set to it (a folder that
     // cannot be read leaves File1's names, which then find nothing there; a folder SetFolder has

@@ -18,7 +18,7 @@ QImage ThumbnailOf(const std::string& path, Platform::FileSystem& files)
         return {};
     Image::ImageData picture;
     try {
-        if (!Image::ReadBitmap(path, picture, files, Platform::RunStraight).Read())
+        if (!Image::ReadBitmap(path, picture, files, Platform::RunStraight))
             return {};
     } catch (const std::exception&) {
         return {}; // gone, unreadable or damaged: the list shows the name alone

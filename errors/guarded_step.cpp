@@ -1,10 +1,8 @@
 #include "errors/guarded_step.h"
 
-#include <new>
 #include <string>
 
 #include "errors/handle_file_error.h"
-#include "platform/file_error.h"
 #include "platform/program_info.h"
 
 namespace Errors {
@@ -22,49 +20,36 @@ void Report(const char* words, const std::string& description, ReportVariant var
 
 } // namespace
 
-bool RunGuardedStep(const std::function<void()>& step, ReportVariant variant,
-                    Platform::UserInterface& ui, std::string* failure)
+Platform::Result<void> RunGuardedStep(const Platform::StepRunner::Step& step, ReportVariant variant,
+                                      Platform::UserInterface& ui)
 {
     for (int retries = 0;; ++retries) {
-        int number = 0;
-        std::string description;
-        std::string path;
-        try {
-            step();
-            return true;
-        } catch (const Platform::FileError& error) {
-            number = error.Number();
-            description = error.Description();
-            path = error.Path();
-        } catch (const std::bad_alloc&) {
-            number = Platform::DiskError::OutOfMemory;
-            description = "Out of memory";
-        }
-        if (failure)
-            *failure = description;
-        ResumeCode code = HandleFileError(number, ui, path);
+        Platform::Result<void> ran = Platform::RunStep(step);
+        if (ran || ran.Error().What != Platform::Failure::Kind::Disk)
+            return ran;
+        Platform::Failure failure = ran.ReleaseError();
+        ResumeCode code = HandleFileError(failure.DiskNumber, ui, failure.Path);
         if (code == ResumeCode::Retry && retries >= MaxRetriesOfOneStep)
             code = ResumeCode::GoOn;
         if (code == ResumeCode::Retry)
             continue;
-        if (code == ResumeCode::GoOn)
-            return false;
         if (code == ResumeCode::Unrecoverable) {
-            Report("Unrecoverable Error", description, variant, ui);
+            Report("Unrecoverable Error", failure.Reason, variant, ui);
             ui.EndProgramNow();
         }
-        if (variant != ReportVariant::CallerTells)
-            Report("Unknown Error", description, variant, ui);
-        return false;
+        // Answered, or reported: the failure has been told, but one the caller tells itself.
+        failure.Told = code != ResumeCode::Unknown || variant != ReportVariant::CallerTells;
+        if (code == ResumeCode::Unknown && variant != ReportVariant::CallerTells)
+            Report("Unknown Error", failure.Reason, variant, ui);
+        return failure;
     }
 }
 
-Platform::StepRunner PolicyRunner(ReportVariant variant, Platform::UserInterface& ui,
-                                  std::string* failure)
+Platform::StepRunner PolicyRunner(ReportVariant variant, Platform::UserInterface& ui)
 {
-    return [variant, &ui, failure](const std::function<void()>& step) {
-        return RunGuardedStep(step, variant, ui, failure);
-    };
+    return Platform::StepRunner([variant, &ui](const Platform::StepRunner::Step& step) {
+        return RunGuardedStep(step, variant, ui);
+    });
 }
 
 } // namespace Errors

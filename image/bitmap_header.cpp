@@ -1,6 +1,6 @@
 #include "image/bitmap_header.h"
 
-#include "platform/file_error.h"
+#include "platform/step_runner.h"
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -39,14 +39,10 @@ BitmapHeaderInfo ParseBitmapHeader(const std::uint8_t* headers, std::size_t got)
 BitmapHeaderInfo ReadBitmapHeader(const std::string& fileName, Platform::FileSystem& files)
 {
     std::array<std::uint8_t, HeadersSize> headers{};
-    std::size_t got = 0;
-    // One read of both headers.
-    try {
-        got = files.ReadStartOf(fileName, headers.data(), headers.size());
-    } catch (const Platform::FileError&) {
-        // A file that cannot be read is simply not a picture for the list.
-    }
-    return ParseBitmapHeader(headers.data(), got);
+    // One read of both headers; a file that cannot be read is simply not a picture for the list.
+    const Platform::Result<std::size_t> got = Platform::Attempt(
+        [&] { return files.ReadStartOf(fileName, headers.data(), headers.size()); });
+    return ParseBitmapHeader(headers.data(), got ? got.Value() : 0);
 }
 
 std::vector<BitmapHeaderInfo> ReadBitmapHeaders(const std::string& folder,

@@ -14,6 +14,9 @@
 
 namespace Image {
 
+using Platform::Failure;
+using Platform::Result;
+
 namespace {
 
 constexpr std::uint32_t PelsPerMeter72Dpi = 2835;
@@ -52,33 +55,35 @@ void ReadRows(Platform::InputFile& file, const BmpLayout& layout, ImageData& rec
 
 // The rest of a read whose first bytes are a PNG's: the whole file is read in one step and
 // decoded in memory, where libspng checks it.
-ReadResult ReadPngFile(Platform::InputFile& file, std::uint64_t fileSize, ImageData& image,
-                       const Platform::StepRunner& run)
+Result<PictureRead> ReadPngFile(const std::string& fileName, Platform::InputFile& file,
+                                std::uint64_t fileSize, ImageData& image,
+                                const Platform::StepRunner& run)
 {
     if (fileSize > MaxFileBytes) {
-        run([&] { file.Close(); });
-        return {ReadOutcome::Refused, Refusal{Refusal::Kind::UnsupportedFormat,
-                                              "a PNG file of " + std::to_string(fileSize >> 20) +
-                                                  " MB is larger than this program reads"}};
+        (void)run([&] { file.Close(); });
+        return Failure(Failure::Kind::UnsupportedFormat,
+                       "a PNG file of " + std::to_string(fileSize >> 20) +
+                           " MB is larger than this program reads",
+                       fileName);
     }
     std::vector<std::uint8_t> bytes;
-    const bool room = run([&] { bytes.resize(fileSize); });
-    const bool read = room && run([&] { file.ReadExactly(0, bytes.data(), bytes.size()); });
-    run([&] { file.Close(); });
-    if (!room)
-        return {ReadOutcome::NoRoom, std::nullopt};
+    Result<void> read = run([&] { bytes.resize(fileSize); });
     // Compressed bytes with a gap in them give no picture at all.
-    if (!read)
-        return {ReadOutcome::NotOpened, std::nullopt};
+    if (read)
+        read = run([&] { file.ReadExactly(0, bytes.data(), bytes.size()); });
+    (void)run([&] { file.Close(); });
+    TRY(std::move(read));
     ImageData record;
-    std::optional<Refusal> refused;
     std::uint32_t entries = 0;
-    if (!run([&] { refused = DecodePng(bytes, record, Checksums::Checked, &entries); }))
-        return {ReadOutcome::NoRoom, std::nullopt};
-    if (refused)
-        return {ReadOutcome::Refused, refused};
+    if (Result<void> decoded =
+            run([&] { return DecodePng(bytes, record, Checksums::Checked, &entries); });
+        !decoded) {
+        Failure failure = decoded.ReleaseError();
+        failure.Path = fileName;
+        return failure;
+    }
     image = std::move(record);
-    return {ReadOutcome::Read, std::nullopt, fileSize, entries};
+    return PictureRead{fileSize, entries, true};
 }
 
 } // namespace
@@ -91,12 +96,11 @@ std::int32_t RowStride(const ImageData& image, int bitCount)
     return static_cast<std::int32_t>((bytes + 3) & ~std::int64_t{3});
 }
 
-ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::FileSystem& files,
-                      const Platform::StepRunner& run)
+Result<PictureRead> ReadBitmap(const std::string& fileName, ImageData& image,
+                               Platform::FileSystem& files, const Platform::StepRunner& run)
 {
     std::unique_ptr<Platform::InputFile> file;
-    if (!run([&] { file = files.OpenForReading(fileName); }))
-        return {ReadOutcome::NotOpened, std::nullopt};
+    TRY(run([&] { file = files.OpenForReading(fileName); }));
 
     // The file's size when opened tells a damaged file (refused) from one that shrinks while it
     // is read (a disk failure, put to the user).
@@ -105,57 +109,70 @@ ReadResult ReadBitmap(const std::string& fileName, ImageData& image, Platform::F
     const std::size_t fileHeaderBytes = std::min<std::uint64_t>(FileHeaderSize, fileSize);
     const std::size_t infoHeaderBytes =
         std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
-    // Whether every step ran; a step passed over leaves its bytes 0.
-    bool whole = run([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); });
+    // Whether every step ran; a step passed over leaves its bytes 0, a cancel ends the read.
+    bool whole = true;
+    const auto step = [&](auto&& work) -> Result<void> {
+        Result<void> ran = run(work);
+        if (FailedWith(ran, Failure::Kind::Cancelled)) {
+            (void)Platform::Attempt([&] { file->Close(); });
+            return ran;
+        }
+        whole &= ran.Ok();
+        return {};
+    };
+    TRY(step([&] { file->ReadExactly(0, headers.data(), fileHeaderBytes); }));
     if (HasPngSignature(headers.data(), fileHeaderBytes))
-        return ReadPngFile(*file, fileSize, image, run);
-    whole &=
-        run([&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); });
+        return ReadPngFile(fileName, *file, fileSize, image, run);
+    TRY(step(
+        [&] { file->ReadExactly(FileHeaderSize, &headers[FileHeaderSize], infoHeaderBytes); }));
 
-    const BmpCheck check =
+    Result<BmpLayout> checked =
         CheckBmpLayout(headers.data(), fileHeaderBytes + infoHeaderBytes, fileSize);
-    if (!check.Readable()) {
-        run([&] { file->Close(); });
-        return {ReadOutcome::Refused, check.Refused};
+    if (!checked) {
+        (void)run([&] { file->Close(); });
+        Failure failure = checked.ReleaseError();
+        failure.Path = fileName;
+        return failure;
     }
-    const BmpLayout& layout = check.Layout;
+    const BmpLayout& layout = checked.Value();
 
     std::vector<std::uint8_t> palette(std::size_t{layout.PaletteEntries} * sizeof(PaletteEntry));
     if (!palette.empty())
-        whole &=
-            run([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); });
+        TRY(step([&] { file->ReadExactly(layout.PaletteOffset, palette.data(), palette.size()); }));
 
     ImageData record;
     record.Width = layout.Width;
     record.Height = layout.Height;
     record.BitCount = static_cast<std::uint8_t>(layout.BitCount);
     // Without room for the picture there is nothing sound to put in `image`.
-    if (!run([&] { record.Pixels.assign(layout.PixelBytes, 0); })) {
-        run([&] { file->Close(); });
-        return {ReadOutcome::NoRoom, std::nullopt};
+    if (Result<void> room = run([&] { record.Pixels.assign(layout.PixelBytes, 0); }); !room) {
+        (void)run([&] { file->Close(); });
+        return room.ReleaseError();
     }
     // Each attempt starts from blank rows: a retry after a read cut short must not leave rows
     // of the earlier attempt behind, and bytes never read stay 0.
     bool blank = true;
-    whole &= run([&] {
+    TRY(step([&] {
         if (!std::exchange(blank, false))
             std::fill(record.Pixels.begin(), record.Pixels.end(), std::uint8_t{0});
         ReadRows(*file, layout, record);
-    });
-    run([&] { file->Close(); });
+    }));
+    (void)run([&] { file->Close(); });
 
     if (layout.BitCount == 8) {
         record.Palette.assign(PaletteEntries, PaletteEntry{});
         std::memcpy(record.Palette.data(), palette.data(), palette.size());
     }
     image = std::move(record);
-    if (!whole)
-        return {ReadOutcome::Read,
-                Refusal{Refusal::Kind::Incomplete,
-                        "a failure of the disk was passed over while it was read, so some of "
-                        "the picture is missing"},
-                fileSize, layout.PaletteEntries};
-    return {ReadOutcome::Read, std::nullopt, fileSize, layout.PaletteEntries};
+    return PictureRead{fileSize, layout.PaletteEntries, whole};
+}
+
+Failure MissingParts(const std::string& fileName)
+{
+    return Failure(Failure::Kind::Incomplete,
+                   "a failure of the disk was passed over while it was read, so some of the "
+                   "picture is missing",
+                   fileName);
 }
 
 bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)
@@ -170,8 +187,8 @@ bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)
            stride <= (limit - head) / std::uint64_t(height);
 }
 
-void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
-                 Platform::Durability durability)
+Result<void> WriteBitmap(const std::string& fileName, const ImageData& image,
+                         Platform::FileSystem& files, Platform::Durability durability)
 {
     const std::int32_t stride = RowStride(image, image.BitCount);
     const bool indexed = image.BitCount == 8;
@@ -205,31 +222,33 @@ void WriteBitmap(const std::string& fileName, const ImageData& image, Platform::
 
     // The file holds the rows bottom-up: gathered from the record's last row to its first, as
     // the reader scatters them, a bounded number of rows per write.
-    auto out = files.CreateReplacing(fileName, durability);
-    out->Write(head.data(), head.size());
-    std::vector<Platform::OutputFile::Piece> rows;
-    rows.reserve(std::size_t(std::min(image.Height, RowsPerCall)));
-    for (std::int32_t first = image.Height - 1; first >= 0; first -= RowsPerCall) {
-        rows.clear();
-        for (std::int32_t y = first; y >= 0 && y > first - RowsPerCall; --y)
-            rows.push_back(
-                {&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
-        out->WritePieces(rows);
-    }
-    out->Commit();
+    return Platform::Attempt([&] {
+        auto out = files.CreateReplacing(fileName, durability);
+        out->Write(head.data(), head.size());
+        std::vector<Platform::OutputFile::Piece> rows;
+        rows.reserve(std::size_t(std::min(image.Height, RowsPerCall)));
+        for (std::int32_t first = image.Height - 1; first >= 0; first -= RowsPerCall) {
+            rows.clear();
+            for (std::int32_t y = first; y >= 0 && y > first - RowsPerCall; --y)
+                rows.push_back(
+                    {&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
+            out->WritePieces(rows);
+        }
+        out->Commit();
+    });
 }
 
-void WritePicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files,
-                  Platform::Durability durability)
+Result<void> WritePicture(const std::string& fileName, const ImageData& image,
+                          Platform::FileSystem& files, Platform::Durability durability)
 {
-    if (!NamesPng(fileName)) {
-        WriteBitmap(fileName, image, files, durability);
-        return;
-    }
-    const std::vector<std::uint8_t> png = EncodePng(image);
-    auto out = files.CreateReplacing(fileName, durability);
-    out->Write(png.data(), png.size());
-    out->Commit();
+    if (!NamesPng(fileName))
+        return WriteBitmap(fileName, image, files, durability);
+    return Platform::Attempt([&] {
+        const std::vector<std::uint8_t> png = EncodePng(image);
+        auto out = files.CreateReplacing(fileName, durability);
+        out->Write(png.data(), png.size());
+        out->Commit();
+    });
 }
 
 } // namespace Image

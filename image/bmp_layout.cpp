@@ -9,11 +9,9 @@ namespace Image {
 
 namespace {
 
-BmpCheck Refuse(Refusal::Kind kind, std::string reason)
+Platform::Failure Refuse(Platform::Failure::Kind kind, std::string reason)
 {
-    BmpCheck check;
-    check.Refused = Refusal{kind, std::move(reason)};
-    return check;
+    return Platform::Failure(kind, std::move(reason));
 }
 
 // What a BMP file whose bit count is right holds instead of plain rows.
@@ -43,11 +41,11 @@ bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count)
     return count >= 2 && bytes[0] == 'B' && bytes[1] == 'M';
 }
 
-BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
-                        std::uint64_t fileSize)
+Platform::Result<BmpLayout> CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
+                                           std::uint64_t fileSize)
 {
-    constexpr auto UnsupportedFormat = Refusal::Kind::UnsupportedFormat;
-    constexpr auto Damaged = Refusal::Kind::Damaged;
+    constexpr auto UnsupportedFormat = Platform::Failure::Kind::UnsupportedFormat;
+    constexpr auto Damaged = Platform::Failure::Kind::Damaged;
     if (headerBytes == 0)
         return Refuse(Damaged, "the file is empty");
     if (!HasBmpSignature(headers, headerBytes))
@@ -116,9 +114,7 @@ BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
         return Refuse(Damaged, "the pixel data is larger than the file holds");
     }
 
-    BmpCheck check;
-    check.Layout = layout;
-    return check;
+    return layout;
 }
 
 } // namespace Image

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "image/refusal.h"
+#include "platform/result.h"
 
 // Where the parts of a BMP file lie, worked out from its headers and checked against the file's
 // size before a byte of pixel data is read or allocated.
@@ -49,16 +49,6 @@ struct BmpLayout
     std::uint64_t PixelBytes = 0;
 };
 
-// The verdict on a file's headers: where its parts lie, or why it is not read (an unsupported
-// format or a damaged file).
-struct BmpCheck
-{
-    std::optional<Refusal> Refused; // nothing when the file is readable
-    BmpLayout Layout;
-
-    bool Readable() const { return !Refused.has_value(); }
-};
-
 // Whether the first `count` bytes of a file start with a BMP file's signature, "BM": the one
 // rule the reader and every header probe apply.
 bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count);
@@ -67,7 +57,8 @@ bool HasBmpSignature(const std::uint8_t* bytes, std::size_t count);
 // size and says where its palette and pixel rows lie. The palette follows the whole info header
 // (whatever its length), biClrUsed entries long (0 meaning 256); the rows start at bfOffBits when
 // they fit there, else straight after the palette; biSizeImage is not trusted.
-BmpCheck CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
-                        std::uint64_t fileSize);
+// Fails with the reason it is not read (an unsupported format or a damaged file).
+Platform::Result<BmpLayout> CheckBmpLayout(const std::uint8_t* headers, std::size_t headerBytes,
+                                           std::uint64_t fileSize);
 
 } // namespace Image

@@ -83,14 +83,16 @@ std::optional<PaletteEntry> TripleOf(const std::string& line, bool restAllowed)
                         0};
 }
 
-PaletteRead Refused(std::string why)
+using Colours = std::vector<PaletteEntry>;
+
+Platform::Failure Refused(std::string why)
 {
-    return {{}, std::move(why)};
+    return Platform::Failure(Platform::Failure::Kind::NoPalette, std::move(why));
 }
 
-PaletteRead GimpColours(const std::vector<std::string>& lines)
+Platform::Result<Colours> GimpColours(const std::vector<std::string>& lines)
 {
-    PaletteRead result;
+    Colours result;
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const auto first = line.find_first_not_of(" \t");
@@ -101,14 +103,14 @@ PaletteRead GimpColours(const std::vector<std::string>& lines)
         const auto colour = TripleOf(line, true);
         if (!colour)
             return Refused("line " + std::to_string(i + 1) + " is no colour (\"R G B name\")");
-        if (result.Colours.size() == PaletteEntries)
+        if (result.size() == PaletteEntries)
             return Refused("it holds more than 256 colours");
-        result.Colours.push_back(*colour);
+        result.push_back(*colour);
     }
     return result;
 }
 
-PaletteRead JascColours(const std::vector<std::string>& lines)
+Platform::Result<Colours> JascColours(const std::vector<std::string>& lines)
 {
     if (lines.size() < 3 || lines[1] != "0100")
         return Refused("its second line is not the version 0100");
@@ -120,17 +122,17 @@ PaletteRead JascColours(const std::vector<std::string>& lines)
         return Refused("its third line is no count of 1 to 256 colours");
     if (lines.size() < 3 + std::size_t(count))
         return Refused("it ends before its " + std::to_string(count) + " colours do");
-    PaletteRead result;
+    Colours result;
     for (int i = 0; i < count; ++i) {
         const auto colour = TripleOf(lines[3 + std::size_t(i)], false);
         if (!colour)
             return Refused("line " + std::to_string(4 + i) + " is no colour (\"R G B\")");
-        result.Colours.push_back(*colour);
+        result.push_back(*colour);
     }
     return result;
 }
 
-PaletteRead AdobeColours(const std::vector<std::uint8_t>& bytes)
+Platform::Result<Colours> AdobeColours(const std::vector<std::uint8_t>& bytes)
 {
     std::size_t count = PaletteEntries;
     if (bytes.size() == 772) {
@@ -141,67 +143,95 @@ PaletteRead AdobeColours(const std::vector<std::uint8_t>& bytes)
         if (count == 0)
             count = PaletteEntries;
     }
-    PaletteRead result;
+    Colours result;
     for (std::size_t i = 0; i < count; ++i)
-        result.Colours.push_back(PaletteEntry{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
+        result.push_back(PaletteEntry{bytes[3 * i + 2], bytes[3 * i + 1], bytes[3 * i], 0});
     return result;
 }
 
 } // namespace
 
-PaletteRead ColoursOf(const std::vector<std::uint8_t>& bytes)
+Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uint8_t>& bytes)
 {
     const auto startsWith = [&bytes](std::string_view text) {
         return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
     };
-    PaletteRead result;
+    Colours result;
     if (startsWith("GIMP Palette"))
-        result = GimpColours(LinesOf(bytes));
+        result = TRY(GimpColours(LinesOf(bytes)));
     else if (startsWith("JASC-PAL"))
-        result = JascColours(LinesOf(bytes));
+        result = TRY(JascColours(LinesOf(bytes)));
     else if (bytes.size() == 768 || bytes.size() == 772)
-        result = AdobeColours(bytes);
+        result = TRY(AdobeColours(bytes));
     else
         return Refused("it is no GIMP palette (.gpl), JASC palette (.pal) or Adobe colour table "
                        "(.act)");
-    if (result.Refused.empty() && result.Colours.empty())
+    if (result.empty())
         return Refused("it holds no colours");
     return result;
 }
 
-PaletteRead ReadPalette(const std::string& fileName, Platform::FileSystem& files)
+Platform::Result<std::vector<PaletteEntry>> ReadPalette(const std::string& fileName,
+                                                        Platform::FileSystem& files)
 {
     constexpr std::uint64_t Largest = 1 << 20;
-    auto in = files.OpenForReading(fileName);
-    if (in->Size() > Largest)
-        return Refused("it is larger than a palette file can be (1 MB)");
-    std::vector<std::uint8_t> bytes(std::size_t(in->Size()));
-    bytes.resize(in->ReadUpTo(0, bytes.data(), bytes.size()));
-    in->Close();
-    return ColoursOf(bytes);
+    std::vector<std::uint8_t> bytes;
+    bool tooLarge = false;
+    TRY(Platform::Attempt([&] {
+        auto in = files.OpenForReading(fileName);
+        tooLarge = in->Size() > Largest;
+        if (!tooLarge) {
+            bytes.resize(std::size_t(in->Size()));
+            bytes.resize(in->ReadUpTo(0, bytes.data(), bytes.size()));
+        }
+        in->Close();
+    }));
+    Platform::Result<Colours> colours =
+        tooLarge ? Refused("it is larger than a palette file can be (1 MB)") : ColoursOf(bytes);
+    if (!colours) {
+        Platform::Failure failure = colours.ReleaseError();
+        failure.Path = fileName;
+        return failure;
+    }
+    return colours;
 }
 
-PaletteRead ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
-                                 const Platform::StepRunner& run)
+Platform::Result<std::vector<PaletteEntry>> ReadPaletteOrPicture(const std::string& fileName,
+                                                                 Platform::FileSystem& files,
+                                                                 const Platform::StepRunner& run)
 {
+    const auto named = [&](Platform::Failure failure) {
+        failure.Path = fileName;
+        return failure;
+    };
     if (FormatOf(fileName)) {
-        PaletteRead result;
-        if (!run([&] { result = ReadPalette(fileName, files); }))
+        // The disk's failures go through `run`, the file's own faults come back as they are.
+        Platform::Result<Colours> read = Refused("");
+        TRY(run([&]() -> Platform::Result<void> {
+            read = ReadPalette(fileName, files);
+            if (FailedWith(read, Platform::Failure::Kind::Disk) ||
+                FailedWith(read, Platform::Failure::Kind::Cancelled))
+                return read.Error();
             return {};
-        return result;
+        }));
+        return read;
     }
     ImageData picture;
-    const ReadResult read = ReadBitmap(fileName, picture, files, run);
-    if (read.Refused)
-        return Refused(read.Refused->Reason);
-    if (read.Outcome != ReadOutcome::Read)
-        return {};
+    const Platform::Result<PictureRead> read = ReadBitmap(fileName, picture, files, run);
+    if (!read) {
+        const Platform::Failure::Kind kind = read.Error().What;
+        if (kind == Platform::Failure::Kind::Disk || kind == Platform::Failure::Kind::Cancelled)
+            return read.Error();
+        return named(Refused(read.Error().Reason));
+    }
+    if (!read->Whole)
+        return named(Refused(MissingParts(fileName).Reason));
     if (picture.BitCount != 8)
-        return Refused("it is a picture of " + std::to_string(picture.BitCount) +
-                       " bits per pixel, which has no palette");
+        return named(Refused("it is a picture of " + std::to_string(picture.BitCount) +
+                             " bits per pixel, which has no palette"));
     // The entries the file gives, not the black ones a shorter palette is filled up with.
-    picture.Palette.resize(std::clamp<std::size_t>(read.PaletteEntries, 1, PaletteEntries));
-    return {picture.Palette, {}};
+    picture.Palette.resize(std::clamp<std::size_t>(read->PaletteEntries, 1, PaletteEntries));
+    return picture.Palette;
 }
 
 std::vector<PaletteEntry> FullPalette(std::vector<PaletteEntry> colours)
@@ -268,16 +298,19 @@ std::vector<std::uint8_t> PaletteBytes(const std::vector<PaletteEntry>& palette,
     return bytes;
 }
 
-void WritePalette(const std::string& fileName, const std::vector<PaletteEntry>& palette,
-                  int keyIndex, PaletteFormat format, Platform::FileSystem& files)
+Platform::Result<void> WritePalette(const std::string& fileName,
+                                    const std::vector<PaletteEntry>& palette, int keyIndex,
+                                    PaletteFormat format, Platform::FileSystem& files)
 {
     // The GIMP palette is named as its file, without the extension.
     std::string title = fileName.substr(Platform::FileNameStart(fileName));
     title.erase(std::min(title.size(), title.rfind('.')));
     const std::vector<std::uint8_t> bytes = PaletteBytes(palette, keyIndex, format, title);
-    auto out = files.CreateReplacing(fileName, Platform::Durability::Synced);
-    out->Write(bytes.data(), bytes.size());
-    out->Commit();
+    return Platform::Attempt([&] {
+        auto out = files.CreateReplacing(fileName, Platform::Durability::Synced);
+        out->Write(bytes.data(), bytes.size());
+        out->Commit();
+    });
 }
 
 std::optional<int> KeyIndexOf(const ImageData& picture)

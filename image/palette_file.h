@@ -32,32 +32,29 @@ std::vector<std::uint8_t> PaletteBytes(const std::vector<PaletteEntry>& palette,
                                        PaletteFormat format, const std::string& title);
 
 // Writes the palette file `fileName` in `format`, synced and replacing as every write of the
-// program. Throws Platform::FileError when the disk fails.
-void WritePalette(const std::string& fileName, const std::vector<PaletteEntry>& palette,
-                  int keyIndex, PaletteFormat format, Platform::FileSystem& files);
+// program. Fails with the disk's failure.
+Platform::Result<void> WritePalette(const std::string& fileName,
+                                    const std::vector<PaletteEntry>& palette, int keyIndex,
+                                    PaletteFormat format, Platform::FileSystem& files);
 
-// The colours a palette file holds, 1 to 256 of them, or why it holds none that can be used.
-struct PaletteRead
-{
-    std::vector<PaletteEntry> Colours;
-    std::string Refused; // empty when the colours were read
-};
+// The colours in the bytes of a palette file, 1 to 256 of them, or why it holds none that can be
+// used (NoPalette). The kind is told by the bytes themselves ("GIMP Palette", "JASC-PAL", or the
+// 768 or 772 bytes of an Adobe colour table), whatever the name.
+Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uint8_t>& bytes);
 
-// The colours in the bytes of a palette file. The kind is told by the bytes themselves ("GIMP
-// Palette", "JASC-PAL", or the 768 or 772 bytes of an Adobe colour table), whatever the name.
-PaletteRead ColoursOf(const std::vector<std::uint8_t>& bytes);
-
-// Reads the palette file `fileName` (at most 1 MB). Throws Platform::FileError when the disk
-// fails.
-PaletteRead ReadPalette(const std::string& fileName, Platform::FileSystem& files);
+// Reads the palette file `fileName` (at most 1 MB). Fails with the disk's failure, or with why
+// the file holds no colours to use (NoPalette, naming the file).
+Platform::Result<std::vector<PaletteEntry>> ReadPalette(const std::string& fileName,
+                                                        Platform::FileSystem& files);
 
 // The colours of `fileName` for a save to compose onto: a palette file (named .gpl, .pal or .act)
-// or the palette of an 8-bit picture (BMP or PNG). A disk failure goes through `run`, and
-// throws Platform::FileError when it lets it through; passed over, it gives neither colours nor
-// a reason, or for a picture read in part the reason it is incomplete. A picture gives the
-// entries its file holds, not the black ones a shorter palette is filled up with.
-PaletteRead ReadPaletteOrPicture(const std::string& fileName, Platform::FileSystem& files,
-                                 const Platform::StepRunner& run);
+// or the palette of an 8-bit picture (BMP or PNG). A disk failure goes through `run`; one it
+// passes over, or a cancel, is the result. A file without colours to use fails with NoPalette
+// and its reason (a picture read in part: that it is incomplete). A picture gives the entries its
+// file holds, not the black ones a shorter palette is filled up with.
+Platform::Result<std::vector<PaletteEntry>> ReadPaletteOrPicture(const std::string& fileName,
+                                                                 Platform::FileSystem& files,
+                                                                 const Platform::StepRunner& run);
 
 // `colours` as a picture's 256 entries: the entries after the last repeat the first colour,
 // which the nearest-colour rule, taking the lowest index among equals, never chooses over it.

@@ -49,9 +49,9 @@ std::uint32_t GetU32BigEndian(const std::uint8_t* at)
            at[3];
 }
 
-Refusal DamagedBecause(const std::string& reason)
+Platform::Failure DamagedBecause(const std::string& reason)
 {
-    return Refusal{Refusal::Kind::Damaged, reason};
+    return Platform::Failure{Platform::Failure::Kind::Damaged, reason};
 }
 
 struct ContextFree
@@ -62,7 +62,7 @@ using Context = std::unique_ptr<spng_ctx, ContextFree>;
 
 // Why libspng stopped. Exceeding its limits is its way to say that a compressed chunk inflates
 // far beyond the file, or that there are too many chunks.
-std::optional<Refusal> RefusalOf(int error)
+std::optional<Platform::Failure> RefusalOf(int error)
 {
     if (error == SPNG_OK)
         return std::nullopt;
@@ -98,8 +98,8 @@ struct Span
 // named by four letters and, when `checked`, with its right checksum; the critical chunks and
 // tRNS each where, as often and as long as the format allows. One rule whatever the chunking,
 // as the decoder skips what it does not need. Bytes after IEND are not part of the picture.
-std::optional<Refusal> CheckChunks(const std::vector<std::uint8_t>& bytes, bool checked,
-                                   std::vector<Span>& pixels)
+std::optional<Platform::Failure> CheckChunks(const std::vector<std::uint8_t>& bytes, bool checked,
+                                             std::vector<Span>& pixels)
 {
     std::size_t at = SignatureSize;
     int colourType = -1;
@@ -208,9 +208,9 @@ std::uint64_t RawStreamBytes(const spng_ihdr& header, unsigned bitsPerPixel)
 // Inflates the whole pixel stream once, into a small scratch room, to hold it to what the
 // picture needs and to its checksum wherever the IDAT chunks cut it: the decoder stops reading
 // at the last row, before a checksum that lies in a later chunk.
-std::optional<Refusal> CheckPixelStream(const std::vector<std::uint8_t>& bytes,
-                                        const std::vector<Span>& pixels, std::uint64_t expected,
-                                        bool checked)
+std::optional<Platform::Failure> CheckPixelStream(const std::vector<std::uint8_t>& bytes,
+                                                  const std::vector<Span>& pixels,
+                                                  std::uint64_t expected, bool checked)
 {
     z_stream stream{};
     if (::inflateInit(&stream) != Z_OK)
@@ -271,8 +271,8 @@ struct RowConverter
     Decoded& Out;
     bool Wide; // 16 bits per sample
 
-    std::optional<Refusal> operator()(const std::uint8_t* row, std::uint32_t y,
-                                      Columns columns) const
+    std::optional<Platform::Failure> operator()(const std::uint8_t* row, std::uint32_t y,
+                                                Columns columns) const
     {
         ImageData& record = Out.Record;
         const std::size_t stride = RowStride(record, record.BitCount);
@@ -280,14 +280,15 @@ struct RowConverter
         const std::size_t first = std::size_t(y) * Header.width;
         // A pixel is opaque, fully transparent, or refused.
         auto opacity = [&](std::uint32_t x, unsigned alpha,
-                           unsigned opaque) -> std::optional<Refusal> {
+                           unsigned opaque) -> std::optional<Platform::Failure> {
             if (alpha == 0)
                 Out.Transparent[first + x] = true;
             else if (alpha != opaque)
-                return Refusal{Refusal::Kind::PartlyTransparent,
-                               "its pixel at " + std::to_string(x) + ", " + std::to_string(y) +
-                                   " is partly transparent; a tile's pixels are opaque, or fully "
-                                   "transparent for the key colour"};
+                return Platform::Failure{
+                    Platform::Failure::Kind::PartlyTransparent,
+                    "its pixel at " + std::to_string(x) + ", " + std::to_string(y) +
+                        " is partly transparent; a tile's pixels are opaque, or fully "
+                        "transparent for the key colour"};
             return std::nullopt;
         };
         if (Header.color_type == Indexed) {
@@ -461,8 +462,10 @@ const char* ColourTypeName(int colourType)
     }
 }
 
-std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
-                                 Checksums checksums, std::uint32_t* entries)
+namespace {
+
+std::optional<Platform::Failure> Decode(const std::vector<std::uint8_t>& bytes, ImageData& image,
+                                        Checksums checksums, std::uint32_t* entries)
 {
     const bool checked = checksums == Checksums::Checked;
     if (!HasPngSignature(bytes.data(), bytes.size()))
@@ -499,9 +502,10 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
     const std::uint64_t recordBytes =
         std::uint64_t(RowStride(record, record.BitCount)) * header.height;
     if (!FitsBmpFile(header.width, header.height, record.BitCount) || recordBytes > MaxPictureBytes)
-        return Refusal{Refusal::Kind::UnsupportedFormat,
-                       "a PNG picture of " + std::to_string(header.width) + " x " +
-                           std::to_string(header.height) + " is larger than this program reads"};
+        return Platform::Failure{Platform::Failure::Kind::UnsupportedFormat,
+                                 "a PNG picture of " + std::to_string(header.width) + " x " +
+                                     std::to_string(header.height) +
+                                     " is larger than this program reads"};
 
     const bool wide = header.bit_depth == 16;
     const int format = header.color_type == Indexed ? SPNG_FMT_PNG
@@ -519,10 +523,11 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
                                        std::uint64_t{rowBytes} * (interlaced ? 2 : 1) +
                                        (std::uint64_t{header.width} * header.height + 7) / 8;
     if (workingBytes > MaxWorkingBytes)
-        return Refusal{Refusal::Kind::UnsupportedFormat,
-                       "a PNG picture of " + std::to_string(header.width) + " x " +
-                           std::to_string(header.height) +
-                           " needs more room to decode than this program gives a picture"};
+        return Platform::Failure{
+            Platform::Failure::Kind::UnsupportedFormat,
+            "a PNG picture of " + std::to_string(header.width) + " x " +
+                std::to_string(header.height) +
+                " needs more room to decode than this program gives a picture"};
     if (auto why = CheckPixelStream(
             bytes, pixels, RawStreamBytes(header, unsigned(channels * header.bit_depth)), checked))
         return why;
@@ -593,6 +598,16 @@ std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageDa
         *entries = decoded.Entries;
     image = std::move(record);
     return std::nullopt;
+}
+
+} // namespace
+
+Platform::Result<void> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
+                                 Checksums checksums, std::uint32_t* entries)
+{
+    if (std::optional<Platform::Failure> refused = Decode(bytes, image, checksums, entries))
+        return std::move(*refused);
+    return {};
 }
 
 bool NamesPng(const std::string& fileName)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "image/image_data.h"
-#include "image/refusal.h"
+#include "platform/result.h"
 
 // PNG pictures, read through libspng into the same records as BMP files, and written from them. A
 // PNG holds what a BMP cannot, transparency: a fully transparent pixel becomes the picture's key
@@ -55,11 +55,11 @@ const char* ColourTypeName(int colourType);
 // them off, so that the bytes it changes reach the decoder.
 enum class Checksums { Checked, Ignored };
 
-// Decodes the PNG file held in `bytes` into `image` (replaced only when it returns nothing):
-// an indexed PNG gives an 8-bit record with its palette, any other a 24-bit one. Returns why
-// the file is refused. `entries`, when given, receives how many palette entries an indexed file
+// Decodes the PNG file held in `bytes` into `image` (replaced only when it succeeds): an indexed
+// PNG gives an 8-bit record with its palette, any other a 24-bit one. Fails with why the file is
+// refused. `entries`, when given, receives how many palette entries an indexed file
 // gives (the record's others are black). Throws std::bad_alloc when memory runs out.
-std::optional<Refusal> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
+Platform::Result<void> DecodePng(const std::vector<std::uint8_t>& bytes, ImageData& image,
                                  Checksums checksums = Checksums::Checked,
                                  std::uint32_t* entries = nullptr);
 

@@ -3,8 +3,13 @@
 namespace Platform {
 
 FileError::FileError(int number, std::string description, std::string path)
-    : std::runtime_error(path.empty() ? description : path + ": " + description), number_(number),
-      description_(std::move(description)), path_(std::move(path))
+    : FileError(Failure::Disk(number, std::move(description), std::move(path)))
+{}
+
+FileError::FileError(Failure failure)
+    : std::runtime_error(failure.Path.empty() ? failure.Reason
+                                              : failure.Path + ": " + failure.Reason),
+      failure_(std::move(failure))
 {}
 
 FileError ShortReadError(const std::string& path)

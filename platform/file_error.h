@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/result.h"
+
 namespace Platform {
 
 // Numbers of the disk-error table that the file layer hands out.
@@ -25,21 +27,24 @@ constexpr int AccessError = 75;
 constexpr int PathNotFound = 76;
 } // namespace DiskError
 
-// A failure of the file layer: its number in the disk-error table, a short description and the
-// path it concerns (empty when there is none). what() gives "path: description".
+// How the file layer fails: it throws a FileError, which a step runner (Platform::RunStraight,
+// Errors::RunGuardedStep) catches and turns into the Failure it carries; nothing else catches it.
+// The failure is a Disk one with its number in the disk-error table, a short description and the
+// path it concerns (empty when there is none), or a Cancelled one from a read the user stopped.
+// what() gives "path: description".
 class FileError : public std::runtime_error
 {
 public:
     FileError(int number, std::string description, std::string path = {});
+    explicit FileError(Failure failure);
 
-    int Number() const noexcept { return number_; }
-    const std::string& Description() const noexcept { return description_; }
-    const std::string& Path() const noexcept { return path_; }
+    int Number() const noexcept { return failure_.DiskNumber; }
+    const std::string& Description() const noexcept { return failure_.Reason; }
+    const std::string& Path() const noexcept { return failure_.Path; }
+    const Failure& Carried() const noexcept { return failure_; }
 
 private:
-    int number_;
-    std::string description_;
-    std::string path_;
+    Failure failure_;
 };
 
 // The one table that maps a host error code (errno on Linux, GetLastError() on Windows) onto a

@@ -1,5 +1,7 @@
 #include "platform/file_system.h"
 
+#include "platform/step_runner.h"
+
 #include "platform/file_error.h"
 #include "platform/host_path.h"
 
@@ -23,13 +25,10 @@ void FileSystem::ReadStartsOf(
 {
     std::vector<std::uint8_t> bytes(count);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        std::size_t got = 0;
-        try {
-            got = ReadStartOf(JoinHostPath(folder, names[i]), bytes.data(), count);
-        } catch (const FileError&) {
-            // A file that cannot be read gives no bytes.
-        }
-        each(i, bytes.data(), got);
+        // A file that cannot be read gives no bytes.
+        const Result<std::size_t> got = Attempt(
+            [&] { return ReadStartOf(JoinHostPath(folder, names[i]), bytes.data(), count); });
+        each(i, bytes.data(), got ? got.Value() : 0);
     }
 }
 

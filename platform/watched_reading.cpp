@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/file_error.h"
+
 namespace Platform {
 
 namespace {
+
+FileError Cancelled()
+{
+    return FileError(Failure{Failure::Kind::Cancelled, "the read was stopped"});
+}
 
 // The most one read call takes at a time: a few milliseconds of a disk's time.
 constexpr std::size_t PieceBytes = std::size_t{4} << 20;
@@ -52,7 +59,7 @@ private:
     void CheckCancel() const
     {
         if (cancel_.load())
-            throw ReadingCancelled{};
+            throw Cancelled();
     }
     void Tell(std::uint64_t reached) { progress_.SetValue(double(reached)); }
 
@@ -66,7 +73,7 @@ private:
 std::unique_ptr<InputFile> WatchedReading::OpenForReading(const std::string& path)
 {
     if (cancel_.load())
-        throw ReadingCancelled{};
+        throw Cancelled();
     return std::make_unique<WatchedFile>(inner_.OpenForReading(path), progress_, cancel_);
 }
 

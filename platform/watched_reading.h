@@ -7,13 +7,9 @@
 
 namespace Platform {
 
-// Thrown out of a read that the user stopped.
-struct ReadingCancelled
-{};
-
 // Reads through another file system, telling `progress` how far a read has come (its maximum the
-// file's size, its value the bytes read) and throwing ReadingCancelled at the next piece once
-// `cancel` holds: a long read of a large picture can be watched and stopped. Large reads go in
+// file's size, its value the bytes read) and failing with a Cancelled failure at the next piece
+// once `cancel` holds: a long read of a large picture can be watched and stopped. Large reads go in
 // pieces so that both happen often. Everything but reading passes straight through.
 class WatchedReading : public FileSystem
 {

@@ -105,10 +105,10 @@ bool IsBlankTile(const Image::ImageData& source, int column, int row)
     return true;
 }
 
-std::optional<Image::Refusal> RipRefusal(const Image::ImageData& source)
+Platform::Result<void> RipRefusal(const Image::ImageData& source)
 {
     const auto refuse = [](const char* reason) {
-        return Image::Refusal{Image::Refusal::Kind::NotRippable, reason};
+        return Platform::Failure{Platform::Failure::Kind::NotRippable, reason};
     };
     if (source.BitCount != 8)
         return refuse("only 8-bit tilesets can be ripped");
@@ -121,34 +121,28 @@ std::optional<Image::Refusal> RipRefusal(const Image::ImageData& source)
     if (source.Palette.size() != Image::PaletteEntries ||
         source.Pixels.size() != std::size_t(source.Width) * std::size_t(source.Height))
         return refuse("the picture is incomplete");
-    return std::nullopt;
+    return {};
 }
 
-TileWriteError::TileWriteError(std::string fileName, std::string reason, int tilesWritten,
-                               int tileCount)
-    : std::runtime_error(fileName + ": " + reason), fileName_(std::move(fileName)),
-      reason_(std::move(reason)), tilesWritten_(tilesWritten), tileCount_(tileCount)
-{}
-
-std::optional<Image::Refusal> NameRefusal(const std::string& chosenName, int tileCount,
-                                          const std::string& sourceFile,
-                                          Platform::FileSystem& files, int digits)
+Platform::Result<void> NameRefusal(const std::string& chosenName, int tileCount,
+                                   const std::string& sourceFile, Platform::FileSystem& files,
+                                   int digits)
 {
     if (chosenName.empty())
-        return Image::Refusal{Image::Refusal::Kind::NotToBeWritten,
-                              "no name was given for the tiles"};
+        return Platform::Failure{Platform::Failure::Kind::NotToBeWritten,
+                                 "no name was given for the tiles"};
     const std::optional<Platform::FileIdentity> source =
         sourceFile.empty() ? std::nullopt : files.IdentityOf(sourceFile);
     if (!source)
-        return std::nullopt;
+        return {};
     for (int n = 1; n <= tileCount; ++n) {
         const std::string name = TileFileName(chosenName, n, digits);
         if (files.IdentityOf(name) == source)
-            return Image::Refusal{Image::Refusal::Kind::NotToBeWritten,
-                                  "the tile file " + name + " would replace the tileset " +
-                                      sourceFile + " itself"};
+            return Platform::Failure{Platform::Failure::Kind::NotToBeWritten,
+                                     "the tile file " + name + " would replace the tileset " +
+                                         sourceFile + " itself"};
     }
-    return std::nullopt;
+    return {};
 }
 
 namespace {
@@ -171,37 +165,38 @@ std::vector<std::pair<std::int16_t, std::string>> TilesToWrite(const Image::Imag
 
 } // namespace
 
-std::optional<Image::Refusal> UnwritableTileRefusal(const Image::ImageData& source,
-                                                    const std::string& chosenName,
-                                                    Platform::FileSystem& files,
-                                                    const RipOptions& options)
+Platform::Result<void> UnwritableTileRefusal(const Image::ImageData& source,
+                                             const std::string& chosenName,
+                                             Platform::FileSystem& files, const RipOptions& options)
 {
     for (const auto& [n, name] : TilesToWrite(source, chosenName, options)) {
-        try {
-            files.CheckReplaceable(name);
-        } catch (const Platform::FileError& failure) {
-            return Image::Refusal{Image::Refusal::Kind::NotToBeWritten,
-                                  "the tile file " + name + " cannot be written (" +
-                                      failure.Description() + ")"};
-        }
+        if (Platform::Result<void> replaceable =
+                Platform::Attempt([&] { files.CheckReplaceable(name); });
+            !replaceable)
+            return Platform::Failure{Platform::Failure::Kind::NotToBeWritten,
+                                     "the tile file " + name + " cannot be written (" +
+                                         replaceable.Error().Reason + ")"};
     }
-    return std::nullopt;
+    return {};
 }
 
-RipWritten RipTiles(const Image::ImageData& source, const std::string& chosenName,
-                    Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
-                    const std::string& sourceFile, const RipOptions& options)
+Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std::string& chosenName,
+                                      Platform::FileSystem& files,
+                                      const std::function<void(std::int16_t)>& progress,
+                                      const std::string& sourceFile, const RipOptions& options)
 {
     RipWritten written;
-    if ((written.Refused = RipRefusal(source)))
-        return written;
+    TRY(RipRefusal(source));
     const int tileColumns = source.Width / Image::TileWidth;
     const int tileRows = source.Height / Image::TileHeight;
-    if ((written.Refused =
-             NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits)))
-        return written;
-    if ((written.Refused = UnwritableTileRefusal(source, chosenName, files, options)))
-        return written;
+    TRY(NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits));
+    TRY(UnwritableTileRefusal(source, chosenName, files, options));
+    // A write that fails stops the rip; the failure tells how far it came.
+    const auto stopped = [&](Platform::Failure failure) {
+        failure.Reason += ". Ripping stopped: " + std::to_string(written.Files) + " of " +
+                          std::to_string(tileColumns * tileRows) + " tiles were written";
+        return failure;
+    };
 
     // The palette is copied once; each tile's rows are refilled in place.
     Image::ImageData tile;
@@ -222,11 +217,13 @@ RipWritten RipTiles(const Image::ImageData& source, const std::string& chosenNam
             }
             Image::CutTile(source, c, r, tile);
             const std::string name = TileFileName(chosenName, n, options.Digits);
-            try {
-                Image::WritePicture(name, tile, files, Platform::Durability::Unsynced);
-            } catch (const Platform::FileError& failure) {
-                throw TileWriteError(name, failure.Description(), written.Files,
-                                     tileColumns * tileRows);
+            if (Platform::Result<void> wrote =
+                    Image::WritePicture(name, tile, files, Platform::Durability::Unsynced);
+                !wrote) {
+                Platform::Failure failure = wrote.ReleaseError();
+                if (failure.Path.empty())
+                    failure.Path = name;
+                return stopped(std::move(failure));
             }
             names.push_back(name);
             ++written.Files;
@@ -235,12 +232,9 @@ RipWritten RipTiles(const Image::ImageData& source, const std::string& chosenNam
             progress(n);
         }
     }
-    try {
-        files.SyncWritten(names);
-    } catch (const Platform::FileError& failure) {
-        throw TileWriteError(failure.Path(), failure.Description(), written.Files,
-                             tileColumns * tileRows);
-    }
+    if (Platform::Result<void> synced = Platform::Attempt([&] { files.SyncWritten(names); });
+        !synced)
+        return stopped(synced.ReleaseError());
     return written;
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "image/image_data.h"
-#include "image/refusal.h"
 #include "platform/file_system.h"
+#include "platform/result.h"
 
 namespace Ripper {
 
@@ -55,42 +55,24 @@ RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& fil
 // Whether tile (`column`, `row`) of a tileset RipRefusal accepts holds only the key colour.
 bool IsBlankTile(const Image::ImageData& source, int column, int row);
 
-// Nothing when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and
-// 72, no more tiles than the 16-bit tile count reaches); otherwise why it cannot (NotRippable).
-std::optional<Image::Refusal> RipRefusal(const Image::ImageData& source);
+// Succeeds when RipTiles can cut `source` (8 bits per pixel, sides positive multiples of 96 and
+// 72, no more tiles than the 16-bit tile count reaches); otherwise fails with why it cannot
+// (NotRippable).
+Platform::Result<void> RipRefusal(const Image::ImageData& source);
 
-// A tile file that could not be written; the rip stopped there.
-class TileWriteError : public std::runtime_error
-{
-public:
-    TileWriteError(std::string fileName, std::string reason, int tilesWritten, int tileCount);
+// Fails when the names of a rip of `tileCount` tiles under `chosenName` cannot be written: no
+// name, or a tile name that is `sourceFile`, the tileset being ripped (NotToBeWritten).
+Platform::Result<void> NameRefusal(const std::string& chosenName, int tileCount,
+                                   const std::string& sourceFile, Platform::FileSystem& files,
+                                   int digits = 0);
 
-    const std::string& FileName() const noexcept { return fileName_; }
-    const std::string& Reason() const noexcept { return reason_; }
-    int TilesWritten() const noexcept { return tilesWritten_; }
-    int TileCount() const noexcept { return tileCount_; }
-
-private:
-    std::string fileName_;
-    std::string reason_;
-    int tilesWritten_;
-    int tileCount_;
-};
-
-// Why the names of a rip of `tileCount` tiles under `chosenName` cannot be written: no name, or
-// a tile name that is `sourceFile`, the tileset being ripped (NotToBeWritten); nothing when
-// they can.
-std::optional<Image::Refusal> NameRefusal(const std::string& chosenName, int tileCount,
-                                          const std::string& sourceFile,
-                                          Platform::FileSystem& files, int digits = 0);
-
-// Why a tile file a rip of `source` under `chosenName` would write cannot be written
+// Fails when a tile file a rip of `source` under `chosenName` would write cannot be written
 // (NotToBeWritten, naming the first such file and why): each is looked at before any is
-// written, so that a rip is refused whole rather than stopped halfway. Nothing when all can be.
-std::optional<Image::Refusal> UnwritableTileRefusal(const Image::ImageData& source,
-                                                    const std::string& chosenName,
-                                                    Platform::FileSystem& files,
-                                                    const RipOptions& options = {});
+// written, so that a rip is refused whole rather than stopped halfway.
+Platform::Result<void> UnwritableTileRefusal(const Image::ImageData& source,
+                                             const std::string& chosenName,
+                                             Platform::FileSystem& files,
+                                             const RipOptions& options = {});
 
 // Cuts `source` into 96 x 72 tiles and writes each as an 8-bit BMP file named by TileFileName,
 // numbered down each column of tiles, then the next column, as `options` say. Every tile carries
@@ -100,17 +82,18 @@ std::optional<Image::Refusal> UnwritableTileRefusal(const Image::ImageData& sour
 // to the disk together once all are written, not one by one, before the rip returns.
 // Refuses, before anything is written, what RipRefusal names (NotRippable), an empty chosen name,
 // a tile name that is the source file and a tile file that cannot be written (NotToBeWritten);
-// throws TileWriteError at the first tile whose writing fails all the same (a full disk).
-// `source` is not changed.
+// stops at the first tile whose writing fails all the same (a full disk) with that Disk failure,
+// naming the tile file and telling how many tiles were written. `source` is not changed.
 struct RipWritten
 {
     int Files = 0; // how many tile files were written
     int First = 0; // the numbers of the first and the last of them; 0 when none
     int Last = 0;
-    std::optional<Image::Refusal> Refused; // why nothing was written, when the rip was refused
 };
-RipWritten RipTiles(const Image::ImageData& source, const std::string& chosenName,
-                    Platform::FileSystem& files, const std::function<void(std::int16_t)>& progress,
-                    const std::string& sourceFile = {}, const RipOptions& options = {});
+Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std::string& chosenName,
+                                      Platform::FileSystem& files,
+                                      const std::function<void(std::int16_t)>& progress,
+                                      const std::string& sourceFile = {},
+                                      const RipOptions& options = {});
 
 } // namespace Ripper

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "assembler/composition.h"
+#include "assembler/failure_text.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "assembler/tileset_document.h"
@@ -22,7 +23,6 @@
 #include "image/palette_file.h"
 #include "image/png_file.h"
 #include "image/tile_image.h"
-#include "platform/file_error.h"
 #include "platform/host_path.h"
 #include "platform/program_info.h"
 #include "platform/progress.h"
@@ -33,14 +33,12 @@ namespace Tool {
 
 namespace {
 
-// Whatever stops a command; its text is the one line the user sees.
-struct CommandFailure : std::runtime_error
-{
-    using std::runtime_error::runtime_error;
-};
+using Platform::Result;
+using Kind = Platform::Failure::Kind;
 
 struct Context
 {
+    const char* command; // its name, which begins each line it tells on standard error
     const std::vector<std::string>& args; // the command's own arguments, options taken out
     const std::map<std::string, std::string>& options;
     std::ostream& out;
@@ -63,19 +61,27 @@ struct Command
     std::size_t minArgs;
     std::size_t maxArgs;
     std::vector<Option> options;
-    std::function<int(Context&)> run;
+    // The exit status, or the failure that stopped the command.
+    std::function<Result<int>(Context&)> run;
 };
 
 // A command line that does not fit its command: exit status 2.
-struct UsageFailure : std::runtime_error
+Platform::Failure Usage(std::string text)
 {
-    using std::runtime_error::runtime_error;
-};
+    return {Kind::BadCommandLine, std::move(text)};
+}
 
-// "PATH: REASON", the path once.
-[[noreturn]] void FailOn(const std::string& path, const std::string& reason)
+// What stops a command that no reader or writer refuses: "PATH: REASON", the path once.
+Platform::Failure Stop(std::string reason, std::string path = {})
 {
-    throw CommandFailure(path + ": " + reason);
+    return {Kind::CannotBeDone, std::move(reason), std::move(path)};
+}
+
+// The one line a failure is told in, and the exit status it brings.
+int Tell(const char* command, const Platform::Failure& failure, std::ostream& err)
+{
+    err << "quorvant-tool: " << command << ": " << Assembler::FailureLine(failure) << '\n';
+    return failure.What == Kind::BadCommandLine ? UsageError : Failure;
 }
 
 // "1 tile", "2 tiles".
@@ -92,63 +98,50 @@ std::string Describe(std::int64_t width, std::int64_t height, int bitCount)
 
 // Reads the picture in `path`, the file opened once. The tool has no one to answer a dialog: a
 // disk failure ends the command at the step it happened, and a refusal says its real cause.
-Image::ImageData ReadPicture(const std::string& path, Platform::FileSystem& files)
+Result<Image::ImageData> ReadPicture(const std::string& path, Platform::FileSystem& files)
 {
     Image::ImageData image;
-    Image::ReadResult result;
-    try {
-        result = Image::ReadBitmap(path, image, files, Platform::RunStraight);
-    } catch (const Platform::FileError& failure) {
-        FailOn(path, failure.Description());
-    } catch (const std::bad_alloc&) {
-        FailOn(path, "not enough memory to read the picture");
+    if (auto read = Image::ReadBitmap(path, image, files, Platform::RunStraight); !read) {
+        Platform::Failure failure = read.ReleaseError();
+        if (failure.What == Kind::Disk && failure.DiskNumber == Platform::DiskError::OutOfMemory)
+            failure.Reason = "not enough memory to read the picture";
+        if (failure.Path.empty())
+            failure.Path = path;
+        return failure;
     }
-    if (result.Refused && result.Refused->What == Image::Refusal::Kind::UnsupportedFormat)
-        FailOn(path, "Image format unsupported (" + result.Refused->Reason + ")");
-    if (result.Refused && result.Refused->What == Image::Refusal::Kind::Damaged)
-        FailOn(path, "damaged and cannot be read: " + result.Refused->Reason);
-    if (result.Refused && result.Refused->What == Image::Refusal::Kind::PartlyTransparent)
-        FailOn(path, "cannot be read: " + result.Refused->Reason);
     return image;
 }
 
 // A command never writes over a file it reads in the same run.
-void CheckNotRead(const std::string& output, const std::vector<std::string>& inputs,
-                  Platform::FileSystem& files)
+Result<void> CheckNotRead(const std::string& output, const std::vector<std::string>& inputs,
+                          Platform::FileSystem& files)
 {
     const auto target = files.IdentityOf(output);
     if (!target)
-        return;
+        return {};
     for (const std::string& input : inputs)
         if (files.IdentityOf(input) == target)
-            FailOn(output, "this is " +
-                               (input == output ? std::string("the file being read")
-                                                : "the file being read, " + input) +
-                               "; give another name for the result");
+            return Platform::Failure(Kind::NotToBeWritten,
+                                     "this is " +
+                                         (input == output ? std::string("the file being read")
+                                                          : "the file being read, " + input) +
+                                         "; give another name for the result",
+                                     output);
+    return {};
 }
 
-void Write(const std::string& path, const Image::ImageData& image, Platform::FileSystem& files)
-{
-    try {
-        Image::WritePicture(path, image, files);
-    } catch (const Platform::FileError& failure) {
-        FailOn(path, failure.Description());
-    }
-}
-
-int Probe(Context& c)
+Result<int> Probe(Context& c)
 {
     int status = Success;
     for (const std::string& path : c.args) {
         std::uint8_t headers[Image::HeadersSize] = {};
-        std::size_t got = 0;
-        try {
-            got = c.files.ReadStartOf(path, headers, sizeof headers);
-        } catch (const Platform::FileError& failure) {
-            c.err << "quorvant-tool: probe: " << path << ": " << failure.Description() << '\n';
-            status = Failure;
+        const Result<std::size_t> read =
+            Platform::Attempt([&] { return c.files.ReadStartOf(path, headers, sizeof headers); });
+        if (!read) {
+            status = Tell(c.command, read.Error(), c.err);
             continue;
         }
+        const std::size_t got = read.Value();
         // The reader's own rule: what starts as neither a BMP nor a PNG file is no picture.
         const bool png = Image::HasPngSignature(headers, got);
         const auto pngHeader = Image::ParsePngHeader(headers, got);
@@ -176,41 +169,37 @@ int Probe(Context& c)
     return status;
 }
 
-int Convert(Context& c)
+Result<int> Convert(Context& c)
 {
     const std::string& in = c.args[0];
     const std::string& out = c.args[1];
-    CheckNotRead(out, {in}, c.files);
-    const Image::ImageData image = ReadPicture(in, c.files);
-    Write(out, image, c.files);
+    TRY(CheckNotRead(out, {in}, c.files));
+    const Image::ImageData image = TRY(ReadPicture(in, c.files));
+    TRY(Image::WritePicture(out, image, c.files));
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
     return Success;
 }
 
-int Palette(Context& c)
+Result<int> Palette(Context& c)
 {
     const std::string& in = c.args[0];
     const std::string& out = c.args[1];
     const auto format = Image::FormatOf(out);
     if (!format)
-        throw UsageFailure("the palette file's name must end in .gpl, .pal or .act, not '" + out +
-                           "'");
-    CheckNotRead(out, {in}, c.files);
-    const Image::ImageData image = ReadPicture(in, c.files);
+        return Usage("the palette file's name must end in .gpl, .pal or .act, not '" + out + "'");
+    TRY(CheckNotRead(out, {in}, c.files));
+    const Image::ImageData image = TRY(ReadPicture(in, c.files));
     const auto key = Image::KeyIndexOf(image);
     if (!key)
-        FailOn(in, "a 24-bit picture has no palette; an 8-bit one has");
-    try {
-        Image::WritePalette(out, image.Palette, *key, *format, c.files);
-    } catch (const Platform::FileError& failure) {
-        FailOn(out, failure.Description());
-    }
+        return Platform::Failure(Kind::NoPalette,
+                                 "a 24-bit picture has no palette; an 8-bit one has", in);
+    TRY(Image::WritePalette(out, image.Palette, *key, *format, c.files));
     c.out << "wrote " << out << " (256 colours; the key colour is entry " << *key << ")\n";
     return Success;
 }
 
-int Rip(Context& c)
+Result<int> Rip(Context& c)
 {
     const std::string& tileset = c.args[0];
     const std::string& chosen = c.args[1];
@@ -218,26 +207,20 @@ int Rip(Context& c)
     if (const auto digits = c.options.find("--digits"); digits != c.options.end()) {
         const std::string& text = digits->second;
         if (text.size() != 1 || text[0] < '1' || text[0] > '0' + Ripper::MostDigits)
-            throw UsageFailure("--digits must be a whole number from 1 to " +
-                               std::to_string(Ripper::MostDigits) + ", not '" + text + "'");
+            return Usage("--digits must be a whole number from 1 to " +
+                         std::to_string(Ripper::MostDigits) + ", not '" + text + "'");
         options.Digits = text[0] - '0';
     }
     options.SkipBlank = c.options.contains("--skip-blank");
-    const Image::ImageData source = ReadPicture(tileset, c.files);
-    if (const auto refusal = Ripper::RipRefusal(source))
-        throw CommandFailure(tileset + " cannot be ripped: " + refusal->Reason + " (it is " +
-                             Describe(source.Width, source.Height, source.BitCount) + ")");
-    Ripper::RipWritten written;
-    try {
-        written = Ripper::RipTiles(
-            source, chosen, c.files, [](std::int16_t) {}, tileset, options);
-    } catch (const Ripper::TileWriteError& failure) {
-        throw CommandFailure(failure.FileName() + ": " + failure.Reason() + " (" +
-                             std::to_string(failure.TilesWritten()) + " of " +
-                             std::to_string(failure.TileCount()) + " tiles written)");
+    const Image::ImageData source = TRY(ReadPicture(tileset, c.files));
+    if (auto rippable = Ripper::RipRefusal(source); !rippable) {
+        Platform::Failure failure = rippable.ReleaseError();
+        failure.Path = tileset;
+        failure.Reason += " (it is " + Describe(source.Width, source.Height, source.BitCount) + ")";
+        return failure;
     }
-    if (written.Refused)
-        throw CommandFailure("nothing was ripped: " + written.Refused->Reason);
+    const Ripper::RipWritten written = TRY(Ripper::RipTiles(
+        source, chosen, c.files, [](std::int16_t) {}, tileset, options));
     c.out << "wrote " << Tiles(written.Files);
     if (written.Files > 0)
         c.out << ": " << Ripper::TileFileName(chosen, written.First, options.Digits);
@@ -285,42 +268,43 @@ void WarnOfNumberOrder(const std::vector<std::string>& tiles, std::ostream& err)
         }
 }
 
-int Assemble(Context& c)
+Result<int> Assemble(Context& c)
 {
     const auto output = c.options.find("-o");
     if (output == c.options.end())
-        throw UsageFailure("the output file is missing: give it with -o OUT.bmp");
+        return Usage("the output file is missing: give it with -o OUT.bmp");
     const std::string& outputName = output->second;
     std::vector<std::string> tiles = c.args;
     const auto from = c.options.find("--from");
     if (const auto ripped = c.options.find("--tiles-of"); ripped != c.options.end()) {
         if (!tiles.empty())
-            throw UsageFailure("give the tiles or --tiles-of, not both");
+            return Usage("give the tiles or --tiles-of, not both");
         const Ripper::RippedTiles found = Ripper::ReadBackRip(ripped->second, c.files);
         if (!found.Missing.empty())
-            throw CommandFailure(found.Missing + " is missing: --tiles-of " + ripped->second +
-                                 " takes " + Ripper::TileFileName(ripped->second, 1) +
-                                 " and on with no gap");
+            return Stop(found.Missing + " is missing: --tiles-of " + ripped->second + " takes " +
+                        Ripper::TileFileName(ripped->second, 1) + " and on with no gap");
         tiles = found.Names;
     } else {
         WarnOfNumberOrder(tiles, c.err);
     }
     if (tiles.empty() && from == c.options.end())
-        throw UsageFailure("no tiles given, and no tileset to start --from");
+        return Usage("no tiles given, and no tileset to start --from");
     std::vector<std::string> inputs = tiles;
     if (from != c.options.end())
         inputs.push_back(from->second);
     if (const auto palette = c.options.find("--palette"); palette != c.options.end())
         inputs.push_back(palette->second);
-    CheckNotRead(outputName, inputs, c.files);
+    TRY(CheckNotRead(outputName, inputs, c.files));
     // The grid starts from a tileset's tiles, as the Assembler opens one.
     Assembler::TilesetDocument document;
     if (from != c.options.end()) {
-        const Assembler::OpenedTileset opened =
-            Assembler::OpenTileset(ReadPicture(from->second, c.files));
-        if (opened.Refused)
-            FailOn(from->second, "cannot be opened as a tileset: " + opened.Refused->Reason);
-        document.Open(opened);
+        auto opened = Assembler::OpenTileset(TRY(ReadPicture(from->second, c.files)));
+        if (!opened) {
+            Platform::Failure failure = opened.ReleaseError();
+            failure.Path = from->second;
+            return failure;
+        }
+        document.Open(opened.Value());
     }
     const Assembler::AssemblerState& state = document.Grid();
     const int room = state.Capacity() - state.TileCount();
@@ -330,29 +314,26 @@ int Assemble(Context& c)
                                      : "the tileset has room for " + std::to_string(room) + " more";
         // Tiles found on the disk are no slip of the command line: the command fails, naming them.
         if (c.options.contains("--tiles-of"))
-            throw CommandFailure("--tiles-of " + c.options.at("--tiles-of") + " found " +
-                                 Tiles(std::int64_t(tiles.size())) + " (" + tiles.front() + " to " +
-                                 tiles.back() + "), but " + fits);
-        throw UsageFailure(Tiles(std::int64_t(tiles.size())) + " given, but " + fits);
+            return Stop("--tiles-of " + c.options.at("--tiles-of") + " found " +
+                        Tiles(std::int64_t(tiles.size())) + " (" + tiles.front() + " to " +
+                        tiles.back() + "), but " + fits);
+        return Usage(Tiles(std::int64_t(tiles.size())) + " given, but " + fits);
     }
     // Every tile is read and checked, as the Assembler's file list would, before anything is
     // written.
     std::vector<Image::ImageData> pictures;
     for (const std::string& path : tiles) {
-        pictures.push_back(ReadPicture(path, c.files));
+        pictures.push_back(TRY(ReadPicture(path, c.files)));
         const Image::ImageData& tile = pictures.back();
         if (!Assembler::IsTile(tile))
-            FailOn(path, "not a 96 x 72 tile of 8 or 24 bits per pixel (it is " +
-                             Describe(tile.Width, tile.Height, tile.BitCount) + ")");
+            return Platform::Failure(
+                Kind::NotATile, "is " + Describe(tile.Width, tile.Height, tile.BitCount), path);
     }
     // As the Assembler adds them: the key-colour rule, then the grid.
     document.AddAll(std::move(pictures));
     if (const auto palette = c.options.find("--palette"); palette != c.options.end()) {
-        const Image::PaletteRead read =
-            Image::ReadPaletteOrPicture(palette->second, c.files, Platform::RunStraight);
-        if (!read.Refused.empty())
-            FailOn(palette->second, "cannot be used as a palette: " + read.Refused);
-        const std::vector<Image::PaletteEntry> colours = Image::FullPalette(read.Colours);
+        const std::vector<Image::PaletteEntry> colours = Image::FullPalette(
+            TRY(Image::ReadPaletteOrPicture(palette->second, c.files, Platform::RunStraight)));
         document.Apply("Use Palette", [&colours](Assembler::AssemblerState& grid) {
             grid.ChosenPalette = colours;
             return true;
@@ -362,7 +343,7 @@ int Assemble(Context& c)
     Platform::NoProgress progress;
     Assembler::ComposeReport report;
     Assembler::ComposeTileset(state, tileset, progress, &report);
-    Write(outputName, tileset, c.files);
+    TRY(Image::WritePicture(outputName, tileset, c.files));
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
           << Tiles(state.TileCount()) << ")\n";
     if (c.options.contains("--report"))
@@ -372,10 +353,10 @@ int Assemble(Context& c)
 
 // What the picture in `path` is made of: its tiles, the blank ones, the palette entries it uses
 // and the tiles that repeat another.
-int Report(Context& c)
+Result<int> Report(Context& c)
 {
     const std::string& path = c.args[0];
-    const Image::ImageData picture = ReadPicture(path, c.files);
+    const Image::ImageData picture = TRY(ReadPicture(path, c.files));
     const std::vector<Assembler::TilePixels> tiles = Assembler::TilesOfPicture(picture);
     const int columns = picture.Width / Image::TileWidth;
     const int rows = picture.Height / Image::TileHeight;
@@ -422,17 +403,21 @@ int Report(Context& c)
 // Compares two tilesets by colour, cell by cell: 0 when they hold the same, 1 when they differ,
 // with a line for each tile that does; 2, as for a command line that does not fit, when either
 // cannot be read, so a script never takes trouble for a difference.
-int Diff(Context& c)
+Result<int> Diff(Context& c)
 {
     const std::string& firstName = c.args[0];
     const std::string& secondName = c.args[1];
-    Image::ImageData first, second;
-    try {
-        first = ReadPicture(firstName, c.files);
-        second = ReadPicture(secondName, c.files);
-    } catch (const CommandFailure& failure) {
-        throw UsageFailure(failure.what());
+    Result<Image::ImageData> firstRead = ReadPicture(firstName, c.files);
+    Result<Image::ImageData> secondRead =
+        firstRead ? ReadPicture(secondName, c.files) : firstRead.Error();
+    // Tilesets that cannot be compared are told as any failure, with the status of a command line
+    // that does not fit: a script never takes trouble for a difference.
+    if (!secondRead) {
+        Tell(c.command, secondRead.Error(), c.err);
+        return UsageError;
     }
+    const Image::ImageData first = firstRead.ReleaseValue();
+    const Image::ImageData second = secondRead.ReleaseValue();
     std::int64_t outside = 0;
     const auto differences = Assembler::CompareTilesets(first, second, &outside);
     bool differ = !differences.empty() || outside > 0;
@@ -449,25 +434,34 @@ int Diff(Context& c)
     return differ ? Failure : Success;
 }
 
+// An effect that cannot fail, as Transform takes it.
+std::function<Result<void>(Image::ImageData&)> Always(void (*effect)(Image::ImageData&))
+{
+    return [effect](Image::ImageData& image) -> Result<void> {
+        effect(image);
+        return {};
+    };
+}
+
 // Reads IN, applies `effect` and writes OUT, the last two arguments of the command.
-int Transform(Context& c, const std::function<void(Image::ImageData&)>& effect)
+Result<int> Transform(Context& c, const std::function<Result<void>(Image::ImageData&)>& effect)
 {
     const std::string& in = c.args[c.args.size() - 2];
     const std::string& out = c.args[c.args.size() - 1];
-    CheckNotRead(out, {in}, c.files);
-    Image::ImageData image = ReadPicture(in, c.files);
-    try {
-        effect(image);
-    } catch (const std::bad_alloc&) {
-        FailOn(in, "not enough memory for the result");
+    TRY(CheckNotRead(out, {in}, c.files));
+    Image::ImageData image = TRY(ReadPicture(in, c.files));
+    if (Result<void> done = Platform::Attempt([&] { return effect(image); }); !done) {
+        if (FailedWith(done, Kind::Disk))
+            return Stop("not enough memory for the result", in);
+        return done.ReleaseError();
     }
-    Write(out, image, c.files);
+    TRY(Image::WritePicture(out, image, c.files));
     c.out << "wrote " << out << " (" << Describe(image.Width, image.Height, image.BitCount)
           << ")\n";
     return Success;
 }
 
-int Number(const std::string& text, const char* what)
+Result<int> Number(const std::string& text, const char* what)
 {
     // Digits only: no sign and no space on either side.
     constexpr long kLargest = 1 << 24;
@@ -480,26 +474,27 @@ int Number(const std::string& text, const char* what)
         value = value * 10 + (c - '0');
     }
     if (value < 1 || value > kLargest)
-        throw UsageFailure(std::string(what) + " must be a whole number from 1 to 16777216, not '" +
-                           text + "'");
+        return Usage(std::string(what) + " must be a whole number from 1 to 16777216, not '" +
+                     text + "'");
     return int(value);
 }
 
-int Resample(Context& c)
+Result<int> Resample(Context& c)
 {
-    const int width = Number(c.args[0], "the width");
-    const int height = Number(c.args[1], "the height");
+    const int width = TRY(Number(c.args[0], "the width"));
+    const int height = TRY(Number(c.args[1], "the height"));
     // The size is checked before any work: a BMP file's sizes are 32-bit.
-    auto tooLarge = [&](int bitCount) {
-        return CommandFailure("a picture of " + Describe(width, height, bitCount) +
-                              " is too large for a BMP file");
+    auto tooLarge = [=](int bitCount) {
+        return Stop("a picture of " + Describe(width, height, bitCount) +
+                    " is too large for a BMP file");
     };
     if (!Image::FitsBmpFile(width, height, 8))
-        throw tooLarge(8);
-    return Transform(c, [=](Image::ImageData& image) {
+        return tooLarge(8);
+    return Transform(c, [=](Image::ImageData& image) -> Result<void> {
         if (!Image::FitsBmpFile(width, height, image.BitCount))
-            throw tooLarge(image.BitCount);
+            return tooLarge(image.BitCount);
         Image::ResampleImage(image, width, height);
+        return {};
     });
 }
 
@@ -610,7 +605,7 @@ const std::vector<Command>& Commands()
          2,
          2,
          {},
-         [](Context& c) { return Transform(c, Image::GreyscaleImage); }},
+         [](Context& c) { return Transform(c, Always(Image::GreyscaleImage)); }},
         {"mosaic",
          "mosaic N IN OUT",
          "Replaces each N x N block of a 24-bit picture by its average colour (N is lowered to "
@@ -618,10 +613,12 @@ const std::vector<Command>& Commands()
          3,
          3,
          {},
-         [](Context& c) {
-             std::int32_t size = Number(c.args[0], "the block size");
-             return Transform(
-                 c, [&size](Image::ImageData& image) { Image::MosaicImage(image, size); });
+         [](Context& c) -> Result<int> {
+             std::int32_t size = TRY(Number(c.args[0], "the block size"));
+             return Transform(c, [&size](Image::ImageData& image) -> Result<void> {
+                 Image::MosaicImage(image, size);
+                 return {};
+             });
          }},
         {"resample",
          "resample W H IN OUT",
@@ -636,23 +633,25 @@ const std::vector<Command>& Commands()
          3,
          3,
          {},
-         [](Context& c) {
+         [](Context& c) -> Result<int> {
              if (c.args[0] != "cw" && c.args[0] != "ccw")
-                 throw UsageFailure("the direction is cw or ccw, not '" + c.args[0] + "'");
+                 return Usage("the direction is cw or ccw, not '" + c.args[0] + "'");
              const std::int16_t direction = c.args[0] == "ccw" ? -1 : 1;
-             return Transform(
-                 c, [direction](Image::ImageData& image) { Image::RotateImage(image, direction); });
+             return Transform(c, [direction](Image::ImageData& image) -> Result<void> {
+                 Image::RotateImage(image, direction);
+                 return {};
+             });
          }},
     };
     return commands;
 }
 
 // Splits a command's arguments into options (anywhere on the line, "--" ends them) and the rest.
-// Throws UsageFailure for an option the command does not take, one given twice, or one without
-// its value: a value never starts with "-", so "-o --report" is not a file named --report.
-std::vector<std::string> TakeOptions(const Command& command,
-                                     const std::vector<std::string>& arguments,
-                                     std::map<std::string, std::string>& options)
+// Fails for an option the command does not take, one given twice, or one without its value: a
+// value never starts with "-", so "-o --report" is not a file named --report.
+Result<std::vector<std::string>> TakeOptions(const Command& command,
+                                             const std::vector<std::string>& arguments,
+                                             std::map<std::string, std::string>& options)
 {
     std::vector<std::string> rest;
     bool optionsEnded = false;
@@ -669,15 +668,15 @@ std::vector<std::string> TakeOptions(const Command& command,
         const auto option = std::find_if(command.options.begin(), command.options.end(),
                                          [&arg](const Option& o) { return arg == o.name; });
         if (option == command.options.end())
-            throw UsageFailure("unknown option '" + arg + "'");
+            return Usage("unknown option '" + arg + "'");
         if (options.contains(arg))
-            throw UsageFailure("the option " + arg + " is given twice");
+            return Usage("the option " + arg + " is given twice");
         if (!option->takesValue) {
             options[arg];
             continue;
         }
         if (i + 1 >= arguments.size() || arguments[i + 1].starts_with('-'))
-            throw UsageFailure("the option " + arg + " needs a value");
+            return Usage("the option " + arg + " needs a value");
         options[arg] = arguments[++i];
     }
     return rest;
@@ -761,11 +760,11 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                 << Wrapped(command.help, "") << "\n";
             return Success;
         }
-        try {
-            std::map<std::string, std::string> options;
-            const std::vector<std::string> rest = TakeOptions(command, arguments, options);
+        std::map<std::string, std::string> options;
+        const auto ran = [&]() -> Result<int> {
+            const std::vector<std::string> rest = TRY(TakeOptions(command, arguments, options));
             if (rest.size() < command.minArgs || rest.size() > command.maxArgs)
-                throw UsageFailure("usage: quorvant-tool " + std::string(command.usage));
+                return Usage("usage: quorvant-tool " + std::string(command.usage));
             const auto empty = [](const std::string& arg) { return arg.empty(); };
             // A flag has no value; every option that takes one names a file, but --digits.
             const auto emptyName = [&](const auto& option) {
@@ -776,18 +775,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             };
             if (std::any_of(rest.begin(), rest.end(), empty) ||
                 std::any_of(options.begin(), options.end(), emptyName))
-                throw UsageFailure("an empty file name was given");
-            Context context{rest, options, out, err, files};
-            return command.run(context);
-        } catch (const UsageFailure& failure) {
-            err << "quorvant-tool: " << command.name << ": " << failure.what() << '\n';
-            return UsageError;
-        } catch (const std::exception& failure) {
-            // Whatever stops a command, a disk failure or one nobody foresaw, ends it with its
-            // one line rather than a crash.
-            err << "quorvant-tool: " << command.name << ": " << failure.what() << '\n';
-        }
-        return Failure;
+                return Usage("an empty file name was given");
+            Context context{command.name, rest, options, out, err, files};
+            // Broad: a failure nobody foresaw ends the command with its one line, not a crash.
+            try {
+                return command.run(context);
+            } catch (const std::exception& failure) {
+                return Stop(failure.what());
+            }
+        };
+        Result<int> status = ran();
+        return status ? status.Value() : Tell(command.name, status.Error(), err);
     }
     err << "quorvant-tool: unknown command '" << args[0] << "' (try quorvant-tool --help)\n";
     return UsageError;

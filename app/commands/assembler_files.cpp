@@ -1,10 +1,12 @@
 #include "app/commands/assembler_files.h"
 
+#include "app/commands/failure_box.h"
+#include "app/commands/file_reading.h"
 #include "app/commands/palette_command.h"
-#include "app/commands/refusal_box.h"
 #include "assembler/composition.h"
 #include "assembler/tile_grid.h"
 #include "errors/guarded_step.h"
+#include "image/bmp_file.h"
 #include "image/tile_image.h"
 #include "platform/host_path.h"
 #include "platform/program_info.h"
@@ -18,12 +20,13 @@ void AssemblerFiles::LoadTile(const std::string& path)
     // Read over the current tile, as the reader leaves it however far it got.
     Image::ImageData tile = workshop_.CurrentTile();
     std::string tilePath = workshop_.CurrentTilePath();
-    std::optional<Image::Refusal> gap = workshop_.CurrentTileGap();
-    guarded([&] {
-        const auto result = Image::ReadBitmap(path, tile, files_, guarded);
-        ShowReadRefusal(result, path, ui_);
-        if (result.Read()) // a tile with gaps is shown, but never added
-            gap = result.Refused;
+    std::optional<Platform::Failure> gap = workshop_.CurrentTileGap();
+    (void)guarded([&] {
+        const auto read = Image::ReadBitmap(path, tile, files_, guarded);
+        if (!read)
+            ShowFailure(read.Error(), ui_);
+        else // a tile with gaps is shown, but never added
+            gap = read->Whole ? std::nullopt : std::optional(Image::MissingParts(path));
         tilePath = path;
     });
     workshop_.LoadCurrentTile(std::move(tile), tilePath, gap);
@@ -42,27 +45,41 @@ bool AssemblerFiles::OfferToSave(const std::string& question)
 
 bool AssemblerFiles::OpenIntoGrid(const Image::ImageData& picture, const std::string& path)
 {
-    const Assembler::OpenedTileset opened = Assembler::OpenTileset(picture);
-    if (opened.Refused) {
-        ShowRefusal(*opened.Refused, ui_, path);
+    auto opened = Assembler::OpenTileset(picture);
+    if (!opened) {
+        Platform::Failure failure = opened.ReleaseError();
+        failure.Path = path;
+        ShowFailure(failure, ui_);
         return false;
     }
     if (!OfferToSave("Save the tiles of this tileset before another one takes their place?"))
         return false;
-    workshop_.Open(opened, path);
+    workshop_.Open(opened.Value(), path);
     return true;
 }
 
 bool AssemblerFiles::OpenTilesetFile(const std::string& path)
 {
     Image::ImageData picture;
-    Image::ReadResult result{Image::ReadOutcome::NotOpened, std::nullopt};
-    // A failure the dialog does not know is told with its description ("Access denied").
-    Errors::RunGuardedStep(
-        [&] { result = Image::ReadBitmap(path, picture, files_, Platform::RunStraight); },
+    // The whole read is one step: a disk failure goes to the policy, which may run it again (a
+    // failure the dialog does not know is told with its description, "Access denied"); the
+    // file's own faults are told here.
+    Platform::Result<Image::PictureRead> read = Image::PictureRead{};
+    const Platform::Result<void> ran = Errors::RunGuardedStep(
+        [&]() -> Platform::Result<void> {
+            read = Image::ReadBitmap(path, picture, files_, Platform::RunStraight);
+            if (FailedWith(read, Platform::Failure::Kind::Disk))
+                return read.Error();
+            return {};
+        },
         Errors::ReportVariant::Description, ui_);
-    ShowReadRefusal(result, path, ui_);
-    return result.Read() && OpenIntoGrid(picture, path);
+    if (!ran)
+        return false;
+    if (!read) {
+        ShowFailure(read.Error(), ui_);
+        return false;
+    }
+    return OpenIntoGrid(picture, path);
 }
 
 void AssemblerFiles::AddFiles(const std::vector<std::string>& paths, const std::string& previewed,
@@ -71,16 +88,17 @@ void AssemblerFiles::AddFiles(const std::vector<std::string>& paths, const std::
     std::vector<std::string> skipped;
     std::vector<Image::ImageData> tiles;
     for (const std::string& path : paths) {
-        Image::ImageData tile;
-        std::optional<Image::Refusal> refused;
         if (!previewed.empty() && path == previewed && !workshop_.CurrentTileGap() &&
-            Assembler::IsTile(workshop_.CurrentTile()))
+            Assembler::IsTile(workshop_.CurrentTile())) {
             tiles.push_back(workshop_.CurrentTile());
-        else if (ReadAsListed(path, true, tile, files_, &refused))
-            tiles.push_back(std::move(tile));
+            continue;
+        }
+        auto read = ReadAsListed(path, true, files_);
+        if (read && read.Value())
+            tiles.push_back(std::move(*read.Value()));
         else
-            skipped.push_back(refused ? path + " (it cannot be read: " + refused->Reason + ")"
-                                      : path);
+            skipped.push_back(!read ? path + " (it cannot be read: " + read.Error().Reason + ")"
+                                    : path);
     }
     const std::size_t wanted = tiles.size();
     const std::size_t placed = before ? workshop_.InsertTiles(*before, std::move(tiles))
@@ -110,8 +128,8 @@ void AssemblerFiles::AddToTileset(const std::vector<std::string>& chosen, bool l
         workshop_.MarkModified();
         return;
     }
-    if (const auto refusal = workshop_.AddCurrentTile())
-        ShowRefusal(*refusal, ui_);
+    if (const auto added = workshop_.AddCurrentTile(); !added)
+        ShowFailure(added.Error(), ui_);
 }
 
 void AssemblerFiles::ChoosePalette(const std::string& folder)

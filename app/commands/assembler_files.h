@@ -7,8 +7,8 @@
 
 #include "app/commands/file_reading.h"
 #include "app/commands/workshop.h"
-#include "image/refusal.h"
 #include "platform/file_system.h"
+#include "platform/result.h"
 #include "platform/user_interface.h"
 
 namespace Commands {

@@ -1,48 +1,38 @@
 #include "app/commands/file_reading.h"
 
-#include "app/commands/refusal_box.h"
+#include "app/commands/failure_box.h"
 #include "image/bitmap_header.h"
+#include "image/bmp_file.h"
 #include "platform/program_info.h"
+#include "platform/step_runner.h"
 
 namespace Commands {
 
-bool ReadAsListed(const std::string& path, bool tile, Image::ImageData& picture,
-                  Platform::FileSystem& files, std::optional<Image::Refusal>* refused)
+Platform::Result<std::optional<Image::ImageData>> ReadAsListed(const std::string& path, bool tile,
+                                                               Platform::FileSystem& files)
 {
     const auto header = Image::ReadBitmapHeader(path, files);
     if (!(tile ? Image::IsTileHeader(header) : Image::IsTilesetHeader(header)))
-        return false;
+        return std::optional<Image::ImageData>();
     Image::ImageData read;
-    const auto result = Image::ReadBitmap(path, read, files, Platform::RunStraight);
-    if (!result.Read()) {
-        if (refused)
-            *refused = result.Refused;
-        return false;
-    }
-    picture = std::move(read);
-    return true;
+    TRY(Image::ReadBitmap(path, read, files, Platform::RunStraight));
+    return std::optional<Image::ImageData>(std::move(read));
 }
 
-bool DroppedFileRead(const std::string& path, bool tile, Image::ImageData& picture,
-                     Platform::FileSystem& files, Platform::UserInterface& ui,
-                     const std::string& notListed)
+std::optional<Image::ImageData> DroppedFileRead(const std::string& path, bool tile,
+                                                Platform::FileSystem& files,
+                                                Platform::UserInterface& ui,
+                                                const std::string& notListed)
 {
-    std::optional<Image::Refusal> refused;
-    if (ReadAsListed(path, tile, picture, files, &refused))
-        return true;
-    if (refused)
-        ShowRefusal(*refused, ui, path);
-    else
+    auto read = ReadAsListed(path, tile, files);
+    if (!read) {
+        ShowFailure(read.Error(), ui);
+        return std::nullopt;
+    }
+    if (!read.Value())
         ui.ShowMessage(notListed, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
                        Platform::Icon::Exclamation);
-    return false;
-}
-
-void ShowReadRefusal(const Image::ReadResult& result, const std::string& path,
-                     Platform::UserInterface& ui)
-{
-    if (result.Outcome == Image::ReadOutcome::Refused)
-        ShowRefusal(*result.Refused, ui, path);
+    return read.ReleaseValue();
 }
 
 } // namespace Commands

@@ -1,6 +1,6 @@
 #include "app/commands/rip_command.h"
 
-#include "app/commands/refusal_box.h"
+#include "app/commands/failure_box.h"
 
 #include "platform/host_path.h"
 #include "platform/program_info.h"
@@ -63,8 +63,8 @@ void RipTileset(const Image::ImageData& ripSource, const std::string& sourceFile
     if (ripSource.BitCount == 0)
         return;
     // A source that changed on disk after it was listed must not be cut past its rows.
-    if (const auto refusal = Ripper::RipRefusal(ripSource)) {
-        ShowRefusal(*refusal, ui);
+    if (const auto rippable = Ripper::RipRefusal(ripSource); !rippable) {
+        ShowFailure(rippable.Error(), ui);
         return;
     }
     Tell(ui, "Please select the folder where you would like your tiles stored and give the name "
@@ -77,13 +77,13 @@ void RipTileset(const Image::ImageData& ripSource, const std::string& sourceFile
     // A name that may not be written is refused before the user is asked to replace anything.
     const int tileCount =
         (ripSource.Width / Image::TileWidth) * (ripSource.Height / Image::TileHeight);
-    std::optional<Image::Refusal> refusal =
+    Platform::Result<void> writable =
         Ripper::NameRefusal(chosenName, tileCount, sourceFile, files, options.Digits);
-    if (!refusal)
-        refusal = Ripper::UnwritableTileRefusal(ripSource, chosenName, files, options);
-    if (refusal) {
+    if (writable)
+        writable = Ripper::UnwritableTileRefusal(ripSource, chosenName, files, options);
+    if (!writable) {
         bar.SetVisible(false);
-        ShowRefusal(*refusal, ui);
+        ShowFailure(writable.Error(), ui);
         return;
     }
     if (!ReplacingAgreed(ripSource, chosenName, options, files, ui)) {
@@ -96,34 +96,27 @@ void RipTileset(const Image::ImageData& ripSource, const std::string& sourceFile
     bar.SetMaximum(double(ripSource.Width / Image::TileWidth) *
                    double(ripSource.Height / Image::TileHeight));
     bar.SetVisible(true);
-    Ripper::RipWritten written;
+    Platform::Result<Ripper::RipWritten> ripped = Ripper::RipWritten{};
     try {
-        written = Ripper::RipTiles(
+        ripped = Ripper::RipTiles(
             ripSource, chosenName, files,
             [&bar](std::int16_t count) {
                 bar.SetValue(count);
                 bar.Refresh();
             },
             sourceFile, options);
-        if (written.Refused) {
-            bar.SetVisible(false);
-            ShowRefusal(*written.Refused, ui);
-            return;
-        }
-    } catch (const Ripper::TileWriteError& failure) {
-        bar.SetVisible(false);
-        Tell(ui,
-             "Ripping stopped: the tile file " + failure.FileName() + " could not be written (" +
-                 failure.Reason() + "). " + std::to_string(failure.TilesWritten()) + " of " +
-                 std::to_string(failure.TileCount()) + " tiles were written.",
-             Icon::Exclamation);
-        return;
     } catch (...) {
         // Whatever else stops the rip (running out of memory) goes to the caller; the bar goes.
         bar.SetVisible(false);
         throw;
     }
     bar.SetVisible(false);
+    // Refused, or stopped by the disk: the same words as quorvant-tool's.
+    if (!ripped) {
+        ShowFailure(ripped.Error(), ui);
+        return;
+    }
+    const Ripper::RipWritten& written = ripped.Value();
     // Blank tiles left out need no inspecting: the box says what the rip did instead.
     if (options.SkipBlank) {
         const int left = tileCount - written.Files;

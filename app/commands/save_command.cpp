@@ -7,58 +7,59 @@
 
 namespace Commands {
 
-SaveOutcome SaveTileset(const Assembler::AssemblerState& state, const std::string& currentFolder,
-                        const SaveServices& services)
+Platform::Result<std::string> SaveTileset(const Assembler::AssemblerState& state,
+                                          const std::string& currentFolder,
+                                          const SaveServices& services)
 {
     auto& ui = services.Ui;
-    std::string failure;
-    auto guarded = [&](const std::function<void()>& step) {
-        return Errors::RunGuardedStep(step, Errors::ReportVariant::Description, ui, &failure);
-    };
-
-    bool written = false;
-    bool asked = false;
+    const Platform::StepRunner guarded =
+        Errors::PolicyRunner(Errors::ReportVariant::Description, ui);
+    if (state.Empty()) {
+        services.RedrawZoom();
+        return std::string();
+    }
     std::string fileName;
-    if (!state.Empty()) {
-        asked = true;
-        guarded([&] { fileName = ui.AskSaveFileName(currentFolder, Platform::SaveFor::Tileset); });
+    (void)guarded(
+        [&] { fileName = ui.AskSaveFileName(currentFolder, Platform::SaveFor::Tileset); });
+    if (fileName.empty()) {
+        services.RedrawZoom();
+        return Platform::Failure(Platform::Failure::Kind::Cancelled, "no name was chosen");
     }
-    if (!fileName.empty()) {
-        guarded([&] { ui.SetWaitPointer(true); });
-        guarded([&] { services.ZoomPicture.SetVisible(false); });
-        Image::ImageData tileset;
-        const auto compose = [&] { Assembler::ComposeTileset(state, tileset, services.Status); };
-        const bool composed = guarded([&] {
-            if (services.Work)
-                services.Work->RunAndWait(compose);
-            else
-                compose();
-        });
-        // A tileset that could not be composed is not written over the user's file.
-        // A failure of the write that the disk-error dialog does not know is told once, in the
-        // box below that says the tileset was not saved.
-        written = composed && Errors::RunGuardedStep(
-                                  [&] { Image::WritePicture(fileName, tileset, services.Files); },
-                                  Errors::ReportVariant::CallerTells, ui, &failure);
-        if (written && services.WrittenTo)
-            *services.WrittenTo = fileName;
-        guarded([&] {
-            services.ZoomPicture.SetVisible(true);
-            services.RedrawZoom();
-        });
-        guarded([&] { ui.SetWaitPointer(false); });
-        guarded([&] {
-            ui.ShowMessage(written ? "File saved."
-                                   : "The tileset was not saved to " + fileName + ":\r\n" +
-                                         (failure.empty() ? "it could not be composed" : failure),
-                           Platform::ProgramInfo::Title, Platform::Buttons::Ok,
-                           written ? Platform::Icon::None : Platform::Icon::Exclamation);
-        });
-    }
+    (void)guarded([&] { ui.SetWaitPointer(true); });
+    (void)guarded([&] { services.ZoomPicture.SetVisible(false); });
+    Image::ImageData tileset;
+    const auto compose = [&] { Assembler::ComposeTileset(state, tileset, services.Status); };
+    Platform::Result<void> written = guarded([&] {
+        if (services.Work)
+            services.Work->RunAndWait(compose);
+        else
+            compose();
+    });
+    // A tileset that could not be composed is not written over the user's file.
+    // A failure of the write that the disk-error dialog does not know is told once, in the
+    // box below that says the tileset was not saved.
+    if (written)
+        written = Errors::RunGuardedStep(
+            [&] { return Image::WritePicture(fileName, tileset, services.Files); },
+            Errors::ReportVariant::CallerTells, ui);
+    (void)guarded([&] {
+        services.ZoomPicture.SetVisible(true);
+        services.RedrawZoom();
+    });
+    (void)guarded([&] { ui.SetWaitPointer(false); });
+    (void)guarded([&] {
+        const std::string why = written || written.Error().Reason.empty()
+                                    ? "it could not be composed"
+                                    : written.Error().Reason;
+        ui.ShowMessage(written ? "File saved."
+                               : "The tileset was not saved to " + fileName + ":\r\n" + why,
+                       Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                       written ? Platform::Icon::None : Platform::Icon::Exclamation);
+    });
     services.RedrawZoom();
-    return written ? SaveOutcome::Written
-           : asked ? SaveOutcome::NotWritten
-                   : SaveOutcome::NothingToSave;
+    if (!written)
+        return written.ReleaseError();
+    return fileName;
 }
 
 } // namespace Commands

@@ -7,6 +7,7 @@
 #include "platform/drawing_surface.h"
 #include "platform/file_system.h"
 #include "platform/progress.h"
+#include "platform/result.h"
 #include "platform/user_interface.h"
 
 namespace Commands {
@@ -21,23 +22,17 @@ struct SaveServices
     std::function<void()> RedrawZoom; // draws the zoom view where it stands
     // Where the grid is composed: off the window's thread, or on the caller's when none is given.
     Platform::WorkRunner* Work = nullptr;
-    // Given, receives the name the tileset was written to.
-    std::string* WrittenTo = nullptr;
-};
-
-// What a save came to.
-enum class SaveOutcome {
-    Written,       // the disk holds the grid
-    NothingToSave, // the grid is empty: no dialog was shown
-    NotWritten,    // no name was chosen, or the tileset could not be composed or written
 };
 
 // The Save command: asks for a file name (the dialog opening in `currentFolder`), composes the
 // grid and writes it, each step under the disk-error policy with descriptions. Reports "File
 // saved." only when the file was written, and otherwise that it was not, with the reason. The
-// zoom view is redrawn on every path. Only a save NotWritten leaves tiles that the disk does not
-// hold, to be offered for saving again.
-SaveOutcome SaveTileset(const Assembler::AssemblerState& state, const std::string& currentFolder,
-                        const SaveServices& services);
+// zoom view is redrawn on every path. Gives the file written, or nothing for an empty grid (no
+// dialog is shown); fails when no name was chosen (Cancelled) or the tileset could not be
+// composed or written, and only then are tiles left that the disk does not hold, to be offered
+// for saving again.
+Platform::Result<std::string> SaveTileset(const Assembler::AssemblerState& state,
+                                          const std::string& currentFolder,
+                                          const SaveServices& services);
 
 } // namespace Commands

@@ -1,6 +1,6 @@
 #include "app/commands/viewer_picture.h"
 
-#include "app/commands/refusal_box.h"
+#include "app/commands/failure_box.h"
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 
@@ -18,38 +18,45 @@ std::uint64_t ViewerPictureBytes(const Image::BitmapHeaderInfo& header)
     return stride * std::uint64_t(std::abs(std::int64_t{header.Height}));
 }
 
-std::optional<Image::Refusal> ViewerRefusal(const Image::BitmapHeaderInfo& header)
+Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header)
 {
     const std::uint64_t bytes = ViewerPictureBytes(header);
     if (bytes <= MaxViewerPictureBytes)
-        return std::nullopt;
-    return Image::Refusal{Image::Refusal::Kind::UnsupportedFormat,
-                          "a picture of " + std::to_string(header.Width) + " x " +
-                              std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
-                              std::to_string(bytes >> 20) + " MB) is larger than the " +
-                              std::to_string(MaxViewerPictureBytes >> 20) + " MB the Viewer shows"};
+        return {};
+    return Platform::Failure{Platform::Failure::Kind::UnsupportedFormat,
+                             "a picture of " + std::to_string(header.Width) + " x " +
+                                 std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
+                                 std::to_string(bytes >> 20) + " MB) is larger than the " +
+                                 std::to_string(MaxViewerPictureBytes >> 20) +
+                                 " MB the Viewer shows"};
 }
 
 std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
                                               Platform::UserInterface& ui)
 {
-    if (const auto refusal = ViewerRefusal(Image::ReadBitmapHeader(path, files))) {
-        ShowRefusal(*refusal, ui, path);
+    if (auto shown = ViewerRefusal(Image::ReadBitmapHeader(path, files)); !shown) {
+        Platform::Failure failure = shown.ReleaseError();
+        failure.Path = path;
+        ShowFailure(failure, ui);
         return std::nullopt;
     }
     Image::ImageData picture;
-    Image::ReadResult result;
+    Platform::Result<Image::PictureRead> read = Image::PictureRead{};
     ui.SetWaitPointer(true);
-    const bool ran = Errors::RunGuardedStep(
-        [&] { result = Image::ReadBitmap(path, picture, files, Platform::RunStraight); },
+    // The whole read is one step under the policy; the file's own faults are told here.
+    const Platform::Result<void> ran = Errors::RunGuardedStep(
+        [&]() -> Platform::Result<void> {
+            read = Image::ReadBitmap(path, picture, files, Platform::RunStraight);
+            if (FailedWith(read, Platform::Failure::Kind::Disk))
+                return read.Error();
+            return {};
+        },
         Errors::ReportVariant::BareWords, ui);
     ui.SetWaitPointer(false);
     if (!ran)
         return std::nullopt;
-    if (!result.Read()) {
-        ShowRefusal(result.Refused.value_or(
-                        Image::Refusal{Image::Refusal::Kind::Damaged, "the picture is incomplete"}),
-                    ui, path);
+    if (!read) {
+        ShowFailure(read.Error(), ui);
         return std::nullopt;
     }
     return picture;

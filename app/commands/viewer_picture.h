@@ -6,8 +6,8 @@
 
 #include "image/bitmap_header.h"
 #include "image/image_data.h"
-#include "image/refusal.h"
 #include "platform/file_system.h"
+#include "platform/result.h"
 #include "platform/user_interface.h"
 
 namespace Commands {
@@ -19,13 +19,13 @@ inline constexpr std::uint64_t MaxViewerPictureBytes = std::uint64_t{256} << 20;
 // The bytes a picture with this header takes in memory; 0 when the header says nothing.
 std::uint64_t ViewerPictureBytes(const Image::BitmapHeaderInfo& header);
 
-// Why the Viewer refuses a picture by its header alone, before reading any of it: larger than
-// MaxViewerPictureBytes (UnsupportedFormat). Nothing when it reads it.
-std::optional<Image::Refusal> ViewerRefusal(const Image::BitmapHeaderInfo& header);
+// Fails when the Viewer refuses a picture by its header alone, before reading any of it: larger
+// than MaxViewerPictureBytes (UnsupportedFormat).
+Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header);
 
 // Reads the picture at `path` as the Viewer takes a second one to compare with: refused by its
 // header as ViewerRefusal says, read with the wait pointer under the disk-error policy with bare
-// words. What it refuses is told in the one box of refusals; nothing then.
+// words. What it refuses is told in its box; nothing then.
 std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
                                               Platform::UserInterface& ui);
 

@@ -49,7 +49,7 @@ const std::vector<WorkshopCommand>& Workshop::Table()
     const auto paletteChosen = [](const W& w) { return !w.Grid().ChosenPalette.empty(); };
     using Window = CommandResult::Window;
     const auto opens = [](Window window) {
-        return [window](W&) { return CommandResult{{}, {}, window}; };
+        return [window](W&) { return CommandResult{{}, window}; };
     };
     // One row a command; its entry's text and keys are the menu table's.
     // clang-format off
@@ -153,12 +153,11 @@ CommandResult Workshop::RemoveSelected()
     return {index, {}};
 }
 
-CommandResult Workshop::ReplaceSelected()
+Platform::Result<CommandResult> Workshop::ReplaceSelected()
 {
     if (!TileLoaded())
-        return {};
-    if (auto refused = CurrentTileReady())
-        return {{}, refused};
+        return CommandResult{};
+    TRY(CurrentTileReady());
     const int index = *selected_;
     document_.Apply(
         "Replace Tile",
@@ -168,7 +167,7 @@ CommandResult Workshop::ReplaceSelected()
         },
         index);
     Changed(WorkshopNotice::What::Edited, index);
-    return {index, {}};
+    return CommandResult{index};
 }
 
 CommandResult Workshop::MoveEarlier()
@@ -181,22 +180,21 @@ CommandResult Workshop::MoveLater()
     return Move(+1);
 }
 
-CommandResult Workshop::InsertCurrentTile()
+Platform::Result<CommandResult> Workshop::InsertCurrentTile()
 {
     if (!TileLoaded())
-        return {};
-    if (auto refused = CurrentTileReady())
-        return {{}, refused};
+        return CommandResult{};
+    TRY(CurrentTileReady());
     return InsertAt(*selected_, currentTile_, "Insert Tile");
 }
 
-CommandResult Workshop::DuplicateSelected()
+Platform::Result<CommandResult> Workshop::DuplicateSelected()
 {
     if (selection_.size() > 1) {
         // Copies of all of them, in order, after the last.
         const std::set<int> copied = selection_;
         if (Grid().TileCount() + int(copied.size()) > Grid().Capacity())
-            return {{}, Image::Refusal{Image::Refusal::Kind::GridFull, Assembler::GridFullText}};
+            return Platform::Failure{Platform::Failure::Kind::GridFull, Assembler::GridFullText};
         const int after = *copied.rbegin() + 1;
         document_.Apply(
             "Duplicate Tiles",
@@ -212,7 +210,7 @@ CommandResult Workshop::DuplicateSelected()
             after);
         const std::set<int> chosen = Places(after, copied.size());
         Changed(WorkshopNotice::What::Edited, after, &chosen);
-        return {after, {}};
+        return CommandResult{after};
     }
     // A copy: the insert moves the grid's tiles about.
     const Image::ImageData copy = Assembler::TileOf(Grid(), *selected_);
@@ -332,11 +330,11 @@ std::string Workshop::MenuText(CommandId id) const
     return label.empty() ? text : text + " " + label;
 }
 
-CommandResult Workshop::Run(CommandId id)
+Platform::Result<CommandResult> Workshop::Run(CommandId id)
 {
     const WorkshopCommand& row = Command(id);
     if (!row.Enabled(*this))
-        return {};
+        return CommandResult{};
     return row.Run(*this);
 }
 
@@ -373,7 +371,7 @@ void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place,
 }
 
 void Workshop::LoadCurrentTile(Image::ImageData tile, std::string path,
-                               std::optional<Image::Refusal> gap)
+                               std::optional<Platform::Failure> gap)
 {
     currentTile_ = std::move(tile);
     currentTilePath_ = std::move(path);
@@ -452,14 +450,14 @@ void Workshop::MoveSelection(int step, bool extend)
         Select(next);
 }
 
-std::optional<Image::Refusal> Workshop::AddCurrentTile()
+Platform::Result<void> Workshop::AddCurrentTile()
 {
     // A tile read with gaps is shown, but never added.
-    std::optional<Image::Refusal> refusal =
-        currentTileGap_ ? currentTileGap_ : document_.Add(currentTile_);
+    Platform::Result<void> added =
+        currentTileGap_ ? Platform::Result<void>(*currentTileGap_) : document_.Add(currentTile_);
     document_.MarkModified();
     Changed(WorkshopNotice::What::Added);
-    return refusal;
+    return added;
 }
 
 std::size_t Workshop::AddTiles(std::vector<Image::ImageData> tiles)
@@ -531,30 +529,31 @@ const Assembler::ComposeReport& Workshop::SavedColoursReport()
     return report_;
 }
 
-std::optional<Image::Refusal> Workshop::CurrentTileReady()
+Platform::Result<void> Workshop::CurrentTileReady()
 {
     // The key-colour rule as Add applies it, on the grid that holds tiles.
     document_.ApplyKeyColour(currentTile_);
     if (currentTileGap_)
-        return currentTileGap_;
+        return *currentTileGap_;
     if (!Assembler::IsTile(currentTile_))
-        return Image::Refusal{Image::Refusal::Kind::NotATile, Assembler::NotATileText};
-    return std::nullopt;
+        return Platform::Failure{Platform::Failure::Kind::NotATile, Assembler::NotATileText};
+    return {};
 }
 
-CommandResult Workshop::InsertAt(int index, const Image::ImageData& tile, const char* label)
+Platform::Result<CommandResult> Workshop::InsertAt(int index, const Image::ImageData& tile,
+                                                   const char* label)
 {
-    std::optional<Image::Refusal> refusal;
+    Platform::Result<void> inserted;
     if (!document_.Apply(
             label,
             [&](Assembler::AssemblerState& grid) {
-                refusal = Assembler::InsertTile(grid, index, tile);
-                return !refusal;
+                inserted = Assembler::InsertTile(grid, index, tile);
+                return inserted.Ok();
             },
             index))
-        return {{}, refusal};
+        return inserted.ReleaseError();
     Changed(WorkshopNotice::What::Edited, index);
-    return {index, {}};
+    return CommandResult{index};
 }
 
 CommandResult Workshop::HistoryStep(std::optional<int> (Assembler::TilesetDocument::*step)())

@@ -9,7 +9,7 @@
 #include "assembler/composition.h"
 #include "assembler/tileset_document.h"
 #include "assembler/tileset_survey.h"
-#include "image/refusal.h"
+#include "platform/result.h"
 
 namespace Commands {
 
@@ -36,12 +36,11 @@ enum class CommandId {
 
 class Workshop;
 
-// What a command came to: the grid place it touched (the window keeps it in view), and what it
-// refused, for the window's one box of refusals.
+// What a command came to: the grid place it touched (the window keeps it in view). A command
+// that is refused fails with why, for the window's box.
 struct CommandResult
 {
     std::optional<int> Place;
-    std::optional<Image::Refusal> Refused;
     // What the window is to show or ask for the command: a report window, or the palette file.
     enum class Window { None, Colours, Duplicates, PaletteFile };
     Window Opens = Window::None;
@@ -54,7 +53,7 @@ struct WorkshopCommand
     CommandId Id;
     const char* Name; // the menu entry's object name, a row of MenuEntries()
     std::function<bool(const Workshop&)> Enabled;
-    std::function<CommandResult(Workshop&)> Run;
+    std::function<Platform::Result<CommandResult>(Workshop&)> Run;
 };
 
 // What changed, sent once after every command and every other change of the workshop.
@@ -105,19 +104,19 @@ public:
     // Whether a tile was read into the current tile (Add and its like do nothing otherwise).
     bool TileLoaded() const { return !(currentTile_.BitCount == 0 && currentTile_.Pixels.empty()); }
     // Why the current tile may not go into the grid, when it was read with a gap.
-    const std::optional<Image::Refusal>& CurrentTileGap() const { return currentTileGap_; }
+    const std::optional<Platform::Failure>& CurrentTileGap() const { return currentTileGap_; }
 
     bool Enabled(CommandId id) const { return Command(id).Enabled(*this); }
     // The menu text as it stands now: Undo and Redo name the step they take.
     std::string MenuText(CommandId id) const;
     // Runs the command when it is enabled; one notice follows a command that changes the
     // workshop (a command that opens a window or asks for a file says so in its result).
-    CommandResult Run(CommandId id);
+    Platform::Result<CommandResult> Run(CommandId id);
 
     // The current tile: a file read (`gap`, when some of it could not be read, keeps it out of
     // the grid), or none.
     void LoadCurrentTile(Image::ImageData tile, std::string path,
-                         std::optional<Image::Refusal> gap = {});
+                         std::optional<Platform::Failure> gap = {});
     void ForgetCurrentTile();
     // The Tile Effects entries follow the tab: on the Assembler's while a tile is loaded.
     void SetEffectsOn(bool on);
@@ -139,7 +138,7 @@ public:
     CommandResult MoveSelectionTo(int to);
 
     // "Add to tileset": the current tile, through the key-colour rule, after the last tile.
-    std::optional<Image::Refusal> AddCurrentTile();
+    Platform::Result<void> AddCurrentTile();
     // Adds `tiles` in order as one step, each as Add adds it; returns how many went in.
     std::size_t AddTiles(std::vector<Image::ImageData> tiles);
     // Puts `tiles` in order before tile `index` as one step, the first of them selected; returns
@@ -183,16 +182,16 @@ private:
                  const std::set<int>* chosen = nullptr);
     // Why the loaded current tile may not go into the grid, if it may not. Applies the key-colour
     // rule to it first, as Add does.
-    std::optional<Image::Refusal> CurrentTileReady();
+    Platform::Result<void> CurrentTileReady();
     // The table's actions.
     CommandResult Undo();
     CommandResult Redo();
     CommandResult RemoveSelected();
-    CommandResult ReplaceSelected();
+    Platform::Result<CommandResult> ReplaceSelected();
     CommandResult MoveEarlier();
     CommandResult MoveLater();
-    CommandResult InsertCurrentTile();
-    CommandResult DuplicateSelected();
+    Platform::Result<CommandResult> InsertCurrentTile();
+    Platform::Result<CommandResult> DuplicateSelected();
     CommandResult ToggleSavedColours();
     CommandResult ToggleChangedPixels();
     CommandResult UseFirstTilesPalette();
@@ -200,7 +199,8 @@ private:
     CommandResult Mirror();
     CommandResult Negative();
 
-    CommandResult InsertAt(int index, const Image::ImageData& tile, const char* label);
+    Platform::Result<CommandResult> InsertAt(int index, const Image::ImageData& tile,
+                                             const char* label);
     CommandResult Effect(const std::function<void(Image::ImageData&)>& effect);
     CommandResult Move(int step);
     // Undo or Redo: the selection on the place the step touched.
@@ -213,7 +213,7 @@ private:
     Image::ImageData currentTile_;
     std::string currentTilePath_; // the file the current tile was read from
     std::string tilesetPath_;     // the file the grid was opened from or saved to
-    std::optional<Image::Refusal>
+    std::optional<Platform::Failure>
         currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;
     bool showSaved_ = false;

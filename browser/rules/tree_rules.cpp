@@ -8,6 +8,7 @@
 
 #include "platform/host_path.h"
 #include "platform/letter_case.h"
+#include "platform/step_runner.h"
 
 namespace Browser {
 
@@ -183,11 +184,12 @@ bool ListsNoFolders(const std::string& folder)
     return Platform::SameNameIgnoringCase(folder, "E:");
 }
 
-std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& folder,
-                                                            Platform::FileSystem& files)
+Platform::Result<std::vector<std::pair<std::string, std::string>>>
+SubFolders(const std::string& folder, Platform::FileSystem& files)
 {
     std::vector<std::pair<std::string, std::string>> folders;
-    for (const Platform::FolderEntry& entry : files.ListFolder(folder)) {
+    for (const Platform::FolderEntry& entry :
+         TRY(Platform::Attempt([&] { return files.ListFolder(folder); }))) {
         if (entry.IsFolder && !entry.IsHidden)
             folders.push_back({ProperCase(entry.Name), entry.Name});
     }
@@ -196,10 +198,12 @@ std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& f
     return folders;
 }
 
-std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files)
+Platform::Result<std::vector<std::string>> BitmapNames(const std::string& folder,
+                                                       Platform::FileSystem& files)
 {
     std::vector<std::string> names;
-    for (Platform::FolderEntry& entry : files.ListFolder(folder)) {
+    for (Platform::FolderEntry& entry :
+         TRY(Platform::Attempt([&] { return files.ListFolder(folder); }))) {
         std::string& name = entry.Name;
         const std::string_view extension =
             name.size() > 4 ? std::string_view(name).substr(name.size() - 4) : std::string_view();

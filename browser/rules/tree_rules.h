@@ -5,6 +5,7 @@
 
 #include "platform/drives.h"
 #include "platform/file_system.h"
+#include "platform/result.h"
 
 // The plain rules behind the drive and folder tree, the file list and the viewer.
 namespace Browser {
@@ -37,13 +38,14 @@ bool ListsNoFolders(const std::string& folder);
 
 // The sub-folders of the host folder `folder` to list under its node, as (proper-cased text,
 // name on disk), sorted by text without regard to case; hidden ones and "." / ".." left out.
-// Throws Platform::FileError when the folder cannot be read.
-std::vector<std::pair<std::string, std::string>> SubFolders(const std::string& folder,
-                                                            Platform::FileSystem& files);
+// Fails with the disk's failure when the folder cannot be read.
+Platform::Result<std::vector<std::pair<std::string, std::string>>>
+SubFolders(const std::string& folder, Platform::FileSystem& files);
 
 // The names of the plain, not hidden files of the host folder `folder` matching "*.bmp" or
-// "*.png" without regard to case, in order of name. Throws Platform::FileError when the folder
+// "*.png" without regard to case, in order of name. Fails with the disk's failure when the folder
 // cannot be read.
-std::vector<std::string> BitmapNames(const std::string& folder, Platform::FileSystem& files);
+Platform::Result<std::vector<std::string>> BitmapNames(const std::string& folder,
+                                                       Platform::FileSystem& files);
 
 } // namespace Browser

@@ -56,7 +56,7 @@ bool IsFolder(const std::string& hostPath)
 }
 
 // A missing entry is "file not found" when its folder is there and "path not found" otherwise.
-FileError Failure(int hostError, const std::string& path)
+FileError HostFailure(int hostError, const std::string& path)
 {
     if ((hostError == ENOENT && !IsFolder(FolderOf(path))) || hostError == ENOTDIR)
         return FileError(DiskError::PathNotFound, "Path not found", path);
@@ -275,7 +275,7 @@ void RefuseLinkPlantedInSharedFolder(const std::string& link, const struct stat&
 {
     struct stat folder;
     if (::stat(FolderOf(link).c_str(), &folder) != 0)
-        throw Failure(errno, path);
+        throw HostFailure(errno, path);
     const bool shared = (folder.st_mode & S_ISVTX) != 0 && (folder.st_mode & S_IWOTH) != 0;
     if (shared && linkStatus.st_uid != folder.st_uid && linkStatus.st_uid != ::geteuid())
         throw FileError(DiskError::AccessError,
@@ -296,17 +296,17 @@ std::string FollowLinks(const std::string& path, struct stat& st)
         if (::lstat(at.c_str(), &st) != 0) {
             if (errno == ENOENT || errno == ENOTDIR)
                 throw FileError(DiskError::AccessError, "The link points to nothing", path);
-            throw Failure(errno, path);
+            throw HostFailure(errno, path);
         }
         if (!S_ISLNK(st.st_mode))
             return at;
         RefuseLinkPlantedInSharedFolder(at, st, path);
         const ssize_t length = ::readlink(at.c_str(), text.data(), text.size());
         if (length < 0)
-            throw Failure(errno, path);
+            throw HostFailure(errno, path);
         at = BesideInFolder(at, std::string(text.data(), std::size_t(length)));
     }
-    throw Failure(ELOOP, path);
+    throw HostFailure(ELOOP, path);
 }
 
 // A file that may not be written is refused, as Windows refuses a read-only one: no write bit
@@ -336,7 +336,7 @@ WriteTarget FindWriteTarget(const std::string& path)
     struct stat st;
     if (::lstat(path.c_str(), &st) != 0) {
         if (errno != ENOENT)
-            throw Failure(errno, path);
+            throw HostFailure(errno, path);
         if (!IsFolder(FolderOf(path)))
             throw FileError(DiskError::PathNotFound, "Path not found", path);
         return {path, std::nullopt};
@@ -380,7 +380,7 @@ std::unique_ptr<InputFile> PosixFileSystem::OpenForReading(const std::string& pa
     // Non-blocking, so that a named pipe cannot hold the program; it is refused below.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
-        throw Failure(errno, path);
+        throw HostFailure(errno, path);
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0)
         throw FileErrorFromHost(errno, path);
@@ -397,7 +397,7 @@ std::size_t PosixFileSystem::ReadStartOf(const std::string& path, void* into, st
     RefuseEmpty(path);
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (fd.Get() < 0)
-        throw Failure(errno, path);
+        throw HostFailure(errno, path);
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0)
         throw FileErrorFromHost(errno, path);
@@ -442,12 +442,12 @@ void PosixFileSystem::SyncWritten(const std::vector<std::string>& paths)
     for (const std::string& path : paths) {
         struct stat st;
         if (::stat(path.c_str(), &st) != 0)
-            throw Failure(errno, path);
+            throw HostFailure(errno, path);
         if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
             continue;
         const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         if (fd.Get() < 0)
-            throw Failure(errno, path);
+            throw HostFailure(errno, path);
         if (::syncfs(fd.Get()) != 0)
             throw FileErrorFromHost(errno, path);
         synced.push_back(st.st_dev);
@@ -490,7 +490,7 @@ void PosixFileSystem::Delete(const std::string& path)
 {
     RefuseEmpty(path);
     if (::unlink(path.c_str()) != 0)
-        throw Failure(errno, path);
+        throw HostFailure(errno, path);
 }
 
 std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
@@ -501,7 +501,7 @@ std::vector<FolderEntry> PosixFileSystem::ListFolder(const std::string& path)
     if (!dir && errno == ENOENT)
         throw FileError(DiskError::PathNotFound, "Path not found", path);
     if (!dir)
-        throw Failure(errno, path);
+        throw HostFailure(errno, path);
     std::vector<FolderEntry> entries;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {

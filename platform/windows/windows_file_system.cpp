@@ -83,7 +83,7 @@ bool HasTooLongName(const std::string& path)
 
 // A missing entry is "file not found" when its folder is there and "path not found" otherwise
 // (a missing drive among them); a name too long may be reported as either.
-FileError Failure(DWORD error, const std::string& path)
+FileError HostFailure(DWORD error, const std::string& path)
 {
     const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
     if (missing && HasTooLongName(path))
@@ -355,7 +355,7 @@ std::string FinalPathOf(HANDLE handle, const std::string& path)
         length = ::GetFinalPathNameByHandleW(handle, final.data(), length, VOLUME_NAME_DOS);
     }
     if (length == 0)
-        throw Failure(::GetLastError(), path);
+        throw HostFailure(::GetLastError(), path);
     final.resize(length);
     return Utf8Of(final);
 }
@@ -371,12 +371,12 @@ std::string WriteTarget(const std::string& path, DWORD& attributes)
     if (!existing.Valid()) {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            throw Failure(error, path);
+            throw HostFailure(error, path);
         // A link whose target is missing is there, though nothing it names is.
         if (AttributesOf(path) != INVALID_FILE_ATTRIBUTES)
             throw FileError(DiskError::AccessError, "The link points to nothing", path);
         if (error == ERROR_PATH_NOT_FOUND)
-            throw Failure(error, path);
+            throw HostFailure(error, path);
         if (!IsFolder(FolderOf(path)))
             throw FileError(DiskError::PathNotFound, "Path not found", path);
         return path;
@@ -385,7 +385,7 @@ std::string WriteTarget(const std::string& path, DWORD& attributes)
         throw NotAPlainFile(path);
     BY_HANDLE_FILE_INFORMATION info;
     if (!::GetFileInformationByHandle(existing.Get(), &info))
-        throw Failure(::GetLastError(), path);
+        throw HostFailure(::GetLastError(), path);
     if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
         throw AFolder(path);
     if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY)
@@ -414,7 +414,7 @@ std::unique_ptr<InputFile> WindowsFileSystem::OpenForReading(const std::string& 
         const DWORD error = ::GetLastError();
         if (error == ERROR_ACCESS_DENIED && IsFolder(path))
             throw AFolder(path);
-        throw Failure(error, path);
+        throw HostFailure(error, path);
     }
     if (::GetFileType(file.Get()) != FILE_TYPE_DISK)
         throw NotAPlainFile(path);
@@ -455,7 +455,7 @@ void WindowsFileSystem::SyncWritten(const std::vector<std::string>& paths)
         const Handle file(::CreateFileW(SystemPathOf(path).c_str(), GENERIC_WRITE, kShareAll,
                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.Valid())
-            throw Failure(::GetLastError(), path);
+            throw HostFailure(::GetLastError(), path);
         if (!::FlushFileBuffers(file.Get()))
             throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
     }
@@ -497,7 +497,7 @@ void WindowsFileSystem::Delete(const std::string& path)
 {
     RefuseEmpty(path);
     if (!::DeleteFileW(SystemPathOf(path).c_str()))
-        throw Failure(::GetLastError(), path);
+        throw HostFailure(::GetLastError(), path);
 }
 
 std::vector<FolderEntry> WindowsFileSystem::ListFolder(const std::string& path)
@@ -514,7 +514,7 @@ std::vector<FolderEntry> WindowsFileSystem::ListFolder(const std::string& path)
             return {};
         if (error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY)
             throw FileError(DiskError::PathNotFound, "Path not found", path);
-        throw Failure(error, path);
+        throw HostFailure(error, path);
     }
     // The search handle is closed however the listing ends.
     const std::unique_ptr<void, BOOL (*)(HANDLE)> closer(search, ::FindClose);

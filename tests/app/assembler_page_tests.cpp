@@ -261,7 +261,7 @@ TEST_F(MainWindow, SavingShowsProgressAndWritesTheComposedTileset)
               (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
     EXPECT_FALSE(form.Assembler().Document().IsModified());
     Image::ImageData written;
-    Image::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight);
+    EXPECT_TRUE(Image::ReadBitmap("/c/set.bmp", written, files, Platform::RunStraight));
     EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler().Grid()));
 }
 
@@ -479,7 +479,7 @@ TEST_F(MainWindow, EveryTileTheReaderReadsIsLoadedAndAdded)
             const std::string name = "kind" + std::to_string(added) + ".bmp";
             files.Put("/c/" + name, MakeBmp(tile, kind.options));
             Image::ImageData read;
-            ASSERT_TRUE(Image::ReadBitmap("/c/" + name, read, files, Platform::RunStraight).Read());
+            ASSERT_TRUE(Image::ReadBitmap("/c/" + name, read, files, Platform::RunStraight).Ok());
             ClickDrive(form, "Work (C:)");
             ui.Shown.clear();
             ClickFile(form, name);

@@ -143,7 +143,7 @@ TEST_F(PaletteWorkshop, APaletteFileTheUserChoosesIsWhatTheSaveWrites)
     ui.SaveNames = {"/c/out.bmp"};
     Button("cmdSave")->click();
     Image::ImageData written;
-    ASSERT_TRUE(Image::ReadBitmap("/c/out.bmp", written, files, Platform::RunStraight).Read());
+    ASSERT_TRUE(Image::ReadBitmap("/c/out.bmp", written, files, Platform::RunStraight).Ok());
     EXPECT_EQ(written.Palette[2], (Image::PaletteEntry{40, 40, 200, 0}));
     EXPECT_EQ(written.Palette[255], (Image::PaletteEntry{0, 0, 0, 0}));
     EXPECT_EQ(written,

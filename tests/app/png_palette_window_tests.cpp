@@ -17,7 +17,7 @@ TEST_F(MainWindow, PngTilesAreListedAddedAndSavedAsTheirBmpTwins)
     const auto samples = PngSamples();
     for (const auto& sample : samples) {
         files.Put("/c/" + sample.Name, sample.File);
-        Image::WriteBitmap("/c/twin " + sample.Name + ".bmp", sample.Twin, files);
+        EXPECT_TRUE(Image::WriteBitmap("/c/twin " + sample.Name + ".bmp", sample.Twin, files));
     }
     ClickDrive(form, "Work (C:)");
     ASSERT_EQ(List()->count(), int(2 * samples.size()));
@@ -102,8 +102,8 @@ TEST_F(MainWindow, ATilesetOrRipNamedPngIsWrittenAsAnIndexedPng)
         const std::vector<std::uint8_t> bytes = files.Bytes(png);
         ASSERT_TRUE(Image::HasPngSignature(bytes.data(), bytes.size())) << png;
         Image::ImageData ours, expected;
-        ASSERT_TRUE(Image::ReadBitmap(png, ours, files, Platform::RunStraight).Whole());
-        ASSERT_TRUE(Image::ReadBitmap(bmp, expected, files, Platform::RunStraight).Whole());
+        ASSERT_TRUE(Image::ReadBitmap(png, ours, files, Platform::RunStraight)->Whole);
+        ASSERT_TRUE(Image::ReadBitmap(bmp, expected, files, Platform::RunStraight)->Whole);
         EXPECT_EQ(ours, expected) << png;
         QImage theirs;
         ASSERT_TRUE(theirs.loadFromData(bytes.data(), int(bytes.size()), "PNG")) << png;

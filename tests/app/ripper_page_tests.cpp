@@ -19,7 +19,7 @@ TEST_F(MainWindow, RippingWritesTheTilesWithTheBarShownMeanwhile)
     Button("cmdRip")->click();
     EXPECT_TRUE(shownMeanwhile);
     Fakes::MemoryFileSystem core;
-    Ripper::RipTiles(form.Ripper().RipSource(), "/c/t.bmp", core, [](std::int16_t) {});
+    EXPECT_TRUE(Ripper::RipTiles(form.Ripper().RipSource(), "/c/t.bmp", core, [](std::int16_t) {}));
     for (int n = 1; n <= 6; ++n) {
         const std::string name = "/c/t" + std::to_string(n) + ".bmp";
         EXPECT_EQ(files.Bytes(name), core.Bytes(name)) << n;

@@ -553,14 +553,13 @@ private:
                 continue;
             if (action_ == "open a tileset into the grid") {
                 Image::ImageData written;
-                ASSERT_TRUE(
-                    Image::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
+                ASSERT_TRUE(Image::ReadBitmap(named_, written, files_, Platform::RunStraight).Ok());
                 ASSERT_EQ(written.BitCount, 8);
                 continue;
             }
             ASSERT_FALSE(named_.empty());
             Image::ImageData written;
-            ASSERT_TRUE(Image::ReadBitmap(named_, written, files_, Platform::RunStraight).Read());
+            ASSERT_TRUE(Image::ReadBitmap(named_, written, files_, Platform::RunStraight).Ok());
             ASSERT_EQ(written.BitCount, 8);
             // The columns that hold tiles, at least an opened tileset's.
             ASSERT_EQ(written.Width, 96 * grid.SavedColumns());

@@ -193,7 +193,7 @@ TEST(GridEdit, InsertAndMoveToShiftTheTilesBetweenAsAListWould)
                              ", index " + std::to_string(index));
                 AssemblerState state = start;
                 std::vector<ImageData> expected = TilesOf(state);
-                ASSERT_EQ(InsertTile(state, index, other), std::nullopt);
+                ASSERT_TRUE(InsertTile(state, index, other));
                 expected.insert(expected.begin() + index, other);
                 EXPECT_EQ(TilesOf(state), expected);
                 EXPECT_EQ(state.LastColumn, count / rows);
@@ -210,14 +210,14 @@ TEST(GridEdit, InsertAndMoveToShiftTheTilesBetweenAsAListWould)
                 }
             }
             AssemblerState state = start;
-            EXPECT_TRUE(InsertTile(state, count + 1, other));
+            EXPECT_FALSE(InsertTile(state, count + 1, other));
             EXPECT_FALSE(MoveTileTo(state, 0, count));
         }
     }
     // A full grid takes no more, wherever the tile would go.
     AssemblerState full = GridOf(TestSupport::TestTiles(132));
     const AssemblerState before = full;
-    EXPECT_EQ(InsertTile(full, 5, other).value_or(Refusal{}).What, Refusal::Kind::GridFull);
+    EXPECT_EQ(TestSupport::KindOf(InsertTile(full, 5, other)), Platform::Failure::Kind::GridFull);
     EXPECT_EQ(TilesOf(full), TilesOf(before));
 }
 
@@ -227,8 +227,9 @@ TEST(OpenTileset, KeepsTheShapeAndEveryTileSoSavingWritesTheSamePicture)
     for (const TestSupport::TilesetShape& shape : TestSupport::TilesetShapes()) {
         SCOPED_TRACE(TestSupport::Describe(shape));
         const ImageData tileset = TestSupport::TestTileset(shape);
-        const OpenedTileset opened = OpenTileset(tileset);
-        ASSERT_EQ(opened.Refused, std::nullopt);
+        const auto opening = OpenTileset(tileset);
+        ASSERT_TRUE(opening);
+        const OpenedTileset& opened = opening.Value();
         EXPECT_EQ(opened.KeyColour, PixelColour(tileset, 0));
         TilesetDocument document;
         document.Open(opened);
@@ -247,10 +248,10 @@ TEST(OpenTileset, KeepsTheShapeAndEveryTileSoSavingWritesTheSamePicture)
         // it keep their bytes.
         ImageData extra = TestPicture(96, 72, 24, 50);
         if (tiles == grid.Capacity()) {
-            ASSERT_TRUE(document.Add(extra));
+            ASSERT_FALSE(document.Add(extra));
             continue;
         }
-        ASSERT_EQ(document.Add(extra), std::nullopt);
+        ASSERT_TRUE(document.Add(extra));
         ComposeTileset(grid, again, progress);
         EXPECT_EQ(again.Width, 96 * std::max(shape.Columns, tiles / shape.Rows + 1));
         EXPECT_EQ(again.Height, tileset.Height);
@@ -302,7 +303,7 @@ TEST(OpenTileset, ItsFreeCellsTakeTheTilesAddedAfter)
         ImageData saved;
         ComposeTileset(GridOf({all.begin(), all.begin() + c.first}), saved, progress);
         TilesetDocument document;
-        document.Open(OpenTileset(saved));
+        document.Open(OpenTileset(saved).Value());
         ASSERT_EQ(document.Grid().TileCount(), c.first);
         document.AddAll({all.begin() + c.first, all.end()});
         ImageData reopened, inOneGo;
@@ -321,17 +322,17 @@ TEST(OpenTileset, ItsFreeCellsTakeTheTilesAddedAfter)
     blankCell(2, 2);
     blankCell(1, 0);
     TilesetDocument document;
-    document.Open(OpenTileset(grid3));
+    document.Open(OpenTileset(grid3).Value());
     EXPECT_EQ(document.Grid().TileCount(), 8);
     ImageData added = TestPicture(96, 72, 8, 9);
-    EXPECT_EQ(document.Add(added), std::nullopt);
+    EXPECT_TRUE(document.Add(added));
     ImageData saved;
     ComposeTileset(document.Grid(), saved, progress);
     EXPECT_EQ(saved.Width, 288);
     EXPECT_EQ(saved.Height, 216);
     ImageData blank = TestPicture(192, 144, 8);
     std::fill(blank.Pixels.begin(), blank.Pixels.end(), 4);
-    EXPECT_EQ(OpenTileset(blank).Tiles.size(), 1u);
+    EXPECT_EQ(OpenTileset(blank)->Tiles.size(), 1u);
 }
 
 TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)
@@ -349,11 +350,10 @@ TEST(OpenTileset, RefusesWhatIsNoTilesetOfTheGridsSize)
         {ImageData{}, "0 bits per pixel"},
     };
     for (const auto& c : cases) {
-        const OpenedTileset opened = OpenTileset(c.picture);
-        ASSERT_TRUE(opened.Refused) << c.says;
-        EXPECT_EQ(opened.Refused->What, Refusal::Kind::NotOpenable);
-        EXPECT_NE(opened.Refused->Reason.find(c.says), std::string::npos) << opened.Refused->Reason;
-        EXPECT_TRUE(opened.Tiles.empty());
+        const auto opened = OpenTileset(c.picture);
+        ASSERT_FALSE(opened) << c.says;
+        EXPECT_EQ(opened.Error().What, Platform::Failure::Kind::NotOpenable);
+        EXPECT_NE(opened.Error().Reason.find(c.says), std::string::npos) << opened.Error().Reason;
     }
 }
 

@@ -18,11 +18,10 @@ protected:
     AssemblerState state;
 
     // Adds `tile` as the "Add to tileset" command does; what refused it, if anything did.
-    std::optional<Refusal::Kind> Add(ImageData tile)
+    std::optional<Platform::Failure::Kind> Add(ImageData tile)
     {
         ApplyKeyColour(state, tile);
-        const auto refusal = AddTile(state, tile);
-        return refusal ? std::optional(refusal->What) : std::nullopt;
+        return TestSupport::KindOf(AddTile(state, tile));
     }
 };
 
@@ -43,7 +42,7 @@ TEST_F(Grid, FillsDownEachColumnThenTheNext)
     }
 
     const AssemblerState full = state;
-    EXPECT_EQ(Add(TestPicture(96, 72, 8, 200)), Refusal::Kind::GridFull);
+    EXPECT_EQ(Add(TestPicture(96, 72, 8, 200)), Platform::Failure::Kind::GridFull);
     EXPECT_EQ(state.TileCount(), 132);
     EXPECT_EQ(state.TileGrid[10].Tiles.size(), full.TileGrid[10].Tiles.size());
 }
@@ -84,9 +83,9 @@ TEST_F(Grid, HoldsIndependentCopiesOfMixedDepths)
 
 TEST_F(Grid, AnEmptyCurrentTileChangesNothingAndANonTileIsRefused)
 {
-    EXPECT_EQ(Add(ImageData{}), Refusal::Kind::NotATile);
+    EXPECT_EQ(Add(ImageData{}), Platform::Failure::Kind::NotATile);
     EXPECT_TRUE(state.Empty());
-    EXPECT_EQ(Add(TestPicture(100, 72, 8)), Refusal::Kind::NotATile);
+    EXPECT_EQ(Add(TestPicture(100, 72, 8)), Platform::Failure::Kind::NotATile);
     EXPECT_TRUE(state.Empty());
 }
 

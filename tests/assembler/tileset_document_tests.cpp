@@ -28,11 +28,11 @@ TEST(TilesetDocument, IsModifiedExactlyWhenTheGridIsNotTheOneOnDisk)
         {"add",
          [&] {
              ImageData t = TestPicture(96, 72, 8, 1);
-             document.Add(t);
+             EXPECT_TRUE(document.Add(t));
          },
          true},
         {"save", [&] { document.MarkSaved(); }, false},
-        {"add with nothing to add", [&] { document.Add(none); }, true},
+        {"add with nothing to add", [&] { EXPECT_FALSE(document.Add(none)); }, true},
         {"undo: the grid before the save", [&] { document.Undo(); }, true},
         {"redo: the grid saved", [&] { document.Redo(); }, false},
         {"add from an empty list", [&] { document.MarkModified(); }, true},
@@ -41,14 +41,14 @@ TEST(TilesetDocument, IsModifiedExactlyWhenTheGridIsNotTheOneOnDisk)
         {"add again",
          [&] {
              ImageData t = TestPicture(96, 72, 24, 2);
-             document.Add(t);
+             EXPECT_TRUE(document.Add(t));
          },
          true},
         {"undo to the cleared grid", [&] { document.Undo(); }, false},
         {"redo", [&] { document.Redo(); }, true},
         {"open a tileset",
          [&] {
-             document.Open({{TestPicture(96, 72, 8, 3)}, 7, {}});
+             document.Open({{TestPicture(96, 72, 8, 3)}, 7});
          },
          false},
         {"remove",
@@ -75,7 +75,7 @@ TEST(TilesetDocument, EachStepCarriesItsLabelAndTheZoomBackground)
 {
     TilesetDocument document;
     ImageData first = TestPicture(96, 72, 24, 4);
-    EXPECT_EQ(document.Add(first), std::nullopt);
+    EXPECT_TRUE(document.Add(first));
     EXPECT_EQ(document.Grid().ZoomBackground, PixelColour(first, 0));
     EXPECT_EQ(document.AddAll({TestPicture(96, 72, 8, 5), TestPicture(96, 72, 8, 6)}), 2u);
     document.Apply("Move Tile Earlier", [](AssemblerState& grid) { return MoveTile(grid, 1, -1); });
@@ -100,7 +100,8 @@ TEST(TilesetDocument, AddingStopsAtAFullGridAndSaysHowManyWentIn)
     std::vector<ImageData> tiles(140, TestPicture(96, 72, 8, 1));
     EXPECT_EQ(document.AddAll(tiles), 132u);
     ImageData one = TestPicture(96, 72, 8, 2);
-    EXPECT_EQ(document.Add(one), (Refusal{Refusal::Kind::GridFull, GridFullText}));
+    EXPECT_EQ(TestSupport::FailureOf(document.Add(one)),
+              (Platform::Failure{Platform::Failure::Kind::GridFull, GridFullText}));
     EXPECT_EQ(document.Grid().TileCount(), 132);
     EXPECT_EQ(document.UndoLabel(), "Add Tiles");
 }

@@ -16,9 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Image::ReadBitmapHeader("in.bmp", files);
     Image::ImageData image;
     const auto result = Image::ReadBitmap("in.bmp", image, files, Platform::RunStraight);
-    if (!result.Read()) {
+    if (!result.Ok()) {
         if (result.Outcome != Image::ReadOutcome::Refused || !result.Refused ||
-            result.Refused->Reason.empty() || !(image == Image::ImageData{}))
+            result.Error().Reason.empty() || !(image == Image::ImageData{}))
             std::abort();
         return 0;
     }

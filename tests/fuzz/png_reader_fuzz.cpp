@@ -12,7 +12,7 @@
 
 namespace {
 
-void CheckRecord(const std::optional<Image::Refusal>& refused, const Image::ImageData& image)
+void CheckRecord(const std::optional<Platform::Failure>& refused, const Image::ImageData& image)
 {
     if (refused) {
         if (refused->Reason.empty() || !(image == Image::ImageData{}))
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Image::ReadBitmapHeader("in.png", files);
     Image::ImageData image;
     const auto result = Image::ReadBitmap("in.png", image, files, Platform::RunStraight);
-    if (!result.Read() && result.Outcome != Image::ReadOutcome::Refused)
+    if (!result.Ok() && result.Outcome != Image::ReadOutcome::Refused)
         std::abort();
     CheckRecord(result.Refused, image);
     return 0;

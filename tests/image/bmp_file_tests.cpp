@@ -44,7 +44,7 @@ std::uint32_t U32(const std::vector<std::uint8_t>& file, std::size_t at)
 TEST(WriteBitmap, WritesTheHeadersOfAn8BitTile)
 {
     Fakes::MemoryFileSystem files;
-    WriteBitmap("t.bmp", TestPicture(96, 72, 8), files);
+    EXPECT_TRUE(WriteBitmap("t.bmp", TestPicture(96, 72, 8), files));
     const auto& file = files.Bytes("t.bmp");
     ASSERT_EQ(file.size(), 54u + 1024 + 6912);
     EXPECT_EQ(file[0], 'B');
@@ -65,7 +65,7 @@ TEST(WriteBitmap, WritesTheHeadersOfAn8BitTile)
 TEST(WriteBitmap, WritesA24BitTileWithoutPalette)
 {
     Fakes::MemoryFileSystem files;
-    WriteBitmap("t.bmp", TestPicture(96, 72, 24), files);
+    EXPECT_TRUE(WriteBitmap("t.bmp", TestPicture(96, 72, 24), files));
     const auto& file = files.Bytes("t.bmp");
     ASSERT_EQ(file.size(), 54u + 72 * 288);
     EXPECT_EQ(U32(file, 10), 54u);
@@ -103,9 +103,9 @@ TEST_F(OnDisk, RoundTripGivesTheRecordBackByteForByte)
         for (auto [width, height] :
              {std::pair{96, 7}, {1, 7}, {2, 7}, {3, 7}, {5, 1500}, {97, 7}}) {
             const Image::ImageData picture = TestPicture(width, height, bits);
-            WriteBitmap(dir / "pic.bmp", picture, files);
+            EXPECT_TRUE(WriteBitmap(dir / "pic.bmp", picture, files));
             Image::ImageData back;
-            ReadBitmap(dir / "pic.bmp", back, files, Platform::RunStraight);
+            EXPECT_TRUE(ReadBitmap(dir / "pic.bmp", back, files, Platform::RunStraight));
             EXPECT_EQ(back, picture) << width << " at " << bits;
         }
     }
@@ -123,7 +123,7 @@ TEST_F(OnDisk, TheNameChoosesTheFormatAndEitherReadsBackAsWritten)
     for (int bits : {8, 24})
         for (const auto& [name, png] : names) {
             const Image::ImageData picture = TestPicture(97, 5, bits, 3);
-            Image::WritePicture(dir / name, picture, files);
+            EXPECT_TRUE(Image::WritePicture(dir / name, picture, files));
             std::ifstream in(TestSupport::PathOf(dir / name), std::ios::binary);
             char start[4] = {};
             in.read(start, 4);
@@ -131,7 +131,7 @@ TEST_F(OnDisk, TheNameChoosesTheFormatAndEitherReadsBackAsWritten)
                       png ? "\x89PNG" : std::string("BM") + start[2] + start[3])
                 << name;
             Image::ImageData back;
-            EXPECT_TRUE(ReadBitmap(dir / name, back, files, Platform::RunStraight).Whole()) << name;
+            EXPECT_TRUE(ReadBitmap(dir / name, back, files, Platform::RunStraight)->Whole) << name;
             Image::ImageData expected = picture;
             if (png) // a PNG palette has no fourth byte
                 for (Image::PaletteEntry& entry : expected.Palette)
@@ -147,11 +147,11 @@ TEST(TallPictures, AreWrittenAndReadWithoutAListOfEveryRow)
     Fakes::MemoryFileSystem files;
     for (const bool topDown : {false, true}) {
         const Image::ImageData picture = TestPicture(1, 200000, 8);
-        WriteBitmap("tall.bmp", picture, files);
+        EXPECT_TRUE(WriteBitmap("tall.bmp", picture, files));
         if (topDown) // the same rows stored from the top
             files.Put("tall.bmp", TestSupport::MakeBmp(picture, {.TopDown = true}));
         Image::ImageData back;
-        ReadBitmap("tall.bmp", back, files, Platform::RunStraight);
+        EXPECT_TRUE(ReadBitmap("tall.bmp", back, files, Platform::RunStraight));
         EXPECT_EQ(back, picture);
         EXPECT_LE(files.MostPlacesInOneCall, 1024u) << topDown;
     }
@@ -161,7 +161,7 @@ TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
 {
     const Image::ImageData picture = TestPicture(96, 72, 8);
     const std::vector<std::uint8_t> bottom(picture.Pixels.end() - 96, picture.Pixels.end());
-    WriteBitmap(dir / "pic.bmp", picture, files);
+    EXPECT_TRUE(WriteBitmap(dir / "pic.bmp", picture, files));
     std::ifstream in(dir / "pic.bmp", std::ios::binary);
     in.seekg(1078);
     std::vector<std::uint8_t> first(96);
@@ -171,25 +171,22 @@ TEST_F(OnDisk, TheFilesFirstPixelRowIsThePicturesBottomRow)
 
 TEST_F(OnDisk, WritingOverALongerFileLeavesExactlyTheNewLength)
 {
-    WriteBitmap(dir / "pic.bmp", TestPicture(960, 720, 24), files);
-    WriteBitmap(dir / "pic.bmp", TestPicture(96, 72, 8), files);
+    EXPECT_TRUE(WriteBitmap(dir / "pic.bmp", TestPicture(960, 720, 24), files));
+    EXPECT_TRUE(WriteBitmap(dir / "pic.bmp", TestPicture(96, 72, 8), files));
     EXPECT_EQ(SizeOf("pic.bmp"), 54u + 1024 + 6912);
 }
 
 TEST_F(OnDisk, AFailedWriteKeepsTheFileItWouldHaveReplaced)
 {
-    WriteBitmap(dir / "pic.bmp", TestPicture(96, 72, 8), files);
+    EXPECT_TRUE(WriteBitmap(dir / "pic.bmp", TestPicture(96, 72, 8), files));
     const auto before = SizeOf("pic.bmp");
     for (auto call :
          {Fakes::FaultyFileSystem::Call::Write, Fakes::FaultyFileSystem::Call::Commit}) {
         Fakes::FaultyFileSystem faulty(files);
         faulty.Fail(call, 1, Platform::DiskError::DiskFull);
-        try {
-            WriteBitmap(dir / "pic.bmp", TestPicture(10, 10, 24), faulty);
-            ADD_FAILURE() << "the failure did not reach the caller";
-        } catch (const Platform::FileError& failure) {
-            EXPECT_EQ(failure.Number(), Platform::DiskError::DiskFull);
-        }
+        const auto written = WriteBitmap(dir / "pic.bmp", TestPicture(10, 10, 24), faulty);
+        ASSERT_FALSE(written) << "the failure did not reach the caller";
+        EXPECT_EQ(written.Error().DiskNumber, Platform::DiskError::DiskFull);
         EXPECT_EQ(SizeOf("pic.bmp"), before);
     }
     // Nothing but the one file: no temporary file was left behind.

@@ -110,17 +110,18 @@ TEST_F(Reader, RefusesFilesItCannotReadAndLeavesTheRecordAsItWas)
     const Image::ImageData before = TestPicture(3, 2, 24, 9);
     for (const auto& c : cases) {
         EXPECT_EQ(Read(MakeBmp(odd8, c.options), before), before) << c.name;
-        EXPECT_EQ(last.Outcome, Image::ReadOutcome::Refused) << c.name;
-        ASSERT_TRUE(last.Refused) << c.name;
-        EXPECT_EQ(last.Refused->What, c.formatUnsupported ? Image::Refusal::Kind::UnsupportedFormat
-                                                          : Image::Refusal::Kind::Damaged)
+        EXPECT_FALSE(last) << c.name;
+        ASSERT_FALSE(last) << c.name;
+        EXPECT_EQ(last.Error().What, c.formatUnsupported
+                                         ? Platform::Failure::Kind::UnsupportedFormat
+                                         : Platform::Failure::Kind::Damaged)
             << c.name;
-        EXPECT_FALSE(last.Refused->Reason.empty()) << c.name;
+        EXPECT_FALSE(last.Error().Reason.empty()) << c.name;
         EXPECT_TRUE(ui.Shown.empty()) << c.name; // the reader shows nothing itself
     }
     // A refusal leaves nothing behind: the next good file reads as usual.
     EXPECT_EQ(Read(MakeBmp(odd8)), odd8);
-    EXPECT_TRUE(last.Read());
+    EXPECT_TRUE(last.Ok());
     EXPECT_TRUE(ui.Shown.empty());
 }
 
@@ -133,7 +134,7 @@ protected:
     Image::ImageData ReadFaulty(Image::ImageData into = {})
     {
         files.Put("f.bmp", MakeBmp(picture));
-        ReadBitmap("f.bmp", into, faulty, policy);
+        (void)ReadBitmap("f.bmp", into, faulty, policy); // how it went is the test's to say
         return into;
     }
 };
@@ -150,7 +151,8 @@ TEST_F(FailingDisk, ARefusedFileIsClosed)
 {
     files.Put("f.bmp", MakeBmp(picture, {.BitCount = 4}));
     Image::ImageData read;
-    ReadBitmap("f.bmp", read, faulty, policy);
+    EXPECT_EQ(TestSupport::KindOf(ReadBitmap("f.bmp", read, faulty, policy)),
+              Platform::Failure::Kind::UnsupportedFormat);
     EXPECT_EQ(faulty.Log(), (std::vector<std::string>{"Open 1", "Read 1", "Read 2", "Close 1"}));
 }
 
@@ -180,10 +182,8 @@ TEST_F(FailingDisk, GoingOnBuildsThePictureFromWhatWasRead)
     std::fill(blank.Pixels.begin(), blank.Pixels.end(), 0);
     EXPECT_EQ(read, blank);
     // The read says that it passed a step over: the picture is not the file's, whole.
-    EXPECT_TRUE(result.Read());
-    EXPECT_FALSE(result.Whole());
-    ASSERT_TRUE(result.Refused);
-    EXPECT_EQ(result.Refused->What, Image::Refusal::Kind::Incomplete);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->Whole);
 }
 
 TEST_F(FailingDisk, AFileThatCannotBeOpenedLeavesTheRecordAlone)
@@ -218,7 +218,7 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
 
 TEST(BmpLayout, NamesTheRealCauseOfARefusal)
 {
-    using Kind = Image::Refusal::Kind;
+    using Kind = Platform::Failure::Kind;
     const Image::ImageData tile = TestPicture(96, 72, 8);
     const Image::ImageData deep = TestPicture(96, 72, 24);
     std::vector<std::uint8_t> text(2000, 'a');
@@ -250,7 +250,8 @@ TEST(BmpLayout, NamesTheRealCauseOfARefusal)
     for (const auto& c : cases) {
         const auto check = Image::CheckBmpLayout(
             c.bytes.data(), std::min<std::size_t>(c.bytes.size(), 54), c.bytes.size());
-        EXPECT_EQ(check.Refused, (Image::Refusal{c.kind, c.reason})) << c.name;
+        ASSERT_FALSE(check) << c.name;
+        EXPECT_EQ(check.Error(), (Platform::Failure{c.kind, c.reason})) << c.name;
     }
 }
 
@@ -262,7 +263,7 @@ TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
     faulty.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 1, true);
     ui.Answers = {Answer::Ok}; // retry
     Image::ImageData read;
-    ReadBitmap("t.bmp", read, faulty, policy);
+    EXPECT_TRUE(ReadBitmap("t.bmp", read, faulty, policy));
     EXPECT_EQ(read, tile);
 
     // Passed over instead, the rows read stay where they belong and the rest is 0.
@@ -270,7 +271,8 @@ TEST_F(FailingDisk, ARetryAfterAReadCutShortLeavesNoRowsOfTheFirstAttempt)
     Fakes::FaultyFileSystem again(files);
     again.Fail(Call::Read, 4, Platform::DiskError::DeviceIo, 5, true);
     Image::ImageData partial;
-    ReadBitmap("t.bmp", partial, again, policy); // retried to the bound, then passed over
+    EXPECT_TRUE(
+        ReadBitmap("t.bmp", partial, again, policy)); // retried to the bound, then passed over
     ASSERT_EQ(partial.Pixels.size(), tile.Pixels.size());
     const std::size_t half = tile.Pixels.size() / 2;
     EXPECT_TRUE(std::equal(partial.Pixels.begin() + half, partial.Pixels.end(),
@@ -291,7 +293,7 @@ TEST_F(Reader, AFileThatShrinksWhileReadIsADiskFailure)
         ui.Shown.clear();
         ui.Answers = {Answer::Ignore};
         Image::ImageData read;
-        ReadBitmap("f.bmp", read, files, policy);
+        EXPECT_TRUE(ReadBitmap("f.bmp", read, files, policy));
         ASSERT_EQ(ui.Shown.size(), 1u);
         EXPECT_EQ(ui.Shown[0].Title, "Disk Error");
         EXPECT_EQ(ui.Shown[0].Buttons, Buttons::AbortRetryIgnore);
@@ -330,12 +332,12 @@ TEST(WatchedReading, ReportsProgressAndStopsWhenCancelled)
     Fakes::MemoryFileSystem files;
     const Image::ImageData big = TestPicture(960, 3000, 24, 2); // rows in several pieces
     files.Put("/big.bmp", MakeBmp(big));
-    Image::WritePicture("/big.png", big, files);
+    EXPECT_TRUE(Image::WritePicture("/big.png", big, files));
     for (const char* name : {"/big.bmp", "/big.png"}) {
         Watcher whole;
         Platform::WatchedReading watched(files, whole, whole.cancel);
         Image::ImageData read;
-        ASSERT_TRUE(ReadBitmap(name, read, watched, Platform::RunStraight).Whole()) << name;
+        ASSERT_TRUE(ReadBitmap(name, read, watched, Platform::RunStraight)->Whole) << name;
         EXPECT_EQ(read, big) << name;
         EXPECT_EQ(whole.maximum, double(files.Bytes(name).size())) << name;
         ASSERT_FALSE(whole.values.empty()) << name;
@@ -349,8 +351,8 @@ TEST(WatchedReading, ReportsProgressAndStopsWhenCancelled)
         Platform::WatchedReading cancelled(files, stopped, stopped.cancel);
         Image::ImageData before = TestPicture(3, 2, 8);
         const Image::ImageData kept = before;
-        EXPECT_THROW(ReadBitmap(name, before, cancelled, Platform::RunStraight),
-                     Platform::ReadingCancelled);
+        EXPECT_EQ(TestSupport::KindOf(ReadBitmap(name, before, cancelled, Platform::RunStraight)),
+                  Platform::Failure::Kind::Cancelled);
         EXPECT_EQ(before, kept);
         EXPECT_EQ(stopped.values.size(), 1u);
     }

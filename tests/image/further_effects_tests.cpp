@@ -152,13 +152,13 @@ TEST(ImageRecord, ARecordComesBackWholeAndADamagedFileIsRefused)
     Image::CopyImage(TestPicture(96, 72, 24), copied); // 24 bits with 256 empty entries
     for (const ImageData& record :
          {TestPicture(96, 72, 8), TestPicture(5, 3, 24), copied, ImageData{}}) {
-        Image::SaveImageRecord("r.rec", record, files);
+        EXPECT_TRUE(Image::SaveImageRecord("r.rec", record, files));
         ImageData back = TestPicture(2, 2, 8, 9);
-        Image::LoadImageRecord("r.rec", back, files);
+        EXPECT_TRUE(Image::LoadImageRecord("r.rec", back, files));
         EXPECT_EQ(back, record);
     }
 
-    Image::SaveImageRecord("r.rec", TestPicture(5, 3, 24), files);
+    EXPECT_TRUE(Image::SaveImageRecord("r.rec", TestPicture(5, 3, 24), files));
     const std::vector<std::uint8_t> good = files.Bytes("r.rec");
     auto with = [&](std::size_t at, std::uint32_t value) {
         std::uint8_t field[4];
@@ -190,7 +190,8 @@ TEST(ImageRecord, ARecordComesBackWholeAndADamagedFileIsRefused)
     for (const auto& d : damaged) {
         files.Put("bad.rec", d.bytes);
         ImageData record = TestPicture(2, 2, 8, 9);
-        EXPECT_THROW(Image::LoadImageRecord("bad.rec", record, files), Image::BadRecordFile)
+        EXPECT_EQ(TestSupport::KindOf(Image::LoadImageRecord("bad.rec", record, files)),
+                  Platform::Failure::Kind::Damaged)
             << d.name;
         EXPECT_EQ(record, TestPicture(2, 2, 8, 9)) << d.name;
     }

@@ -21,15 +21,15 @@ TEST(PaletteFileColours, EachKindWrittenReadsBackAndPadsToAPicturesPalette)
     for (const PaletteFormat format :
          {PaletteFormat::Gimp, PaletteFormat::Jasc, PaletteFormat::Adobe}) {
         const auto read = ColoursOf(Image::PaletteBytes(palette, 3, format, "test"));
-        EXPECT_EQ(read.Refused, "") << Image::ExtensionOf(format);
-        EXPECT_EQ(read.Colours, palette) << Image::ExtensionOf(format);
+        ASSERT_TRUE(read) << Image::ExtensionOf(format);
+        EXPECT_EQ(read.Value(), palette) << Image::ExtensionOf(format);
     }
     // A short palette: the colours it holds, the rest of a picture's 256 the first again.
     const auto few = ColoursOf(Text("GIMP Palette\nName: few\nColumns: 4\n# a comment\n\n"
                                     "255 0 255\tkey\n  0   0   0 Black\n"));
-    ASSERT_EQ(few.Refused, "");
-    ASSERT_EQ(few.Colours.size(), 2u);
-    const auto full = Image::FullPalette(few.Colours);
+    ASSERT_TRUE(few);
+    ASSERT_EQ(few.Value().size(), 2u);
+    const auto full = Image::FullPalette(few.Value());
     ASSERT_EQ(full.size(), 256u);
     EXPECT_EQ(full[1], (Image::PaletteEntry{0, 0, 0, 0}));
     EXPECT_EQ(full[255], (Image::PaletteEntry{255, 0, 255, 0}));
@@ -37,12 +37,12 @@ TEST(PaletteFileColours, EachKindWrittenReadsBackAndPadsToAPicturesPalette)
     std::vector<std::uint8_t> act(772, 0);
     act[3] = 9;
     act[769] = 2;
-    EXPECT_EQ(ColoursOf(act).Colours.size(), 2u);
-    EXPECT_EQ(ColoursOf(act).Colours[1], (Image::PaletteEntry{0, 0, 9, 0}));
+    EXPECT_EQ(ColoursOf(act).Value().size(), 2u);
+    EXPECT_EQ(ColoursOf(act).Value()[1], (Image::PaletteEntry{0, 0, 9, 0}));
     act.resize(768);
-    EXPECT_EQ(ColoursOf(act).Colours.size(), 256u);
+    EXPECT_EQ(ColoursOf(act).Value().size(), 256u);
     // Line ends of either kind.
-    EXPECT_EQ(ColoursOf(Text("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n")).Colours,
+    EXPECT_EQ(ColoursOf(Text("JASC-PAL\r\n0100\r\n1\r\n1 2 3\r\n")).Value(),
               (std::vector<Image::PaletteEntry>{{3, 2, 1, 0}}));
 }
 
@@ -67,18 +67,18 @@ TEST(PaletteFileColours, RefusesWhatHoldsNoPaletteWithItsReason)
     };
     for (const auto& c : cases) {
         const auto read = ColoursOf(Text(c.bytes));
-        EXPECT_TRUE(read.Colours.empty()) << c.bytes;
-        EXPECT_NE(read.Refused.find(c.reason), std::string::npos)
-            << c.bytes << ": " << read.Refused;
+        ASSERT_FALSE(read) << c.bytes;
+        EXPECT_NE(read.Error().Reason.find(c.reason), std::string::npos)
+            << c.bytes << ": " << read.Error().Reason;
     }
     std::string many = "GIMP Palette\n";
     for (int i = 0; i < 257; ++i)
         many += "1 2 3\n";
-    EXPECT_EQ(ColoursOf(Text(many)).Refused, "it holds more than 256 colours");
+    EXPECT_EQ(ColoursOf(Text(many)).Error().Reason, "it holds more than 256 colours");
     std::vector<std::uint8_t> act(772, 0);
     act[768] = 1;
     act[769] = 1; // 257
-    EXPECT_NE(ColoursOf(act).Refused.find("over 256"), std::string::npos);
+    EXPECT_NE(ColoursOf(act).Error().Reason.find("over 256"), std::string::npos);
 }
 
 } // namespace

@@ -18,7 +18,6 @@ namespace {
 
 using Fakes::FaultyFileSystem;
 using Image::ReadBitmap;
-using Image::ReadOutcome;
 using TestSupport::EncodePng;
 using TestSupport::PngPicture;
 
@@ -38,9 +37,9 @@ protected:
     // The BMP twin's record as the reader gives it back from its file.
     Image::ImageData ReadTwin(const Image::ImageData& bmp)
     {
-        Image::WriteBitmap("twin.bmp", bmp, files);
+        EXPECT_TRUE(Image::WriteBitmap("twin.bmp", bmp, files));
         Image::ImageData back;
-        EXPECT_TRUE(ReadBitmap("twin.bmp", back, files, policy).Whole());
+        EXPECT_TRUE(ReadBitmap("twin.bmp", back, files, policy)->Whole);
         return back;
     }
 };
@@ -86,7 +85,7 @@ TEST_F(PngReader, EveryKindReadsAsItsBmpTwin)
     };
     for (const auto& c : cases) {
         const Image::ImageData read = Read(EncodePng(c.twins.Png));
-        EXPECT_TRUE(last.Whole()) << c.name;
+        EXPECT_TRUE((last && last->Whole)) << c.name;
         EXPECT_EQ(read, ReadTwin(c.twins.Bmp)) << c.name;
     }
 }
@@ -143,7 +142,7 @@ TEST_F(PngReader, TransparentPixelsTakeTheKeyColourAndNoOpaquePixelBecomesIt)
     };
     for (const auto& c : cases) {
         const Image::ImageData read = Read(EncodePng(c.twins.Png));
-        EXPECT_TRUE(last.Whole()) << c.name;
+        EXPECT_TRUE((last && last->Whole)) << c.name;
         EXPECT_EQ(read, ReadTwin(c.twins.Bmp)) << c.name;
     }
 
@@ -204,9 +203,9 @@ TEST_F(PngReader, APartlyTransparentPixelIsRefusedWithItsPlace)
     for (const auto& [png, place] : {std::pair{rgba.Png, "5, 7"}, std::pair{indexed.Png, "3, 1"},
                                      std::pair{wide, "1, 0"}, std::pair{wider, "2, 0"}}) {
         EXPECT_EQ(Read(EncodePng(png), before), before);
-        ASSERT_TRUE(last.Refused);
-        EXPECT_EQ(last.Refused->What, Image::Refusal::Kind::PartlyTransparent);
-        EXPECT_NE(last.Refused->Reason.find(place), std::string::npos) << last.Refused->Reason;
+        ASSERT_FALSE(last);
+        EXPECT_EQ(last.Error().What, Platform::Failure::Kind::PartlyTransparent);
+        EXPECT_NE(last.Error().Reason.find(place), std::string::npos) << last.Error().Reason;
     }
     // A partly transparent entry no pixel names is no matter.
     Twins unused = Indexed(8, 96, 72, false, palette,
@@ -259,46 +258,46 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
     {
         const char* name;
         std::vector<std::uint8_t> bytes;
-        Image::Refusal::Kind kind;
+        Platform::Failure::Kind kind;
         std::string says = {};
     } cases[] = {
-        {"the signature only", cut(8), Image::Refusal::Kind::Damaged, cutShort},
-        {"cut in the header", cut(20), Image::Refusal::Kind::Damaged, cutShort},
-        {"cut in the pixels", cut(file.size() / 2), Image::Refusal::Kind::Damaged, cutShort},
-        {"cut in the last pixel chunk's CRC", cut(file.size() - 14), Image::Refusal::Kind::Damaged,
-         cutShort},
-        {"no end chunk", cut(file.size() - 12), Image::Refusal::Kind::Damaged, cutShort},
-        {"a pixel beyond its palette", EncodePng(beyond.Png), Image::Refusal::Kind::Damaged,
+        {"the signature only", cut(8), Platform::Failure::Kind::Damaged, cutShort},
+        {"cut in the header", cut(20), Platform::Failure::Kind::Damaged, cutShort},
+        {"cut in the pixels", cut(file.size() / 2), Platform::Failure::Kind::Damaged, cutShort},
+        {"cut in the last pixel chunk's CRC", cut(file.size() - 14),
+         Platform::Failure::Kind::Damaged, cutShort},
+        {"no end chunk", cut(file.size() - 12), Platform::Failure::Kind::Damaged, cutShort},
+        {"a pixel beyond its palette", EncodePng(beyond.Png), Platform::Failure::Kind::Damaged,
          "names entry 3 of its palette, which has 3"},
         {"pixel data changed, its CRC made to match", edited([&](std::vector<PngChunk>& list) {
              auto& data = find(list, "IDAT")->Data;
              data[data.size() / 2] ^= 0x55;
          }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"bad CRC of the pixel data",
          edited([&](std::vector<PngChunk>& list) { find(list, "IDAT")->KeepCrc = 0; }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"bad CRC of the header",
          edited([](std::vector<PngChunk>& list) { list.front().KeepCrc = 1234; }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"bad CRC of a text chunk", edited([](std::vector<PngChunk>& list) {
              list.insert(list.begin() + 1, PngChunk{"tEXt", {'a', 0, 'b'}, 77});
          }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"pixels before the palette", edited([&](std::vector<PngChunk>& list) {
              std::iter_swap(find(list, "PLTE"), find(list, "IDAT"));
          }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"header not first", edited([&](std::vector<PngChunk>& list) {
              std::iter_swap(list.begin(), find(list, "PLTE"));
          }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"no palette", edited([&](std::vector<PngChunk>& list) { list.erase(find(list, "PLTE")); }),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"huge sides from a small file", header(1u << 20, 1u << 20, 3, 0),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"sides beyond any picture", header(0x7FFFFFFF, 0x7FFFFFFF, 3, 0),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"an interlaced picture whose pixels are missing", MakePngFile([&] {
              auto list = ChunksOf(file);
              auto& data = list.front().Data;
@@ -307,18 +306,18 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
              find(list, "IDAT")->Data.resize(2000, 0);
              return list;
          }()),
-         Image::Refusal::Kind::Damaged},
+         Platform::Failure::Kind::Damaged},
         {"a picture larger than the reader takes, from a file large enough to hold it",
-         header(17000, 17000, 3, 300'000), Image::Refusal::Kind::UnsupportedFormat},
+         header(17000, 17000, 3, 300'000), Platform::Failure::Kind::UnsupportedFormat},
     };
     const Image::ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
     for (const auto& c : cases) {
         EXPECT_EQ(Read(c.bytes, before), before) << c.name;
-        EXPECT_EQ(last.Outcome, ReadOutcome::Refused) << c.name;
-        ASSERT_TRUE(last.Refused) << c.name;
-        EXPECT_EQ(last.Refused->What, c.kind) << c.name << ": " << last.Refused->Reason;
-        EXPECT_FALSE(last.Refused->Reason.empty()) << c.name;
-        EXPECT_NE(last.Refused->Reason.find(c.says), std::string::npos) << last.Refused->Reason;
+        EXPECT_FALSE(last) << c.name;
+        ASSERT_FALSE(last) << c.name;
+        EXPECT_EQ(last.Error().What, c.kind) << c.name << ": " << last.Error().Reason;
+        EXPECT_FALSE(last.Error().Reason.empty()) << c.name;
+        EXPECT_NE(last.Error().Reason.find(c.says), std::string::npos) << last.Error().Reason;
     }
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_EQ(Read(file), ReadTwin(good.Bmp));
@@ -328,8 +327,8 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
     EXPECT_EQ(Read(EncodePng(texts)), ReadTwin(good.Bmp));
     texts.Texts = {{true, std::string(16 << 20, 'a')}};
     Read(EncodePng(texts));
-    ASSERT_TRUE(last.Refused);
-    EXPECT_EQ(last.Refused->What, Image::Refusal::Kind::Damaged);
+    ASSERT_FALSE(last);
+    EXPECT_EQ(last.Error().What, Platform::Failure::Kind::Damaged);
 }
 
 // What the format forbids is refused for its own cause, the same in every colour type and
@@ -342,10 +341,10 @@ TEST_F(PngReader, EveryFaultOfTheFormatIsRefusedForItsOwnCauseInEveryColourType)
     ASSERT_FALSE(faulty.empty());
     for (const auto& c : faulty) {
         EXPECT_EQ(Read(c.File, before), before) << c.Name;
-        ASSERT_TRUE(last.Refused) << c.Name;
-        EXPECT_EQ(last.Refused->What, c.What) << c.Name;
-        EXPECT_NE(last.Refused->Reason.find(c.Says), std::string::npos)
-            << c.Name << ": " << last.Refused->Reason;
+        ASSERT_FALSE(last) << c.Name;
+        EXPECT_EQ(last.Error().What, c.What) << c.Name;
+        EXPECT_NE(last.Error().Reason.find(c.Says), std::string::npos)
+            << c.Name << ": " << last.Error().Reason;
     }
 }
 
@@ -374,7 +373,7 @@ TEST_F(PngReader, ADiskFailurePassedOverGivesNoPicture)
     const Image::ImageData before = TestSupport::TestPicture(3, 2, 24, 9);
     Image::ImageData record = before;
     const auto result = ReadBitmap("f.png", record, faulty, policy);
-    EXPECT_EQ(result.Outcome, ReadOutcome::NotOpened);
+    EXPECT_EQ(TestSupport::KindOf(result), Platform::Failure::Kind::Disk);
     EXPECT_EQ(record, before);
     EXPECT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(faulty.Log(),

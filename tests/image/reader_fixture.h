@@ -20,7 +20,7 @@ protected:
     Fakes::MemoryFileSystem files;
     Fakes::ScriptedUserInterface ui;
     Platform::StepRunner policy = Errors::PolicyRunner(Errors::ReportVariant::BareWords, ui);
-    Image::ReadResult last;
+    Platform::Result<Image::PictureRead> last = Image::PictureRead{};
     std::string Name = "f.bmp";
 
     Image::ImageData Read(const std::vector<std::uint8_t>& bytes, Image::ImageData into = {})

@@ -77,7 +77,7 @@ protected:
     Image::ImageData ReadTile(const std::string& name)
     {
         Image::ImageData tile;
-        Image::ReadBitmap(name, tile, files, Platform::RunStraight);
+        EXPECT_TRUE(Image::ReadBitmap(name, tile, files, Platform::RunStraight));
         return tile;
     }
 };
@@ -87,7 +87,8 @@ TEST_F(Ripping, CutsTilesDownEachColumnWithTheSourcesPaletteAndIndices)
     const Image::ImageData source = TestPicture(288, 144, 8);
     const Image::ImageData before = source;
     std::vector<int> counts;
-    RipTiles(source, "C:\\maps\\grass.bmp", files, [&](std::int16_t n) { counts.push_back(n); });
+    EXPECT_TRUE(RipTiles(source, "C:\\maps\\grass.bmp", files,
+                         [&](std::int16_t n) { counts.push_back(n); }));
     EXPECT_EQ(counts, (std::vector<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(source, before);
     EXPECT_FALSE(files.Exists("C:\\maps\\grass.bmp"));
@@ -120,9 +121,11 @@ TEST_F(Ripping, LeavesOutBlankTilesAndTheOthersKeepTheirNumbers)
             source.Pixels[y * 288 + 192 + x] = (x + y) % 2 ? key : 200;
         }
     std::vector<int> counts;
-    const Ripper::RipWritten written =
+    const auto ripped =
         RipTiles(source, "/maps/grass.bmp", files, [&](std::int16_t n) { counts.push_back(n); }, {},
                  {.Digits = 2, .SkipBlank = true});
+    ASSERT_TRUE(ripped);
+    const Ripper::RipWritten& written = ripped.Value();
     EXPECT_EQ(written.Files, 4);
     EXPECT_EQ(written.First, 1);
     EXPECT_EQ(written.Last, 6);
@@ -145,12 +148,12 @@ TEST_F(Ripping, RefusesSourcesItCannotCut)
 {
     for (const Image::ImageData& source : {TestPicture(288, 144, 24), TestPicture(100, 72, 8),
                                            TestPicture(96, 70, 8), Image::ImageData{}}) {
-        EXPECT_EQ(Ripper::RipRefusal(source).value_or(Image::Refusal{}).What,
-                  Image::Refusal::Kind::NotRippable);
-        EXPECT_EQ(RipTiles(source, "t.bmp", files, [](std::int16_t) {}).Refused,
-                  Ripper::RipRefusal(source));
+        EXPECT_EQ(TestSupport::KindOf(Ripper::RipRefusal(source)),
+                  Platform::Failure::Kind::NotRippable);
+        EXPECT_EQ(TestSupport::FailureOf(RipTiles(source, "t.bmp", files, [](std::int16_t) {})),
+                  TestSupport::FailureOf(Ripper::RipRefusal(source)));
     }
-    EXPECT_EQ(Ripper::RipRefusal(TestPicture(96, 72, 8)), std::nullopt);
+    EXPECT_TRUE(Ripper::RipRefusal(TestPicture(96, 72, 8)));
 }
 
 TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
@@ -159,16 +162,13 @@ TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
     files.Put("/maps/grass3.bmp", TestSupport::MakeBmp(source));
     const auto before = files.Bytes("/maps/grass3.bmp");
     // Tile 3 of "grass.bmp" would be the source's own file: nothing is written at all.
-    EXPECT_EQ(RipTiles(
-                  source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp")
-                  .Refused.value_or(Image::Refusal{})
-                  .What,
-              Image::Refusal::Kind::NotToBeWritten);
+    EXPECT_EQ(TestSupport::KindOf(RipTiles(
+                  source, "/maps/grass.bmp", files, [](std::int16_t) {}, "/maps/grass3.bmp")),
+              Platform::Failure::Kind::NotToBeWritten);
     EXPECT_EQ(files.Bytes("/maps/grass3.bmp"), before);
     EXPECT_FALSE(files.Exists("/maps/grass1.bmp"));
-    EXPECT_EQ(
-        RipTiles(source, "", files, [](std::int16_t) {}).Refused.value_or(Image::Refusal{}).What,
-        Image::Refusal::Kind::NotToBeWritten);
+    EXPECT_EQ(TestSupport::KindOf(RipTiles(source, "", files, [](std::int16_t) {})),
+              Platform::Failure::Kind::NotToBeWritten);
 }
 
 } // namespace

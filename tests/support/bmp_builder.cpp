@@ -21,6 +21,16 @@ void PrintTo(const ImageData& image, std::ostream* out)
 
 } // namespace Image
 
+namespace Platform {
+
+void PrintTo(const Failure& failure, std::ostream* out)
+{
+    *out << "failure " << int(failure.What) << " \"" << failure.Reason << "\" on \"" << failure.Path
+         << "\" (disk " << failure.DiskNumber << (failure.Told ? ", told)" : ")");
+}
+
+} // namespace Platform
+
 namespace TestSupport {
 
 using namespace Image;

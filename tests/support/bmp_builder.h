@@ -8,13 +8,35 @@
 #include <vector>
 
 #include "image/image_data.h"
+#include "platform/result.h"
 
 // Readable failure output for records.
 namespace Image {
 void PrintTo(const ImageData& image, std::ostream* out);
 }
 
+namespace Platform {
+void PrintTo(const Failure& failure, std::ostream* out);
+}
+
 namespace TestSupport {
+
+// Why `result` failed; nothing when it did not: for comparing in one expectation.
+template<typename T> std::optional<Platform::Failure> FailureOf(const Platform::Result<T>& result)
+{
+    if (result)
+        return std::nullopt;
+    return result.Error();
+}
+
+// The kind of failure of `result`; nothing when it did not fail.
+template<typename T>
+std::optional<Platform::Failure::Kind> KindOf(const Platform::Result<T>& result)
+{
+    if (result)
+        return std::nullopt;
+    return result.Error().What;
+}
 
 // A picture with distinct, position-dependent bytes and a palette of distinct entries, held as
 // the reader should produce it (top-down rows, padding 0).

@@ -488,7 +488,7 @@ std::vector<FaultyPng> FaultyPngs()
     for (const auto& [name, file] : {std::pair{"8388608 x 2, 16 bits", wide(8'388'608, 2, 6, 16)},
                                      std::pair{"16777216 x 1", wide(16'777'216, 1, 6, 8)}})
         faulty.push_back(
-            {name, file, "needs more room to decode", Image::Refusal::Kind::UnsupportedFormat});
+            {name, file, "needs more room to decode", Platform::Failure::Kind::UnsupportedFormat});
     return faulty;
 }
 

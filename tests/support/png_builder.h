@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "image/image_data.h"
-#include "image/refusal.h"
+#include "platform/result.h"
 
 namespace TestSupport {
 
@@ -97,7 +97,7 @@ struct FaultyPng
     std::string Name;
     std::vector<std::uint8_t> File;
     std::string Says;
-    Image::Refusal::Kind What = Image::Refusal::Kind::Damaged;
+    Platform::Failure::Kind What = Platform::Failure::Kind::Damaged;
 };
 std::vector<FaultyPng> FaultyPngs();
 

@@ -25,7 +25,7 @@ using TestSupport::ToolCommand;
 std::vector<std::uint8_t> BmpBytes(const Image::ImageData& picture, Platform::FileSystem& files,
                                    const std::string& scratch)
 {
-    Image::WriteBitmap(scratch, picture, files);
+    EXPECT_TRUE(Image::WriteBitmap(scratch, picture, files));
     return Bytes(scratch);
 }
 
@@ -44,7 +44,8 @@ TEST_F(ToolCommand, ConvertWritesEachPngsBmpTwin)
         });
     const std::string in = Put("half see-through.png", TestSupport::EncodePng(partly.Png));
     EXPECT_EQ(Run({"convert", in, dir / "no.bmp"}), Tool::Failure);
-    ExpectOneErrorLine("half see-through.png: cannot be read: its pixel at 2, 3 is partly "
+    ExpectOneErrorLine("The file " + in +
+                       " cannot be read: its pixel at 2, 3 is partly "
                        "transparent");
 }
 
@@ -147,7 +148,7 @@ TEST_F(ToolCommand, PaletteWritesTheTilesetsColoursAndMarksTheKey)
     ExpectOneErrorLine("must end in .gpl, .pal or .act");
     const std::string colour = Put("colour.bmp", MakeBmp(TestPicture(96, 72, 24)));
     EXPECT_EQ(Run({"palette", colour, dir / "c.gpl"}), Tool::Failure);
-    ExpectOneErrorLine("colour.bmp: a 24-bit picture has no palette");
+    ExpectOneErrorLine("colour.bmp cannot be used as a palette: a 24-bit picture has no palette");
 }
 
 } // namespace

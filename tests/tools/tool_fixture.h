@@ -37,7 +37,7 @@ protected:
     {
         Fakes::ScriptedUserInterface ui;
         Image::ImageData image;
-        Image::ReadBitmap(path, image, files, Platform::RunStraight);
+        EXPECT_TRUE(Image::ReadBitmap(path, image, files, Platform::RunStraight));
         EXPECT_TRUE(ui.Shown.empty());
         return image;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
+#include "assembler/failure_text.h"
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
 #include "platform/this_machine.h"
@@ -207,7 +208,8 @@ TEST_F(ToolCommand, AssembleRefusesWhatTheAssemblerWouldNotList)
     const auto tile = Put("tile.bmp", MakeBmp(TestPicture(96, 72, 8)));
     const auto wide = Put("wide.bmp", MakeBmp(TestPicture(100, 72, 8)));
     EXPECT_EQ(Run({"assemble", "-o", dir / "set.bmp", tile, wide}), Tool::Failure);
-    ExpectOneErrorLine("wide.bmp: not a 96 x 72 tile");
+    ExpectOneErrorLine("Only tiles of 96 x 72 pixels can be added to a tileset: " + wide +
+                       " is 100 x 72, 8 bits per pixel.");
     std::vector<std::string> tooMany = {"assemble", "-o", dir / "set.bmp"};
     tooMany.insert(tooMany.end(), 133, tile);
     EXPECT_EQ(Run(tooMany), Tool::UsageError);
@@ -344,8 +346,8 @@ TEST_F(ToolCommand, ARipWithATileThatMayNotBeWrittenWritesNone)
                           std::filesystem::perms::others_write;
     std::filesystem::permissions(locked, writable, std::filesystem::perm_options::remove);
     EXPECT_EQ(Run({"rip", set, dir / "t.bmp"}), Tool::Failure);
-    ExpectOneErrorLine("nothing was ripped: the tile file " + (dir / "t5.bmp") +
-                       " cannot be written (The file is read-only)");
+    ExpectOneErrorLine("Nothing was ripped: the tile file " + (dir / "t5.bmp") +
+                       " cannot be written (The file is read-only). Choose another name.");
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(Bytes(dir / ("t" + std::to_string(n) + ".bmp")),
                   (std::vector<std::uint8_t>{'o', 'l', 'd'}))
@@ -391,19 +393,22 @@ TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
         std::vector<std::uint8_t> bytes;
         const char* says;
     } cases[] = {
-        {"text.bmp", std::vector<std::uint8_t>(300, 's'),
-         "Image format unsupported (not a BMP or PNG file)"},
-        {"zeros.bmp", std::vector<std::uint8_t>(2048, 0),
-         "Image format unsupported (not a BMP or PNG file)"},
-        {"jpeg.bmp", MakeBmp(tile, {.BitCount = 0, .Compression = 4}),
-         "Image format unsupported (JPEG data)"},
+        {"text.bmp", std::vector<std::uint8_t>(300, 's'), "not a BMP or PNG file"},
+        {"zeros.bmp", std::vector<std::uint8_t>(2048, 0), "not a BMP or PNG file"},
+        {"jpeg.bmp", MakeBmp(tile, {.BitCount = 0, .Compression = 4}), "JPEG data"},
         {"cut.bmp", MakeBmp(tile, {.GapBeforePixels = 20, .TruncateTo = 1078 + 20 + 6912 - 1}),
-         "damaged and cannot be read: the pixel data is larger than the file holds"},
+         "the pixel data is larger than the file holds"},
     };
     for (const auto& c : cases) {
         const std::string path = Put(c.name, c.bytes);
         EXPECT_EQ(Run({"convert", path, dir / "out.bmp"}), Tool::Failure) << c.name;
-        ExpectOneErrorLine(path + ": " + c.says);
+        // The line says the words of the window's box for the reader's refusal of the file.
+        Image::ImageData picture;
+        const auto refused = Image::ReadBitmap(path, picture, files, Platform::RunStraight);
+        ASSERT_FALSE(refused) << c.name;
+        EXPECT_NE(refused.Error().Reason.find(c.says), std::string::npos) << refused.Error().Reason;
+        EXPECT_EQ(err.str(),
+                  "quorvant-tool: convert: " + Assembler::FailureLine(refused.Error()) + "\n");
         const std::string text = err.str();
         EXPECT_EQ(text.find(path), text.rfind(path)) << "the path once: " << text;
     }
@@ -614,7 +619,7 @@ TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
     ExpectOneErrorLine("cannot be used as a palette: it is a picture of 24 bits per pixel");
     args.back() = Put("bad.pal", {'J', 'A', 'S', 'C'});
     EXPECT_EQ(Run(args), Tool::Failure);
-    ExpectOneErrorLine("bad.pal: cannot be used as a palette: it is no GIMP palette");
+    ExpectOneErrorLine("bad.pal cannot be used as a palette: it is no GIMP palette");
 }
 
 } // namespace

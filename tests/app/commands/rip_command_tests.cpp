@@ -61,8 +61,9 @@ TEST_F(RipCommand, ATileThatCannotBeWrittenStopsTheRipAndSaysWhy)
     ui.SaveNames = {"C:\\maps\\grass.bmp"};
     RipTileset(TestPicture(288, 144, 8), "", "C:\\maps", faulty, ui, bar);
     ASSERT_EQ(ui.Shown.size(), 2u);
-    EXPECT_EQ(ui.Shown[1].Text, "Ripping stopped: the tile file C:\\maps\\grass3.bmp could not be "
-                                "written (Scripted failure 61). 2 of 6 tiles were written.");
+    EXPECT_EQ(ui.Shown[1].Text,
+              "C:\\maps\\grass3.bmp: Scripted failure 61. Ripping stopped: 2 of 6 "
+              "tiles were written.");
     EXPECT_EQ(ui.Shown[1].Icon, Icon::Exclamation);
     EXPECT_EQ(bar.Calls.back(), "visible 0");
     EXPECT_TRUE(files.Exists("C:\\maps\\grass2.bmp"));

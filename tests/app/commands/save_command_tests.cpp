@@ -71,7 +71,7 @@ protected:
 TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
 {
     ui.SaveNames = {"C:\\maps\\set.bmp"};
-    EXPECT_EQ(SaveTileset(state, "C:\\maps", services), SaveOutcome::Written);
+    EXPECT_TRUE(SaveTileset(state, "C:\\maps", services));
     EXPECT_EQ(Steps(), (std::vector<std::string>{"save dialog C:\\maps", "wait 1", "hide zoom",
                                                  "busy 1", "busy 0", "Create 1", "Write 1",
                                                  "Write 2", "Commit 1", "show zoom", "draw zoom",
@@ -80,14 +80,14 @@ TEST_F(Saving, WritesTheComposedTilesetAndSaysSo)
                                                     Platform::Buttons::Ok, Platform::Icon::None}));
     // The file holds the composed tileset.
     ImageData written;
-    Image::ReadBitmap("C:\\maps\\set.bmp", written, memory, Platform::RunStraight);
+    EXPECT_TRUE(Image::ReadBitmap("C:\\maps\\set.bmp", written, memory, Platform::RunStraight));
     EXPECT_EQ(written, TestSupport::ComposeExhaustively(state));
 }
 
 TEST_F(Saving, AnEmptyGridAsksNothingWritesNothingAndIsNoLongerDirty)
 {
     AssemblerState empty;
-    EXPECT_EQ(SaveTileset(empty, "C:\\maps", services), SaveOutcome::NothingToSave);
+    EXPECT_EQ(SaveTileset(empty, "C:\\maps", services).Value(), "");
     EXPECT_TRUE(ui.SaveDialogFolders.empty());
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_EQ(journal, (std::vector<std::string>{"draw zoom"}));
@@ -102,7 +102,7 @@ TEST_F(Saving, ACompositionThatFailsIsNotWrittenAndTheWindowIsFreedAgain)
     } failing;
     SaveServices withFailure{files, ui, failing, zoom, [this] { zoom.Refresh(); }};
     ui.SaveNames = {"C:\\set.bmp"};
-    EXPECT_EQ(SaveTileset(state, "C:", withFailure), SaveOutcome::NotWritten);
+    EXPECT_FALSE(SaveTileset(state, "C:", withFailure));
     EXPECT_EQ(failing.Calls.back(), "busy 0");
     EXPECT_FALSE(memory.Exists("C:\\set.bmp"));
     ASSERT_EQ(ui.Shown.size(), 2u);
@@ -112,7 +112,7 @@ TEST_F(Saving, ACompositionThatFailsIsNotWrittenAndTheWindowIsFreedAgain)
 
 TEST_F(Saving, ACancelledDialogWritesNothingAndKeepsTheTilesUnsaved)
 {
-    EXPECT_EQ(SaveTileset(state, "C:\\maps", services), SaveOutcome::NotWritten);
+    EXPECT_FALSE(SaveTileset(state, "C:\\maps", services));
     EXPECT_TRUE(ui.Shown.empty());
     EXPECT_FALSE(memory.Exists("C:\\maps\\set.bmp"));
     EXPECT_EQ(journal.back(), "draw zoom");
@@ -123,7 +123,7 @@ TEST_F(Saving, AFailedWriteAnsweredRetryTriesAgain)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
     ui.Answers = {Answer::Retry};
-    EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::Written);
+    EXPECT_TRUE(SaveTileset(state, "C:", services));
     EXPECT_EQ(ui.Shown.front().Title, "Disk Error");
     EXPECT_EQ(ui.Shown.back().Text, "File saved.");
 }
@@ -134,7 +134,7 @@ TEST_F(Saving, AFailedWriteAnsweredGoOnSaysTheFileWasNotSaved)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::DiskFull);
     ui.Answers = {Answer::Ignore};
-    EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::NotWritten);
+    EXPECT_FALSE(SaveTileset(state, "C:", services));
     ASSERT_EQ(ui.Shown.size(), 2u);
     EXPECT_EQ(ui.Shown[1].Text, "The tileset was not saved to C:\\set.bmp:\r\nScripted failure 61");
     EXPECT_EQ(memory.Bytes("C:\\set.bmp"), (std::vector<std::uint8_t>{1, 2, 3}));
@@ -144,7 +144,7 @@ TEST_F(Saving, AnUnknownFailureIsReportedWithItsDescription)
 {
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Commit, 1, Platform::DiskError::AccessError);
-    EXPECT_EQ(SaveTileset(state, "C:", services), SaveOutcome::NotWritten);
+    EXPECT_FALSE(SaveTileset(state, "C:", services));
     // Once: the box that says the tileset was not saved gives the reason.
     ASSERT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(ui.Shown[0].Text, "The tileset was not saved to C:\\set.bmp:\r\nScripted failure 75");

@@ -13,15 +13,15 @@ using Commands::ViewerRefusal;
 TEST(ViewerRefusal, RefusesByTheHeaderAPictureLargerThanTheViewerHolds)
 {
     using Image::BitmapHeaderInfo;
-    EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{16384, 16384, 8})); // 256 MB exactly
-    EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{9457, -9457, 24})); // top-down, just under
-    EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{}));
+    EXPECT_TRUE(ViewerRefusal(BitmapHeaderInfo{16384, 16384, 8})); // 256 MB exactly
+    EXPECT_TRUE(ViewerRefusal(BitmapHeaderInfo{9457, -9457, 24})); // top-down, just under
+    EXPECT_TRUE(ViewerRefusal(BitmapHeaderInfo{}));
     const auto refused = ViewerRefusal(BitmapHeaderInfo{32736, -32760, 8});
-    ASSERT_TRUE(refused);
-    EXPECT_EQ(refused->What, Image::Refusal::Kind::UnsupportedFormat);
-    EXPECT_EQ(refused->Reason,
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.Error().What, Platform::Failure::Kind::UnsupportedFormat);
+    EXPECT_EQ(refused.Error().Reason,
               "a picture of 32736 x 32760 (1022 MB) is larger than the 256 MB the Viewer shows");
-    EXPECT_TRUE(ViewerRefusal(BitmapHeaderInfo{16384, 16385, 8}));
+    EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{16384, 16385, 8}));
 }
 
 TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)

@@ -157,7 +157,7 @@ TEST_F(WorkshopTest, EachSelectionCommandIsOnExactlyWhereItCanAct)
             if (!c.on.contains(id)) {
                 const auto before = Tiles();
                 notices.clear();
-                workshop.Run(id);
+                EXPECT_TRUE(workshop.Run(id));
                 EXPECT_EQ(Tiles(), before);
                 EXPECT_TRUE(notices.empty());
             }
@@ -197,7 +197,7 @@ TEST_F(WorkshopTest, TheSelectionEnablesItsCommandsAndTheHistoryUndoAndRedo)
     EXPECT_EQ(workshop.MenuText(CommandId::Redo), "&Redo");
     // A command that is off does nothing and tells nothing.
     notices.clear();
-    EXPECT_EQ(workshop.Run(CommandId::Redo).Place, std::nullopt);
+    EXPECT_EQ(workshop.Run(CommandId::Redo)->Place, std::nullopt);
     EXPECT_TRUE(notices.empty());
 }
 
@@ -225,18 +225,18 @@ TEST_F(WorkshopTest, EachCommandTouchesItsPlaceAndSendsOneNotice)
         const auto before = Tiles();
         workshop.Select(c.select);
         notices.clear();
-        const CommandResult result = workshop.Run(c.id);
+        const auto result = workshop.Run(c.id);
         EXPECT_EQ(workshop.Grid().TileCount(), c.count);
         EXPECT_EQ(workshop.Selected(), c.place);
         if (Tiles() == before) {
             EXPECT_TRUE(notices.empty());
             continue;
         }
-        EXPECT_EQ(result.Place, c.place);
+        EXPECT_EQ(result->Place, c.place);
         ASSERT_EQ(notices.size(), 1u);
         EXPECT_EQ(notices[0].Change, What::Edited);
         EXPECT_EQ(notices[0].Place, c.place);
-        workshop.Run(CommandId::Undo);
+        EXPECT_TRUE(workshop.Run(CommandId::Undo));
         EXPECT_EQ(Tiles(), before);
         EXPECT_EQ(workshop.Selected(), c.undonePlace);
     }
@@ -248,16 +248,17 @@ TEST_F(WorkshopTest, RefusalsComeBackForTheWindowsBox)
     workshop.Select(0);
     workshop.LoadCurrentTile(TestPicture(96, 72, 8, 60), "t.bmp");
     for (CommandId id : {CommandId::Insert, CommandId::Duplicate}) {
-        const CommandResult result = workshop.Run(id);
-        ASSERT_TRUE(result.Refused);
-        EXPECT_EQ(result.Refused->What, Refusal::Kind::GridFull);
+        const auto result = workshop.Run(id);
+        ASSERT_FALSE(result);
+        EXPECT_EQ(result.Error().What, Platform::Failure::Kind::GridFull);
     }
     // A tile read with a gap, or none at all: no tile goes in.
-    workshop.LoadCurrentTile(TestPicture(96, 72, 8, 61), "gap.bmp",
-                             Refusal{Refusal::Kind::Incomplete, "part of it could not be read"});
-    EXPECT_EQ(workshop.Run(CommandId::Replace).Refused->What, Refusal::Kind::Incomplete);
+    workshop.LoadCurrentTile(
+        TestPicture(96, 72, 8, 61), "gap.bmp",
+        Platform::Failure{Platform::Failure::Kind::Incomplete, "part of it could not be read"});
+    EXPECT_EQ(workshop.Run(CommandId::Replace).Error().What, Platform::Failure::Kind::Incomplete);
     workshop.ForgetCurrentTile();
-    EXPECT_EQ(workshop.Run(CommandId::Replace).Refused, std::nullopt);
+    EXPECT_TRUE(workshop.Run(CommandId::Replace));
     EXPECT_EQ(workshop.Grid().TileCount(), 132);
 }
 
@@ -268,18 +269,18 @@ TEST_F(WorkshopTest, TheEffectsChangeTheCurrentTileAndTheSavedColoursFollowTheGr
     workshop.LoadCurrentTile(tile, "t.bmp");
     EXPECT_TRUE(workshop.Enabled(CommandId::Flip));
     notices.clear();
-    workshop.Run(CommandId::Flip);
-    workshop.Run(CommandId::Flip);
+    EXPECT_TRUE(workshop.Run(CommandId::Flip));
+    EXPECT_TRUE(workshop.Run(CommandId::Flip));
     EXPECT_EQ(workshop.CurrentTile(), tile);
     ASSERT_EQ(notices.size(), 2u);
     EXPECT_EQ(notices[1].Change, What::CurrentTile);
 
     Fill(2);
-    workshop.Run(CommandId::ShowSavedColours);
+    EXPECT_TRUE(workshop.Run(CommandId::ShowSavedColours));
     EXPECT_TRUE(workshop.ShowingSavedColours());
     EXPECT_EQ(workshop.SavedColours().Width, 96);
     EXPECT_EQ(workshop.SavedColours().Height, 144);
-    workshop.AddCurrentTile();
+    EXPECT_TRUE(workshop.AddCurrentTile());
     EXPECT_EQ(workshop.SavedColours().Height, 216); // composed anew after the change
     workshop.Clear();
     EXPECT_FALSE(workshop.EffectsOn());
@@ -293,7 +294,7 @@ TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIs
     const ImageData firstTiles = workshop.SavedColours();
     std::vector<PaletteEntry> colours = {{0, 0, 0, 0}, {255, 255, 255, 0}, {0, 0, 255, 0}};
     EXPECT_TRUE(workshop.Checked(CommandId::UseFirstTilesPalette));
-    EXPECT_EQ(workshop.Run(CommandId::UsePalette).Opens, CommandResult::Window::PaletteFile);
+    EXPECT_EQ(workshop.Run(CommandId::UsePalette)->Opens, CommandResult::Window::PaletteFile);
     workshop.UsePalette(colours, "three.gpl");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices.back().Change, What::View);
@@ -310,12 +311,12 @@ TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIs
     EXPECT_FALSE(workshop.ChangesByTile().empty());
     // A step of its own: undone, the first tile's palette is back, and redone the chosen one.
     EXPECT_EQ(workshop.MenuText(CommandId::Undo), "&Undo Use Palette");
-    workshop.Run(CommandId::Undo);
+    EXPECT_TRUE(workshop.Run(CommandId::Undo));
     EXPECT_EQ(workshop.SavedColours(), firstTiles);
     EXPECT_EQ(workshop.PaletteName(), "");
-    workshop.Run(CommandId::Redo);
+    EXPECT_TRUE(workshop.Run(CommandId::Redo));
     EXPECT_EQ(workshop.PaletteName(), "three.gpl");
-    workshop.Run(CommandId::UseFirstTilesPalette);
+    EXPECT_TRUE(workshop.Run(CommandId::UseFirstTilesPalette));
     EXPECT_EQ(workshop.SavedColours(), firstTiles);
     EXPECT_TRUE(workshop.Checked(CommandId::UseFirstTilesPalette));
     // Clear gives a new grid the first tile's palette.
@@ -327,11 +328,11 @@ TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIs
 TEST_F(WorkshopTest, TheReportsAndTheMarksFollowTheGrid)
 {
     Fill(3);
-    EXPECT_EQ(workshop.Run(CommandId::ColoursReport).Opens, CommandResult::Window::Colours);
-    EXPECT_EQ(workshop.Run(CommandId::FindDuplicates).Opens, CommandResult::Window::Duplicates);
+    EXPECT_EQ(workshop.Run(CommandId::ColoursReport)->Opens, CommandResult::Window::Colours);
+    EXPECT_EQ(workshop.Run(CommandId::FindDuplicates)->Opens, CommandResult::Window::Duplicates);
     EXPECT_TRUE(workshop.Duplicates().empty());
     notices.clear();
-    workshop.Run(CommandId::MarkChangedPixels);
+    EXPECT_TRUE(workshop.Run(CommandId::MarkChangedPixels));
     EXPECT_TRUE(workshop.Checked(CommandId::MarkChangedPixels));
     EXPECT_EQ(notices.back().Change, What::View);
     // A tile with the key colour in its four corners, then the same mirrored.
@@ -340,8 +341,8 @@ TEST_F(WorkshopTest, TheReportsAndTheMarksFollowTheGrid)
         tile.Pixels[corner] = tile.Pixels[0];
     workshop.AddTiles({tile});
     workshop.LoadCurrentTile(tile, "tile.bmp");
-    workshop.Run(CommandId::Mirror);
-    workshop.AddCurrentTile();
+    EXPECT_TRUE(workshop.Run(CommandId::Mirror));
+    EXPECT_TRUE(workshop.AddCurrentTile());
     const std::vector<Duplicate> found = workshop.Duplicates();
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(DescribeDuplicate(found[0]), "tile 5 is tile 4 mirrored");
@@ -352,7 +353,7 @@ TEST_F(WorkshopTest, TheReportsAndTheMarksFollowTheGrid)
     // What a save changes is worked out again after an edit.
     const std::vector<TileChange> before = workshop.ChangesByTile();
     workshop.Select(0);
-    workshop.Run(CommandId::Remove);
+    EXPECT_TRUE(workshop.Run(CommandId::Remove));
     EXPECT_EQ(workshop.ChangesByTile(), ChangesByTile(workshop.Grid(), workshop.SavedColours()));
 }
 

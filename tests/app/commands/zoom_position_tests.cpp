@@ -32,7 +32,7 @@ TEST(ZoomPosition, AddingTilesLeavesTheBarsAndTheViewAsTheirRulesSay)
     int added = 0;
     for (const auto& c : cases) {
         for (; added < c.tiles; ++added) {
-            AddTile(grid, TestSupport::TestPicture(96, 72, 8, added));
+            EXPECT_TRUE(AddTile(grid, TestSupport::TestPicture(96, 72, 8, added)));
             zoom.ShowLastTile(grid);
         }
         EXPECT_EQ(zoom.Horizontal, c.horizontal) << c.tiles;
@@ -41,8 +41,8 @@ TEST(ZoomPosition, AddingTilesLeavesTheBarsAndTheViewAsTheirRulesSay)
         EXPECT_EQ(zoom.Offsets.ViewRow, c.viewRow) << c.tiles;
     }
     // Adding to a full grid: the bars keep their values, so no rule runs.
-    EXPECT_EQ(AddTile(grid, TestSupport::TestPicture(96, 72, 8)).value_or(Refusal{}).What,
-              Refusal::Kind::GridFull);
+    EXPECT_EQ(TestSupport::KindOf(AddTile(grid, TestSupport::TestPicture(96, 72, 8))),
+              Platform::Failure::Kind::GridFull);
     zoom.ShowLastTile(grid);
     EXPECT_EQ(zoom.Offsets, (ViewOffsets{8, 9}));
 }
@@ -136,7 +136,7 @@ TEST(ZoomPosition, ALargerViewShowsTheGridItHasRoomFor)
         ZoomPosition zoom;
         zoom.SetShown(grid, c.shownColumns, c.shownRows);
         for (int n = 0; n < c.tiles; ++n) {
-            AddTile(grid, TestSupport::TestPicture(96, 72, 8, n));
+            EXPECT_TRUE(AddTile(grid, TestSupport::TestPicture(96, 72, 8, n)));
             zoom.ShowLastTile(grid);
         }
         if (c.focus)

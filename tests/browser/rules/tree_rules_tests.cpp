@@ -28,7 +28,7 @@ TEST(TreeRules, NamesSortWithTheirNumbersByValue)
     for (const char* name : {"r10.bmp", "R2.bmp", "r1.bmp", "r11.png", "r02.bmp", "b.BMP", "A.bmp",
                              "r9z.PNG", "r9a.bmp", "notes.txt", ".png", "a.pngx"})
         files.Put(std::string("/f/") + name, {});
-    EXPECT_EQ(BitmapNames("/f", files),
+    EXPECT_EQ(BitmapNames("/f", files).Value(),
               (std::vector<std::string>{"A.bmp", "b.BMP", "r1.bmp", "R2.bmp", "r02.bmp", "r9a.bmp",
                                         "r9z.PNG", "r10.bmp", "r11.png"}));
 }
