@@ -51,6 +51,9 @@ await() {
 window_shown() { xdotool search --name "^$1\$" >/dev/null 2>&1; }
 # A click at a point of the main window's client area: the window's own layout, in pixels.
 click() {
+    # Under Wine the window may lose the focus for a moment (to a tooltip, a mapping window):
+    # each click takes it back first, so the keys after it reach the window.
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
     xdotool mousemove --window "$main" "$1" "$2" click 1
     sleep 0.5
 }
