@@ -21,11 +21,7 @@ public:
     using Step = std::function<Result<void>()>;
     using Policy = std::function<Result<void>(const Step& step)>;
 
-    template<typename Run>
-    requires std::is_invocable_r_v < Result<void>, Run,
-    const Step& > &&(!std::is_same_v<std::remove_cvref_t<Run>, StepRunner>)StepRunner(Run run)
-        : policy_(std::move(run))
-    {}
+    explicit StepRunner(Policy policy) : policy_(std::move(policy)) {}
 
     template<typename Work> Result<void> operator()(Work&& work) const
     {
