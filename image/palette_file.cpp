@@ -40,15 +40,17 @@ std::string OneLine(std::string title)
     return title;
 }
 
-// The lines of a text palette, without their line ends (LF or CR LF).
+// The lines of a text palette, without their line ends: CR, LF and CR LF each end a line, as
+// the programs that write palettes use all three.
 std::vector<std::string> LinesOf(const std::vector<std::uint8_t>& bytes)
 {
     std::vector<std::string> lines;
     std::string line;
-    for (const std::uint8_t byte : bytes) {
-        if (byte == '\n') {
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t byte = bytes[i];
+        if (byte == '\n' || byte == '\r') {
+            if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
             lines.push_back(std::move(line));
             line.clear();
         } else {
@@ -151,17 +153,32 @@ Platform::Result<Colours> AdobeColours(const std::vector<std::uint8_t>& bytes)
 
 } // namespace
 
-Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uint8_t>& bytes)
+Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uint8_t>& bytes,
+                                                      std::optional<PaletteFormat> named)
 {
     const auto startsWith = [&bytes](std::string_view text) {
         return bytes.size() >= text.size() && std::equal(text.begin(), text.end(), bytes.begin());
     };
+    const bool gimp = startsWith("GIMP Palette");
+    const bool jasc = startsWith("JASC-PAL");
+    // A raw colour table has no mark of its own: it is taken by its name, or when no other
+    // format claims the bytes, never over the format the name gives.
+    const bool table = bytes.size() == 768 || bytes.size() == 772;
     Colours result;
-    if (startsWith("GIMP Palette"))
+    if (named == PaletteFormat::Gimp && !gimp)
+        return Refused("it is no GIMP palette: its first line is not \"GIMP Palette\"");
+    if (named == PaletteFormat::Jasc && !jasc)
+        return Refused("it is no JASC palette: its first line is not \"JASC-PAL\"");
+    if (named == PaletteFormat::Adobe && !table)
+        return Refused("it is no Adobe colour table: it has " + std::to_string(bytes.size()) +
+                       " bytes, not 768 or 772");
+    if (named == PaletteFormat::Adobe)
+        result = TRY(AdobeColours(bytes));
+    else if (gimp)
         result = TRY(GimpColours(LinesOf(bytes)));
-    else if (startsWith("JASC-PAL"))
+    else if (jasc)
         result = TRY(JascColours(LinesOf(bytes)));
-    else if (bytes.size() == 768 || bytes.size() == 772)
+    else if (table)
         result = TRY(AdobeColours(bytes));
     else
         return Refused("it is no GIMP palette (.gpl), JASC palette (.pal) or Adobe colour table "
@@ -187,7 +204,8 @@ Platform::Result<std::vector<PaletteEntry>> ReadPalette(const std::string& fileN
         in->Close();
     }));
     Platform::Result<Colours> colours =
-        tooLarge ? Refused("it is larger than a palette file can be (1 MB)") : ColoursOf(bytes);
+        tooLarge ? Refused("it is larger than a palette file can be (1 MB)")
+                 : ColoursOf(bytes, FormatOf(fileName));
     if (!colours) {
         Platform::Failure failure = colours.ReleaseError();
         failure.Path = fileName;

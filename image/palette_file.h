@@ -38,9 +38,11 @@ Platform::Result<void> WritePalette(const std::string& fileName,
                                     PaletteFormat format, Platform::FileSystem& files);
 
 // The colours in the bytes of a palette file, 1 to 256 of them, or why it holds none that can be
-// used (NoPalette). The kind is told by the bytes themselves ("GIMP Palette", "JASC-PAL", or the
-// 768 or 772 bytes of an Adobe colour table), whatever the name.
-Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uint8_t>& bytes);
+// used (NoPalette). The file is read as the format its name gives (`named`); without one, the
+// bytes tell it ("GIMP Palette", "JASC-PAL"), and 768 or 772 bytes that neither claims are an
+// Adobe colour table. CR, LF and CR LF each end a line.
+Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uint8_t>& bytes,
+                                                      std::optional<PaletteFormat> named = {});
 
 // Reads the palette file `fileName` (at most 1 MB). Fails with the disk's failure, or with why
 // the file holds no colours to use (NoPalette, naming the file).

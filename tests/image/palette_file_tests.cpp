@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "image/palette_file.h"
+#include "tests/fakes/memory_file_system.h"
 
 namespace {
 
@@ -79,6 +80,55 @@ TEST(PaletteFileColours, RefusesWhatHoldsNoPaletteWithItsReason)
     act[768] = 1;
     act[769] = 1; // 257
     EXPECT_NE(ColoursOf(act).Error().Reason.find("over 256"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+using Image::ColoursOf;
+using Image::PaletteFormat;
+
+// CR, LF and CR LF each end a line: a palette written with any of them gives all its colours.
+TEST(PaletteFileColours, EveryKindOfLineEndEndsALine)
+{
+    for (const std::string end : {"\n", "\r", "\r\n"}) {
+        const auto gimp =
+            ColoursOf(Text("GIMP Palette" + end + "0 0 0 black" + end + "255 255 255 white" + end));
+        ASSERT_TRUE(gimp) << int(end[0]);
+        EXPECT_EQ(gimp.Value(),
+                  (std::vector<Image::PaletteEntry>{{0, 0, 0, 0}, {255, 255, 255, 0}}));
+        const auto jasc =
+            ColoursOf(Text("JASC-PAL" + end + "0100" + end + "2" + end + "1 2 3" + end + "4 5 6"));
+        ASSERT_TRUE(jasc) << int(end[0]);
+        EXPECT_EQ(jasc.Value(), (std::vector<Image::PaletteEntry>{{3, 2, 1, 0}, {6, 5, 4, 0}}));
+    }
+}
+
+// A raw colour table is taken by its .act name or when no other format claims the bytes, never
+// over the format the name gives, whose refusal is told.
+TEST(PaletteFileColours, ARawTableIsTakenByItsNameOrWhenNothingElseClaimsTheBytes)
+{
+    const std::vector<std::uint8_t> raw(768, 7);
+    EXPECT_TRUE(ColoursOf(raw));
+    EXPECT_TRUE(ColoursOf(raw, PaletteFormat::Adobe));
+    const auto asGimp = ColoursOf(raw, PaletteFormat::Gimp);
+    ASSERT_FALSE(asGimp);
+    EXPECT_EQ(asGimp.Error().Reason,
+              "it is no GIMP palette: its first line is not \"GIMP Palette\"");
+    EXPECT_FALSE(ColoursOf(raw, PaletteFormat::Jasc));
+    // A GIMP palette of 768 bytes is a GIMP palette; named .act it is no colour table.
+    std::string gimp = "GIMP Palette\n1 2 3\n";
+    gimp.resize(768, '#');
+    EXPECT_EQ(ColoursOf(Text(gimp))->size(), 1u);
+    EXPECT_EQ(ColoursOf(Text("GIMP Palette\n1 2 3\n"), PaletteFormat::Adobe).Error().Reason,
+              "it is no Adobe colour table: it has 19 bytes, not 768 or 772");
+    // Read from a file, the name decides.
+    Fakes::MemoryFileSystem files;
+    files.Put("/p/random.gpl", raw);
+    files.Put("/p/random.act", raw);
+    EXPECT_EQ(Image::ReadPalette("/p/random.gpl", files).Error().Path, "/p/random.gpl");
+    EXPECT_TRUE(Image::ReadPalette("/p/random.act", files));
 }
 
 } // namespace
