@@ -437,6 +437,11 @@ void Form1::Start(const std::vector<std::string>& paths)
         showMaximized();
     else
         show();
+    // Settings that no file keeps are told where every tab shows it until a file is chosen.
+    if (settings_ && !settings_->NotKept().isEmpty()) {
+        fileStatus_.fill(settings_->NotKept());
+        UpdateStatus();
+    }
     // The window is drawn before a large folder is read into it: never a black window on the
     // screen while the list fills.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <functional>
 
 namespace {
@@ -39,6 +40,15 @@ bool Damaged(QSettings& store)
     return store.value(FormatKey).toInt(&number) != FormatNumber || !number;
 }
 
+// Whether `file` is there but no regular file (a pipe, a device, a socket, a folder), or a link
+// to one or to nothing: reading a pipe would hold the start, and saving would write over the
+// link's target.
+bool NoRegularFile(const QString& file)
+{
+    const QFileInfo info(file);
+    return (info.exists() || info.isSymLink()) && !info.isFile();
+}
+
 } // namespace
 
 Settings::Settings(std::unique_ptr<QSettings> store, QString setAside)
@@ -48,14 +58,25 @@ Settings::Settings(std::unique_ptr<QSettings> store, QString setAside)
 }
 
 std::unique_ptr<Settings>
-Settings::OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make)
+Settings::OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make, const QString& file)
 {
+    if (!file.isEmpty() && NoRegularFile(file)) {
+        // Left untouched: the run starts as a first one, its settings in a scratch folder.
+        auto scratch = std::make_unique<QTemporaryDir>();
+        auto store =
+            std::make_unique<QSettings>(scratch->filePath("quorvant.ini"), QSettings::IniFormat);
+        std::unique_ptr<Settings> settings(new Settings(std::move(store)));
+        settings->scratch_ = std::move(scratch);
+        settings->notKept_ =
+            "Settings are kept for this run only: " + QDir::toNativeSeparators(file) +
+            " is no regular file.";
+        return settings;
+    }
     std::unique_ptr<QSettings> store = make();
     // Only the program's own group: the registry key above it holds the installer's values.
     store->setFallbacksEnabled(false);
     if (!Damaged(*store))
         return std::unique_ptr<Settings>(new Settings(std::move(store)));
-    const QString file = FileOf(*store);
     store.reset();
     QString aside;
     if (file.isEmpty()) {
@@ -80,15 +101,25 @@ std::unique_ptr<Settings> Settings::Open(const QString& programFolder)
     const QDir folder(programFolder);
     if (!programFolder.isEmpty() && QFileInfo(folder.filePath(PortableMarker)).isFile())
         return InFile(folder.filePath(PortableFile));
-    return OpenChecked([] {
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                           "Quorvant", "quorvant");
-    });
+#ifdef Q_OS_WIN
+    return OpenChecked(
+        [] {
+            return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                               "Quorvant", "quorvant");
+        },
+        {});
+#else
+    // The file Qt keeps the user's settings in, named here so that it is looked at before it
+    // is opened.
+    return InFile(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                  "/Quorvant/quorvant.conf");
+#endif
 }
 
 std::unique_ptr<Settings> Settings::InFile(const QString& path)
 {
-    return OpenChecked([path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); });
+    return OpenChecked([path] { return std::make_unique<QSettings>(path, QSettings::IniFormat); },
+                       path);
 }
 
 QRect Settings::WindowPlace() const

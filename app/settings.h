@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <memory>
 
 // What the window remembers between runs, in Qt's settings: the XDG config folder on Linux, the
@@ -26,6 +27,9 @@ public:
 
     // The name a damaged file was set aside under, or empty.
     const QString& SetAside() const { return setAside_; }
+    // Why the settings of this run are kept for this run only (their file is no regular file:
+    // a pipe, a device, a socket, a folder, or a link to one, which is left untouched), or empty.
+    const QString& NotKept() const { return notKept_; }
     // Where the settings are kept, for the Notes and the help.
     QString Place() const { return store_->fileName(); }
 
@@ -55,10 +59,13 @@ public:
 
 private:
     explicit Settings(std::unique_ptr<QSettings> store, QString setAside = {});
-    // Opens `make()`'s store; when it is damaged, sets its file aside and opens it afresh.
+    // Opens `make()`'s store, kept in `file` (empty for the registry); when it is damaged, sets
+    // its file aside and opens it afresh. A file that is no regular file is never opened.
     static std::unique_ptr<Settings>
-    OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make);
+    OpenChecked(const std::function<std::unique_ptr<QSettings>()>& make, const QString& file);
 
+    std::unique_ptr<QTemporaryDir> scratch_; // holds the settings of a run that keeps none
     std::unique_ptr<QSettings> store_;
     QString setAside_;
+    QString notKept_;
 };

@@ -11,6 +11,8 @@ void FileSystem::CheckReplaceable(const std::string&) {}
 
 void FileSystem::SyncWritten(const std::vector<std::string>&) {}
 
+void FileSystem::RemoveLeftovers(const std::vector<std::string>&) {}
+
 std::size_t FileSystem::ReadStartOf(const std::string& path, void* into, std::size_t count)
 {
     auto file = OpenForReading(path);

@@ -131,6 +131,13 @@ public:
     // has for all of them together. A file system that keeps nothing on a disk does nothing.
     virtual void SyncWritten(const std::vector<std::string>& paths);
 
+    // Removes what writes of `targets` cut short by a kill left beside them: our temporary files
+    // for those names whose writer is gone (its process ended, or, for a name of an earlier kind
+    // without its writer, a day old), never another program's file. A file written Synced on its
+    // own sweeps for itself; a job of many files calls this once. A file system that keeps
+    // nothing on a disk does nothing.
+    virtual void RemoveLeftovers(const std::vector<std::string>& targets);
+
     // The file `path` names, following links; nothing when there is none.
     virtual std::optional<FileIdentity> IdentityOf(const std::string& path) = 0;
 

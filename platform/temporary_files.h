@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -13,10 +15,15 @@ namespace Platform {
 int NoteTemporaryFile(const std::string& path);
 
 // A fresh name for a temporary file in `folder` that becomes `target`: hidden, unlikely to be
-// taken, and telling what it is should the program be killed while writing it, as no program
-// can clean up after SIGKILL: ".quorvant-", eight random letters, "-", the target's own name (its
-// first 200 bytes) and ".tmp", joined to the folder by the host's separator.
+// taken, and telling what it is and whose it is should the program be killed while writing it:
+// ".quorvant-", the writer's process id, "-", eight random letters, "-", the target's own name
+// (its first 200 bytes) and ".tmp", joined to the folder by the host's separator.
 std::string NewTemporaryName(const std::string& folder, const std::string& target);
+
+// Whether a file named `name` is one of our temporary files for a target whose own name is
+// `own`, and the process id of its writer: 0 for a name of an earlier kind, which has none;
+// nothing for any other file, which is never ours to remove.
+std::optional<long> TemporaryWriterOf(std::string_view name, std::string_view own);
 
 // The file of `slot` was renamed into place or removed: a signal must leave it alone.
 void ForgetTemporaryFile(int slot);

@@ -26,6 +26,10 @@ public:
     }
     void CheckReplaceable(const std::string& path) override { inner_.CheckReplaceable(path); }
     void SyncWritten(const std::vector<std::string>& paths) override { inner_.SyncWritten(paths); }
+    void RemoveLeftovers(const std::vector<std::string>& targets) override
+    {
+        inner_.RemoveLeftovers(targets);
+    }
     std::optional<FileIdentity> IdentityOf(const std::string& path) override
     {
         return inner_.IdentityOf(path);

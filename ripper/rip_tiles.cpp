@@ -8,8 +8,8 @@
 #include "image/bmp_file.h"
 #include "image/colour.h"
 #include "image/tile_image.h"
-#include "platform/file_error.h"
 #include "platform/host_path.h"
+#include "platform/step_runner.h"
 
 namespace Ripper {
 
@@ -46,8 +46,14 @@ std::string TileFileName(const std::string& chosenName, int n, int digits)
     return before + Padded(n, digits) + after;
 }
 
-RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& files)
+Platform::Result<RippedTiles> ReadBackRip(const std::string& chosenName,
+                                          Platform::FileSystem& files)
 {
+    // A folder that cannot be read says why, rather than that its tiles are missing.
+    const std::size_t nameStart = Platform::FileNameStart(chosenName);
+    const std::string folder = nameStart == 0 ? "." : chosenName.substr(0, nameStart);
+    const std::vector<Platform::FolderEntry> entries =
+        TRY(Platform::Attempt([&] { return files.ListFolder(folder); }));
     RippedTiles found;
     // The width of the numbers, as the first tile has it.
     int digits = -1;
@@ -61,12 +67,10 @@ RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& fil
     constexpr int mostTiles = std::numeric_limits<std::int16_t>::max();
     for (int n = 1; n <= mostTiles && files.Exists(TileFileName(chosenName, n, digits)); ++n)
         found.Names.push_back(TileFileName(chosenName, n, digits));
-    // A later tile beyond the first missing one is a gap: its folder is read for one.
-    const std::size_t nameStart = Platform::FileNameStart(chosenName);
-    const std::string folder = nameStart == 0 ? "." : chosenName.substr(0, nameStart);
+    // A later tile beyond the first missing one is a gap.
     const auto [before, after] = TileNameParts(chosenName.substr(nameStart));
     const int count = int(found.Names.size());
-    for (const Platform::FolderEntry& entry : files.ListFolder(folder)) {
+    for (const Platform::FolderEntry& entry : entries) {
         const std::string& name = entry.Name;
         if (entry.IsFolder || name.size() <= before.size() + after.size() ||
             !name.starts_with(before) || !name.ends_with(after))
@@ -117,7 +121,7 @@ Platform::Result<void> RipRefusal(const Image::ImageData& source)
         return refuse("the width must be a multiple of 96 and the height a multiple of 72");
     if (std::int64_t{source.Width / Image::TileWidth} * (source.Height / Image::TileHeight) >
         std::numeric_limits<std::int16_t>::max())
-        return refuse("the tileset holds more tiles than can be counted");
+        return refuse("the tileset holds more than 32,767 tiles, the most one rip counts");
     if (source.Palette.size() != Image::PaletteEntries ||
         source.Pixels.size() != std::size_t(source.Width) * std::size_t(source.Height))
         return refuse("the picture is incomplete");
@@ -191,6 +195,11 @@ Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std:
     const int tileRows = source.Height / Image::TileHeight;
     TRY(NameRefusal(chosenName, tileColumns * tileRows, sourceFile, files, options.Digits));
     TRY(UnwritableTileRefusal(source, chosenName, files, options));
+    // What a killed rip of these names left beside them is swept once, before any is written.
+    std::vector<std::string> targets;
+    for (const auto& [n, name] : TilesToWrite(source, chosenName, options))
+        targets.push_back(name);
+    (void)Platform::Attempt([&] { files.RemoveLeftovers(targets); });
     // A write that fails stops the rip; the failure tells how far it came.
     const auto stopped = [&](Platform::Failure failure) {
         failure.Reason += ". Ripping stopped: " + std::to_string(written.Files) + " of " +

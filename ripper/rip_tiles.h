@@ -44,13 +44,15 @@ std::pair<std::string, std::string> TileNameParts(const std::string& chosenName)
 // The tile files a rip under `chosenName` wrote, read back: tile 1 and on in number order as far
 // as they go, at the padded width the first one has (grass1.bmp, or grass001.bmp after
 // --digits 3). Missing names the first tile that is not there though a later one is (a gap), or
-// tile 1 when there is none; nothing when the run is whole.
+// tile 1 when there is none; nothing when the run is whole. Fails with the disk's failure when
+// the folder cannot be read.
 struct RippedTiles
 {
     std::vector<std::string> Names;
     std::string Missing;
 };
-RippedTiles ReadBackRip(const std::string& chosenName, Platform::FileSystem& files);
+Platform::Result<RippedTiles> ReadBackRip(const std::string& chosenName,
+                                          Platform::FileSystem& files);
 
 // Whether tile (`column`, `row`) of a tileset RipRefusal accepts holds only the key colour.
 bool IsBlankTile(const Image::ImageData& source, int column, int row);

@@ -279,7 +279,7 @@ Result<int> Assemble(Context& c)
     if (const auto ripped = c.options.find("--tiles-of"); ripped != c.options.end()) {
         if (!tiles.empty())
             return Usage("give the tiles or --tiles-of, not both");
-        const Ripper::RippedTiles found = Ripper::ReadBackRip(ripped->second, c.files);
+        const Ripper::RippedTiles found = TRY(Ripper::ReadBackRip(ripped->second, c.files));
         if (!found.Missing.empty())
             return Stop(found.Missing + " is missing: --tiles-of " + ripped->second + " takes " +
                         Ripper::TileFileName(ripped->second, 1) + " and on with no gap");
@@ -805,6 +805,9 @@ int RunTool(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         const int cause = errno;
         err << "quorvant-tool: standard output could not be written"
             << (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string()) << '\n';
+        // diff's 1 says that the tilesets differ; trouble is its 2.
+        if (!args.empty() && args[0] == "diff")
+            return UsageError;
         return status == Success ? Failure : status;
     }
     return status;

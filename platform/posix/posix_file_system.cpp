@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <optional>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -284,6 +287,54 @@ void RefuseLinkPlantedInSharedFolder(const std::string& link, const struct stat&
                         path);
 }
 
+// The same rule for every link on the way to `path`'s folder, which the kernel would follow
+// without it (it applies the rule only to a link at a path's end): the folders are walked one
+// name at a time from the root or the current folder, each link read and its text walked in its
+// place. A name missing on the way is the writer's to report; `reported` names the path asked for.
+void RefuseLinksPlantedOnTheWay(const std::string& path, const std::string& reported)
+{
+    std::vector<std::string> pending; // the names still to walk, the next one last
+    const auto push = [&pending](const std::string& names) {
+        std::vector<std::string> parts;
+        std::size_t start = 0;
+        while (start <= names.size()) {
+            const std::size_t end = std::min(names.find('/', start), names.size());
+            if (end > start)
+                parts.push_back(names.substr(start, end - start));
+            start = end + 1;
+        }
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    };
+    const std::string folder = FolderOf(path);
+    push(folder);
+    std::string at = folder.starts_with('/') ? "/" : ".";
+    std::vector<char> text(PATH_MAX);
+    // The system's own bound on links followed for one path.
+    int links = 0;
+    while (!pending.empty()) {
+        const std::string name = std::move(pending.back());
+        pending.pop_back();
+        if (name == ".")
+            continue;
+        const std::string next = JoinHostPath(at, name);
+        struct stat st;
+        if (name == ".." || ::lstat(next.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            at = next;
+            continue;
+        }
+        if (++links > 40)
+            throw HostFailure(ELOOP, reported);
+        RefuseLinkPlantedInSharedFolder(next, st, reported);
+        const ssize_t length = ::readlink(next.c_str(), text.data(), text.size());
+        if (length < 0)
+            throw HostFailure(errno, reported);
+        const std::string target(text.data(), std::size_t(length));
+        if (target.starts_with('/'))
+            at.assign(1, '/');
+        push(target);
+    }
+}
+
 // Follows the links from `path` to the file they name; `st` receives its status. Each link's
 // text is taken relative to the link's own folder, so the answer stays as short as the links
 // make it (an absolute answer could pass the system's longest path in a deep folder).
@@ -305,6 +356,7 @@ std::string FollowLinks(const std::string& path, struct stat& st)
         if (length < 0)
             throw HostFailure(errno, path);
         at = BesideInFolder(at, std::string(text.data(), std::size_t(length)));
+        RefuseLinksPlantedOnTheWay(at, path);
     }
     throw HostFailure(ELOOP, path);
 }
@@ -369,6 +421,7 @@ WriteTarget CheckedWriteTarget(const std::string& path)
     if (path.back() == '/')
         throw FileError(DiskError::BadFileName, "A name ending in / names a folder, not a file",
                         path);
+    RefuseLinksPlantedOnTheWay(path, path);
     return FindWriteTarget(path);
 }
 
@@ -454,10 +507,47 @@ void PosixFileSystem::SyncWritten(const std::vector<std::string>& paths)
     }
 }
 
+void PosixFileSystem::RemoveLeftovers(const std::vector<std::string>& targets)
+{
+    // Folder by folder, each read once.
+    std::map<std::string, std::vector<std::string>> owns;
+    for (const std::string& target : targets)
+        owns[FolderOf(target)].push_back(target.substr(FileNameStart(target)));
+    const time_t dayAgo = ::time(nullptr) - 24 * 60 * 60;
+    for (auto& [folder, names] : owns) {
+        DIR* listing = ::opendir(folder.c_str());
+        if (!listing)
+            continue; // nothing to sweep where nothing can be read
+        const int fd = ::dirfd(listing);
+        while (const dirent* entry = ::readdir(listing)) {
+            const std::string_view name = entry->d_name;
+            if (!name.starts_with(".quorvant-"))
+                continue;
+            for (const std::string& own : names) {
+                const std::optional<long> writer = TemporaryWriterOf(name, own);
+                if (!writer)
+                    continue;
+                struct stat st;
+                const bool gone =
+                    *writer > 0 ? ::kill(pid_t(*writer), 0) != 0 && errno == ESRCH
+                                : ::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                                      S_ISREG(st.st_mode) && st.st_mtime < dayAgo;
+                if (gone && *writer != long(::getpid()))
+                    ::unlinkat(fd, entry->d_name, 0);
+                break;
+            }
+        }
+        ::closedir(listing);
+    }
+}
+
 std::unique_ptr<OutputFile> PosixFileSystem::CreateReplacing(const std::string& path,
                                                              Durability durability)
 {
     const WriteTarget target = CheckedWriteTarget(path);
+    // A file written on its own sweeps for what a killed write of it left.
+    if (durability == Durability::Synced)
+        RemoveLeftovers({target.Path});
     std::string temp;
     int slot = -1;
     const int fd = CreateTemporary(FolderOf(target.Path), target.Path, temp, slot);

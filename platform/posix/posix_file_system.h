@@ -14,6 +14,7 @@ public:
     CreateReplacing(const std::string& path, Durability durability = Durability::Synced) override;
     void CheckReplaceable(const std::string& path) override;
     void SyncWritten(const std::vector<std::string>& paths) override;
+    void RemoveLeftovers(const std::vector<std::string>& targets) override;
     std::optional<FileIdentity> IdentityOf(const std::string& path) override;
     std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count) override;
     void ReadStartsOf(

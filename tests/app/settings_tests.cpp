@@ -1,7 +1,13 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "app/settings.h"
 #include "tests/app/main_window_fixture.h"
@@ -81,6 +87,46 @@ TEST_F(Remembering, ANewRunTakesUpTheFolderOptionsZoomAndRecentTilesets)
     EXPECT_TRUE(settings->RecentTilesets().isEmpty());
     EXPECT_FALSE(recent->isVisible());
 }
+
+#ifndef _WIN32
+// A settings file that is no regular file is neither opened (a pipe would hold the start) nor
+// replaced (a device's link would make the device a file): the run starts as a first one, keeps
+// its settings for itself and says so.
+TEST_F(Remembering, ASettingsFileThatIsNoRegularFileIsLeftAsItIs)
+{
+    const std::string path = file.toStdString();
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        mode_t kind;
+    } cases[] = {
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, S_IFIFO},
+        {"a link to a device", [&] { ASSERT_EQ(::symlink("/dev/null", path.c_str()), 0); },
+         S_IFCHR},
+        {"a folder", [&] { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, S_IFDIR},
+    };
+    const QSize firstStart = form.size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(TestSupport::PathOf(path));
+        c.make();
+        {
+            std::unique_ptr<Settings> settings;
+            std::unique_ptr<Form1> run = Run(settings);
+            EXPECT_EQ(run->size(), firstStart);
+            EXPECT_TRUE(settings->NotKept().contains("kept for this run only"));
+            EXPECT_EQ(run->findChild<QLabel*>("lblFile")->text(), settings->NotKept());
+            run->Remember();
+            settings->Sync();
+        }
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind);
+    }
+    std::filesystem::remove_all(TestSupport::PathOf(path));
+}
+#endif
 
 TEST_F(Remembering, ADamagedSettingsFileIsSetAsideAndTheWindowStartsAsOnAFirstStart)
 {

@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
@@ -233,11 +234,15 @@ TEST_F(FileLayer, WhatAKillLeavesNamesTheFileItWasBecoming)
             left.push_back(entry.path().filename().string());
         ASSERT_EQ(left.size(), 1u);
         const std::string& tmp = left[0];
-        EXPECT_TRUE(tmp.starts_with(".quorvant-")) << tmp;
+        // ".quorvant-", the writer's number, eight random letters, the name, ".tmp".
+        const std::string writer = ".quorvant-" + std::to_string(child) + "-";
+        EXPECT_TRUE(tmp.starts_with(writer)) << tmp;
         EXPECT_TRUE(tmp.ends_with(".tmp")) << tmp;
         EXPECT_LE(tmp.size(), 255u);
-        const std::string own = tmp.substr(19, tmp.size() - 19 - 4);
-        EXPECT_EQ(tmp[18], '-') << tmp;
+        const std::size_t ownStart = writer.size() + 9;
+        const std::string own = tmp.substr(ownStart, tmp.size() - ownStart - 4);
+        EXPECT_EQ(tmp[ownStart - 1], '-') << tmp;
+        EXPECT_EQ(Platform::TemporaryWriterOf(tmp, name), long(child)) << tmp;
         EXPECT_TRUE(name.starts_with(own)) << tmp;
         EXPECT_EQ(own.size(), name.size() > 200 ? 199u : name.size()) << tmp;
     }
@@ -363,7 +368,8 @@ TEST_F(FileLayer, AReplacedFileKeepsItsOwnerGroupAndMode)
 }
 
 // A link in a sticky folder open to all is followed only when it is the folder owner's or the
-// writer's own: anyone may plant one in /tmp pointing at root's files.
+// writer's own, wherever it stands on the path: anyone may plant one in /tmp pointing at root's
+// files, or at root's folders.
 TEST_F(FileLayer, ALinkPlantedInASharedFolderIsNotFollowed)
 {
     if (::geteuid() != 0)
@@ -383,31 +389,74 @@ TEST_F(FileLayer, ALinkPlantedInASharedFolderIsNotFollowed)
         {01775, 0, nobody, true},      // sticky, but not everyone may write there
     };
     Write("private/notes.txt", "root's notes");
-    for (const auto& c : cases) {
-        const std::filesystem::path shared = dir.Path() / "shared";
-        std::filesystem::remove_all(shared);
-        std::filesystem::create_directory(shared);
-        ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
-        ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
-        const std::string link = shared / "tile.bmp";
-        ASSERT_EQ(::symlink((dir / "private/notes.txt").c_str(), link.c_str()), 0);
-        ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
-        std::string description;
-        try {
-            auto out = files.CreateReplacing(link);
-            out->Write("BM", 2);
-            out->Commit();
-        } catch (const FileError& failure) {
-            EXPECT_EQ(failure.Number(), AccessError);
-            description = failure.Description();
+    // The link is the file's name (the last step), or a folder's on the way (an earlier step).
+    for (const auto& c : cases)
+        for (const bool folderLink : {false, true}) {
+            const std::filesystem::path shared = dir.Path() / "shared";
+            std::filesystem::remove_all(shared);
+            std::filesystem::create_directory(shared);
+            ASSERT_EQ(::chown(shared.c_str(), c.folderOwner, 0), 0);
+            ASSERT_EQ(::chmod(shared.c_str(), c.folderMode), 0);
+            const std::string link = shared / (folderLink ? "D" : "tile.bmp");
+            ASSERT_EQ(::symlink((dir / (folderLink ? "private" : "private/notes.txt")).c_str(),
+                                link.c_str()),
+                      0);
+            ASSERT_EQ(::lchown(link.c_str(), c.linkOwner, 0), 0);
+            std::string description;
+            try {
+                auto out = files.CreateReplacing(folderLink ? link + "/notes.txt" : link);
+                out->Write("BM", 2);
+                out->Commit();
+            } catch (const FileError& failure) {
+                EXPECT_EQ(failure.Number(), AccessError);
+                description = failure.Description();
+            }
+            const std::string mode = std::to_string(c.folderMode) +
+                                     (folderLink ? ", a folder's link" : ", the file's link");
+            EXPECT_EQ(Text("private/notes.txt"), c.followed ? "BM" : "root's notes") << mode;
+            EXPECT_EQ(description.empty(), c.followed) << mode << ": " << description;
+            EXPECT_TRUE(std::filesystem::is_symlink(link)) << mode;
+            EXPECT_FALSE(AnyTemporaryFileIn(shared)) << mode;
+            Write("private/notes.txt", "root's notes");
         }
-        const std::string mode = std::to_string(c.folderMode);
-        EXPECT_EQ(Text("private/notes.txt"), c.followed ? "BM" : "root's notes") << mode;
-        EXPECT_EQ(description.empty(), c.followed) << mode << ": " << description;
-        EXPECT_TRUE(std::filesystem::is_symlink(link)) << mode;
-        EXPECT_FALSE(AnyTemporaryFileIn(shared)) << mode;
-        Write("private/notes.txt", "root's notes");
-    }
+}
+
+// A write sweeps what killed writes of the same name left beside it: our temporary files whose
+// writer is gone (or, of the earlier kind that names none, a day old), never those of a writer
+// still running, of another name, or another program's.
+TEST_F(FileLayer, AWriteRemovesTheLeftoversOfKilledWritesOfItsName)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0); // its number now names no process
+    const std::string gone = std::to_string(child);
+    const std::string running = std::to_string(::getppid());
+    const struct
+    {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".quorvant-" + gone + "-abcdefgh-t.bmp.tmp", true},
+        {".quorvant-" + running + "-abcdefgh-t.bmp.tmp", false},
+        {".quorvant-" + gone + "-abcdefgh-other.bmp.tmp", false},
+        {".quorvant-abcdefgh-t.bmp.tmp", true},  // the earlier kind, two days old
+        {".quorvant-abcdefgi-t.bmp.tmp", false}, // the earlier kind, fresh
+        {"t.bmp.tmp", false},
+        {".quorvant-" + gone + "-ABCDEFGH-t.bmp.tmp", false}, // no name of ours
+    };
+    for (const auto& c : cases)
+        Write(c.name, "left");
+    std::filesystem::last_write_time(TestSupport::PathOf(dir / ".quorvant-abcdefgh-t.bmp.tmp"),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(48));
+    auto out = files.CreateReplacing(dir / "t.bmp");
+    out->Write("BM", 2);
+    out->Commit();
+    EXPECT_EQ(Text("t.bmp"), "BM");
+    for (const auto& c : cases)
+        EXPECT_EQ(!std::filesystem::exists(TestSupport::PathOf(dir / c.name)), c.removed) << c.name;
 }
 
 // In a current folder whose whole path passes the system's longest, relative names still work;

@@ -171,4 +171,16 @@ TEST_F(Ripping, NeverWritesOverTheTilesetItRips)
               Platform::Failure::Kind::NotToBeWritten);
 }
 
+// Tiles read back from a folder that cannot be listed say why, not that they are missing.
+TEST_F(Ripping, ReadingBackFromAFolderThatCannotBeListedTellsTheCause)
+{
+    ASSERT_TRUE(RipTiles(TestPicture(192, 72, 8), "/maps/r.bmp", files, [](std::int16_t) {}));
+    EXPECT_EQ(Ripper::ReadBackRip("/maps/r.bmp", files)->Names.size(), 2u);
+    Fakes::FaultyFileSystem faulty(files);
+    faulty.Fail(Fakes::FaultyFileSystem::Call::List, 1, Platform::DiskError::AccessError);
+    const auto back = Ripper::ReadBackRip("/maps/r.bmp", faulty);
+    ASSERT_FALSE(back);
+    EXPECT_EQ(back.Error().DiskNumber, Platform::DiskError::AccessError);
+}
+
 } // namespace

@@ -374,6 +374,8 @@ TEST_F(ToolCommand, LostStandardOutputIsAFailure)
         {{"convert", tile, dir / "out.bmp"}, Tool::Failure},
         {{"--help"}, Tool::Failure},
         {{"--version"}, Tool::Failure},
+        // diff's 1 says the tilesets differ: trouble is its 2.
+        {{"diff", tile, Put("u.bmp", MakeBmp(TestPicture(96, 72, 8, 2)))}, Tool::UsageError},
     };
     for (const auto& c : cases) {
         std::ostream lost(&full);
@@ -619,7 +621,7 @@ TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
     ExpectOneErrorLine("cannot be used as a palette: it is a picture of 24 bits per pixel");
     args.back() = Put("bad.pal", {'J', 'A', 'S', 'C'});
     EXPECT_EQ(Run(args), Tool::Failure);
-    ExpectOneErrorLine("bad.pal cannot be used as a palette: it is no GIMP palette");
+    ExpectOneErrorLine("bad.pal cannot be used as a palette: it is no JASC palette");
 }
 
 } // namespace
