@@ -129,23 +129,31 @@ Platform::Failure NotOpenable(std::string reason)
 
 } // namespace
 
-Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset)
+Platform::Result<void> OpensAsTileset(std::int64_t width, std::int64_t height, int bitCount)
 {
-    OpenedTileset opened;
-    if (tileset.BitCount != 8)
-        return NotOpenable("it has " + std::to_string(tileset.BitCount) +
+    if (bitCount != 8)
+        return NotOpenable("it has " + std::to_string(bitCount) +
                            " bits per pixel; a tileset has 8");
-    if (tileset.Width <= 0 || tileset.Height <= 0 || tileset.Width % Image::TileWidth != 0 ||
-        tileset.Height % Image::TileHeight != 0) {
-        return NotOpenable("its sides (" + std::to_string(tileset.Width) + " x " +
-                           std::to_string(tileset.Height) + ") are not whole tiles of 96 x 72");
+    if (width <= 0 || height <= 0 || width % Image::TileWidth != 0 ||
+        height % Image::TileHeight != 0) {
+        return NotOpenable("its sides (" + std::to_string(width) + " x " + std::to_string(height) +
+                           ") are not whole tiles of 96 x 72");
     }
-    const int columns = tileset.Width / Image::TileWidth;
-    const int rows = tileset.Height / Image::TileHeight;
+    const std::int64_t columns = width / Image::TileWidth;
+    const std::int64_t rows = height / Image::TileHeight;
     if (columns > GridColumns || rows > GridRows) {
         return NotOpenable("it has " + std::to_string(columns) + " columns of " +
                            std::to_string(rows) + " tiles; a tileset holds 11 columns of 12");
     }
+    return {};
+}
+
+Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset)
+{
+    OpenedTileset opened;
+    TRY(OpensAsTileset(tileset.Width, tileset.Height, tileset.BitCount));
+    const int columns = tileset.Width / Image::TileWidth;
+    const int rows = tileset.Height / Image::TileHeight;
     if (tileset.Palette.size() != Image::PaletteEntries ||
         tileset.Pixels.size() != std::size_t(tileset.Width) * std::size_t(tileset.Height)) {
         return NotOpenable("the picture is incomplete");

@@ -68,6 +68,10 @@ struct OpenedTileset
 // is. A grid of that shape saves as the same picture again. Fails as NotOpenable, with why.
 Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset);
 
+// Whether a picture of these sides and bit count opens as a tileset, as OpenTileset rules: what
+// a header already tells, before the picture is read.
+Platform::Result<void> OpensAsTileset(std::int64_t width, std::int64_t height, int bitCount);
+
 // The grid as it was after each change, with the change's label: tiles shared between the
 // states they belong to, so a long history costs the tiles that changed, not a copy of the grid
 // per step.

@@ -173,7 +173,8 @@ Platform::Result<void> UnwritableTileRefusal(const Image::ImageData& source,
                                              const std::string& chosenName,
                                              Platform::FileSystem& files, const RipOptions& options)
 {
-    for (const auto& [n, name] : TilesToWrite(source, chosenName, options)) {
+    for (const auto& tile : TilesToWrite(source, chosenName, options)) {
+        const std::string& name = tile.second;
         if (Platform::Result<void> replaceable =
                 Platform::Attempt([&] { files.CheckReplaceable(name); });
             !replaceable)
@@ -197,8 +198,8 @@ Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std:
     TRY(UnwritableTileRefusal(source, chosenName, files, options));
     // What a killed rip of these names left beside them is swept once, before any is written.
     std::vector<std::string> targets;
-    for (const auto& [n, name] : TilesToWrite(source, chosenName, options))
-        targets.push_back(name);
+    for (const auto& tile : TilesToWrite(source, chosenName, options))
+        targets.push_back(tile.second);
     (void)Platform::Attempt([&] { files.RemoveLeftovers(targets); });
     // A write that fails stops the rip; the failure tells how far it came.
     const auto stopped = [&](Platform::Failure failure) {

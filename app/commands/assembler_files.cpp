@@ -1,11 +1,15 @@
 #include "app/commands/assembler_files.h"
 
+#include <cstdlib>
+
 #include "app/commands/failure_box.h"
 #include "app/commands/file_reading.h"
 #include "app/commands/palette_command.h"
 #include "assembler/composition.h"
+#include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "errors/guarded_step.h"
+#include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "image/tile_image.h"
 #include "platform/host_path.h"
@@ -60,6 +64,19 @@ bool AssemblerFiles::OpenIntoGrid(const Image::ImageData& picture, const std::st
 
 bool AssemblerFiles::OpenTilesetFile(const std::string& path)
 {
+    // A picture its header shows to be no tileset is refused before it is read: a large one
+    // would otherwise be read whole for nothing.
+    if (const Image::BitmapHeaderInfo header = Image::ReadBitmapHeader(path, files_);
+        header.BitCount != 0) {
+        if (auto opens = Assembler::OpensAsTileset(
+                header.Width, std::abs(std::int64_t{header.Height}), header.BitCount);
+            !opens) {
+            Platform::Failure failure = opens.ReleaseError();
+            failure.Path = path;
+            ShowFailure(failure, ui_);
+            return false;
+        }
+    }
     Image::ImageData picture;
     // The whole read is one step: a disk failure goes to the policy, which may run it again (a
     // failure the dialog does not know is told with its description, "Access denied"); the

@@ -109,7 +109,8 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(root.Path() / "Tilesets");
     Platform::MachineFileSystem files;
     for (const auto& [name, tile] : Tiles())
-        Image::WriteBitmap(root / ("Forest Tiles/" + name), tile, files);
+        if (!Image::WriteBitmap(root / ("Forest Tiles/" + name), tile, files))
+            return 1;
 
     Platform::TableDrives drives;
     drives.Set('C', {root.Path().string(), Platform::DriveKind::Fixed, "MAPS"});

@@ -127,7 +127,7 @@ TEST(GuardedStep, AbortReportsAndEndsTheProgramInEitherVariant)
         ScriptedUserInterface ui;
         ui.Answers = {Answer::Abort};
         FlakyStep step(62, 1);
-        EXPECT_THROW(RunGuardedStep(std::ref(step), variant, ui), ProgramEnded);
+        EXPECT_THROW((void)RunGuardedStep(std::ref(step), variant, ui), ProgramEnded);
         ASSERT_EQ(ui.Shown.size(), 2u);
         EXPECT_EQ(ui.Shown[1], (ShownMessage{report, "Quorvant", Buttons::Ok, Icon::None}));
     }
@@ -169,7 +169,7 @@ TEST(GuardedStep, OtherExceptionsPassThrough)
 {
     ScriptedUserInterface ui;
     EXPECT_THROW(
-        RunGuardedStep([] { throw std::logic_error("bug"); }, ReportVariant::BareWords, ui),
+        (void)RunGuardedStep([] { throw std::logic_error("bug"); }, ReportVariant::BareWords, ui),
         std::logic_error);
     EXPECT_TRUE(ui.Shown.empty());
 }

@@ -78,8 +78,8 @@ TEST(WriteBitmap, RefusesARecordThatBreaksTheInvariant)
     Fakes::MemoryFileSystem files;
     Image::ImageData image = TestPicture(5, 3, 8);
     image.Pixels.pop_back();
-    EXPECT_THROW(WriteBitmap("t.bmp", image, files), std::invalid_argument);
-    EXPECT_THROW(WriteBitmap("t.bmp", Image::ImageData{}, files), std::invalid_argument);
+    EXPECT_THROW((void)WriteBitmap("t.bmp", image, files), std::invalid_argument);
+    EXPECT_THROW((void)WriteBitmap("t.bmp", Image::ImageData{}, files), std::invalid_argument);
     EXPECT_FALSE(files.Exists("t.bmp"));
 }
 

@@ -211,7 +211,7 @@ TEST_F(FailingDisk, AbortEndsTheProgramWithTheRecordUntouched)
     Image::ImageData record = TestPicture(3, 2, 24, 9);
     const Image::ImageData before = record;
     files.Put("f.bmp", MakeBmp(picture));
-    EXPECT_THROW(ReadBitmap("f.bmp", record, faulty, policy), Fakes::ProgramEnded);
+    EXPECT_THROW((void)ReadBitmap("f.bmp", record, faulty, policy), Fakes::ProgramEnded);
     EXPECT_EQ(record, before);
     EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error");
 }

@@ -111,6 +111,33 @@ TEST_F(AssemblerFilesTest, OpeningATilesetOffersToSaveFirstAndADamagedOneChanges
     EXPECT_EQ(saves, 0);
 }
 
+// A picture whose header already shows it is no tileset is refused by the header, before a byte
+// of its pixels is read: a large one would otherwise be read whole for nothing.
+TEST_F(AssemblerFilesTest, APictureItsHeaderShowsIsNoTilesetIsRefusedUnread)
+{
+    const struct
+    {
+        ImageData picture;
+        const char* says;
+    } cases[] = {
+        {TestPicture(192, 144, 24), "it has 24 bits per pixel; a tileset has 8"},
+        {TestPicture(100, 72, 8), "its sides (100 x 72) are not whole tiles of 96 x 72"},
+        {TestPicture(96 * 12, 72, 8), "it has 12 columns of 1 tiles"},
+    };
+    for (const auto& c : cases) {
+        // Cut after its headers: reading it would say it is damaged.
+        auto bytes = MakeBmp(c.picture);
+        bytes.resize(60);
+        memory.Put("/c/big.bmp", bytes);
+        ui.Shown.clear();
+        EXPECT_FALSE(steps.OpenTilesetFile("/c/big.bmp"));
+        ASSERT_EQ(ui.Shown.size(), 1u) << c.says;
+        EXPECT_EQ(ui.Shown[0].Text.rfind("/c/big.bmp cannot be opened as a tileset: ", 0), 0u)
+            << ui.Shown[0].Text;
+        EXPECT_NE(ui.Shown[0].Text.find(c.says), std::string::npos) << ui.Shown[0].Text;
+    }
+}
+
 // Files added together: the tiles in order as one step, the others named in one box, and the
 // grid's limit told once.
 TEST_F(AssemblerFilesTest, AddedFilesGoInInOrderAndTheOthersAreNamedInOneBox)

@@ -155,7 +155,7 @@ TEST_F(Saving, AbortEndsTheProgramWithTheDescription)
     ui.SaveNames = {"C:\\set.bmp"};
     files.Fail(FaultyFileSystem::Call::Write, 1, Platform::DiskError::InputPastEnd);
     ui.Answers = {Answer::Abort};
-    EXPECT_THROW(SaveTileset(state, "C:", services), Fakes::ProgramEnded);
+    EXPECT_THROW((void)SaveTileset(state, "C:", services), Fakes::ProgramEnded);
     EXPECT_EQ(ui.Shown.back().Text, "Unrecoverable Error\r\nScripted failure 62");
 }
 
