@@ -923,8 +923,7 @@ TEST(OpenTilesetThatCannotBeRead, SaysWhyOnce)
     const int opens = int(std::count_if(
         log.begin(), log.end(), [](const std::string& line) { return line.starts_with("Open "); }));
     // Its header's look and its read both meet the refusal.
-    files.Fail(Fakes::FaultyFileSystem::Call::Open, opens + 1, Platform::DiskError::AccessError,
-               2);
+    files.Fail(Fakes::FaultyFileSystem::Call::Open, opens + 1, Platform::DiskError::AccessError, 2);
     ui.OpenNames = {"/c/set.bmp"};
     Control<QAction>(form, "mnuOpen")->trigger();
     ASSERT_EQ(ui.Shown.size(), 1u);
