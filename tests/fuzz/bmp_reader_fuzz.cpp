@@ -1,7 +1,7 @@
 // Arbitrary bytes as a BMP file: the header probe and the reader must neither crash nor read or
 // write outside their buffers, and whatever the reader accepts must be a whole record that the
 // writer turns into a file the reader gives back unchanged. The bytes are all there, so no step
-// may fail: a failure thrown through RunStraight ends the run as a finding.
+// may fail: a failure of the disk through RunStraight ends the run as a finding.
 #include <cstdlib>
 
 #include "image/bitmap_header.h"
@@ -16,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Image::ReadBitmapHeader("in.bmp", files);
     Image::ImageData image;
     const auto result = Image::ReadBitmap("in.bmp", image, files, Platform::RunStraight);
-    if (!result.Ok()) {
-        if (result.Outcome != Image::ReadOutcome::Refused || !result.Refused ||
+    if (!result) {
+        const auto kind = result.Error().What;
+        if (kind == Platform::Failure::Kind::Disk || kind == Platform::Failure::Kind::Cancelled ||
             result.Error().Reason.empty() || !(image == Image::ImageData{}))
             std::abort();
         return 0;
@@ -27,10 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (image.Pixels.size() != stride * image.Height ||
         image.Palette.size() != (image.BitCount == 8 ? 256u : 0u))
         std::abort();
-    Image::WriteBitmap("out.bmp", image, files);
+    if (!Image::WriteBitmap("out.bmp", image, files))
+        std::abort();
     Image::ImageData back;
-    Image::ReadBitmap("out.bmp", back, files, Platform::RunStraight);
-    if (!(back == image))
+    if (!Image::ReadBitmap("out.bmp", back, files, Platform::RunStraight) || !(back == image))
         std::abort();
     return 0;
 }

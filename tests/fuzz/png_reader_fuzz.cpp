@@ -12,6 +12,13 @@
 
 namespace {
 
+template<typename T> std::optional<Platform::Failure> FailureOf(const Platform::Result<T>& result)
+{
+    if (result)
+        return std::nullopt;
+    return result.Error();
+}
+
 void CheckRecord(const std::optional<Platform::Failure>& refused, const Image::ImageData& image)
 {
     if (refused) {
@@ -25,10 +32,10 @@ void CheckRecord(const std::optional<Platform::Failure>& refused, const Image::I
         image.Pixels.size() > Image::MaxPictureBytes)
         std::abort();
     Fakes::MemoryFileSystem files;
-    Image::WriteBitmap("out.bmp", image, files);
+    if (!Image::WriteBitmap("out.bmp", image, files))
+        std::abort();
     Image::ImageData back;
-    Image::ReadBitmap("out.bmp", back, files, Platform::RunStraight);
-    if (!(back == image))
+    if (!Image::ReadBitmap("out.bmp", back, files, Platform::RunStraight) || !(back == image))
         std::abort();
 }
 
@@ -44,15 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     Image::ImageData unchecked;
-    CheckRecord(Image::DecodePng(bytes, unchecked, Image::Checksums::Ignored), unchecked);
+    CheckRecord(FailureOf(Image::DecodePng(bytes, unchecked, Image::Checksums::Ignored)),
+                unchecked);
 
     Fakes::MemoryFileSystem files;
     files.Put("in.png", bytes);
     Image::ReadBitmapHeader("in.png", files);
     Image::ImageData image;
     const auto result = Image::ReadBitmap("in.png", image, files, Platform::RunStraight);
-    if (!result.Ok() && result.Outcome != Image::ReadOutcome::Refused)
+    // The bytes are all there: only the file's own faults may refuse it.
+    if (!result && (result.Error().What == Platform::Failure::Kind::Disk ||
+                    result.Error().What == Platform::Failure::Kind::Cancelled))
         std::abort();
-    CheckRecord(result.Refused, image);
+    CheckRecord(FailureOf(result), image);
     return 0;
 }
