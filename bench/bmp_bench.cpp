@@ -1,11 +1,14 @@
 // Reading, writing and ripping a full 1056 x 864 8-bit tileset, each against the plain POSIX
 // calls that move the same bytes. Writes go to a temporary name and are renamed into place, in
 // the program and in the references alike; the sync a saved tileset adds costs the disk, not the
-// writer, and is left out of both. A rip is on the disk when it returns: it and its references
-// end with one syncfs of the folder's file system, which the rip with an fsync of each tile
-// beside them shows to be the cheaper way.
+// writer, and is left out of both. A rip is all or nothing and on the disk when it returns: it and
+// its references write every tile under a temporary name, bring them to the disk with one syncfs
+// of the folder's file system (the rip with an fsync of each tile beside them shows it to be the
+// cheaper way), and only then rename them.
+#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
+#include <pthread.h>
 #include <unistd.h>
 #include <vector>
 
@@ -123,23 +126,39 @@ void RipTileset(benchmark::State& state)
         Must(Ripper::RipTiles(Space().tileset, chosen, Space().files, [](std::int16_t) {}));
 }
 
-// The folder's whole file system to the disk, as the rip ends.
-void SyncFileSystemOf(const std::filesystem::path& folder)
+// The careful all-or-nothing rip by hand: every tile under a temporary name, the folder's whole
+// file system to the disk, the renames with the signals blocked, the folder synced.
+void RipByHand(const std::filesystem::path& folder, const std::string& chosen)
 {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (::syncfs(fd) != 0)
+    std::vector<std::pair<std::string, std::string>> names;
+    for (int n = 1; n <= 132; ++n) {
+        const std::string tile = Ripper::TileFileName(chosen, n);
+        names.emplace_back(tile + ".tmp", tile);
+        const int fd = ::open(names.back().first.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::vector<std::uint8_t>& bytes = Space().tileBytes;
+        if (::write(fd, bytes.data(), bytes.size()) != ssize_t(bytes.size()) || ::close(fd) != 0)
+            std::abort();
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (::syncfs(dir) != 0)
         std::abort();
-    ::close(fd);
+    sigset_t all, before;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_BLOCK, &all, &before);
+    for (const auto& [temp, tile] : names)
+        if (::rename(temp.c_str(), tile.c_str()) != 0)
+            std::abort();
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    if (::fsync(dir) != 0)
+        std::abort();
+    ::close(dir);
 }
 
 void RipTilesetReference(benchmark::State& state)
 {
     const std::string chosen = (Space().folder / "rip.bmp").string();
-    for (auto _ : state) {
-        for (int n = 1; n <= 132; ++n)
-            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
-        SyncFileSystemOf(Space().folder);
-    }
+    for (auto _ : state)
+        RipByHand(Space().folder, chosen);
 }
 
 // The other way to the disk: each tile synced before it takes its name. No budget: it shows
@@ -182,11 +201,8 @@ void RipIntoCrowdedFolder(benchmark::State& state)
 void RipIntoCrowdedFolderReference(benchmark::State& state)
 {
     const std::string chosen = (Crowded() / "Forest.bmp").string();
-    for (auto _ : state) {
-        for (int n = 1; n <= 132; ++n)
-            Workspace::WriteWhole(Ripper::TileFileName(chosen, n), Space().tileBytes);
-        SyncFileSystemOf(Crowded());
-    }
+    for (auto _ : state)
+        RipByHand(Crowded(), chosen);
 }
 
 BENCHMARK(ReadTileset)->Unit(benchmark::kMicrosecond);

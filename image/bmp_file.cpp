@@ -187,8 +187,14 @@ bool FitsBmpFile(std::int64_t width, std::int64_t height, int bitCount)
            stride <= (limit - head) / std::uint64_t(height);
 }
 
-Result<void> WriteBitmap(const std::string& fileName, const ImageData& image,
-                         Platform::FileSystem& files, Platform::Durability durability)
+namespace {
+
+// Writes `image` into a new file for `fileName`, committed, as WriteBitmap describes; gives the
+// file, which a held one needs to take its name later.
+std::unique_ptr<Platform::OutputFile> WrittenBitmap(const std::string& fileName,
+                                                    const ImageData& image,
+                                                    Platform::FileSystem& files,
+                                                    Platform::Durability durability)
 {
     const std::int32_t stride = RowStride(image, image.BitCount);
     const bool indexed = image.BitCount == 8;
@@ -222,33 +228,54 @@ Result<void> WriteBitmap(const std::string& fileName, const ImageData& image,
 
     // The file holds the rows bottom-up: gathered from the record's last row to its first, as
     // the reader scatters them, a bounded number of rows per write.
-    return Platform::Attempt([&] {
-        auto out = files.CreateReplacing(fileName, durability);
-        out->Write(head.data(), head.size());
-        std::vector<Platform::OutputFile::Piece> rows;
-        rows.reserve(std::size_t(std::min(image.Height, RowsPerCall)));
-        for (std::int32_t first = image.Height - 1; first >= 0; first -= RowsPerCall) {
-            rows.clear();
-            for (std::int32_t y = first; y >= 0 && y > first - RowsPerCall; --y)
-                rows.push_back(
-                    {&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
-            out->WritePieces(rows);
-        }
-        out->Commit();
-    });
+    auto out = files.CreateReplacing(fileName, durability);
+    out->Write(head.data(), head.size());
+    std::vector<Platform::OutputFile::Piece> rows;
+    rows.reserve(std::size_t(std::min(image.Height, RowsPerCall)));
+    for (std::int32_t first = image.Height - 1; first >= 0; first -= RowsPerCall) {
+        rows.clear();
+        for (std::int32_t y = first; y >= 0 && y > first - RowsPerCall; --y)
+            rows.push_back(
+                {&image.Pixels[std::size_t(y) * std::size_t(stride)], std::size_t(stride)});
+        out->WritePieces(rows);
+    }
+    out->Commit();
+    return out;
+}
+
+std::unique_ptr<Platform::OutputFile> WrittenPicture(const std::string& fileName,
+                                                     const ImageData& image,
+                                                     Platform::FileSystem& files,
+                                                     Platform::Durability durability)
+{
+    if (!NamesPng(fileName))
+        return WrittenBitmap(fileName, image, files, durability);
+    const std::vector<std::uint8_t> png = EncodePng(image);
+    auto out = files.CreateReplacing(fileName, durability);
+    out->Write(png.data(), png.size());
+    out->Commit();
+    return out;
+}
+
+} // namespace
+
+Result<void> WriteBitmap(const std::string& fileName, const ImageData& image,
+                         Platform::FileSystem& files, Platform::Durability durability)
+{
+    return Platform::Attempt([&] { WrittenBitmap(fileName, image, files, durability); });
 }
 
 Result<void> WritePicture(const std::string& fileName, const ImageData& image,
                           Platform::FileSystem& files, Platform::Durability durability)
 {
-    if (!NamesPng(fileName))
-        return WriteBitmap(fileName, image, files, durability);
-    return Platform::Attempt([&] {
-        const std::vector<std::uint8_t> png = EncodePng(image);
-        auto out = files.CreateReplacing(fileName, durability);
-        out->Write(png.data(), png.size());
-        out->Commit();
-    });
+    return Platform::Attempt([&] { WrittenPicture(fileName, image, files, durability); });
+}
+
+Result<std::unique_ptr<Platform::OutputFile>>
+WriteHeldPicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files)
+{
+    return Platform::Attempt(
+        [&] { return WrittenPicture(fileName, image, files, Platform::Durability::Held); });
 }
 
 } // namespace Image

@@ -60,4 +60,9 @@ Platform::Result<void> WritePicture(const std::string& fileName, const ImageData
                                     Platform::FileSystem& files,
                                     Platform::Durability durability = Platform::Durability::Synced);
 
+// Writes `image` as WritePicture does into a new file held under its temporary name: it takes
+// `fileName` when FileSystem::PlaceTogether is given it, and is removed when it is dropped first.
+Platform::Result<std::unique_ptr<Platform::OutputFile>>
+WriteHeldPicture(const std::string& fileName, const ImageData& image, Platform::FileSystem& files);
+
 } // namespace Image

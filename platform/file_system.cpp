@@ -4,12 +4,18 @@
 
 #include "platform/file_error.h"
 #include "platform/host_path.h"
+#include "platform/temporary_files.h"
 
 namespace Platform {
 
 void FileSystem::CheckReplaceable(const std::string&) {}
 
-void FileSystem::SyncWritten(const std::vector<std::string>&) {}
+void FileSystem::PlaceTogether(const std::vector<OutputFile*>& held)
+{
+    const SignalsHeldOff holding;
+    for (OutputFile* file : held)
+        file->TakeName();
+}
 
 void FileSystem::RemoveLeftovers(const std::vector<std::string>&) {}
 

@@ -49,8 +49,10 @@ public:
 
 // Whether a new file reaches the disk before it takes its name. A synced file is flushed before
 // the rename (and on Linux its folder after it), so a power cut leaves the old file or the whole
-// new one; files that can be made again from what is still on disk (ripped tiles) skip the cost.
-enum class Durability { Synced, Unsynced };
+// new one. An unsynced one skips the cost. A held one is closed under its temporary name by
+// Commit and takes its name only when FileSystem::PlaceTogether gives it, with the others of its
+// job (the tiles of a rip): all of them, or, should the job stop before, none.
+enum class Durability { Synced, Unsynced, Held };
 
 // Which file a path names, whatever the path's spelling or the links on the way.
 struct FileIdentity
@@ -82,8 +84,11 @@ public:
     // Appends the pieces one after the other: lets a writer gather rows from their places.
     virtual void WritePieces(const std::vector<Piece>& pieces);
 
-    // Closes the file and puts it in place of any file of its name.
+    // Closes the file and puts it in place of any file of its name; a held file is only closed.
     virtual void Commit() = 0;
+
+    // Puts a held file, committed, in place of any file of its name. For FileSystem::PlaceTogether.
+    virtual void TakeName() = 0;
 };
 
 struct FolderEntry
@@ -127,9 +132,12 @@ public:
     // writes the first. A file system that finds no fault before writing checks nothing.
     virtual void CheckReplaceable(const std::string& path);
 
-    // Brings files written Unsynced (and their names) to the disk, the cheapest way the system
-    // has for all of them together. A file system that keeps nothing on a disk does nothing.
-    virtual void SyncWritten(const std::vector<std::string>& paths);
+    // Puts files written Held and committed in place of the files of their names, together:
+    // their bytes brought to the disk first, the cheapest way the system has for all of them,
+    // then each given its name with the signals that would end the program held off until the
+    // last has it, then their folders brought to the disk. A failure stops at the file that
+    // failed; the ones before it have their names.
+    virtual void PlaceTogether(const std::vector<OutputFile*>& held);
 
     // Removes what writes of `targets` cut short by a kill left beside them: our temporary files
     // for those names whose writer is gone (its process ended, or, for a name of an earlier kind

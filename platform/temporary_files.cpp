@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "platform/host_path.h"
 
@@ -17,35 +20,55 @@ namespace Platform {
 
 namespace {
 
-// A program writes one file at a time; a few slots leave room for nesting.
-constexpr int Slots = 8;
-// Room for the longest path either system takes.
-constexpr std::size_t Longest = 32768;
+// A saved file needs one entry at a time, a rip one per tile until its tiles take their names:
+// chunks are added as they are needed, never moved, so a handler can walk them at any moment.
+constexpr std::size_t ChunkSize = 1024;
+constexpr std::size_t Chunks = 64; // room for the largest rip and a few files beside it
 
-struct Slot
+struct Chunk
 {
-    std::atomic<bool> Taken{false};
-    std::atomic<bool> Noted{false};
-    char Path[Longest] = {};
+    std::atomic<char*> Paths[ChunkSize] = {};
 };
 
-Slot slots[Slots];
+std::atomic<Chunk*> chunks[Chunks];
+std::mutex noting;         // between the threads that note; a handler never takes it
+std::size_t nextEntry = 0; // entries below it may be in use
+std::size_t liveEntries = 0;
+std::atomic<int> handlersRunning{0};
+std::atomic<int> placing{0};
+
+std::atomic<char*>& EntryAt(std::size_t entry)
+{
+    return chunks[entry / ChunkSize].load()->Paths[entry % ChunkSize];
+}
 
 } // namespace
 
 int NoteTemporaryFile(const std::string& path)
 {
-    if (path.size() >= Longest)
-        return -1;
-    for (int i = 0; i < Slots; ++i) {
-        bool expected = false;
-        if (!slots[i].Taken.compare_exchange_strong(expected, true))
-            continue;
-        std::memcpy(slots[i].Path, path.c_str(), path.size() + 1);
-        slots[i].Noted.store(true, std::memory_order_release);
-        return i;
+    const std::lock_guard lock(noting);
+    if (liveEntries == 0)
+        nextEntry = 0;
+    std::size_t entry = nextEntry;
+    // Once the end is reached, the first free entry is taken.
+    if (entry == Chunks * ChunkSize) {
+        entry = 0;
+        while (entry < Chunks * ChunkSize && EntryAt(entry).load() != nullptr)
+            ++entry;
+        if (entry == Chunks * ChunkSize)
+            return -1;
+    } else {
+        ++nextEntry;
     }
-    return -1;
+    auto* copy = static_cast<char*>(std::malloc(path.size() + 1));
+    if (!copy)
+        return -1;
+    std::memcpy(copy, path.c_str(), path.size() + 1);
+    if (!chunks[entry / ChunkSize].load())
+        chunks[entry / ChunkSize].store(new Chunk);
+    EntryAt(entry).store(copy);
+    ++liveEntries;
+    return static_cast<int>(entry);
 }
 
 namespace {
@@ -113,18 +136,34 @@ std::optional<long> TemporaryWriterOf(std::string_view name, std::string_view ow
 
 void ForgetTemporaryFile(int slot)
 {
-    if (slot < 0 || slot >= Slots)
+    if (slot < 0 || std::size_t(slot) >= Chunks * ChunkSize)
         return;
-    slots[slot].Noted.store(false, std::memory_order_release);
-    slots[slot].Taken.store(false, std::memory_order_release);
+    const std::lock_guard lock(noting);
+    char* path = EntryAt(std::size_t(slot)).exchange(nullptr);
+    if (!path)
+        return;
+    --liveEntries;
+    // A handler that may be reading the path keeps it: the program is ending anyway.
+    if (handlersRunning.load() == 0)
+        std::free(path);
 }
 
-void RemoveNotedTemporaryFiles(void (*remove)(const char* path))
+void RemoveNotedTemporaryFiles(void (*remove)(const char* path), bool waitForPlacing)
 {
-    // Atomic loads and the caller's removal only: this runs in a signal handler.
-    for (Slot& slot : slots)
-        if (slot.Noted.load(std::memory_order_acquire))
-            remove(slot.Path);
+    // Atomic loads, a wait and the caller's removal only: this runs in a signal handler.
+    handlersRunning.fetch_add(1);
+    while (waitForPlacing && placing.load() > 0)
+        std::this_thread::yield();
+    for (std::atomic<Chunk*>& chunk : chunks)
+        if (Chunk* held = chunk.load())
+            for (std::atomic<char*>& entry : held->Paths)
+                if (const char* path = entry.load())
+                    remove(path);
+}
+
+void NotePlacing(bool started)
+{
+    placing.fetch_add(started ? 1 : -1);
 }
 
 } // namespace Platform

@@ -25,7 +25,10 @@ public:
         return inner_.CreateReplacing(path, durability);
     }
     void CheckReplaceable(const std::string& path) override { inner_.CheckReplaceable(path); }
-    void SyncWritten(const std::vector<std::string>& paths) override { inner_.SyncWritten(paths); }
+    void PlaceTogether(const std::vector<OutputFile*>& held) override
+    {
+        inner_.PlaceTogether(held);
+    }
     void RemoveLeftovers(const std::vector<std::string>& targets) override
     {
         inner_.RemoveLeftovers(targets);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <memory>
 
 #include "image/bmp_file.h"
 #include "image/colour.h"
@@ -201,10 +202,12 @@ Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std:
     for (const auto& tile : TilesToWrite(source, chosenName, options))
         targets.push_back(tile.second);
     (void)Platform::Attempt([&] { files.RemoveLeftovers(targets); });
-    // A write that fails stops the rip; the failure tells how far it came.
+    const int tileCount = tileColumns * tileRows;
+    // Every tile is written under a temporary name first: a failure (or a signal) before the last
+    // is written removes them all and leaves every file of the tiles' names as it was.
     const auto stopped = [&](Platform::Failure failure) {
-        failure.Reason += ". Ripping stopped: " + std::to_string(written.Files) + " of " +
-                          std::to_string(tileColumns * tileRows) + " tiles were written";
+        failure.Reason += ". Ripping stopped after " + std::to_string(written.Files) + " of " +
+                          std::to_string(tileCount) + " tiles: no tile file was written";
         return failure;
     };
 
@@ -216,7 +219,8 @@ Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std:
     tile.Palette = source.Palette;
     tile.Pixels.assign(std::size_t{Image::TileWidth} * Image::TileHeight, 0);
 
-    std::vector<std::string> names;
+    std::vector<std::unique_ptr<Platform::OutputFile>> held;
+    held.reserve(targets.size());
     std::int16_t n = 0;
     for (int c = 0; c < tileColumns; ++c) {
         for (int r = 0; r < tileRows; ++r) {
@@ -227,24 +231,31 @@ Platform::Result<RipWritten> RipTiles(const Image::ImageData& source, const std:
             }
             Image::CutTile(source, c, r, tile);
             const std::string name = TileFileName(chosenName, n, options.Digits);
-            if (Platform::Result<void> wrote =
-                    Image::WritePicture(name, tile, files, Platform::Durability::Unsynced);
-                !wrote) {
+            auto wrote = Image::WriteHeldPicture(name, tile, files);
+            if (!wrote) {
                 Platform::Failure failure = wrote.ReleaseError();
                 if (failure.Path.empty())
                     failure.Path = name;
                 return stopped(std::move(failure));
             }
-            names.push_back(name);
+            held.push_back(wrote.ReleaseValue());
             ++written.Files;
             written.First = written.First == 0 ? n : written.First;
             written.Last = n;
             progress(n);
         }
     }
-    if (Platform::Result<void> synced = Platform::Attempt([&] { files.SyncWritten(names); });
-        !synced)
-        return stopped(synced.ReleaseError());
+    // All written: to the disk together, then each takes its name.
+    std::vector<Platform::OutputFile*> placing;
+    for (const auto& file : held)
+        placing.push_back(file.get());
+    if (Platform::Result<void> placed = Platform::Attempt([&] { files.PlaceTogether(placing); });
+        !placed) {
+        Platform::Failure failure = placed.ReleaseError();
+        failure.Reason +=
+            ". Ripping stopped as the tiles took their names: the ones before this one have theirs";
+        return failure;
+    }
     return written;
 }
 

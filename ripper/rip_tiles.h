@@ -80,12 +80,14 @@ Platform::Result<void> UnwritableTileRefusal(const Image::ImageData& source,
 // numbered down each column of tiles, then the next column, as `options` say. Every tile carries
 // the source's palette and pixel indices unchanged. `progress` is told the number of each tile
 // after it is written or left out. Returns what was written.
-// `sourceFile`, the file the source was read from, is never written over. The tiles are brought
-// to the disk together once all are written, not one by one, before the rip returns.
+// `sourceFile`, the file the source was read from, is never written over. A rip is all or
+// nothing: every tile is written under a temporary name first, and only once all are written are
+// they brought to the disk together and given their names, the signals that would end the
+// program held off until the last has its name.
 // Refuses, before anything is written, what RipRefusal names (NotRippable), an empty chosen name,
 // a tile name that is the source file and a tile file that cannot be written (NotToBeWritten);
-// stops at the first tile whose writing fails all the same (a full disk) with that Disk failure,
-// naming the tile file and telling how many tiles were written. `source` is not changed.
+// a tile whose writing fails all the same (a full disk) stops the rip with that Disk failure,
+// naming the tile file and telling how far it came, and no file of the tiles' names is touched.
 struct RipWritten
 {
     int Files = 0; // how many tile files were written

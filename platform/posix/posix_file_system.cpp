@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <signal.h>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -173,7 +174,8 @@ public:
     ~PosixOutputFile() override
     {
         if (!committed_) {
-            ::close(fd_.Release());
+            if (fd_.Get() >= 0)
+                ::close(fd_.Release());
             ::unlink(tempPath_.c_str());
         }
         ForgetTemporaryFile(slot_);
@@ -213,6 +215,14 @@ public:
         // A failed close can mean data that never reached the disk (NFS, quotas).
         if (::close(fd_.Release()) != 0 && errno != EINTR)
             throw FileErrorFromHost(errno, name_);
+        if (durability_ != Durability::Held)
+            TakeName();
+    }
+
+    void TakeName() override
+    {
+        if (committed_ || fd_.Get() >= 0)
+            throw FileError(DiskError::BadFileNumber, "The file is not closed", name_);
         if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0)
             throw FileErrorFromHost(errno, name_);
         committed_ = true;
@@ -226,6 +236,8 @@ public:
                 throw FileErrorFromHost(errno, name_);
         }
     }
+
+    const std::string& Target() const { return targetPath_; }
 
 private:
     Descriptor fd_;
@@ -488,22 +500,45 @@ void PosixFileSystem::CheckReplaceable(const std::string& path)
         throw FileErrorFromHost(errno, path);
 }
 
-void PosixFileSystem::SyncWritten(const std::vector<std::string>& paths)
+void PosixFileSystem::PlaceTogether(const std::vector<OutputFile*>& held)
 {
-    // One syncfs for each file system among them: far cheaper than a sync of each file.
+    std::vector<PosixOutputFile*> files;
+    files.reserve(held.size());
+    for (OutputFile* file : held) {
+        auto* own = dynamic_cast<PosixOutputFile*>(file);
+        if (!own)
+            throw std::logic_error("PlaceTogether: a file of another file system");
+        files.push_back(own);
+    }
+    // The bytes first: one syncfs for each file system among the folders, far cheaper than a sync
+    // of each file.
+    std::vector<std::string> folders;
+    for (const PosixOutputFile* file : files)
+        if (std::string folder = FolderOf(file->Target());
+            std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(std::move(folder));
     std::vector<dev_t> synced;
-    for (const std::string& path : paths) {
+    for (const std::string& folder : folders) {
+        const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0)
-            throw HostFailure(errno, path);
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0)
+            throw HostFailure(errno, folder);
         if (std::find(synced.begin(), synced.end(), st.st_dev) != synced.end())
             continue;
-        const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-        if (fd.Get() < 0)
-            throw HostFailure(errno, path);
         if (::syncfs(fd.Get()) != 0)
-            throw FileErrorFromHost(errno, path);
+            throw FileErrorFromHost(errno, folder);
         synced.push_back(st.st_dev);
+    }
+    {
+        const SignalsHeldOff holding;
+        for (PosixOutputFile* file : files)
+            file->TakeName();
+    }
+    // Then the names. Some file systems cannot sync a folder; the files are in place all the same.
+    for (const std::string& folder : folders) {
+        const Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (fd.Get() >= 0 && ::fsync(fd.Get()) != 0 && errno != EINVAL)
+            throw FileErrorFromHost(errno, folder);
     }
 }
 

@@ -13,7 +13,8 @@ namespace {
 // shared for deletion, so they go when the process ends.
 BOOL WINAPI RemoveOnInterrupt(DWORD event)
 {
-    RemoveNotedTemporaryFiles([](const char* path) { ::DeleteFileW(SystemPathOf(path).c_str()); });
+    RemoveNotedTemporaryFiles([](const char* path) { ::DeleteFileW(SystemPathOf(path).c_str()); },
+                              true);
     // Ends as Windows' own handler does, with the status that says "interrupted" (Wine's own
     // would say 0, success).
     if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
@@ -28,6 +29,18 @@ BOOL WINAPI RemoveOnInterrupt(DWORD event)
 void RemoveTemporaryFilesOnSignals()
 {
     ::SetConsoleCtrlHandler(RemoveOnInterrupt, TRUE);
+}
+
+// The console's handler runs on a thread of its own and waits there; a thread has no signals to
+// hold.
+SignalsHeldOff::SignalsHeldOff()
+{
+    NotePlacing(true);
+}
+
+SignalsHeldOff::~SignalsHeldOff()
+{
+    NotePlacing(false);
 }
 
 } // namespace Platform

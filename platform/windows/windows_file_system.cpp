@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <cwchar>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/file_error.h"
@@ -214,7 +215,8 @@ public:
     ~WindowsOutputFile() override
     {
         if (!committed_) {
-            ::CloseHandle(handle_.Release());
+            if (handle_.Valid())
+                ::CloseHandle(handle_.Release());
             ::DeleteFileW(SystemPathOf(tempPath_).c_str());
         }
         ForgetTemporaryFile(slot_);
@@ -268,6 +270,14 @@ public:
             throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
         if (!::CloseHandle(handle_.Release()))
             throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
+        if (durability_ != Durability::Held)
+            TakeName();
+    }
+
+    void TakeName() override
+    {
+        if (committed_ || handle_.Valid())
+            throw FileError(DiskError::BadFileNumber, "The file is not closed", name_);
         // A virus scanner or the indexer may hold the new file or the old one for a moment:
         // the move is tried again for about a second before it counts as failed.
         DWORD error = ERROR_SUCCESS;
@@ -284,6 +294,17 @@ public:
             throw FileErrorFromHost(static_cast<int>(error), name_);
         committed_ = true;
         ForgetTemporaryFile(std::exchange(slot_, -1));
+    }
+
+    // The bytes of a held file to the disk, before it takes its name.
+    void Flush()
+    {
+        const Handle file(::CreateFileW(SystemPathOf(tempPath_).c_str(), GENERIC_WRITE, kShareAll,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.Valid())
+            throw HostFailure(::GetLastError(), name_);
+        if (!::FlushFileBuffers(file.Get()))
+            throw FileErrorFromHost(static_cast<int>(::GetLastError()), name_);
     }
 
 private:
@@ -448,16 +469,84 @@ void WindowsFileSystem::CheckReplaceable(const std::string& path)
     CheckedWriteTarget(path, attributes);
 }
 
-void WindowsFileSystem::SyncWritten(const std::vector<std::string>& paths)
+void WindowsFileSystem::PlaceTogether(const std::vector<OutputFile*>& held)
 {
+    std::vector<WindowsOutputFile*> files;
+    files.reserve(held.size());
+    for (OutputFile* file : held) {
+        auto* own = dynamic_cast<WindowsOutputFile*>(file);
+        if (!own)
+            throw std::logic_error("PlaceTogether: a file of another file system");
+        files.push_back(own);
+    }
     // Windows syncs a whole volume only for administrators: each file is flushed.
-    for (const std::string& path : paths) {
-        const Handle file(::CreateFileW(SystemPathOf(path).c_str(), GENERIC_WRITE, kShareAll,
-                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.Valid())
-            throw HostFailure(::GetLastError(), path);
-        if (!::FlushFileBuffers(file.Get()))
-            throw FileErrorFromHost(static_cast<int>(::GetLastError()), path);
+    for (WindowsOutputFile* file : files)
+        file->Flush();
+    const SignalsHeldOff holding;
+    for (WindowsOutputFile* file : files)
+        file->TakeName();
+}
+
+namespace {
+
+// Whether the process `id` has ended. A number Windows has given to a new process since counts
+// as living: the file waits for the next write after that one ends.
+bool ProcessGone(long id)
+{
+    const Handle process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(id)));
+    if (!process.Valid())
+        return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    DWORD code = 0;
+    return ::GetExitCodeProcess(process.Get(), &code) && code != STILL_ACTIVE;
+}
+
+} // namespace
+
+void WindowsFileSystem::RemoveLeftovers(const std::vector<std::string>& targets)
+{
+    std::vector<std::pair<std::string, std::vector<std::string>>> owns;
+    for (const std::string& target : targets) {
+        const std::string folder = FolderOf(target);
+        auto place = std::find_if(owns.begin(), owns.end(),
+                                  [&](const auto& entry) { return entry.first == folder; });
+        if (place == owns.end())
+            place = owns.insert(owns.end(), {folder, {}});
+        place->second.push_back(target.substr(FileNameStart(target)));
+    }
+    ULARGE_INTEGER dayAgo;
+    FILETIME now;
+    ::GetSystemTimeAsFileTime(&now);
+    dayAgo.LowPart = now.dwLowDateTime;
+    dayAgo.HighPart = now.dwHighDateTime;
+    dayAgo.QuadPart -= 24ULL * 60 * 60 * 10'000'000;
+    for (const auto& [folder, names] : owns) {
+        WIN32_FIND_DATAW found;
+        const HANDLE search =
+            ::FindFirstFileExW(SystemPathOf(JoinHostPath(folder, ".quorvant-*")).c_str(),
+                               FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+        if (search == INVALID_HANDLE_VALUE)
+            continue; // nothing to sweep where nothing can be read
+        const std::unique_ptr<void, BOOL (*)(HANDLE)> closer(search, ::FindClose);
+        do {
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                continue;
+            const std::string name = Utf8Of(found.cFileName, std::wcslen(found.cFileName));
+            for (const std::string& own : names) {
+                const std::optional<long> writer = TemporaryWriterOf(name, own);
+                if (!writer)
+                    continue;
+                ULARGE_INTEGER written;
+                written.LowPart = found.ftLastWriteTime.dwLowDateTime;
+                written.HighPart = found.ftLastWriteTime.dwHighDateTime;
+                const bool gone =
+                    *writer > 0 ? *writer != long(::GetCurrentProcessId()) && ProcessGone(*writer)
+                                : written.QuadPart < dayAgo.QuadPart;
+                if (gone)
+                    ::DeleteFileW(SystemPathOf(JoinHostPath(folder, name)).c_str());
+                break;
+            }
+        } while (::FindNextFileW(search, &found));
     }
 }
 
@@ -466,6 +555,9 @@ std::unique_ptr<OutputFile> WindowsFileSystem::CreateReplacing(const std::string
 {
     DWORD attributes = 0;
     const std::string target = CheckedWriteTarget(path, attributes);
+    // A file written on its own sweeps for what a killed write of it left.
+    if (durability == Durability::Synced)
+        RemoveLeftovers({target});
     std::string temp;
     int slot = -1;
     const HANDLE file = CreateTemporary(FolderOf(target), target, temp, slot);

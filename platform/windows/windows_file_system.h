@@ -13,7 +13,8 @@ public:
     std::unique_ptr<OutputFile>
     CreateReplacing(const std::string& path, Durability durability = Durability::Synced) override;
     void CheckReplaceable(const std::string& path) override;
-    void SyncWritten(const std::vector<std::string>& paths) override;
+    void PlaceTogether(const std::vector<OutputFile*>& held) override;
+    void RemoveLeftovers(const std::vector<std::string>& targets) override;
     std::optional<FileIdentity> IdentityOf(const std::string& path) override;
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;

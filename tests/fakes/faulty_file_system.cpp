@@ -8,7 +8,8 @@ namespace Fakes {
 
 namespace {
 
-const char* const kCallNames[] = {"Open", "Read", "Close", "Create", "Write", "Commit", "List"};
+const char* const kCallNames[] = {"Open",  "Read",   "Close", "Create",
+                                  "Write", "Commit", "List",  "Place"};
 
 class FaultyInputFile : public Platform::InputFile
 {
@@ -66,6 +67,12 @@ public:
         owner_.Pass(FaultyFileSystem::Call::Commit);
         inner_->Commit();
     }
+    void TakeName() override
+    {
+        owner_.Pass(FaultyFileSystem::Call::Place);
+        inner_->TakeName();
+    }
+    Platform::OutputFile* Inner() const { return inner_.get(); }
 
 private:
     FaultyFileSystem& owner_;
@@ -117,6 +124,17 @@ FaultyFileSystem::CreateReplacing(const std::string& path, Platform::Durability 
 {
     Pass(Call::Create);
     return std::make_unique<FaultyOutputFile>(*this, inner_.CreateReplacing(path, durability));
+}
+
+void FaultyFileSystem::PlaceTogether(const std::vector<Platform::OutputFile*>& held)
+{
+    // The inner file system places its own files; each name taken passes here first.
+    std::vector<Platform::OutputFile*> inner;
+    for (Platform::OutputFile* file : held) {
+        Pass(Call::Place);
+        inner.push_back(dynamic_cast<FaultyOutputFile&>(*file).Inner());
+    }
+    inner_.PlaceTogether(inner);
 }
 
 std::optional<Platform::FileIdentity> FaultyFileSystem::IdentityOf(const std::string& path)

@@ -12,7 +12,7 @@ namespace Fakes {
 class FaultyFileSystem : public Platform::FileSystem
 {
 public:
-    enum class Call { Open, Read, Close, Create, Write, Commit, List };
+    enum class Call { Open, Read, Close, Create, Write, Commit, List, Place };
 
     explicit FaultyFileSystem(Platform::FileSystem& inner) : inner_(inner) {}
 
@@ -36,6 +36,7 @@ public:
     std::unique_ptr<Platform::OutputFile>
     CreateReplacing(const std::string& path,
                     Platform::Durability durability = Platform::Durability::Synced) override;
+    void PlaceTogether(const std::vector<Platform::OutputFile*>& held) override;
     std::optional<Platform::FileIdentity> IdentityOf(const std::string& path) override;
     bool Exists(const std::string& path) override { return inner_.Exists(path); }
     void Delete(const std::string& path) override { inner_.Delete(path); }
@@ -57,7 +58,7 @@ private:
 
     Platform::FileSystem& inner_;
     std::vector<Rule> rules_;
-    int counts_[7] = {};
+    int counts_[8] = {};
     std::vector<std::string> log_;
 };
 

@@ -48,7 +48,9 @@ private:
 class MemoryOutputFile : public Platform::OutputFile
 {
 public:
-    MemoryOutputFile(MemoryFileSystem& owner, std::string path) : owner_(owner), path_(path) {}
+    MemoryOutputFile(MemoryFileSystem& owner, std::string path, bool held)
+        : owner_(owner), path_(path), held_(held)
+    {}
     void Write(const void* from, std::size_t count) override
     {
         const auto* bytes = static_cast<const std::uint8_t*>(from);
@@ -59,11 +61,18 @@ public:
         owner_.MostPlacesInOneCall = std::max(owner_.MostPlacesInOneCall, pieces.size());
         OutputFile::WritePieces(pieces);
     }
-    void Commit() override { owner_.Put(path_, std::move(data_)); }
+    void Commit() override
+    {
+        if (!held_)
+            TakeName();
+    }
+    void TakeName() override { owner_.Put(path_, std::move(data_)); }
+    const std::string& Path() const { return path_; }
 
 private:
     MemoryFileSystem& owner_;
     std::string path_;
+    bool held_;
     std::vector<std::uint8_t> data_;
 };
 
@@ -119,12 +128,17 @@ MemoryFileSystem::CreateReplacing(const std::string& given, Platform::Durability
     const std::string path = Key(given);
     if (durability == Platform::Durability::Synced)
         SyncedOneByOne.push_back(path);
-    return std::make_unique<MemoryOutputFile>(*this, path);
+    return std::make_unique<MemoryOutputFile>(*this, path,
+                                              durability == Platform::Durability::Held);
 }
 
-void MemoryFileSystem::SyncWritten(const std::vector<std::string>& paths)
+void MemoryFileSystem::PlaceTogether(const std::vector<Platform::OutputFile*>& held)
 {
-    SyncedTogether.push_back(paths);
+    std::vector<std::string> paths;
+    for (Platform::OutputFile* file : held)
+        paths.push_back(dynamic_cast<MemoryOutputFile&>(*file).Path());
+    PlacedTogether.push_back(paths);
+    FileSystem::PlaceTogether(held);
 }
 
 std::optional<Platform::FileIdentity> MemoryFileSystem::IdentityOf(const std::string& given)

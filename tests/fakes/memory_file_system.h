@@ -26,11 +26,11 @@ public:
     bool Exists(const std::string& path) override;
     void Delete(const std::string& path) override;
     std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override;
-    void SyncWritten(const std::vector<std::string>& paths) override;
+    void PlaceTogether(const std::vector<Platform::OutputFile*>& held) override;
 
-    // The files created to be synced one by one, and the lists synced together, in order.
+    // The files created to be synced one by one, and the files placed together, in order.
     std::vector<std::string> SyncedOneByOne;
-    std::vector<std::vector<std::string>> SyncedTogether;
+    std::vector<std::vector<std::string>> PlacedTogether;
 
     // The longest list of blocks or pieces that one scattered read or gathered write was given:
     // what the lists cost in memory, whatever the picture's height.

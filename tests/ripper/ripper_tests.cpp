@@ -133,9 +133,9 @@ TEST_F(Ripping, LeavesOutBlankTilesAndTheOthersKeepTheirNumbers)
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(files.Exists(TileFileName("/maps/grass.bmp", n, 2)), n != 2 && n != 5) << n;
     EXPECT_EQ(ReadTile("/maps/grass06.bmp").Pixels[0], source.Pixels[72 * 288 + 192]);
-    // No tile is synced on its own; the ones written reach the disk together at the end.
+    // No tile is synced on its own; the ones written take their names together at the end.
     EXPECT_TRUE(files.SyncedOneByOne.empty());
-    EXPECT_EQ(files.SyncedTogether,
+    EXPECT_EQ(files.PlacedTogether,
               (std::vector<std::vector<std::string>>{{"/maps/grass01.bmp", "/maps/grass03.bmp",
                                                       "/maps/grass04.bmp", "/maps/grass06.bmp"}}));
     // A tile with one pixel of another colour is no blank tile.

@@ -59,9 +59,10 @@ TEST(FailureBox, EachKindHasItsOneBoxInTheToolsWords)
         {{Kind::NoPalette, "it holds no colours", "/m/p.gpl"},
          {"/m/p.gpl cannot be used as a palette: it holds no colours.", "Quorvant", Buttons::Ok,
           Icon::Exclamation}},
-        {{Kind::Disk, "Disk full. Ripping stopped: 3 of 12 tiles were written", "/m/t4.bmp", 61},
-         {"/m/t4.bmp: Disk full. Ripping stopped: 3 of 12 tiles were written.", "Quorvant",
-          Buttons::Ok, Icon::Exclamation}},
+        {{Kind::Disk, "Disk full. Ripping stopped after 3 of 12 tiles: no tile file was written",
+          "/m/t4.bmp", 61},
+         {"/m/t4.bmp: Disk full. Ripping stopped after 3 of 12 tiles: no tile file was written.",
+          "Quorvant", Buttons::Ok, Icon::Exclamation}},
         {{Kind::CannotBeDone, "a picture of 9 x 9 is too large"},
          {"a picture of 9 x 9 is too large", "Quorvant", Buttons::Ok, Icon::Exclamation}},
     };

@@ -56,18 +56,22 @@ TEST_F(RipCommand, NothingHappensWithoutASourceOrAName)
 
 TEST_F(RipCommand, ATileThatCannotBeWrittenStopsTheRipAndSaysWhy)
 {
+    const std::vector<std::uint8_t> earlier{'o', 'l', 'd'};
+    files.Put("C:\\maps\\grass1.bmp", earlier);
     Fakes::FaultyFileSystem faulty(files);
     faulty.Fail(Fakes::FaultyFileSystem::Call::Create, 3, Platform::DiskError::DiskFull);
     ui.SaveNames = {"C:\\maps\\grass.bmp"};
+    ui.Answers = {Platform::Answer::Ok, Platform::Answer::Yes}; // the earlier tile is replaced
     RipTileset(TestPicture(288, 144, 8), "", "C:\\maps", faulty, ui, bar);
-    ASSERT_EQ(ui.Shown.size(), 2u);
-    EXPECT_EQ(ui.Shown[1].Text,
-              "C:\\maps\\grass3.bmp: Scripted failure 61. Ripping stopped: 2 of 6 "
-              "tiles were written.");
-    EXPECT_EQ(ui.Shown[1].Icon, Icon::Exclamation);
+    ASSERT_EQ(ui.Shown.size(), 3u);
+    EXPECT_EQ(ui.Shown[2].Text,
+              "C:\\maps\\grass3.bmp: Scripted failure 61. Ripping stopped after 2 of 6 "
+              "tiles: no tile file was written.");
+    EXPECT_EQ(ui.Shown[2].Icon, Icon::Exclamation);
     EXPECT_EQ(bar.Calls.back(), "visible 0");
-    EXPECT_TRUE(files.Exists("C:\\maps\\grass2.bmp"));
-    EXPECT_FALSE(files.Exists("C:\\maps\\grass4.bmp"));
+    // All or nothing: the earlier tile is as it was, and none of the new ones is there.
+    EXPECT_EQ(files.Bytes("C:\\maps\\grass1.bmp"), earlier);
+    EXPECT_FALSE(files.Exists("C:\\maps\\grass2.bmp"));
 }
 
 TEST_F(RipCommand, ASourceThatIsNoLongerATilesetIsRefusedWithAMessage)
