@@ -9,12 +9,15 @@ namespace Errors {
 
 namespace {
 
-void Report(const char* words, const std::string& description, ReportVariant variant,
+// The description names the file it concerns: a box about a file the user did not choose just
+// now (a recent tileset, the notes) must say which.
+void Report(const char* words, const Platform::Failure& failure, ReportVariant variant,
             Platform::UserInterface& ui)
 {
     std::string text = words;
     if (variant != ReportVariant::BareWords)
-        text += "\r\n" + description;
+        text += "\r\n" + (failure.Path.empty() ? failure.Reason
+                                               : failure.Path + ": " + failure.Reason);
     ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
@@ -34,13 +37,13 @@ Platform::Result<void> RunGuardedStep(const Platform::StepRunner::Step& step, Re
         if (code == ResumeCode::Retry)
             continue;
         if (code == ResumeCode::Unrecoverable) {
-            Report("Unrecoverable Error", failure.Reason, variant, ui);
+            Report("Unrecoverable Error", failure, variant, ui);
             ui.EndProgramNow();
         }
         // Answered, or reported: the failure has been told, but one the caller tells itself.
         failure.Told = code != ResumeCode::Unknown || variant != ReportVariant::CallerTells;
         if (code == ResumeCode::Unknown && variant != ReportVariant::CallerTells)
-            Report("Unknown Error", failure.Reason, variant, ui);
+            Report("Unknown Error", failure, variant, ui);
         return failure;
     }
 }

@@ -165,6 +165,21 @@ TEST(GuardedStep, RunningOutOfMemoryIsAnUnknownFailure)
     EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\nOut of memory");
 }
 
+TEST(GuardedStep, TheDescriptionNamesTheFileItConcerns)
+{
+    ScriptedUserInterface ui;
+    EXPECT_FALSE(RunGuardedStep(
+        [] {
+            throw Platform::FileError(Platform::DiskError::AccessError,
+                                      "This is a device, pipe or socket, not a plain file",
+                                      "/maps/my pipe.bmp");
+        },
+        ReportVariant::Description, ui));
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_EQ(ui.Shown[0].Text, "Unknown Error\r\n/maps/my pipe.bmp: This is a device, pipe or "
+                                "socket, not a plain file");
+}
+
 TEST(GuardedStep, OtherExceptionsPassThrough)
 {
     ScriptedUserInterface ui;
