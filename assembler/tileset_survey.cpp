@@ -47,6 +47,19 @@ TilePixels CellPixels(const Image::ImageData& picture, int column, int row)
     return pixels;
 }
 
+int WholeCells(const Image::ImageData& picture)
+{
+    if (picture.BitCount != 8 && picture.BitCount != 24)
+        return 0;
+    return (picture.Width / Image::TileWidth) * (picture.Height / Image::TileHeight);
+}
+
+TilePixels NumberedTile(const Image::ImageData& picture, int index)
+{
+    const int rows = picture.Height / Image::TileHeight;
+    return CellPixels(picture, index / rows, index % rows);
+}
+
 std::vector<TilePixels> TilesOfPicture(const Image::ImageData& picture)
 {
     std::vector<TilePixels> tiles;
@@ -124,10 +137,17 @@ bool IsBlank(const TilePixels& tile, std::int32_t colour)
 std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
                                       std::optional<std::int32_t> blank)
 {
+    return FindDuplicates(
+        int(tiles.size()), [&tiles](int i) { return tiles[std::size_t(i)]; }, blank);
+}
+
+std::vector<Duplicate> FindDuplicates(int count, const std::function<TilePixels(int)>& tileAt,
+                                      std::optional<std::int32_t> blank)
+{
     std::vector<Duplicate> found;
     std::unordered_multimap<std::uint64_t, int> originals; // by the hash of the tile as it is
-    for (int i = 0; i < int(tiles.size()); ++i) {
-        const TilePixels& tile = tiles[std::size_t(i)];
+    for (int i = 0; i < count; ++i) {
+        const TilePixels tile = tileAt(i);
         if (blank && IsBlank(tile, *blank))
             continue;
         // Mirror and Flip each undo themselves: a tile is an original turned when it turned
@@ -143,8 +163,7 @@ std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
             const TilePixels turned = Turned(tile, how);
             int earliest = -1;
             for (auto at = first; at != last; ++at)
-                if ((earliest < 0 || at->second < earliest) &&
-                    tiles[std::size_t(at->second)] == turned)
+                if ((earliest < 0 || at->second < earliest) && tileAt(at->second) == turned)
                     earliest = at->second;
             if (earliest >= 0) {
                 found.push_back({i, earliest, how});

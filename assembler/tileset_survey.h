@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,18 @@ struct Duplicate
 // confirm a hash that meets another.
 std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
                                       std::optional<std::int32_t> blank = std::nullopt);
+
+// The same for `count` tiles made one at a time by `tileAt` (from 0): a large tileset is searched
+// holding a tile or two, not all of them; an earlier tile is made again only to confirm a hash.
+std::vector<Duplicate> FindDuplicates(int count, const std::function<TilePixels(int)>& tileAt,
+                                      std::optional<std::int32_t> blank = std::nullopt);
+
+// The tile of `picture` numbered `index` (from 0) as the rip numbers them: down each column of
+// whole cells, then the next.
+TilePixels NumberedTile(const Image::ImageData& picture, int index);
+
+// How many whole 96 x 72 cells `picture` holds.
+int WholeCells(const Image::ImageData& picture);
 
 // "tile 4 is tile 2", "tile 5 is tile 3 mirrored" (tiles counted from 1).
 std::string DescribeDuplicate(const Duplicate& duplicate);

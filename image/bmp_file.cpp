@@ -109,11 +109,13 @@ Result<PictureRead> ReadBitmap(const std::string& fileName, ImageData& image,
     const std::size_t fileHeaderBytes = std::min<std::uint64_t>(FileHeaderSize, fileSize);
     const std::size_t infoHeaderBytes =
         std::min<std::uint64_t>(InfoHeaderSize, fileSize - fileHeaderBytes);
-    // Whether every step ran; a step passed over leaves its bytes 0, a cancel ends the read.
+    // Whether every step ran; a step the user passed over leaves its bytes 0. A cancel ends the
+    // read, and so does a failure nobody was told of (a read without a dialog), which would
+    // otherwise pass for a fault of the file.
     bool whole = true;
     const auto step = [&](auto&& work) -> Result<void> {
         Result<void> ran = run(work);
-        if (FailedWith(ran, Failure::Kind::Cancelled)) {
+        if (!ran && (ran.Error().What == Failure::Kind::Cancelled || !ran.Error().Told)) {
             (void)Platform::Attempt([&] { file->Close(); });
             return ran;
         }

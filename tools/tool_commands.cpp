@@ -72,6 +72,9 @@ Platform::Failure Usage(std::string text)
 }
 
 // What stops a command that no reader or writer refuses: "PATH: REASON", the path once.
+// What every command says when memory runs out.
+constexpr const char* OutOfMemoryWords = "not enough memory for the picture";
+
 Platform::Failure Stop(std::string reason, std::string path = {})
 {
     return {Kind::CannotBeDone, std::move(reason), std::move(path)};
@@ -80,6 +83,13 @@ Platform::Failure Stop(std::string reason, std::string path = {})
 // The one line a failure is told in, and the exit status it brings.
 int Tell(const char* command, const Platform::Failure& failure, std::ostream& err)
 {
+    // Memory that runs out is told in the same words by every command, wherever it ran out.
+    if (failure.What == Kind::Disk && failure.DiskNumber == Platform::DiskError::OutOfMemory) {
+        Platform::Failure told = failure;
+        told.Reason = OutOfMemoryWords;
+        err << "quorvant-tool: " << command << ": " << Assembler::FailureLine(told) << '\n';
+        return Failure;
+    }
     err << "quorvant-tool: " << command << ": " << Assembler::FailureLine(failure) << '\n';
     return failure.What == Kind::BadCommandLine ? UsageError : Failure;
 }
@@ -103,8 +113,6 @@ Result<Image::ImageData> ReadPicture(const std::string& path, Platform::FileSyst
     Image::ImageData image;
     if (auto read = Image::ReadBitmap(path, image, files, Platform::RunStraight); !read) {
         Platform::Failure failure = read.ReleaseError();
-        if (failure.What == Kind::Disk && failure.DiskNumber == Platform::DiskError::OutOfMemory)
-            failure.Reason = "not enough memory to read the picture";
         if (failure.Path.empty())
             failure.Path = path;
         return failure;
@@ -357,12 +365,15 @@ Result<int> Report(Context& c)
 {
     const std::string& path = c.args[0];
     const Image::ImageData picture = TRY(ReadPicture(path, c.files));
-    const std::vector<Assembler::TilePixels> tiles = Assembler::TilesOfPicture(picture);
+    // One tile at a time, made from the picture when it is needed: the report of a large tileset
+    // costs little more memory than the picture itself.
+    const int tiles = Assembler::WholeCells(picture);
+    const auto tileAt = [&picture](int i) { return Assembler::NumberedTile(picture, i); };
     const int columns = picture.Width / Image::TileWidth;
     const int rows = picture.Height / Image::TileHeight;
     c.out << path << ": " << Describe(picture.Width, picture.Height, picture.BitCount) << "\n"
-          << "tiles: " << tiles.size();
-    if (!tiles.empty())
+          << "tiles: " << tiles;
+    if (tiles > 0)
         c.out << " (" << columns << (columns == 1 ? " column" : " columns") << " of " << rows
               << ")";
     if (picture.Width % Image::TileWidth != 0 || picture.Height % Image::TileHeight != 0)
@@ -370,9 +381,9 @@ Result<int> Report(Context& c)
     c.out << "\n";
     // Blank: the key colour alone, as the rip leaves such tiles out.
     const std::int32_t key = Assembler::ColourAt(picture, 0, 0);
-    const auto blank = std::count_if(tiles.begin(), tiles.end(), [key](const auto& tile) {
-        return Assembler::IsBlank(tile, key);
-    });
+    int blank = 0;
+    for (int i = 0; i < tiles; ++i)
+        blank += Assembler::IsBlank(tileAt(i), key);
     c.out << "blank tiles: " << blank << "\n";
     if (picture.BitCount == 8) {
         const Assembler::ColourUse use = Assembler::ReportColours(picture);
@@ -385,14 +396,19 @@ Result<int> Report(Context& c)
                       << ": " << use.PixelsOfEntry[std::size_t(i)]
                       << (use.PixelsOfEntry[std::size_t(i)] == 1 ? " pixel" : " pixels") << "\n";
     } else {
-        std::vector<std::int32_t> colours;
-        for (const auto& tile : tiles)
-            colours.insert(colours.end(), tile.begin(), tile.end());
-        std::sort(colours.begin(), colours.end());
-        c.out << "palette: none (24 bits per pixel); the tiles hold "
-              << std::unique(colours.begin(), colours.end()) - colours.begin() << " colours\n";
+        // A mark for each of the 2^24 colours: 2 MB, whatever the picture's size.
+        std::vector<bool> seen(std::size_t{1} << 24);
+        std::int64_t colours = 0;
+        for (int i = 0; i < tiles; ++i)
+            for (const std::int32_t colour : tileAt(i))
+                if (!seen[std::size_t(colour)]) {
+                    seen[std::size_t(colour)] = true;
+                    ++colours;
+                }
+        c.out << "palette: none (24 bits per pixel); the tiles hold " << colours << " colours\n";
     }
-    const std::vector<Assembler::Duplicate> duplicates = Assembler::FindDuplicates(tiles, key);
+    const std::vector<Assembler::Duplicate> duplicates =
+        Assembler::FindDuplicates(tiles, tileAt, key);
     c.out << "duplicates: " << (duplicates.empty() ? "none" : std::to_string(duplicates.size()))
           << "\n";
     for (const Assembler::Duplicate& duplicate : duplicates)
@@ -452,7 +468,7 @@ Result<int> Transform(Context& c, const std::function<Result<void>(Image::ImageD
     Image::ImageData image = TRY(ReadPicture(in, c.files));
     if (Result<void> done = Platform::Attempt([&] { return effect(image); }); !done) {
         if (FailedWith(done, Kind::Disk))
-            return Stop("not enough memory for the result", in);
+            return Platform::Failure::Disk(Platform::DiskError::OutOfMemory, OutOfMemoryWords, in);
         return done.ReleaseError();
     }
     TRY(Image::WritePicture(out, image, c.files));
@@ -780,6 +796,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             // Broad: a failure nobody foresaw ends the command with its one line, not a crash.
             try {
                 return command.run(context);
+            } catch (const std::bad_alloc&) {
+                return Platform::Failure::Disk(Platform::DiskError::OutOfMemory, OutOfMemoryWords);
             } catch (const std::exception& failure) {
                 return Stop(failure.what());
             }

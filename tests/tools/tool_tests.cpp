@@ -6,6 +6,7 @@
 #include "image/bmp_file.h"
 #include "image/image_effects.h"
 #include "platform/this_machine.h"
+#include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
 #include "tests/support/bmp_builder.h"
 #include "tests/support/composition_oracle.h"
@@ -415,6 +416,32 @@ TEST_F(ToolCommand, NamesTheRealCauseOfAFailureOnce)
         EXPECT_EQ(text.find(path), text.rfind(path)) << "the path once: " << text;
     }
     EXPECT_FALSE(std::filesystem::exists(dir / "out.bmp"));
+}
+
+TEST_F(ToolCommand, MemoryThatRunsOutIsToldInTheSameWordsByEveryCommand)
+{
+    const auto set = Put("set.bmp", MakeBmp(TestPicture(192, 144, 8)));
+    const auto tile = Put("tile.bmp", MakeBmp(TestPicture(96, 72, 8)));
+    const std::vector<std::vector<std::string>> commands = {
+        {"report", set},
+        {"convert", set, dir / "out.bmp"},
+        {"diff", set, set},
+        {"rip", set, dir / "r.bmp"},
+        {"greyscale", set, dir / "g.bmp"},
+        {"assemble", "-o", dir / "a.bmp", tile},
+    };
+    for (const auto& command : commands) {
+        Fakes::FaultyFileSystem faulty(files);
+        faulty.Fail(Fakes::FaultyFileSystem::Call::Read, 1, Platform::DiskError::OutOfMemory, 100);
+        out.str({});
+        err.str({});
+        // diff's trouble is 2, as its 1 says the tilesets differ.
+        EXPECT_EQ(Tool::RunTool(command, out, err, faulty),
+                  command[0] == "diff" ? Tool::UsageError : Tool::Failure)
+            << command[0];
+        EXPECT_TRUE(err.str().starts_with("quorvant-tool: " + command[0] + ": ")) << err.str();
+        EXPECT_TRUE(err.str().ends_with(": not enough memory for the picture.\n")) << err.str();
+    }
 }
 
 TEST_F(ToolCommand, UsageErrorsExitWithTwoWhereverTheOptionsStand)
