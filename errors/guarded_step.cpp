@@ -16,8 +16,8 @@ void Report(const char* words, const Platform::Failure& failure, ReportVariant v
 {
     std::string text = words;
     if (variant != ReportVariant::BareWords)
-        text += "\r\n" + (failure.Path.empty() ? failure.Reason
-                                               : failure.Path + ": " + failure.Reason);
+        text +=
+            "\r\n" + (failure.Path.empty() ? failure.Reason : failure.Path + ": " + failure.Reason);
     ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok, Platform::Icon::None);
 }
 
