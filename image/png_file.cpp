@@ -103,12 +103,15 @@ std::optional<Platform::Failure> CheckChunks(const std::vector<std::uint8_t>& by
 {
     std::size_t at = SignatureSize;
     int colourType = -1;
+    int bitDepth = 8;
     std::uint32_t paletteEntries = 0;
     bool palette = false, transparency = false, idatEnded = false;
     int extraChunks = 0;
     for (bool first = true;; first = false) {
+        // Cut after the pixel data, the picture may be whole: what is missing is said.
         if (bytes.size() - at < 8)
-            return DamagedBecause("the file ends before its picture does");
+            return DamagedBecause(pixels.empty() ? "the file ends before its picture does"
+                                                 : "its end chunk (IEND) is missing or cut short");
         const std::uint32_t length = GetU32BigEndian(&bytes[at]);
         const std::uint8_t* type = &bytes[at + 4];
         if (length > MaxChunkLength)
@@ -117,8 +120,14 @@ std::optional<Platform::Failure> CheckChunks(const std::vector<std::uint8_t>& by
         if (!std::all_of(type, type + 4, IsLetter))
             return DamagedBecause("a chunk's type is not four letters");
         const std::string name = ChunkName(type);
-        if (bytes.size() - at - 8 < std::uint64_t{length} + 4)
-            return DamagedBecause("the file ends before its picture does");
+        if (bytes.size() - at - 8 < std::uint64_t{length} + 4) {
+            if (bytes.size() - at - 8 >= length)
+                return DamagedBecause("the checksum of its " + name + " chunk is cut off");
+            if (name == "IDAT" || pixels.empty())
+                return DamagedBecause("the file ends before its picture does");
+            return DamagedBecause("the file ends inside its " + name +
+                                  " chunk, after its pixel data");
+        }
         const std::uint8_t* data = type + 4;
         if (checked) {
             const auto crc = static_cast<std::uint32_t>(
@@ -138,6 +147,7 @@ std::optional<Platform::Failure> CheckChunks(const std::vector<std::uint8_t>& by
             if (length != 13)
                 return DamagedBecause("its header (IHDR) is " + std::to_string(length) +
                                       " bytes long, not 13");
+            bitDepth = data[8];
             colourType = data[9];
         } else if (name == "PLTE") {
             if (palette)
@@ -150,6 +160,10 @@ std::optional<Platform::Failure> CheckChunks(const std::vector<std::uint8_t>& by
                 return DamagedBecause("its palette (PLTE) is not 1 to 256 entries of 3 bytes");
             palette = true;
             paletteEntries = length / 3;
+            if (colourType == Indexed && bitDepth < 8 && paletteEntries > (1u << bitDepth))
+                return DamagedBecause("its palette (PLTE) has " + std::to_string(paletteEntries) +
+                                      " entries, more than the " + std::to_string(1u << bitDepth) +
+                                      " a " + std::to_string(bitDepth) + "-bit picture can use");
         } else if (name == "tRNS") {
             if (transparency)
                 return DamagedBecause("it has two transparency chunks (tRNS)");

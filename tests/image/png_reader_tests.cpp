@@ -264,9 +264,24 @@ TEST_F(PngReader, RefusesDamagedAndOversizedFilesAndLeavesTheRecordAsItWas)
         {"the signature only", cut(8), Platform::Failure::Kind::Damaged, cutShort},
         {"cut in the header", cut(20), Platform::Failure::Kind::Damaged, cutShort},
         {"cut in the pixels", cut(file.size() / 2), Platform::Failure::Kind::Damaged, cutShort},
+        // Cut after the pixels: the picture may be whole, and what is missing is said.
         {"cut in the last pixel chunk's CRC", cut(file.size() - 14),
-         Platform::Failure::Kind::Damaged, cutShort},
-        {"no end chunk", cut(file.size() - 12), Platform::Failure::Kind::Damaged, cutShort},
+         Platform::Failure::Kind::Damaged, "the checksum of its IDAT chunk is cut off"},
+        {"no end chunk", cut(file.size() - 12), Platform::Failure::Kind::Damaged,
+         "its end chunk (IEND) is missing or cut short"},
+        {"a 1-bit picture with three palette entries",
+         [] {
+             std::vector<PngChunk> list = ChunksOf(
+                 EncodePng(Indexed(1, 8, 2, false, Palette(2), [](std::uint32_t x, std::uint32_t) {
+                               return std::uint8_t(x % 2);
+                           }).Png));
+             for (PngChunk& chunk : list)
+                 if (chunk.Type == "PLTE")
+                     chunk.Data.resize(9, 0x40);
+             return MakePngFile(list);
+         }(),
+         Platform::Failure::Kind::Damaged,
+         "its palette (PLTE) has 3 entries, more than the 2 a 1-bit picture can use"},
         {"a pixel beyond its palette", EncodePng(beyond.Png), Platform::Failure::Kind::Damaged,
          "names entry 3 of its palette, which has 3"},
         {"pixel data changed, its CRC made to match", edited([&](std::vector<PngChunk>& list) {

@@ -460,7 +460,7 @@ std::vector<FaultyPng> FaultyPngs()
         // Cuts that the chunk list cannot show: the end chunk's checksum, a length of 2^31.
         const std::vector<std::uint8_t>& file = picture.file;
         const std::pair<std::vector<std::uint8_t>, std::string> raw[] = {
-            {{file.begin(), file.end() - 2}, "ends before its picture"},
+            {{file.begin(), file.end() - 2}, "the checksum of its IEND chunk is cut off"},
             {[&] {
                  std::vector<std::uint8_t> longer = file;
                  longer.insert(longer.begin() + 33, {0x80, 0, 0, 0, 't', 'E', 'X', 't', 0, 0});
