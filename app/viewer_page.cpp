@@ -258,32 +258,24 @@ void ViewerPage::FitViewerImage(const std::string& path)
     // A picture it refuses cannot be loaded, which the disk-error policy reports as unknown.
     Image::ImageData picture;
     QImage image, reduced;
-    Platform::Result<Image::PictureRead> result = Image::PictureRead{};
     bool cancelled = false;
     const auto read = [&](Platform::FileSystem& files) {
-        result = Image::ReadBitmap(path, picture, files, Platform::RunStraight);
-        if (!result)
-            return;
+        Platform::Result<Image::PictureRead> got =
+            Image::ReadBitmap(path, picture, files, Platform::RunStraight);
+        if (!got)
+            return got;
         image = ToQImage(picture);
         // Scaling a huge picture to the frame takes seconds: done once here, off the window's
         // thread, for every fitted drawing after.
         if (image.width() > ReducedSide || image.height() > ReducedSide)
             reduced = image.scaled(ReducedSide, ReducedSide, Qt::KeepAspectRatio,
                                    Qt::SmoothTransformation);
+        return got;
     };
-    const auto variant = Errors::ReportVariant::BareWords;
-    const Platform::Result<void> ran = Errors::RunGuardedStep(
-        [&]() -> Platform::Result<void> {
-            // A failure of the disk goes to the policy; the file's own faults are told below.
-            const auto disk = [&]() -> Platform::Result<void> {
-                if (FailedWith(result, Platform::Failure::Kind::Disk))
-                    return result.Error();
-                return {};
-            };
-            if (bytes < ReadWithProgressBytes) {
-                read(context_.Files);
-                return disk();
-            }
+    const auto result = Commands::ReadUnderPolicy(
+        [&]() -> Platform::Result<Image::PictureRead> {
+            if (bytes < ReadWithProgressBytes)
+                return read(context_.Files);
             // A large picture is read off the window's thread, with its progress and a Cancel.
             std::atomic<bool> cancel{false};
             Platform::WatchedReading watched(context_.Files, context_.Status, cancel);
@@ -291,13 +283,14 @@ void ViewerPage::FitViewerImage(const std::string& path)
             const std::unique_ptr<FrmStatus, void (*)(FrmStatus*)> done(
                 &context_.Status, [](FrmStatus* status) { status->SetBusy(false); });
             context_.Status.SetStage("Reading " + path);
-            context_.Status.RunCancellable([&] { read(watched); }, cancel);
+            Platform::Result<Image::PictureRead> got = Image::PictureRead{};
+            context_.Status.RunCancellable([&] { got = read(watched); }, cancel);
             // Cancelled after the last read, the picture is not shown either.
             cancelled = cancel.load();
-            return disk();
+            return got;
         },
-        variant, context_.Ui);
-    if (ran && !cancelled) {
+        Errors::ReportVariant::BareWords, context_.Ui);
+    if (!cancelled) {
         if (result) {
             shown_ = std::move(image);
             path_ = path;
@@ -319,10 +312,11 @@ void ViewerPage::FitViewerImage(const std::string& path)
                     .arg(result->FileBytes));
             DrawFitted();
         } else {
-            // A picture the reader refuses is told as on every tab.
+            // A picture the reader refuses is told as on every tab; a disk failure the user
+            // passed over was told already.
             Commands::ShowFailure(result.Error(), context_.Ui);
         }
-    } else if (cancelled && !shown_.isNull()) {
+    } else if (!shown_.isNull()) {
         // The picture before stays, in its own place.
         PlaceFitted(shown_.width(), shown_.height());
         DrawFitted();

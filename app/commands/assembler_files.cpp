@@ -78,20 +78,10 @@ bool AssemblerFiles::OpenTilesetFile(const std::string& path)
         }
     }
     Image::ImageData picture;
-    // The whole read is one step: a disk failure goes to the policy, which may run it again (a
-    // failure the dialog does not know is told with its description, "Access denied"); the
-    // file's own faults are told here.
-    Platform::Result<Image::PictureRead> read = Image::PictureRead{};
-    const Platform::Result<void> ran = Errors::RunGuardedStep(
-        [&]() -> Platform::Result<void> {
-            read = Image::ReadBitmap(path, picture, files_, Platform::RunStraight);
-            if (FailedWith(read, Platform::Failure::Kind::Disk))
-                return read.Error();
-            return {};
-        },
+    // A failure the dialog does not know is told with its description, "Access denied".
+    const auto read = ReadUnderPolicy(
+        [&] { return Image::ReadBitmap(path, picture, files_, Platform::RunStraight); },
         Errors::ReportVariant::Description, ui_);
-    if (!ran)
-        return false;
     if (!read) {
         ShowFailure(read.Error(), ui_);
         return false;

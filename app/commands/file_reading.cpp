@@ -35,4 +35,22 @@ std::optional<Image::ImageData> DroppedFileRead(const std::string& path, bool ti
     return read.ReleaseValue();
 }
 
+Platform::Result<Image::PictureRead>
+ReadUnderPolicy(const std::function<Platform::Result<Image::PictureRead>()>& read,
+                Errors::ReportVariant variant, Platform::UserInterface& ui)
+{
+    Platform::Result<Image::PictureRead> result = Image::PictureRead{};
+    const Platform::Result<void> ran = Errors::RunGuardedStep(
+        [&]() -> Platform::Result<void> {
+            result = read();
+            if (FailedWith(result, Platform::Failure::Kind::Disk))
+                return result.Error();
+            return {};
+        },
+        variant, ui);
+    if (!ran)
+        return ran.Error();
+    return result;
+}
+
 } // namespace Commands

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "errors/guarded_step.h"
+#include "image/bmp_file.h"
 #include "image/image_data.h"
 #include "platform/file_system.h"
 #include "platform/result.h"
@@ -22,5 +25,13 @@ std::optional<Image::ImageData> DroppedFileRead(const std::string& path, bool ti
                                                 Platform::FileSystem& files,
                                                 Platform::UserInterface& ui,
                                                 const std::string& notListed);
+
+// Runs `read`, a whole read of a picture, as one step under the disk-error policy with `variant`'s
+// words: a Disk failure it gives goes to the policy, which may run the read again, and comes back
+// told when passed over; any other failure (the file's own fault, a cancel) comes back for the
+// caller to put in its box (ShowFailure, which says nothing of one already told).
+Platform::Result<Image::PictureRead>
+ReadUnderPolicy(const std::function<Platform::Result<Image::PictureRead>()>& read,
+                Errors::ReportVariant variant, Platform::UserInterface& ui);
 
 } // namespace Commands

@@ -1,6 +1,7 @@
 #include "app/commands/viewer_picture.h"
 
 #include "app/commands/failure_box.h"
+#include "app/commands/file_reading.h"
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
 
@@ -41,20 +42,11 @@ std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform:
         return std::nullopt;
     }
     Image::ImageData picture;
-    Platform::Result<Image::PictureRead> read = Image::PictureRead{};
     ui.SetWaitPointer(true);
-    // The whole read is one step under the policy; the file's own faults are told here.
-    const Platform::Result<void> ran = Errors::RunGuardedStep(
-        [&]() -> Platform::Result<void> {
-            read = Image::ReadBitmap(path, picture, files, Platform::RunStraight);
-            if (FailedWith(read, Platform::Failure::Kind::Disk))
-                return read.Error();
-            return {};
-        },
+    const auto read = ReadUnderPolicy(
+        [&] { return Image::ReadBitmap(path, picture, files, Platform::RunStraight); },
         Errors::ReportVariant::BareWords, ui);
     ui.SetWaitPointer(false);
-    if (!ran)
-        return std::nullopt;
     if (!read) {
         ShowFailure(read.Error(), ui);
         return std::nullopt;
