@@ -266,14 +266,23 @@ ColourUse ReportColours(const Image::ImageData& picture, const AssemblerState* g
     if (picture.BitCount != 8)
         return use;
     const std::size_t stride = std::size_t(Image::RowStride(picture, 8));
-    // Counted in a table of the function's own, which no byte read can alias.
-    std::array<std::int64_t, Image::PaletteEntries> counts{};
+    // Counted in four tables of the function's own, which no byte read can alias: neighbouring
+    // pixels mostly share an entry, and one table would make each count wait for the one before.
+    std::array<std::array<std::int64_t, Image::PaletteEntries>, 4> counts{};
     for (int y = 0; y < picture.Height; ++y) {
         const std::uint8_t* row = picture.Pixels.data() + std::size_t(y) * stride;
-        for (int x = 0; x < picture.Width; ++x)
-            ++counts[row[x]];
+        int x = 0;
+        for (; x + 4 <= picture.Width; x += 4) {
+            ++counts[0][row[x]];
+            ++counts[1][row[x + 1]];
+            ++counts[2][row[x + 2]];
+            ++counts[3][row[x + 3]];
+        }
+        for (; x < picture.Width; ++x)
+            ++counts[0][row[x]];
     }
-    use.PixelsOfEntry = counts;
+    for (std::size_t e = 0; e < Image::PaletteEntries; ++e)
+        use.PixelsOfEntry[e] = counts[0][e] + counts[1][e] + counts[2][e] + counts[3][e];
     use.EntriesUsed = int(std::count_if(use.PixelsOfEntry.begin(), use.PixelsOfEntry.end(),
                                         [](std::int64_t n) { return n > 0; }));
     if (!grid)
