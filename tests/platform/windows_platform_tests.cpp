@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <random>
 
@@ -341,6 +342,38 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningProgram)
     const std::string folder = Platform::ProgramFolder();
     EXPECT_TRUE(Attributes(folder) & FILE_ATTRIBUTE_DIRECTORY) << folder;
     EXPECT_NE(Attributes(folder + "\\platform_tests.exe"), INVALID_FILE_ATTRIBUTES) << folder;
+}
+
+// A write sweeps what killed writes of the same name left beside it, as on Linux: our temporary
+// files whose writer is gone (or, of the earlier kind, a day old), never a running writer's, one
+// of another name or another program's.
+TEST_F(FileLayer, AWriteRemovesTheLeftoversOfKilledWritesOfItsName)
+{
+    const std::string gone = "999999996"; // a process number no process has
+    const std::string running = std::to_string(::GetCurrentProcessId());
+    const struct
+    {
+        std::string name;
+        bool removed;
+    } cases[] = {
+        {".quorvant-" + gone + "-abcdefgh-t.bmp.tmp", true},
+        {".quorvant-" + running + "-abcdefgh-t.bmp.tmp", false},
+        {".quorvant-" + gone + "-abcdefgh-other.bmp.tmp", false},
+        {".quorvant-abcdefgh-t.bmp.tmp", true},  // the earlier kind, two days old
+        {".quorvant-abcdefgi-t.bmp.tmp", false}, // the earlier kind, fresh
+        {"t.bmp.tmp", false},
+    };
+    for (const auto& c : cases)
+        Write(c.name, "left");
+    std::filesystem::last_write_time(TestSupport::PathOf(dir / ".quorvant-abcdefgh-t.bmp.tmp"),
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(48));
+    auto out = files.CreateReplacing(dir / "t.bmp");
+    out->Write("BM", 2);
+    out->Commit();
+    EXPECT_EQ(Text("t.bmp"), "BM");
+    for (const auto& c : cases)
+        EXPECT_EQ(!std::filesystem::exists(TestSupport::PathOf(dir / c.name)), c.removed) << c.name;
 }
 
 } // namespace
