@@ -38,6 +38,10 @@ struct AssemblerState
     // tileset's palette, so a tileset opened and saved keeps its bytes where the palette repeats
     // a colour; every other tile goes by the nearest-colour rule. Empty for a new grid.
     std::vector<Image::PaletteEntry> OpenedPalette;
+    // The index an opened tileset's free cells hold, when it has any: what a save fills free
+    // cells with again while its own first tile leads the grid on its palette, as the save that
+    // wrote it did.
+    std::optional<std::uint8_t> OpenedFill;
     // The palette a save composes onto when the user chose one (256 entries); empty for the
     // first tile's, the default.
     std::vector<Image::PaletteEntry> ChosenPalette;

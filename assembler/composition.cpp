@@ -206,8 +206,17 @@ TilesetPalette PaletteOfFirstTile(const Image::ImageData& firstTile)
 
 TilesetPalette SavedPalette(const AssemblerState& state)
 {
-    if (state.ChosenPalette.empty())
-        return PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
+    if (state.ChosenPalette.empty()) {
+        const Image::ImageData& first = state.TileGrid[0].Tiles[0];
+        TilesetPalette palette = PaletteOfFirstTile(first);
+        // An opened tileset's own first tile may hold its corner in a lower entry of the same
+        // colour than the tile it was made from: its free cells are filled as they were.
+        if (first.OwnIndices && state.OpenedFill && first.Palette == state.OpenedPalette &&
+            Image::Colour::FromQuad(palette.Palette[*state.OpenedFill]) ==
+                Image::Colour::FromQuad(palette.Palette[palette.FillIndex]))
+            palette.FillIndex = *state.OpenedFill;
+        return palette;
+    }
     return {state.ChosenPalette,
             std::uint8_t(NearestPaletteIndex(state.KeyColour, state.ChosenPalette))};
 }
@@ -238,8 +247,9 @@ public:
         image_.Pixels.assign(std::size_t(image_.Width) * std::size_t(image_.Height), 0);
         matcher_.emplace(image_.Palette);
         saved_ = Image::PaletteColours(image_);
-        // An opened tileset's tiles keep their indices while its palette is the tileset's, so it
-        // saves as the same bytes where its palette repeats a colour.
+        // An opened tileset's own tiles keep their indices while its palette is the tileset's, so
+        // it saves as the same bytes where its palette repeats a colour; every other tile, on
+        // that palette or not, goes by the nearest colour.
         const bool opened = !state_.OpenedPalette.empty() && image_.Palette == state_.OpenedPalette;
         // Each 8-bit tile's 256 entries are matched once, with how far each moves; 24-bit pixels
         // by the exact search.
@@ -247,7 +257,8 @@ public:
             for (const Image::ImageData& tile : state_.TileGrid[std::size_t(c)].Tiles)
                 if (tile.BitCount == 8) {
                     const auto colours = Image::PaletteColours(tile);
-                    const bool keep = opened && tile.Palette == state_.OpenedPalette;
+                    const bool keep =
+                        opened && tile.OwnIndices && tile.Palette == state_.OpenedPalette;
                     auto& map = maps_.emplace_back();
                     for (int i = 0; i < 256; ++i) {
                         map.Index[i] = keep ? std::uint8_t(i) : matcher_->Nearest(colours[i]);

@@ -1,8 +1,10 @@
 #include "assembler/grid_edit.h"
 
 #include <algorithm>
+#include <array>
 
 #include "assembler/tile_grid.h"
+#include "image/colour.h"
 #include "image/tile_image.h"
 
 namespace Assembler {
@@ -159,7 +161,13 @@ Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset)
         return NotOpenable("the picture is incomplete");
     }
     // Column by column; the free cells after the last one that is not blank are dropped again.
-    const std::uint8_t blank = tileset.Pixels[0];
+    // Blank by the fill's colour, not one index: the save fills a free cell with the corner's
+    // index as the first tile has it, while the corner itself may take a lower entry of the
+    // same colour.
+    const Image::Colour fill = Image::Colour::FromQuad(tileset.Palette[tileset.Pixels[0]]);
+    std::array<bool, Image::PaletteEntries> blank{};
+    for (std::size_t i = 0; i < blank.size(); ++i)
+        blank[i] = Image::Colour::FromQuad(tileset.Palette[i]) == fill;
     std::size_t tiles = 1;
     for (int c = 0; c < columns; ++c) {
         for (int r = 0; r < rows; ++r) {
@@ -169,13 +177,16 @@ Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset)
             tile.BitCount = 8;
             tile.Palette = tileset.Palette;
             tile.Pixels.resize(std::size_t(Image::TileWidth) * Image::TileHeight);
+            tile.OwnIndices = true;
             Image::CutTile(tileset, c, r, tile);
             if (std::any_of(tile.Pixels.begin(), tile.Pixels.end(),
-                            [blank](std::uint8_t index) { return index != blank; }))
+                            [&blank](std::uint8_t index) { return !blank[index]; }))
                 tiles = opened.Tiles.size() + 1;
             opened.Tiles.push_back(std::move(tile));
         }
     }
+    if (tiles < opened.Tiles.size())
+        opened.FreeCellIndex = opened.Tiles[tiles].Pixels[0];
     opened.Tiles.resize(tiles);
     opened.Rows = std::int16_t(rows);
     opened.Columns = columns;
@@ -196,6 +207,7 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
                     *states_[at_].OpenedPalette == state.OpenedPalette
                 ? states_[at_].OpenedPalette
                 : std::make_shared<const std::vector<Image::PaletteEntry>>(state.OpenedPalette);
+    snapshot.OpenedFill = state.OpenedFill;
     snapshot.ChosenPalette = state.ChosenPalette;
     snapshot.ChosenPaletteName = state.ChosenPaletteName;
     snapshot.KeyColour = state.KeyColour;
@@ -226,6 +238,7 @@ void GridHistory::Restore(AssemblerState& state) const
     state.Columns = snapshot.Columns;
     state.OpenedPalette =
         snapshot.OpenedPalette ? *snapshot.OpenedPalette : std::vector<Image::PaletteEntry>{};
+    state.OpenedFill = snapshot.OpenedFill;
     state.ChosenPalette = snapshot.ChosenPalette;
     state.ChosenPaletteName = snapshot.ChosenPaletteName;
     state.KeyColour = snapshot.KeyColour;

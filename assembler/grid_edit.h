@@ -59,6 +59,7 @@ struct OpenedTileset
     std::int32_t Columns = 0;            // its columns, free cells included
     std::vector<Image::PaletteEntry>
         Palette{}; // its palette, which its tiles keep their indices on
+    std::optional<std::uint8_t> FreeCellIndex = {}; // what its free cells hold, when it has any
 };
 
 // Cuts `tileset` into its tiles, column by column, with its rows per column: it must be 8-bit and
@@ -114,6 +115,7 @@ private:
         std::int16_t Rows = GridRows;
         std::int32_t Columns = 0;
         std::shared_ptr<const std::vector<Image::PaletteEntry>> OpenedPalette;
+        std::optional<std::uint8_t> OpenedFill;
         std::vector<Image::PaletteEntry>
             ChosenPalette; // empty but for the steps after one was chosen
         std::string ChosenPaletteName;

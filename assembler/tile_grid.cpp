@@ -52,6 +52,7 @@ void EmptyTileGrid(AssemblerState& state)
     state.Rows = GridRows;
     state.Columns = 0;
     state.OpenedPalette.clear();
+    state.OpenedFill.reset();
     state.ChosenPalette.clear();
     state.ChosenPaletteName.clear();
 }

@@ -91,6 +91,7 @@ void TilesetDocument::Open(const OpenedTileset& opened)
         SetTiles(grid, opened.Tiles);
         grid.Columns = opened.Columns;
         grid.OpenedPalette = opened.Palette;
+        grid.OpenedFill = opened.FreeCellIndex;
         grid.ChosenPalette.clear();
         grid.ChosenPaletteName.clear();
         grid.KeyColour = opened.KeyColour;

@@ -28,6 +28,10 @@ struct ImageData
     std::uint8_t BitCount = 0; // 8 (palette indices), 24 (blue, green, red) or 0 (no picture)
     std::vector<PaletteEntry> Palette;
     std::vector<std::uint8_t> Pixels;
+    // A tile cut from a tileset opened into the grid: its indices are that tileset's own, which a
+    // save keeps as they are while the tileset's palette is the one saved. Copies, moves, undo and
+    // effects keep it as they keep the pixels; a tile read from a file never has it.
+    bool OwnIndices = false;
 
     friend bool operator==(const ImageData&, const ImageData&) = default;
 };

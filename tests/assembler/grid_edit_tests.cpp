@@ -286,18 +286,38 @@ TEST(OpenTileset, KeepsTheShapeAndEveryTileSoSavingWritesTheSamePicture)
 TEST(OpenTileset, ItsFreeCellsTakeTheTilesAddedAfter)
 {
     Platform::NoProgress progress;
+    // Palettes that repeat a colour: the corner's entry (133) repeats a lower one (5), so the
+    // corner saves as 5 while the free cells take 133; and entries the tiles use (214) repeat
+    // lower ones (86), which tiles read from files go by.
+    enum class Repeats { None, Corner, Used };
     const struct
     {
         int first, more;
-    } cases[] = {{17, 5}, {12, 1}, {13, 11}, {130, 2}};
+        Repeats repeats = Repeats::None;
+    } cases[] = {{17, 5},
+                 {12, 1},
+                 {13, 11},
+                 {130, 2},
+                 {17, 5, Repeats::Corner},
+                 {17, 5, Repeats::Used},
+                 {130, 2, Repeats::Corner}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.more));
+        SCOPED_TRACE(std::to_string(c.first) + " + " + std::to_string(c.more) + ", repeats " +
+                     std::to_string(int(c.repeats)));
         // Distinct 8-bit tiles on one palette, so the saved picture holds them exactly.
         std::vector<ImageData> all;
         for (int n = 0; n < c.first + c.more; ++n) {
             ImageData tile = TestPicture(96, 72, 8, 3);
             for (std::size_t p = 1; p < tile.Pixels.size(); p += 97)
                 tile.Pixels[p] = std::uint8_t(n + 7);
+            if (c.repeats == Repeats::Corner) {
+                tile.Palette[5] = tile.Palette[133];
+                tile.Pixels[0] = 133;
+            } else if (c.repeats == Repeats::Used) {
+                tile.Palette[86] = tile.Palette[214];
+                for (std::size_t p = 2; p < tile.Pixels.size(); p += 31)
+                    tile.Pixels[p] = 214;
+            }
             all.push_back(std::move(tile));
         }
         ImageData saved;
@@ -310,6 +330,7 @@ TEST(OpenTileset, ItsFreeCellsTakeTheTilesAddedAfter)
         ComposeTileset(document.Grid(), reopened, progress);
         ComposeTileset(GridOf(all), inOneGo, progress);
         EXPECT_EQ(reopened, inOneGo);
+        EXPECT_EQ(reopened, TestSupport::ComposeExhaustively(GridOf(all)));
     }
     // A 3 x 3 tileset whose last cell is blank comes back 3 x 3 with a tile added; a blank cell
     // before the last tile stays a tile, and a wholly blank tileset keeps its first cell.

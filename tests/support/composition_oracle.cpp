@@ -5,6 +5,7 @@
 #include "assembler/composition.h"
 #include "assembler/tile_grid.h"
 #include "assembler/tileset_document.h"
+#include "image/colour.h"
 #include "image/tile_image.h"
 
 namespace TestSupport {
@@ -39,7 +40,7 @@ Image::ImageData ComposeOnto(const Assembler::AssemblerState& state,
                     const std::size_t p = tile.BitCount == 24 ? y * 288 + 3 * x : y * 96 + x;
                     const std::int32_t colour = PixelColour(tile, p);
                     // An opened tileset's tiles keep their indices on its own palette.
-                    if (tile.BitCount == 8 && !state.OpenedPalette.empty() &&
+                    if (tile.BitCount == 8 && tile.OwnIndices && !state.OpenedPalette.empty() &&
                         image.Palette == state.OpenedPalette &&
                         tile.Palette == state.OpenedPalette) {
                         image.Pixels.push_back(tile.Pixels[p]);
@@ -54,9 +55,16 @@ Image::ImageData ComposeOnto(const Assembler::AssemblerState& state,
 
 Image::ImageData ComposeExhaustively(const Assembler::AssemblerState& state)
 {
-    const Assembler::TilesetPalette tileset =
-        Assembler::PaletteOfFirstTile(state.TileGrid[0].Tiles[0]);
-    return ComposeOnto(state, tileset.Palette, tileset.FillIndex, [&](std::int32_t colour) {
+    const Image::ImageData& first = state.TileGrid[0].Tiles[0];
+    const Assembler::TilesetPalette tileset = Assembler::PaletteOfFirstTile(first);
+    // An opened tileset's own first tile fills the free cells as its file has them, when that is
+    // the same colour.
+    std::uint8_t fill = tileset.FillIndex;
+    if (first.OwnIndices && state.OpenedFill && first.Palette == state.OpenedPalette &&
+        Image::PixelColour(first, 0) ==
+            Image::Colour::FromQuad(tileset.Palette[*state.OpenedFill]).Value())
+        fill = *state.OpenedFill;
+    return ComposeOnto(state, tileset.Palette, fill, [&](std::int32_t colour) {
         return std::uint8_t(Assembler::NearestPaletteIndex(colour, tileset.Palette));
     });
 }

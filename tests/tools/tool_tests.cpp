@@ -541,6 +541,43 @@ TEST_F(ToolCommand, AssembleStartsFromATilesetAndReportsTheColours)
     ExpectOneErrorLine("the file being read");
 }
 
+// A tileset of 17 tiles continued with 5 more is what assembling all 22 writes, also where the
+// palette repeats colours: the first tile's corner entry (133) repeats a lower one (5), or the
+// tiles use an entry (214) that repeats a lower one (86); report counts its free cells as such.
+TEST_F(ToolCommand, AssembleFromATilesetEqualsAssemblingAllItsTiles)
+{
+    for (const int repeats : {0, 1, 2}) {
+        SCOPED_TRACE("repeats " + std::to_string(repeats));
+        std::vector<std::string> first = {"assemble", "-o", dir / "17.bmp"};
+        std::vector<std::string> all = {"assemble", "-o", dir / "22.bmp"};
+        std::vector<std::string> more = {"assemble", "-o", dir / "17+5.bmp", "--from",
+                                         dir / "17.bmp"};
+        for (int n = 0; n < 22; ++n) {
+            Image::ImageData tile = TestPicture(96, 72, 8, 3);
+            for (std::size_t p = 1; p < tile.Pixels.size(); p += 97)
+                tile.Pixels[p] = std::uint8_t(n + 7);
+            if (repeats == 1) {
+                tile.Palette[5] = tile.Palette[133];
+                tile.Pixels[0] = 133;
+            } else if (repeats == 2) {
+                tile.Palette[86] = tile.Palette[214];
+                for (std::size_t p = 2; p < tile.Pixels.size(); p += 31)
+                    tile.Pixels[p] = 214;
+            }
+            const auto path = Put("t" + std::to_string(n) + ".bmp", MakeBmp(tile));
+            (n < 17 ? first : more).push_back(path);
+            all.push_back(path);
+        }
+        ASSERT_EQ(Run(first), Tool::Success) << err.str();
+        ASSERT_EQ(Run({"report", dir / "17.bmp"}), Tool::Success) << err.str();
+        EXPECT_NE(out.str().find("blank tiles: 7\n"), std::string::npos) << out.str();
+        ASSERT_EQ(Run(more), Tool::Success) << err.str();
+        EXPECT_NE(out.str().find(", 22 tiles)"), std::string::npos) << out.str();
+        ASSERT_EQ(Run(all), Tool::Success) << err.str();
+        EXPECT_EQ(Bytes(dir / "17+5.bmp"), Bytes(dir / "22.bmp"));
+    }
+}
+
 TEST_F(ToolCommand, ReportNamesTheTilesTheirColoursAndTheDuplicates)
 {
     // Tile 1, a blank tile, tile 1 mirrored, tile 1 flipped, tile 1 again, another tile.
