@@ -9,16 +9,16 @@
 namespace {
 
 // The picture in the screen's own pixels, so a high-density screen shows its detail and the
-// label has nothing left to rescale. Enlarged, each pixel stays a sharp block, as drawn; made
-// smaller, it is smoothed.
+// label has nothing left to rescale. At every size each screen pixel is one of the picture's, by
+// the nearest pixel: a tileset's colours are never blended into ones its palette lacks.
 QPixmap ViewerPixmap(const QImage& picture, QSize size, qreal ratio)
 {
     const QSize device(int(std::lround(size.width() * ratio)),
                        int(std::lround(size.height() * ratio)));
-    const bool enlarged = device.width() > picture.width() || device.height() > picture.height();
-    QPixmap pixmap = QPixmap::fromImage(
-        picture.scaled(device, Qt::IgnoreAspectRatio,
-                       enlarged ? Qt::FastTransformation : Qt::SmoothTransformation));
+    QPixmap pixmap =
+        QPixmap::fromImage(device == picture.size() ? picture
+                                                    : picture.scaled(device, Qt::IgnoreAspectRatio,
+                                                                     Qt::FastTransformation));
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
 }

@@ -268,8 +268,8 @@ void ViewerPage::FitViewerImage(const std::string& path)
         // Scaling a huge picture to the frame takes seconds: done once here, off the window's
         // thread, for every fitted drawing after.
         if (image.width() > ReducedSide || image.height() > ReducedSide)
-            reduced = image.scaled(ReducedSide, ReducedSide, Qt::KeepAspectRatio,
-                                   Qt::SmoothTransformation);
+            reduced =
+                image.scaled(ReducedSide, ReducedSide, Qt::KeepAspectRatio, Qt::FastTransformation);
         return got;
     };
     const auto result = Commands::ReadUnderPolicy(
@@ -400,9 +400,13 @@ void ViewerPage::PlaceFitted(int width, int height)
     const Commands::ViewerPlace place =
         Commands::FitViewerImage(width, height, twipsPerPixel, twipsPerPixel,
                                  frame_->width() * twipsPerPixel, frame_->height() * twipsPerPixel);
-    fittedPicture_->setGeometry(Px(int(std::lround(place.Left))), Px(int(std::lround(place.Top))),
-                                Px(int(std::lround(place.Width))),
-                                Px(int(std::lround(place.Height))));
+    // The picture's place is inside the label's border: a picture shown at its own size gets one
+    // screen pixel for each of its pixels, not a rescaling that blends them.
+    const int border = fittedPicture_->frameWidth();
+    fittedPicture_->setGeometry(Px(int(std::lround(place.Left))) - border,
+                                Px(int(std::lround(place.Top))) - border,
+                                Px(int(std::lround(place.Width))) + 2 * border,
+                                Px(int(std::lround(place.Height))) + 2 * border);
     fittedFor_ = frame_->size();
 }
 

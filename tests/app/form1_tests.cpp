@@ -495,7 +495,7 @@ TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
     Click("d.bmp"); // 1056 x 864: shown at 40 %
     auto* viewer = Find<QLabel>("imgViewer");
     EXPECT_TRUE(viewer->isVisibleTo(form.get()));
-    EXPECT_EQ(viewer->size(), QSize(422, 346));
+    EXPECT_EQ(viewer->contentsRect().size(), QSize(422, 346));
     EXPECT_FALSE(viewer->pixmap().isNull());
     EXPECT_TRUE(ui.Shown.empty());
 }
@@ -603,7 +603,7 @@ TEST_F(WindowOnDisk, DroppedFilesAreAddedOrLoadedAsTheirPlaceSays)
     EXPECT_TRUE(Find<QPushButton>("cmdRip")->isEnabled());
     SelectTab(*form, 3);
     Drop(Find<QGroupBox>("FrFrame(3)"), {dir / "big.bmp"});
-    EXPECT_EQ(Find<QLabel>("imgViewer")->size(), QSize(288, 144));
+    EXPECT_EQ(Find<QLabel>("imgViewer")->contentsRect().size(), QSize(288, 144));
     EXPECT_EQ(ui.Shown.size(), 1u);
 }
 

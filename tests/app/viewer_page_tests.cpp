@@ -14,7 +14,7 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     const Image::ImageData wide = TestPicture(1056, 504, 8);
     Load(wide);
     // 1056 x 504 fits at 40 %, inside the frame, not at full size cut off on both sides.
-    EXPECT_EQ(viewer->size(), QSize(422, 202));
+    EXPECT_EQ(viewer->contentsRect().size(), QSize(422, 202));
     EXPECT_GE(viewer->x(), 0);
     EXPECT_TRUE(ui.Shown.empty());
 
@@ -25,10 +25,19 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
     files.Put("/c/top.bmp", MakeBmp(upright, {.TopDown = true}));
     ClickDrive(form, "Work (C:)");
     ClickFile(form, "top.bmp");
-    EXPECT_EQ(viewer->size(), QSize(288, 216));
+    EXPECT_EQ(viewer->contentsRect().size(), QSize(288, 216));
+    // At its own size, pixel for pixel the file's colours: none blended with its neighbours.
+    // (In the screen's own pixels: at twice the scale, each a block of 2 x 2.)
+    const int ratio = int(viewer->pixmap().devicePixelRatio());
     const QImage shown = viewer->pixmap().toImage();
-    const Image::PaletteEntry& corner = upright.Palette[upright.Pixels[0]];
-    EXPECT_EQ(shown.pixel(0, 0), qRgb(corner.rgbRed, corner.rgbGreen, corner.rgbBlue));
+    ASSERT_EQ(shown.size(), QSize(288, 216) * ratio);
+    for (int y = 0; y < 216 * ratio; ++y)
+        for (int x = 0; x < 288 * ratio; ++x) {
+            const Image::PaletteEntry& entry =
+                upright.Palette[upright.Pixels[y / ratio * 288 + x / ratio]];
+            ASSERT_EQ(shown.pixel(x, y), qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue))
+                << x << "," << y;
+        }
     EXPECT_TRUE(ui.Shown.empty());
 
     // A tileset cut short: the reader refuses it, so it is a picture that cannot be loaded; the
