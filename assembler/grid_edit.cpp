@@ -254,12 +254,15 @@ void GridHistory::Reset(const AssemblerState& state)
 }
 
 void GridHistory::Record(const AssemblerState& state, std::string label, std::optional<int> place,
-                         std::optional<int> placeBefore)
+                         std::optional<int> placeBefore, std::set<int> chosen,
+                         std::set<int> chosenBefore)
 {
     Snapshot snapshot = Take(state);
     snapshot.Label = std::move(label);
     snapshot.Place = place;
     snapshot.PlaceBefore = placeBefore ? placeBefore : place;
+    snapshot.Chosen = std::move(chosen);
+    snapshot.ChosenBefore = std::move(chosenBefore);
     states_.resize(at_ + 1);
     if (saved_ && *saved_ > at_)
         saved_.reset(); // the saved state was undone and is now beyond reach
@@ -270,8 +273,11 @@ void GridHistory::Record(const AssemblerState& state, std::string label, std::op
 std::optional<int> GridHistory::Undo(AssemblerState& state)
 {
     std::optional<int> place;
-    if (CanUndo())
+    chosenByLastStep_.clear();
+    if (CanUndo()) {
+        chosenByLastStep_ = states_[at_].ChosenBefore;
         place = states_[at_--].PlaceBefore;
+    }
     Restore(state);
     return place;
 }
@@ -279,8 +285,11 @@ std::optional<int> GridHistory::Undo(AssemblerState& state)
 std::optional<int> GridHistory::Redo(AssemblerState& state)
 {
     std::optional<int> place;
-    if (CanRedo())
+    chosenByLastStep_.clear();
+    if (CanRedo()) {
         place = states_[++at_].Place;
+        chosenByLastStep_ = states_[at_].Chosen;
+    }
     Restore(state);
     return place;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -86,9 +87,12 @@ public:
     // change of the whole grid) and, taken back, leaves the touched tile at `placeBefore` (the
     // same place when not given: a tile moved goes back where it came from); the states undone
     // before it can no longer be redone.
+    // A step of several tiles names them too: `chosen` after it, `chosenBefore` as they were
+    // chosen before it, which undoing it chooses again.
     void Record(const AssemblerState& state, std::string label,
                 std::optional<int> place = std::nullopt,
-                std::optional<int> placeBefore = std::nullopt);
+                std::optional<int> placeBefore = std::nullopt, std::set<int> chosen = {},
+                std::set<int> chosenBefore = {});
 
     bool CanUndo() const { return at_ > 0; }
     bool CanRedo() const { return at_ + 1 < states_.size(); }
@@ -102,6 +106,9 @@ public:
     // touched, where that tile now is.
     std::optional<int> Undo(AssemblerState& state);
     std::optional<int> Redo(AssemblerState& state);
+    // The tiles the last Undo or Redo leaves chosen: those of a step of several tiles, as they
+    // were before it (undone) or after it (made again); empty after a step of one tile.
+    const std::set<int>& ChosenByLastStep() const { return chosenByLastStep_; }
 
     // The state reached now is the one on disk (saved) or chosen empty (cleared).
     void MarkSaved() { saved_ = at_; }
@@ -124,12 +131,15 @@ private:
         std::string Label;              // the change that led here
         std::optional<int> Place;       // the tile it touched
         std::optional<int> PlaceBefore; // where that tile was before it
+        std::set<int> Chosen;           // the tiles it names, after it and before it
+        std::set<int> ChosenBefore;
     };
 
     Snapshot Take(const AssemblerState& state) const;
     void Restore(AssemblerState& state) const;
 
     std::vector<Snapshot> states_;
+    std::set<int> chosenByLastStep_;
     std::size_t at_ = 0;
     std::optional<std::size_t> saved_;
 };

@@ -9,11 +9,12 @@ TilesetDocument::TilesetDocument()
 
 bool TilesetDocument::Apply(const std::string& label,
                             const std::function<bool(AssemblerState&)>& edit,
-                            std::optional<int> place, std::optional<int> placeBefore)
+                            std::optional<int> place, std::optional<int> placeBefore,
+                            std::set<int> chosen, std::set<int> chosenBefore)
 {
     if (!edit(grid_))
         return false;
-    history_.Record(grid_, label, place, placeBefore);
+    history_.Record(grid_, label, place, placeBefore, std::move(chosen), std::move(chosenBefore));
     touched_ = true;
     return true;
 }

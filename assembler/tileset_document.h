@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,11 @@ public:
     // the words after "Undo" in the Edit menu, which touched tile `place` (nothing for a change
     // of the whole grid) and leaves it at `placeBefore` when undone (a tile moved goes back).
     // Returns whether the grid changed.
+    // A step of several tiles names them: `chosen` after it, `chosenBefore` before it.
     bool Apply(const std::string& label, const std::function<bool(AssemblerState&)>& edit,
                std::optional<int> place = std::nullopt,
-               std::optional<int> placeBefore = std::nullopt);
+               std::optional<int> placeBefore = std::nullopt, std::set<int> chosen = {},
+               std::set<int> chosenBefore = {});
 
     // The key-colour rule on `image` against this tileset (changes `image`, and on an empty grid
     // the key colour).
@@ -60,6 +63,8 @@ public:
     // Take a step back or forward; each returns the place of the tile that step touched.
     std::optional<int> Undo();
     std::optional<int> Redo();
+    // The tiles the last Undo or Redo chose again: a step of several tiles brings back all of them.
+    const std::set<int>& ChosenByLastStep() const { return history_.ChosenByLastStep(); }
 
     // Whether the tileset holds changes that were neither saved nor cleared.
     bool IsModified() const { return touched_ || !history_.AtSaved(); }

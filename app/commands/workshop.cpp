@@ -119,6 +119,15 @@ std::set<int> Places(int first, std::size_t count)
     return places;
 }
 
+// `places` each `step` places on.
+std::set<int> Moved(const std::set<int>& places, int step)
+{
+    std::set<int> moved;
+    for (const int i : places)
+        moved.insert(i + step);
+    return moved;
+}
+
 } // namespace
 
 CommandResult Workshop::RemoveSelected()
@@ -137,7 +146,7 @@ CommandResult Workshop::RemoveSelected()
                 Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
-            first);
+            first, std::nullopt, {}, gone);
         Changed(WorkshopNotice::What::Edited, first);
         return {first, {}};
     }
@@ -207,7 +216,7 @@ Platform::Result<CommandResult> Workshop::DuplicateSelected()
                 Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
-            after);
+            after, *selected_, Places(after, copied.size()), copied);
         const std::set<int> chosen = Places(after, copied.size());
         Changed(WorkshopNotice::What::Edited, after, &chosen);
         return CommandResult{after};
@@ -559,7 +568,9 @@ Platform::Result<CommandResult> Workshop::InsertAt(int index, const Image::Image
 CommandResult Workshop::HistoryStep(std::optional<int> (Assembler::TilesetDocument::*step)())
 {
     const std::optional<int> place = (document_.*step)();
-    Changed(WorkshopNotice::What::Edited, place);
+    // A step of several tiles chooses all of them again.
+    const std::set<int> chosen = document_.ChosenByLastStep();
+    Changed(WorkshopNotice::What::Edited, place, chosen.empty() ? nullptr : &chosen);
     return {place, {}};
 }
 
@@ -568,21 +579,23 @@ CommandResult Workshop::MoveSelectionTo(int to)
     if (selection_.empty())
         return {};
     const std::set<int> moving = selection_;
-    int first = 0;
+    // Where the block lands is known before the move: the tiles that stay ahead of `to`.
+    const int first =
+        to - int(std::count_if(moving.begin(), moving.end(), [to](int i) { return i < to; }));
+    const std::set<int> chosen = Places(first, moving.size());
     if (!document_.Apply(
             moving.size() == 1 ? "Move Tile" : "Move Tiles",
             [&](Assembler::AssemblerState& grid) {
                 std::vector<Image::ImageData> tiles = Assembler::TilesOf(grid);
-                first = MoveTogether(tiles, moving, to);
-                if (first == *moving.begin() &&
+                if (MoveTogether(tiles, moving, to) == *moving.begin() &&
                     int(moving.size()) == *moving.rbegin() - *moving.begin() + 1)
                     return false; // already there, side by side
                 Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
-            to, *moving.begin()))
+            first, *moving.begin(), moving.size() > 1 ? chosen : std::set<int>{},
+            moving.size() > 1 ? moving : std::set<int>{}))
         return {};
-    const std::set<int> chosen = Places(first, moving.size());
     Changed(WorkshopNotice::What::Edited, first, &chosen);
     return {first, {}};
 }
@@ -608,10 +621,8 @@ CommandResult Workshop::Move(int step)
                 Assembler::SetTiles(grid, std::move(tiles));
                 return true;
             },
-            *selected_ + step, *selected_);
-        std::set<int> chosen;
-        for (const int i : moving)
-            chosen.insert(i + step);
+            *selected_ + step, *selected_, Moved(moving, step), moving);
+        const std::set<int> chosen = Moved(moving, step);
         Changed(WorkshopNotice::What::Edited, *selected_ + step, &chosen);
         return {*selected_, {}};
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -240,6 +241,53 @@ TEST_F(WorkshopTest, EachCommandTouchesItsPlaceAndSendsOneNotice)
         EXPECT_EQ(Tiles(), before);
         EXPECT_EQ(workshop.Selected(), c.undonePlace);
     }
+}
+
+// Undoing a step of several tiles chooses all of them again, and redoing it chooses them where
+// the step put them: a Delete after the Undo removes the whole selection again.
+TEST_F(WorkshopTest, UndoAndRedoOfAStepOfSeveralTilesBringBackTheWholeSelection)
+{
+    const std::set<int> four = {1, 2, 4, 5};
+    const struct
+    {
+        const char* name;
+        std::function<void()> step;
+        std::set<int> after; // chosen after the step and after Redo
+    } cases[] = {
+        {"remove", [&] { (void)workshop.Run(CommandId::Remove); }, {1}},
+        {"duplicate", [&] { (void)workshop.Run(CommandId::Duplicate); }, {6, 7, 8, 9}},
+        {"move later", [&] { (void)workshop.Run(CommandId::MoveLater); }, {2, 3, 5, 6}},
+        {"drag", [&] { workshop.MoveSelectionTo(7); }, {3, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        workshop.Clear();
+        Fill(8);
+        const auto before = Tiles();
+        workshop.Select(1);
+        for (const int i : {2, 4, 5})
+            workshop.ToggleInSelection(i);
+        ASSERT_EQ(workshop.Selection(), four);
+        c.step();
+        EXPECT_EQ(workshop.Selection(), c.after);
+        const auto done = Tiles();
+        ASSERT_TRUE(workshop.Run(CommandId::Undo));
+        EXPECT_EQ(Tiles(), before);
+        EXPECT_EQ(workshop.Selection(), four);
+        ASSERT_TRUE(workshop.Run(CommandId::Redo));
+        EXPECT_EQ(Tiles(), done);
+        EXPECT_EQ(workshop.Selection(), c.after);
+    }
+    // Delete after the undo removes all four again.
+    workshop.Clear();
+    Fill(8);
+    workshop.Select(1);
+    for (const int i : {2, 4, 5})
+        workshop.ToggleInSelection(i);
+    (void)workshop.Run(CommandId::Remove);
+    ASSERT_TRUE(workshop.Run(CommandId::Undo));
+    (void)workshop.Run(CommandId::Remove);
+    EXPECT_EQ(workshop.Grid().TileCount(), 4);
 }
 
 TEST_F(WorkshopTest, RefusalsComeBackForTheWindowsBox)
