@@ -1,5 +1,7 @@
 #include "app/assembler_page.h"
 
+#include "app/fitted_label.h"
+
 #include <QActionGroup>
 
 #include "app/commands/failure_box.h"
@@ -72,10 +74,10 @@ void AssemblerPage::BuildControls()
     keyValueLabel_->setGeometry(Twips(30, 1365, 900, 450));
     keyValueLabel_->setAlignment(Qt::AlignCenter);
     keyValueLabel_->setFont(small);
-    savedColoursLabel_ = Named(new QLabel(frame_), "lblSavedColours");
+    savedColoursLabel_ = Named(new FittedLabel(frame_), "lblSavedColours");
     savedColoursLabel_->setGeometry(Twips(945, 5385, 6000, 225));
     savedColoursLabel_->setFont(small);
-    for (QLabel* label : {keySwatch_, keyValueLabel_, savedColoursLabel_})
+    for (QLabel* label : {keySwatch_, keyValueLabel_, static_cast<QLabel*>(savedColoursLabel_)})
         label->hide();
     // Where the view's frame and what lies under it were built: a larger window moves them.
     viewFrameBuilt_ = zoomView_->geometry();
@@ -182,18 +184,17 @@ void AssemblerPage::RunCommand(Commands::CommandId id)
 void AssemblerPage::UpdateSavedColours()
 {
     const bool shown = workshop_.ShowingSavedColours();
-    for (QLabel* label : {keySwatch_, keyValueLabel_, savedColoursLabel_})
+    for (QLabel* label : {keySwatch_, keyValueLabel_, static_cast<QLabel*>(savedColoursLabel_)})
         label->setVisible(shown);
     if (!shown)
         return;
     savedColoursLine_ = Grid().Empty()
                             ? std::string("No tiles to save.")
                             : Assembler::DescribeSavedColours(workshop_.SavedColoursReport());
-    savedColoursLabel_->setText(Text(savedColoursLine_));
+    // Cut to the frame's width, whole in its tip and the status line.
+    savedColoursLabel_->SetFullText(Text(savedColoursLine_));
     if (Grid().Empty())
         return;
-    // The line is cut at the frame's edge: read whole in its tip and the status line.
-    savedColoursLabel_->setToolTip(savedColoursLabel_->text());
     keyValueLabel_->setText("key colour\n" + Text(Assembler::ColourText(Grid().KeyColour)));
     QPalette swatch = keySwatch_->palette();
     swatch.setColor(QPalette::Window, QColor(ToRgb(Grid().KeyColour)));

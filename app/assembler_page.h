@@ -8,6 +8,7 @@
 
 #include "app/commands/assembler_files.h"
 #include "app/commands/workshop.h"
+#include "app/fitted_label.h"
 #include "app/frm_status.h"
 #include "app/page.h"
 #include "app/picture_box.h"
@@ -88,17 +89,17 @@ private:
     bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
     std::string savedColoursLine_;    // the Show Saved Colours line, the status line's too
 
-    QGroupBox* frame_;          // FrFrame(1), "Assembler"
-    ZoomView* zoomView_;        // frViewFrame, "Tileset Zoom View", with Picture2 and its bars
-    QPushButton* addButton_;    // cmdAdd, "Add to tileset"
-    QGroupBox* previewFrame_;   // frPreview, "Preview Tile"
-    PictureBox* tilePreview_;   // pbxTilePreview, the current tile
-    QPushButton* saveButton_;   // cmdSave, "Save tileset"
-    QPushButton* exitButton_;   // cmdDone, the Assembler's "Exit"
-    QLabel* savedColoursLabel_; // lblSavedColours, how many pixels a save changes, and by how much
-                                // at most
-    QLabel* keySwatch_;         // lblKeyColour, a swatch of the key colour
-    QLabel* keyValueLabel_;     // lblKeyColourValue, the key colour's value, under its swatch
+    QGroupBox* frame_;               // FrFrame(1), "Assembler"
+    ZoomView* zoomView_;             // frViewFrame, "Tileset Zoom View", with Picture2 and its bars
+    QPushButton* addButton_;         // cmdAdd, "Add to tileset"
+    QGroupBox* previewFrame_;        // frPreview, "Preview Tile"
+    PictureBox* tilePreview_;        // pbxTilePreview, the current tile
+    QPushButton* saveButton_;        // cmdSave, "Save tileset"
+    QPushButton* exitButton_;        // cmdDone, the Assembler's "Exit"
+    FittedLabel* savedColoursLabel_; // lblSavedColours, how many pixels a save changes, and how
+                                     // much at most
+    QLabel* keySwatch_;     // lblKeyColour, a swatch of the key colour
+    QLabel* keyValueLabel_; // lblKeyColourValue, the key colour's value, under its swatch
     // Where a larger window moves them from: the view's frame and the controls under it.
     QRect viewFrameBuilt_;
     std::vector<std::pair<QWidget*, QRect>> belowViewBuilt_;

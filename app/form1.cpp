@@ -1,5 +1,7 @@
 #include "app/form1.h"
 
+#include "app/fitted_label.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -155,7 +157,7 @@ void Form1::BuildControls()
     // One line under the window as first laid out: the page's state, and what lies under the
     // mouse.
     statusLine_ = Named(new QStatusBar(this), "sbStatus");
-    stateLabel_ = Named(new QLabel(statusLine_), "lblStatus");
+    stateLabel_ = Named(new FittedLabel(statusLine_), "lblStatus");
     pointerLabel_ = Named(new QLabel(statusLine_), "lblPointer");
     fileLine_ = Named(new QLabel(statusLine_), "lblFile");
     fileLine_->setAccessibleName("Chosen file");
@@ -167,11 +169,11 @@ void Form1::BuildControls()
     statusLine_->addPermanentWidget(fileLine_);
     statusLine_->setSizeGripEnabled(false);
     // However long their text, the window may be made as narrow as its first size.
-    for (QLabel* label : {stateLabel_, pointerLabel_, fileLine_})
+    for (QLabel* label : {static_cast<QLabel*>(stateLabel_), pointerLabel_, fileLine_})
         label->setMinimumWidth(1);
     // One line of text, whatever it says: a status line that grew with its text would take the
     // height from the window's client area.
-    stateLabel_->setText(" ");
+    stateLabel_->SetFullText(" ");
     statusLine_->setFixedHeight(
         std::max(statusLine_->sizeHint().height(), stateLabel_->fontMetrics().height() + 8));
     setStatusBar(statusLine_);
@@ -358,8 +360,7 @@ void Form1::UpdateStatus()
     // Each tab tells its own: its state, the file last chosen on it, what lies under the mouse
     // in its pictures.
     const QString text = Shown().StatusText();
-    if (stateLabel_->text() != text)
-        stateLabel_->setText(text);
+    stateLabel_->SetFullText(text);
     const QString& file = fileStatus_[std::size_t(SelectedTab()) - 1];
     if (fileLine_->text() != file)
         fileLine_->setText(file);

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/assembler_page.h"
+#include "app/fitted_label.h"
 #include "app/menu_bar.h"
 #include "app/ripper_page.h"
 #include "app/tabs.h"
@@ -124,9 +125,9 @@ private:
     // By tab: the file last chosen in its list, and what lies under the mouse in its pictures.
     std::array<QString, 3> fileStatus_;
     std::array<QString, 3> pointerStatus_;
-    QStatusBar* statusLine_; // sbStatus, under the window as first laid out
-    QLabel* stateLabel_;     // lblStatus, the page's state
-    QLabel* pointerLabel_;   // lblPointer, what lies under the mouse
+    QStatusBar* statusLine_;  // sbStatus, under the window as first laid out
+    FittedLabel* stateLabel_; // lblStatus, the page's state, cut to fit with the whole as its tip
+    QLabel* pointerLabel_;    // lblPointer, what lies under the mouse
 
     std::unique_ptr<FrmStatus> status_; // the pages' "Processing" window
     std::unique_ptr<Browser::FileList> file1_;

@@ -832,7 +832,7 @@ TEST_F(MainWindow, TheSavedColoursShowWhatASaveWrites)
             ASSERT_EQ(zoom->GetPixel(x, y), e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue)
                 << x << ", " << y;
         }
-    const QString line = Find<QLabel>("lblSavedColours")->text();
+    const QString line = Find<FittedLabel>("lblSavedColours")->FullText();
     EXPECT_EQ(line.toStdString(), Assembler::DescribeSavedColours(report));
     EXPECT_TRUE(line.contains(" levels (")) << line.toStdString();
     EXPECT_TRUE(Find<QLabel>("lblKeyColour")->isVisible());
@@ -1056,7 +1056,7 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
     QTest::keyClick(zoom, Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(selection(), (std::set<int>{0, 1, 2}));
     EXPECT_EQ(zoom->ChosenAreas().size(), 3u);
-    EXPECT_TRUE(Find<QLabel>("lblStatus")->text().contains("3 tiles selected"));
+    EXPECT_TRUE(Find<FittedLabel>("lblStatus")->FullText().contains("3 tiles selected"));
 
     // Remove: the three go as one step.
     Entry("mnuRemove")->trigger();

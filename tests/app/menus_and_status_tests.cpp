@@ -131,7 +131,7 @@ TEST_F(MainWindow, EachTabTellsItsOwnFileAndPixelAndTheMouseFollowsTheView)
     EXPECT_EQ(pointer->text(), "");
     EXPECT_EQ(file->text(), "");
     Load(TestPicture(96, 216, 8, 4));
-    EXPECT_EQ(Find<QLabel>("lblStatus")->text(),
+    EXPECT_EQ(Find<FittedLabel>("lblStatus")->FullText(),
               "f4.bmp \u00b7 96 x 216 \u00b7 3 tiles, 1 column of 3");
     EXPECT_NE(file->text(), assemblerFile);
     move(Picture("pbxSetPreview"), QPoint(10, 72 + 3));
@@ -181,6 +181,43 @@ TEST(FileDialogs, TheRipOffersNoNameTheSaveChose)
     ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset);
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_TRUE(offered.first().endsWith("mysave.bmp"));
+}
+
+// A line too long for its place keeps its first parts whole, never a word cut, and tells the
+// rest in its tool tip.
+TEST(FittedText, KeepsTheFirstWholePartsOrWordsAndTheWholeInTheTip)
+{
+    const QFontMetrics metrics(QApplication::font());
+    const QString status = QString::fromUtf8("mysave.bmp * · 2 tiles · tile 1 (column 1, row 1)");
+    const QString ellipsis = QString::fromUtf8(" …");
+    const auto width = [&](const QString& text) { return metrics.horizontalAdvance(text); };
+    const struct
+    {
+        QString text;
+        int width;
+        QString shown;
+    } cases[] = {
+        {status, width(status), status},
+        {status, width(QString::fromUtf8("mysave.bmp * · 2 tiles") + ellipsis) + 2,
+         QString::fromUtf8("mysave.bmp * · 2 tiles") + ellipsis},
+        {status, width("mysave.bmp *" + ellipsis), "mysave.bmp *" + ellipsis},
+        {"89492 pixels change colour in the save", width("89492 pixels change" + ellipsis) + 1,
+         "89492 pixels change" + ellipsis},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FittedText(c.text, metrics, c.width), c.shown) << c.text.toStdString();
+    // One word too long for any room is cut, and never wider than the room.
+    EXPECT_LE(width(FittedText("Supercalifragilistic", metrics, 40)), 40);
+
+    FittedLabel label;
+    label.show();
+    label.resize(width("mysave.bmp *" + ellipsis) + 4, 20);
+    label.SetFullText(status);
+    EXPECT_EQ(label.text(), "mysave.bmp *" + ellipsis);
+    EXPECT_EQ(label.toolTip(), status);
+    label.resize(width(status) + 10, 20);
+    EXPECT_EQ(label.text(), status);
+    EXPECT_TRUE(label.toolTip().isEmpty());
 }
 
 } // namespace

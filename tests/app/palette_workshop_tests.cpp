@@ -22,7 +22,7 @@ class PaletteWorkshop : public MainWindow
 {
 protected:
     const Commands::Workshop& Workshop() { return form.Assembler().Workshop(); }
-    QString Status() { return Find<QLabel>("lblStatus")->text(); }
+    QString Status() { return Find<FittedLabel>("lblStatus")->FullText(); }
     ReportWindow* Report(const char* name) { return form.findChild<ReportWindow*>(name); }
     void ClickLine(ReportWindow* window, int row)
     {

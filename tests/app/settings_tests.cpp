@@ -189,17 +189,17 @@ TEST(WindowPlace, APlaceOrSizeNoScreenHoldsIsDropped)
 // The status line under the tabs.
 TEST_F(MainWindow, TheStatusLineTellsTheTilesetTheSelectionAndThePixelUnderTheMouse)
 {
-    auto* status = Find<QLabel>("lblStatus");
+    auto* status = Find<FittedLabel>("lblStatus");
     auto* pointer = Find<QLabel>("lblPointer");
-    EXPECT_EQ(status->text(), "new tileset \u00b7 0 tiles");
+    EXPECT_EQ(status->FullText(), "new tileset \u00b7 0 tiles");
     AddTiles(14);
-    EXPECT_EQ(status->text(), "new tileset * \u00b7 14 tiles");
+    EXPECT_EQ(status->FullText(), "new tileset * \u00b7 14 tiles");
     ui.SaveNames.push_back("/c/My Set.bmp");
     Button("cmdSave")->click();
-    EXPECT_EQ(status->text(), "My Set.bmp \u00b7 14 tiles");
+    EXPECT_EQ(status->FullText(), "My Set.bmp \u00b7 14 tiles");
     // Tile 14 is the second of the second column, as the rip numbers it.
     QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(1, 1));
-    EXPECT_EQ(status->text(), "My Set.bmp \u00b7 14 tiles \u00b7 tile 14 (column 2, row 2)");
+    EXPECT_EQ(status->FullText(), "My Set.bmp \u00b7 14 tiles \u00b7 tile 14 (column 2, row 2)");
 
     // The tile under the mouse and its pixel: the test pictures' pixel 5, 7 of tile 14.
     QMouseEvent move(QEvent::MouseMove, QPointF(96 + 5, 72 + 7), QPointF(), Qt::NoButton,
@@ -218,15 +218,16 @@ TEST_F(MainWindow, TheStatusLineTellsTheTilesetTheSelectionAndThePixelUnderTheMo
 
     // Saved colours: the whole sentence, which the frame cuts.
     Entry("mnuShowSaved")->trigger();
-    EXPECT_TRUE(status->text().endsWith(Find<QLabel>("lblSavedColours")->text()));
-    EXPECT_FALSE(Find<QLabel>("lblSavedColours")->text().isEmpty());
+    EXPECT_TRUE(status->FullText().endsWith(Find<FittedLabel>("lblSavedColours")->FullText()));
+    EXPECT_FALSE(Find<FittedLabel>("lblSavedColours")->FullText().isEmpty());
 
     // The Viewer tells its zoom.
     SelectTab(3);
     Load(TestPicture(1056, 864, 8, 2));
-    EXPECT_TRUE(status->text().startsWith("zoom: fitted, ")) << status->text().toStdString();
+    EXPECT_TRUE(status->FullText().startsWith("zoom: fitted, "))
+        << status->FullText().toStdString();
     Entry("mnuActual")->trigger();
-    EXPECT_EQ(status->text(), "zoom: 100 %");
+    EXPECT_EQ(status->FullText(), "zoom: 100 %");
 }
 
 } // namespace

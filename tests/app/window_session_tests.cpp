@@ -542,7 +542,7 @@ private:
         if (form_->SelectedTab() == Tab::Assembler) {
             ASSERT_EQ(Find<QAction>("mnuSave")->isEnabled(), !grid.Empty());
             // The status line counts the grid's tiles.
-            const QString status = Find<QLabel>("lblStatus")->text();
+            const QString status = Find<FittedLabel>("lblStatus")->FullText();
             ASSERT_TRUE(status.contains(QString(" %1 tile").arg(grid.TileCount())))
                 << status.toStdString();
         }
