@@ -96,10 +96,9 @@ private:
     PictureBox* tilePreview_;        // pbxTilePreview, the current tile
     QPushButton* saveButton_;        // cmdSave, "Save tileset"
     QPushButton* exitButton_;        // cmdDone, the Assembler's "Exit"
-    FittedLabel* savedColoursLabel_; // lblSavedColours, how many pixels a save changes, and how
-                                     // much at most
-    QLabel* keySwatch_;     // lblKeyColour, a swatch of the key colour
-    QLabel* keyValueLabel_; // lblKeyColourValue, the key colour's value, under its swatch
+    FittedLabel* savedColoursLabel_; // lblSavedColours, what a save does to the colours
+    QLabel* keySwatch_;              // lblKeyColour, a swatch of the key colour
+    QLabel* keyValueLabel_;          // lblKeyColourValue, the key colour's value, under its swatch
     // Where a larger window moves them from: the view's frame and the controls under it.
     QRect viewFrameBuilt_;
     std::vector<std::pair<QWidget*, QRect>> belowViewBuilt_;
