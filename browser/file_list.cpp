@@ -101,10 +101,10 @@ void FileList::SetThumbnails(bool on)
                     if (QListWidgetItem* entry = waiting_.take(path))
                         entry->setIcon(icon);
                 });
-        QPixmap room(Thumbnails::Width, Thumbnails::Height);
+        QPixmap room(Thumbnails::Side, Thumbnails::Side);
         room.fill(Qt::transparent);
         blank_ = QIcon(room);
-        list_.setIconSize(QSize(Thumbnails::Width, Thumbnails::Height));
+        list_.setIconSize(QSize(Thumbnails::Side, Thumbnails::Side));
         RequestThumbnails();
     } else {
         thumbnails_.reset();

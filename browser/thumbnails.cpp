@@ -1,5 +1,6 @@
 #include "browser/thumbnails.h"
 
+#include <QPainter>
 #include <cstdlib>
 #include <exception>
 
@@ -38,8 +39,14 @@ QImage ThumbnailOf(const std::string& path, Platform::FileSystem& files)
         return {};
     }
     // Smooth: a third of a tile keeps its look better blended than sampled.
-    return image.scaled(Thumbnails::Width, Thumbnails::Height, Qt::KeepAspectRatio,
-                        Qt::SmoothTransformation);
+    const QImage fitted = image.scaled(Thumbnails::Side, Thumbnails::Side, Qt::KeepAspectRatio,
+                                       Qt::SmoothTransformation);
+    QImage cell(Thumbnails::Side, Thumbnails::Side, QImage::Format_ARGB32_Premultiplied);
+    cell.fill(Qt::transparent);
+    QPainter painter(&cell);
+    painter.drawImage((Thumbnails::Side - fitted.width()) / 2,
+                      (Thumbnails::Side - fitted.height()) / 2, fitted);
+    return cell;
 }
 
 Thumbnails::Thumbnails(Platform::FileSystem& files) : files_(files)

@@ -20,9 +20,9 @@ class Thumbnails : public QObject
     Q_OBJECT
 
 public:
-    // The picture's box: a tile at a third of its size.
-    static constexpr int Width = 32;
-    static constexpr int Height = 24;
+    // The picture's square cell: a tile at a third of its size fills its width. Every picture
+    // fits it whole, centred, so a tall tileset is whole too and the names beside line up.
+    static constexpr int Side = 32;
     // Pictures holding more bytes than this get none: reading them would take the disk for long.
     static constexpr std::uint64_t MaxPictureBytes = std::uint64_t{16} << 20;
 

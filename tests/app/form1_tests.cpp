@@ -691,24 +691,35 @@ TEST_F(MainWindow, TheFileListShowsEachFilesPictureAndTheStatusLineItsSize)
     std::vector<std::uint8_t> cut = MakeBmp(TestPicture(96, 72, 8, 3));
     cut.resize(600);
     files.Put("/c/cut.bmp", cut);
+    files.Put("/c/tall.bmp", MakeBmp(TestPicture(96, 864, 8, 4)));
     Entry("mnuFilePictures")->trigger();
     ClickDrive(form, "Work (C:)");
     form.File1().WaitForThumbnails();
-    ASSERT_EQ(List()->count(), 3);
-    EXPECT_EQ(List()->iconSize(), QSize(32, 24));
+    ASSERT_EQ(List()->count(), 3); // the Assembler lists tiles: the tall tileset is not among them
+    // One square cell for every picture: the names beside them line up.
+    EXPECT_EQ(List()->iconSize(), QSize(32, 32));
     for (int row = 0; row < List()->count(); ++row) {
         const QListWidgetItem* entry = List()->item(row);
         SCOPED_TRACE(entry->text().toStdString());
         const QImage expected = Browser::ThumbnailOf("/c/" + entry->text().toStdString(), files);
-        const QImage shown = entry->icon().pixmap(32, 24).toImage();
+        const QImage shown = entry->icon().pixmap(32, 32).toImage();
         if (expected.isNull()) {
-            EXPECT_EQ(qAlpha(shown.pixel(16, 12)), 0); // the empty room
+            EXPECT_EQ(qAlpha(shown.pixel(16, 16)), 0); // the empty room
             continue;
         }
-        ASSERT_EQ(expected.size(), QSize(32, 24));
-        for (const QPoint at : {QPoint(0, 0), QPoint(16, 12), QPoint(31, 23)})
+        ASSERT_EQ(expected.size(), QSize(32, 32));
+        for (const QPoint at : {QPoint(0, 4), QPoint(16, 16), QPoint(31, 27), QPoint(0, 0)})
             EXPECT_EQ(shown.pixel(at), expected.pixel(at));
     }
+    // A tile fills the cell's width, centred down it; a tall tileset stands whole in its middle.
+    const QImage tile = Browser::ThumbnailOf("/c/a.bmp", files);
+    EXPECT_EQ(qAlpha(tile.pixel(0, 3)), 0);
+    EXPECT_EQ(qAlpha(tile.pixel(0, 4)), 255);
+    EXPECT_EQ(qAlpha(tile.pixel(31, 27)), 255);
+    const QImage tall = Browser::ThumbnailOf("/c/tall.bmp", files);
+    EXPECT_EQ(qAlpha(tall.pixel(16, 0)), 255);
+    EXPECT_EQ(qAlpha(tall.pixel(16, 31)), 255);
+    EXPECT_EQ(qAlpha(tall.pixel(0, 16)), 0);
     ClickFile(form, "a.bmp");
     EXPECT_EQ(Find<QLabel>("lblFile")->text(),
               "96 x 72, 8 bits, " + QLocale().toString(7990) + " bytes");
