@@ -43,6 +43,8 @@ constexpr int ReducedSide = 4096;
 
 ViewerPage::ViewerPage(const PageContext& context) : Page(context)
 {
+    followed_ = std::make_unique<Browser::FollowedFile>(
+        context_.Changes, [this] { FitViewerImage(path_); }, [this] { FileGone(); });
     frame_ =
         MakeFrame("Tileset Viewer", context_.Client, Twips(8880, 6960, 1215, 735), "FrFrame(3)");
     fittedPicture_ = Named(new QLabel(frame_), "imgViewer");
@@ -294,6 +296,8 @@ void ViewerPage::FitViewerImage(const std::string& path)
         if (result) {
             shown_ = std::move(image);
             path_ = path;
+            if (followed_->Followed() != path)
+                followed_->Follow(path);
             // A comparison was of the picture before.
             differing_.clear();
             differences_ = 0;
@@ -327,6 +331,23 @@ void ViewerPage::FitViewerImage(const std::string& path)
         ShowTileset();
     if (tiling_ && tiling_->isVisible())
         ShowTiling(false);
+}
+
+void ViewerPage::FileGone()
+{
+    const std::string gone = path_;
+    followed_->Follow({});
+    path_.clear();
+    shown_ = QImage();
+    reduced_ = QImage();
+    differing_.clear();
+    comparedWith_.clear();
+    fittedPicture_->setPixmap(QPixmap());
+    enlargedPicture_->setPixmap(QPixmap());
+    infoLine_->setText(QString::fromStdString(gone) + " is gone: nothing to show.");
+    PlaceInfo();
+    UpdateActions();
+    emit statusChanged();
 }
 
 void ViewerPage::PlaceInfo()

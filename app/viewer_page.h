@@ -3,10 +3,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QScrollArea>
+#include <memory>
 #include <optional>
 
 #include "app/page.h"
 #include "app/tiling_window.h"
+#include "browser/followed_file.h"
 #include "image/image_data.h"
 
 // How the Viewer shows its tileset: fitted to the frame, at its own size, or twice that.
@@ -51,6 +53,8 @@ private:
     // Places the viewer's picture to fit the frame, at the tileset's proportions, and shows the
     // tileset in it.
     void FitViewerImage(const std::string& path);
+    // The file shown went away: the view empties and says so.
+    void FileGone();
     // fittedPicture_ placed to fit a picture of `width` x `height` in the frame, at its
     // proportions.
     void PlaceFitted(int width, int height);
@@ -83,6 +87,8 @@ private:
     QAction* compareEntry_;     // mnuCompare, View > "Compare With..."
     QAction* tilingEntry_;      // mnuTiling, View > "Preview Tiling"
     std::string path_;          // the file of the tileset shown
+    // That file on disk: read again when it changes, the view emptied when it goes.
+    std::unique_ptr<Browser::FollowedFile> followed_;
     // The comparison: the cells that differ, how many differences, and with what.
     std::vector<QPoint> differing_;
     int differences_ = 0;

@@ -502,6 +502,38 @@ TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
 
 // The file list follows its folder and the tree its open folders, whoever changes them; F5
 // reads the drives again and comes back to the folder the user was in.
+// The Viewer follows its file: saved again in place or replaced by a rename, it shows the new
+// picture; gone, the view empties and its line says so.
+TEST_F(WindowOnDisk, TheViewerFollowsItsFileOnDisk)
+{
+    SelectTab(*form, 3);
+    Click("grass1.bmp"); // 288 x 144, at its own size
+    auto* viewer = Find<QLabel>("imgViewer");
+    const auto corner = [viewer] { return viewer->pixmap().toImage().pixel(0, 0); };
+    const auto colourOf = [](const Image::ImageData& picture) {
+        const Image::PaletteEntry& e = picture.Palette[picture.Pixels[0]];
+        return qRgb(e.rgbRed, e.rgbGreen, e.rgbBlue);
+    };
+    ASSERT_EQ(corner(), colourOf(TestPicture(288, 144, 8)));
+    // Saved again in place by a paint program.
+    const Image::ImageData painted = TestPicture(288, 144, 8, 7);
+    ASSERT_NE(colourOf(painted), colourOf(TestPicture(288, 144, 8)));
+    Put("c/Maps/grass1.bmp", MakeBmp(painted));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return corner() == colourOf(painted); }, 5000));
+    // Replaced by a rename, as careful programs save.
+    const Image::ImageData renamed = TestPicture(288, 144, 8, 11);
+    Put("c/Maps/new.tmp", MakeBmp(renamed));
+    std::filesystem::rename(dir.Path() / "c/Maps/new.tmp", dir.Path() / "c/Maps/grass1.bmp");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return corner() == colourOf(renamed); }, 5000));
+    // Gone.
+    std::filesystem::remove(dir.Path() / "c/Maps/grass1.bmp");
+    auto* info = Find<QLabel>("lblInfo");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return info->text().contains("is gone"); }, 5000))
+        << info->text().toStdString();
+    EXPECT_TRUE(viewer->pixmap().isNull());
+    EXPECT_TRUE(ui.Shown.empty());
+}
+
 TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
 {
     auto* list = Find<QListWidget>("lstFiles");

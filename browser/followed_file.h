@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QFileSystemWatcher>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+#include <string>
+
+namespace Browser {
+
+class OutsideChanges;
+
+// One file a view shows, followed on disk: saved again by a paint program or replaced by a
+// rename, the view is told to read it again; gone, it is told so. News waits for a command to
+// end (OutsideChanges), and a burst of writes is told once, a moment after the last.
+class FollowedFile : public QObject
+{
+public:
+    FollowedFile(OutsideChanges& changes, std::function<void()> changed,
+                 std::function<void()> gone);
+
+    // Follows `hostPath` from now on; an empty path follows nothing.
+    void Follow(const std::string& hostPath);
+    const std::string& Followed() const { return path_; }
+
+private:
+    void Noticed();
+    void Settle();
+    // The file's size and times as they stand; empty when it is not there.
+    QString Stamp() const;
+
+    OutsideChanges& changes_;
+    std::function<void()> changed_;
+    std::function<void()> gone_;
+    std::string path_;
+    QString stamp_;
+    QFileSystemWatcher watcher_;
+    QTimer settle_;
+};
+
+} // namespace Browser
