@@ -343,6 +343,7 @@ void ViewerPage::FileGone()
     differing_.clear();
     comparedWith_.clear();
     fittedPicture_->setPixmap(QPixmap());
+    fittedPicture_->hide();
     enlargedPicture_->setPixmap(QPixmap());
     infoLine_->setText(QString::fromStdString(gone) + " is gone: nothing to show.");
     PlaceInfo();
