@@ -106,6 +106,11 @@ void AssemblerPage::ConnectEntries()
         emit gridCleared();
     });
     saveEntry_ = own("mnuSave", [this] { SaveTileset(); });
+    // A tileset with a file goes back to it; a new one is asked for as Save Tileset asks.
+    saveInPlaceEntry_ = own("mnuSaveInPlace", [this] {
+        SaveTileset({workshop_.TilesetPath(), {}});
+    });
+    saveAsEntry_ = own("mnuSaveAs", [this] { SaveTileset({{}, workshop_.TilesetPath()}); });
     savePaletteEntry_ =
         own("mnuSavePalette", [this] { files_.SavePalette(context_.File1.HostFolder()); });
     auto* zooms = new QActionGroup(this);
@@ -243,7 +248,7 @@ void AssemblerPage::AddToTileset()
     files_.AddToTileset(context_.File1.SelectedPaths(), context_.File1.VisibleCount() == 0);
 }
 
-bool AssemblerPage::SaveTileset()
+bool AssemblerPage::SaveTileset(const Commands::SaveTo& to)
 {
     // The zoom view is hidden while the grid is composed: shown again however the save ends.
     PictureBox& picture = *zoomView_->Picture();
@@ -256,7 +261,7 @@ bool AssemblerPage::SaveTileset()
         context_.Files,  context_.Ui, context_.Status, picture, [this] { zoomView_->Redraw(); },
         &context_.Status};
     const Platform::Result<std::string> saved =
-        Commands::SaveTileset(Grid(), context_.File1.HostFolder(), services);
+        Commands::SaveTileset(Grid(), context_.File1.HostFolder(), services, to);
     if (!saved)
         return false;
     const std::string& writtenTo = saved.Value();
@@ -354,6 +359,7 @@ QString AssemblerPage::StatusText() const
     const std::string& path = workshop_.TilesetPath();
     const Commands::AssemblerFacts facts{
         .TilesetName = path.empty() ? std::string() : Browser::ShownFileName(path).toStdString(),
+        .SavesTo = Browser::TextOfHostPath(path).toStdString(),
         .Modified = workshop_.Document().IsModified(),
         .Tiles = Grid().TileCount(),
         .Rows = Grid().Rows,
@@ -375,7 +381,8 @@ void AssemblerPage::UpdateActions()
     openEntry_->setVisible(onOwnTab_);
     savePaletteEntry_->setVisible(onOwnTab_);
     savePaletteEntry_->setEnabled(!Grid().Empty());
-    saveEntry_->setEnabled(fileEntriesEnabled_);
+    for (QAction* entry : {saveEntry_, saveInPlaceEntry_, saveAsEntry_})
+        entry->setEnabled(fileEntriesEnabled_);
     clearEntry_->setEnabled(fileEntriesEnabled_);
     // The Edit and Tile entries by the table's rules.
     for (const auto& [id, entry] : entries_) {

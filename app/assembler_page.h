@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/commands/assembler_files.h"
+#include "app/commands/save_command.h"
 #include "app/commands/workshop.h"
 #include "app/fitted_label.h"
 #include "app/frm_status.h"
@@ -74,8 +75,9 @@ private:
     void ConnectEntries();
 
     void AddToTileset();
-    // Returns whether the disk now holds the grid (or there was no grid to save).
-    bool SaveTileset();
+    // Saves as `to` says; returns whether the disk now holds the grid (or there was no grid to
+    // save).
+    bool SaveTileset(const Commands::SaveTo& to = {});
     // Runs a command of the workshop's table; what it refuses is told in the one box of refusals.
     void RunCommand(Commands::CommandId id);
     // Redraws what the workshop's notice says has changed.
@@ -106,6 +108,8 @@ private:
     QAction* openEntry_;                              // mnuOpen
     QAction* clearEntry_;                             // mnuSetClear
     QAction* saveEntry_;                              // mnuSave
+    QAction* saveInPlaceEntry_;                       // mnuSaveInPlace
+    QAction* saveAsEntry_;                            // mnuSaveAs
     QAction* savePaletteEntry_;                       // mnuSavePalette
     QAction* cellsEntry_;                             // mnuCellGrid
     std::vector<QAction*> zoomEntries_;               // View: the zoom view at 1, 2 or 3 x

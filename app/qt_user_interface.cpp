@@ -154,7 +154,7 @@ void QtUserInterface::Used(const QString& key, const QString& chosen)
 }
 
 std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
-                                             Platform::SaveFor what)
+                                             Platform::SaveFor what, const std::string& offeredName)
 {
     const bool tileset = what == Platform::SaveFor::Tileset;
     const QString& key = tileset ? TilesetKey : RipTilesKey;
@@ -162,7 +162,7 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
     QFileDialog& dialog = cdDialog(what);
     dialog.setDirectory(StartFolder(initialFolder, key));
     dialog.setHistory(History());
-    dialog.selectFile(last);
+    dialog.selectFile(offeredName.empty() ? last : Browser::TextOfHostPath(offeredName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     const QString chosen = dialog.selectedFiles().first();

@@ -18,7 +18,8 @@ public:
 
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
-    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override;
+    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what,
+                                const std::string& offeredName) override;
     std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override;
     std::string AskSavePaletteName(const std::string& initialFolder) override;
     void SetWaitPointer(bool waiting) override;

@@ -64,10 +64,11 @@ public:
         const OutsideChanges::Hold hold(changes_);
         return inner_.ShowMessage(text, title, buttons, icon);
     }
-    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override
+    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what,
+                                const std::string& offeredName) override
     {
         const OutsideChanges::Hold hold(changes_);
-        return inner_.AskSaveFileName(initialFolder, what);
+        return inner_.AskSaveFileName(initialFolder, what, offeredName);
     }
     std::string AskSavePaletteName(const std::string& initialFolder) override
     {

@@ -27,9 +27,11 @@ public:
     virtual Answer ShowMessage(const std::string& text, const std::string& title, Buttons buttons,
                                Icon icon) = 0;
 
-    // Asks for the name of a file to save, the dialog opening in `initialFolder`; an empty text
-    // when the user chose nothing.
-    virtual std::string AskSaveFileName(const std::string& initialFolder, SaveFor what) = 0;
+    // Asks for the name of a file to save, the dialog opening in `initialFolder` and offering
+    // `offeredName` (a name without its folder), or the name last chosen for `what` when that is
+    // empty; an empty text when the user chose nothing.
+    virtual std::string AskSaveFileName(const std::string& initialFolder, SaveFor what,
+                                        const std::string& offeredName) = 0;
 
     // Asks for the name of a palette file to save, the dialog opening in `initialFolder` and
     // offering the kinds .gpl, .pal and .act by its filter: a name typed without an extension

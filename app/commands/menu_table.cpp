@@ -29,6 +29,10 @@ const std::vector<MenuEntry>& MenuEntries()
         {"mnuOpen",              Assembler, M::File,    0, "&Open Tileset...",                      {"Ctrl+O"}},
         {"mnuSetClear",          Assembler, M::File,    0, "Clear &Tileset",                        {"Ctrl+T"},                 false, true,  false, true},
         {"mnuSave",              Assembler, M::File,    0, "S&ave Tileset",                         {"Ctrl+S"},                 false, true,  false, true},
+        // Beside the Save Tileset that always asks: back to the tileset's own file, or asked
+        // offering it.
+        {"mnuSaveInPlace",       Assembler, M::File,    0, "&Save",                                 {"F2"},                     false, true,  false, true},
+        {"mnuSaveAs",            Assembler, M::File,    0, "Sa&ve As...",                           {"Ctrl+Shift+S"},           false, true,  false, true},
         {"mnuSavePalette",       Assembler, M::File,    0, "Save &Palette As...",                   {}},
         {"mnuRipperSavePalette", Ripper,    M::File,    0, "Save &Palette As...",                   {}},
         {"mnuRecent",            Window,    M::File,    0, "&Recent Tilesets",                      {},                         false, true,  true},

@@ -69,7 +69,8 @@ void RipTileset(const Image::ImageData& ripSource, const std::string& sourceFile
     }
     Tell(ui, "Please select the folder where you would like your tiles stored and give the name "
              "of the first tile in the sequence...");
-    const std::string chosenName = ui.AskSaveFileName(currentFolder, Platform::SaveFor::RipTiles);
+    const std::string chosenName =
+        ui.AskSaveFileName(currentFolder, Platform::SaveFor::RipTiles, {});
     if (chosenName.empty()) {
         bar.SetVisible(false);
         return;

@@ -3,13 +3,14 @@
 #include "assembler/composition.h"
 #include "errors/guarded_step.h"
 #include "image/bmp_file.h"
+#include "platform/host_path.h"
 #include "platform/program_info.h"
 
 namespace Commands {
 
 Platform::Result<std::string> SaveTileset(const Assembler::AssemblerState& state,
                                           const std::string& currentFolder,
-                                          const SaveServices& services)
+                                          const SaveServices& services, const SaveTo& to)
 {
     auto& ui = services.Ui;
     const Platform::StepRunner guarded =
@@ -18,9 +19,18 @@ Platform::Result<std::string> SaveTileset(const Assembler::AssemblerState& state
         services.RedrawZoom();
         return std::string();
     }
-    std::string fileName;
-    (void)guarded(
-        [&] { fileName = ui.AskSaveFileName(currentFolder, Platform::SaveFor::Tileset); });
+    std::string fileName = to.File;
+    if (fileName.empty()) {
+        const std::size_t name = Platform::FileNameStart(to.Offered);
+        std::string folder = to.Offered.empty() ? currentFolder : to.Offered.substr(0, name);
+        // The folder without its last separator, but a root's ("/", "C:\\") kept whole.
+        if (!to.Offered.empty() && folder.size() > 1 && folder[folder.size() - 2] != ':')
+            folder.pop_back();
+        (void)guarded([&] {
+            fileName =
+                ui.AskSaveFileName(folder, Platform::SaveFor::Tileset, to.Offered.substr(name));
+        });
+    }
     if (fileName.empty()) {
         services.RedrawZoom();
         return Platform::Failure(Platform::Failure::Kind::Cancelled, "no name was chosen");

@@ -111,6 +111,8 @@ std::string AssemblerStatus(const AssemblerFacts& facts)
         text += dot + "zoom " + std::to_string(facts.Magnification) + " x";
     if (!facts.PaletteName.empty())
         text += dot + "palette " + facts.PaletteName;
+    if (!facts.SavesTo.empty())
+        text += dot + "Save writes " + facts.SavesTo;
     if (!facts.SavedColours.empty())
         text += dot + facts.SavedColours;
     return text;

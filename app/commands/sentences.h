@@ -65,6 +65,7 @@ std::array<std::optional<int>, 9> Neighbours(int index, int columns, int rows, i
 struct AssemblerFacts
 {
     std::string TilesetName; // the file's name as shown, empty for a new tileset
+    std::string SavesTo;     // the whole path Save writes back to, empty for a new tileset
     bool Modified = false;
     int Tiles = 0;
     int Rows = 0; // of the grid, for the selected tile's place

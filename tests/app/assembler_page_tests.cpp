@@ -752,6 +752,60 @@ TEST_F(MainWindow, UndoAndRedoHaveTheirKeys)
     EXPECT_TRUE(form.Assembler().Document().IsModified());
 }
 
+// File > Save goes back to the tileset's own file with no dialog: unchanged it writes the same
+// bytes, changed the change. A new tileset's Save asks as Save Tileset does; Save As asks in the
+// tileset's folder offering its name; Save Tileset asks as it always has.
+TEST_F(MainWindow, SaveWritesATilesetBackToItsOwnFileAndSaveAsOffersIt)
+{
+    // The keys as the user presses them: the window active again after a save's progress window.
+    const auto press = [this](QKeySequence key) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keySequence(&form, key);
+    };
+    AddTiles(5);
+    ui.SaveNames = {"/c/set17.bmp"};
+    press(QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{"/c"}));
+    EXPECT_EQ(ui.SaveDialogOffered, (std::vector<std::string>{""}));
+    const std::vector<std::uint8_t> saved = files.Bytes("/c/set17.bmp");
+    EXPECT_TRUE(Find<FittedLabel>("lblStatus")->FullText().endsWith("Save writes /c/set17.bmp"));
+
+    Entry("mnuSetClear")->trigger();
+    files.Put("/c/other.bmp", saved);
+    ui.OpenNames = {"/c/other.bmp"};
+    Entry("mnuOpen")->trigger();
+    files.Put("/c/set17.bmp", {}); // only the opened file may be written
+    ui.Shown.clear();
+    press(QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(ui.SaveDialogFolders.size(), 1u);
+    EXPECT_EQ(files.Bytes("/c/other.bmp"), saved);
+    EXPECT_TRUE(files.Bytes("/c/set17.bmp").empty());
+    EXPECT_EQ(ui.Shown,
+              (std::vector<ShownMessage>{{"File saved.", "Quorvant", Buttons::Ok, Icon::None}}));
+
+    Load(TestPicture(96, 72, 24, 40));
+    Button("cmdAdd")->click();
+    Entry("mnuSaveInPlace")->trigger();
+    EXPECT_EQ(ui.SaveDialogFolders.size(), 1u);
+    EXPECT_FALSE(form.Assembler().Document().IsModified());
+    Image::ImageData written;
+    ASSERT_TRUE(Image::ReadBitmap("/c/other.bmp", written, files, Platform::RunStraight));
+    EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler().Grid()));
+
+    ClickDrive(form, "Empty (D:)"); // the list elsewhere: Save As keeps to the tileset's folder
+    ui.SaveNames = {"/c/as.bmp"};
+    press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    EXPECT_EQ(ui.SaveDialogFolders.back(), "/c");
+    EXPECT_EQ(ui.SaveDialogOffered.back(), "other.bmp");
+    EXPECT_EQ(files.Bytes("/c/as.bmp"), files.Bytes("/c/other.bmp"));
+    ui.SaveNames = {"/d/button.bmp"};
+    Button("cmdSave")->click();
+    EXPECT_EQ(ui.SaveDialogFolders.back(), "/d");
+    EXPECT_EQ(ui.SaveDialogOffered.back(), "");
+    EXPECT_EQ(files.Bytes("/d/button.bmp"), files.Bytes("/c/other.bmp"));
+}
+
 TEST_F(MainWindow, ATilesetOpensIntoTheGridAndSavesAsTheSamePicture)
 {
     // A tileset of 14 tiles made by the program itself.

@@ -169,18 +169,24 @@ TEST(FileDialogs, TheRipOffersNoNameTheSaveChose)
         });
     };
     answer(true);
-    EXPECT_EQ(ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset),
+    EXPECT_EQ(ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset, {}),
               dir / "other/mysave.bmp");
     answer(false);
-    EXPECT_EQ(ui.AskSaveFileName(dir / "list", Platform::SaveFor::RipTiles), "");
+    EXPECT_EQ(ui.AskSaveFileName(dir / "list", Platform::SaveFor::RipTiles, {}), "");
     EXPECT_EQ(QDir(folder), QDir(Browser::TextOfHostPath(dir / "list")));
     for (const QString& name : offered)
         EXPECT_FALSE(name.contains("mysave")) << name.toStdString();
     // The save's own dialog offers its last name again.
     answer(false);
-    ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset);
+    ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset, {});
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_TRUE(offered.first().endsWith("mysave.bmp"));
+    // Save As offers the tileset's own name in its own folder instead.
+    answer(false);
+    ui.AskSaveFileName(dir / "list", Platform::SaveFor::Tileset, "set17.bmp");
+    ASSERT_FALSE(offered.isEmpty());
+    EXPECT_TRUE(offered.first().endsWith("/set17.bmp")) << offered.first().toStdString();
+    EXPECT_EQ(QDir(folder), QDir(Browser::TextOfHostPath(dir / "list")));
 }
 
 // A line too long for its place keeps its first parts whole, never a word cut, and tells the

@@ -196,10 +196,11 @@ TEST_F(MainWindow, TheStatusLineTellsTheTilesetTheSelectionAndThePixelUnderTheMo
     EXPECT_EQ(status->FullText(), "new tileset * \u00b7 14 tiles");
     ui.SaveNames.push_back("/c/My Set.bmp");
     Button("cmdSave")->click();
-    EXPECT_EQ(status->FullText(), "My Set.bmp \u00b7 14 tiles");
+    EXPECT_EQ(status->FullText(), "My Set.bmp \u00b7 14 tiles \u00b7 Save writes /c/My Set.bmp");
     // Tile 14 is the second of the second column, as the rip numbers it.
     QTest::mouseClick(Picture("Picture2"), Qt::LeftButton, {}, CellCentre(1, 1));
-    EXPECT_EQ(status->FullText(), "My Set.bmp \u00b7 14 tiles \u00b7 tile 14 (column 2, row 2)");
+    EXPECT_EQ(status->FullText(), "My Set.bmp \u00b7 14 tiles \u00b7 tile 14 (column 2, row 2) "
+                                  "\u00b7 Save writes /c/My Set.bmp");
 
     // The tile under the mouse and its pixel: the test pictures' pixel 5, 7 of tile 14.
     QMouseEvent move(QEvent::MouseMove, QPointF(96 + 5, 72 + 7), QPointF(), Qt::NoButton,

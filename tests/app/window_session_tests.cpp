@@ -418,8 +418,17 @@ private:
                 Find<QAction>("mnuSetClear")->trigger();
             else if (choice < 15)
                 Find<QPushButton>("cmdSave")->click();
-            else if (choice < 30)
+            else if (choice < 22)
                 Find<QAction>("mnuSave")->trigger();
+            else if (choice < 30) {
+                // Save goes back to the tileset's own file, but never over a file the session
+                // started with; Save As asks, offering it.
+                const std::string& own = form_->Assembler().Workshop().TilesetPath();
+                const bool back = choice < 26 && !sources_.contains(own);
+                if (back && !own.empty())
+                    named_ = own;
+                Find<QAction>(back ? "mnuSaveInPlace" : "mnuSaveAs")->trigger();
+            }
             break;
         }
         case 12:
@@ -540,7 +549,8 @@ private:
                                 : grid.LastColumn == 0 ? grid.RowsInLastColumn
                                                        : grid.Rows);
         if (form_->SelectedTab() == Tab::Assembler) {
-            ASSERT_EQ(Find<QAction>("mnuSave")->isEnabled(), !grid.Empty());
+            for (const char* save : {"mnuSave", "mnuSaveInPlace", "mnuSaveAs"})
+                ASSERT_EQ(Find<QAction>(save)->isEnabled(), !grid.Empty()) << save;
             // The status line counts the grid's tiles.
             const QString status = Find<FittedLabel>("lblStatus")->FullText();
             ASSERT_TRUE(status.contains(QString(" %1 tile").arg(grid.TileCount())))

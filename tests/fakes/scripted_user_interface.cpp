@@ -106,9 +106,11 @@ std::string ScriptedUserInterface::AskSavePaletteName(const std::string& initial
 }
 
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder,
-                                                   Platform::SaveFor what)
+                                                   Platform::SaveFor what,
+                                                   const std::string& offeredName)
 {
     SaveDialogKinds.push_back(what);
+    SaveDialogOffered.push_back(offeredName);
     return AnswerDialog("save", SaveDialogFolders, SaveNames, initialFolder);
 }
 

@@ -44,6 +44,7 @@ public:
     std::vector<ShownMessage> Shown;
     std::vector<std::string> SaveDialogFolders;
     std::vector<Platform::SaveFor> SaveDialogKinds; // what each save dialog was for
+    std::vector<std::string> SaveDialogOffered;     // the name each offered, empty for the last
     std::vector<Platform::OpenFor> OpenDialogKinds; // what each open dialog was for
     bool Waiting = false;
     // When set, they answer what the queues do not: a box (a random session's user) and the save
@@ -56,7 +57,9 @@ public:
 
     Platform::Answer ShowMessage(const std::string& text, const std::string& title,
                                  Platform::Buttons buttons, Platform::Icon icon) override;
-    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what) override;
+    // Notes what it was for and the name it offered, then answers as AnswerDialog does.
+    std::string AskSaveFileName(const std::string& initialFolder, Platform::SaveFor what,
+                                const std::string& offeredName) override;
     // Answered from OpenNames, then ChooseName, else nothing.
     std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override;
     // Answered from PaletteNames, then ChooseName, else nothing.

@@ -38,6 +38,9 @@ TEST(Sentences, TheStatusLinesCountInTheRightNumber)
     EXPECT_EQ(AssemblerStatus(facts), "set.bmp * \u00b7 14 tiles \u00b7 2 tiles selected \u00b7 "
                                       "tile 14 (column 2, row 2) \u00b7 zoom 2 x \u00b7 palette "
                                       "game.gpl");
+    facts.SavesTo = "/maps/set.bmp"; // after the grid's own facts: they are the most useful
+    EXPECT_TRUE(
+        AssemblerStatus(facts).ends_with("palette game.gpl \u00b7 Save writes /maps/set.bmp"));
     EXPECT_EQ(ComparisonStatus(1, false, "b.bmp"), "1 tile differs from b.bmp");
     EXPECT_EQ(ComparisonStatus(0, false, "b.bmp"), "the same tiles as b.bmp");
     EXPECT_EQ(ComparisonStatus(2, true, "b.bmp"),
