@@ -250,6 +250,7 @@ void Form1::Connect()
                 });
     // Enter on a file of the list goes to the page shown (the Assembler adds the tile).
     fileListView_->installEventFilter(this);
+    centralWidget()->installEventFilter(this);
     // F10 opens the first menu, as on the desktops the program's users come from.
     connect(new QShortcut(QKeySequence(Qt::Key_F10), this), &QShortcut::activated, this, [this] {
         menuBar()->setActiveAction(bar_->Menu(Commands::MenuId::File)->menuAction());
@@ -434,6 +435,9 @@ void Form1::Start(const std::vector<std::string>& paths)
     } else if (!screens.empty()) {
         move(screens.front().center() - rect().center());
     }
+    // The docks where the user left them, open or closed; a state that is not ours changes nothing.
+    if (settings_)
+        (void)restoreState(settings_->Docks());
     if (settings_ && settings_->WindowMaximised())
         showMaximized();
     else
@@ -462,6 +466,7 @@ void Form1::Remember()
     if (!settings_)
         return;
     settings_->SetWindow(normalGeometry(), isMaximized());
+    settings_->SetDocks(saveState());
     settings_->SetFolder(TreeFolderKey, Browser::TextOfHostPath(file1_->HostFolder()));
     for (const Page* page : pages_)
         page->Remember(*settings_);
@@ -480,6 +485,9 @@ Page* Form1::DropPageOf(QObject* widget) const
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // A dock opened or closed beside it gives the client another width than the window's.
+    if (watched == centralWidget() && event->type() == QEvent::Resize)
+        LayOut();
     if (watched == fileListView_ && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isEnabled()) {

@@ -2,36 +2,15 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-void ShowBeside(QWidget* tool, const QWidget* main)
-{
-    if (!tool->property("placed").toBool() && main && main->screen()) {
-        if (!tool->testAttribute(Qt::WA_Resized))
-            tool->adjustSize();
-        const QRect frame = main->frameGeometry();
-        const QRect screen = main->screen()->availableGeometry();
-        const int gap = 8;
-        QPoint at(frame.right() + gap, frame.top());
-        if (at.x() + tool->frameGeometry().width() > screen.right())
-            at.setX(frame.left() - tool->frameGeometry().width() - gap);
-        if (at.x() >= screen.left())
-            tool->move(at);
-        tool->setProperty("placed", true);
-    }
-    tool->show();
-    tool->raise();
-    tool->activateWindow();
-}
+#include "app/docks.h"
 
-ReportWindow::ReportWindow(QWidget* parent, const QString& title, const QString& name)
-    : QDialog(parent, Qt::Tool)
+ReportWindow::ReportWindow(QWidget* main, const QString& title, const QString& name,
+                           std::function<void()> shown)
 {
     setObjectName(name);
-    setWindowTitle(title);
-    setModal(false);
     heading_ = new QLabel(this);
     heading_->setObjectName("lblHeading");
     heading_->setWordWrap(true);
@@ -43,12 +22,12 @@ ReportWindow::ReportWindow(QWidget* parent, const QString& title, const QString&
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     // Enter on a line chooses its tiles; only the Close button closes.
     buttons->button(QDialogButtonBox::Close)->setAutoDefault(false);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { parentWidget()->close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(heading_);
     layout->addWidget(list_, 1);
     layout->addWidget(buttons);
-    resize(480, 400);
+    setMinimumWidth(400); // room for a line of the tiles a save changes
     const auto choose = [this](QListWidgetItem* item) {
         const int row = list_->row(item);
         if (row >= 0 && !tiles_[std::size_t(row)].empty())
@@ -56,6 +35,7 @@ ReportWindow::ReportWindow(QWidget* parent, const QString& title, const QString&
     };
     connect(list_, &QListWidget::itemClicked, this, choose);
     connect(list_, &QListWidget::itemActivated, this, choose);
+    Dock(this, main, title, std::move(shown));
 }
 
 void ReportWindow::Show(const QString& heading, const std::vector<Line>& lines)

@@ -1,18 +1,14 @@
 #pragma once
 
-#include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <functional>
 #include <vector>
 
-// Shows the tool window `tool` and brings it to the front, the first time beside `main` (to its
-// right, or its left where the screen has no room) so that it covers none of the main window.
-void ShowBeside(QWidget* tool, const QWidget* main);
-
-// A window of lines about the tileset beside the main window, kept up to date while it is open:
-// a heading and a list. A line that names tiles selects them in the grid when clicked or when
-// Enter is pressed on it.
-class ReportWindow : public QDialog
+// A window of lines about the tileset, docked beside the view and kept up to date while it is
+// open: a heading and a list. A line that names tiles selects them in the grid when clicked or
+// when Enter is pressed on it.
+class ReportWindow : public QWidget
 {
     Q_OBJECT
 
@@ -24,7 +20,9 @@ public:
         bool Heading = false;   // a line that heads those after it, in bold
     };
 
-    ReportWindow(QWidget* parent, const QString& title, const QString& name);
+    // Docked in `main` (docks.h), hidden; `shown` fills it each time it comes into sight.
+    ReportWindow(QWidget* main, const QString& title, const QString& name,
+                 std::function<void()> shown);
 
     // Shows `heading` and `lines`, the list kept where it was scrolled to.
     void Show(const QString& heading, const std::vector<Line>& lines);

@@ -5,8 +5,8 @@
 #include "app/commands/palette_command.h"
 #include "app/commands/rip_command.h"
 #include "app/commands/sentences.h"
+#include "app/docks.h"
 #include "app/menu_bar.h"
-#include "app/report_window.h"
 #include "app/settings.h"
 #include "browser/file_list.h"
 #include "browser/host_text.h"
@@ -16,6 +16,7 @@
 
 RipperPage::RipperPage(const PageContext& context) : Page(context)
 {
+    tiling_ = new TilingWindow(context_.Window, "frmTilingRipper", [this] { ShowTiling(false); });
     frame_ = MakeFrame("Ripper", context_.Client, Twips(8880, 7680, 1215, 855), "FrFrame(2)");
     progressBar_ = Named(new QProgressBar(frame_), "pbProgress");
     progressBar_->setGeometry(Twips(465, 480, 5895, 495));
@@ -69,7 +70,7 @@ RipperPage::RipperPage(const PageContext& context) : Page(context)
         if (!tile)
             return;
         tilingTile_ = *tile;
-        if (tiling_ && tiling_->isVisible())
+        if (tiling_->isVisible())
             Guarded([this] { ShowTiling(false); });
     });
     connect(sourcePreview_, &PictureBox::pointed, this, [this](QPoint at) {
@@ -112,15 +113,13 @@ std::optional<int> RipperPage::TileAt(QPoint at) const
 
 void RipperPage::ShowTiling(bool bringUp)
 {
-    if (!tiling_)
-        tiling_ = new TilingWindow(context_.Window, "frmTilingRipper");
     const std::array<QImage, 9> around = CellsAround(sourceImage_, tilingTile_);
     const QString name = Browser::ShownFileName(ripSourceFile_);
     tiling_->Show(around[4], around,
                   around[4].isNull() ? QString("No tileset of whole 96 x 72 tiles.")
                                      : QString("tile %1 of %2").arg(tilingTile_ + 1).arg(name));
     if (bringUp)
-        ShowBeside(tiling_, context_.Window);
+        ShowDocked(tiling_);
 }
 
 std::vector<QMenu*> RipperPage::Menus() const
@@ -213,7 +212,7 @@ void RipperPage::Loaded()
 {
     sourceImage_ = ToQImage(ripSource_);
     tilingTile_ = 0;
-    if (tiling_ && tiling_->isVisible())
+    if (tiling_->isVisible())
         ShowTiling(false);
     ShowSource();
     ripReady_ = ripEntryEnabled_ = true;

@@ -133,6 +133,17 @@ bool Settings::WindowMaximised() const
     return Flag("Window/Maximised", false);
 }
 
+QByteArray Settings::Docks() const
+{
+    const QVariant value = store_->value("Window/Docks");
+    return value.canConvert<QByteArray>() ? value.toByteArray() : QByteArray();
+}
+
+void Settings::SetDocks(const QByteArray& state)
+{
+    store_->setValue("Window/Docks", state);
+}
+
 void Settings::SetWindow(const QRect& normalPlace, bool maximised)
 {
     store_->setValue("Window/Place", normalPlace);

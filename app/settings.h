@@ -38,6 +38,9 @@ public:
     QRect WindowPlace() const;
     bool WindowMaximised() const;
     void SetWindow(const QRect& normalPlace, bool maximised);
+    // The docks' places and which are open, as the main window saves its state; empty when none.
+    QByteArray Docks() const;
+    void SetDocks(const QByteArray& state);
 
     // A host folder (the tree's, a dialog's), as kept; empty when none.
     QString Folder(const QString& key) const;

@@ -4,15 +4,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "app/docks.h"
 #include "image/image_data.h"
 
-TilingWindow::TilingWindow(QWidget* parent, const QString& name) : QDialog(parent, Qt::Tool)
+TilingWindow::TilingWindow(QWidget* main, const QString& name, std::function<void()> shown)
 {
     setObjectName(name);
-    setWindowTitle("Preview Tiling");
-    setModal(false);
     about_ = new QLabel(this);
     about_->setObjectName("lblAbout");
     optOnce = new QRadioButton("&1 x", this);
@@ -33,18 +34,29 @@ TilingWindow::TilingWindow(QWidget* parent, const QString& name) : QDialog(paren
     top->addWidget(about_, 1);
     top->addWidget(optOnce);
     top->addWidget(optTwice);
-    auto* pictures = new QGridLayout;
-    pictures->addWidget(new QLabel("The tile 3 x 3:", this), 0, 0);
-    pictures->addWidget(new QLabel("Among its neighbours:", this), 0, 1);
-    pictures->addWidget(lblRepeated, 1, 0);
-    pictures->addWidget(lblAmong, 1, 1);
+    // One above the other, scrolled in the dock's height: side by side they would take half the
+    // screen's width.
+    auto* pictures = new QWidget;
+    auto* column = new QVBoxLayout(pictures);
+    column->addWidget(new QLabel("The tile 3 x 3:", pictures));
+    column->addWidget(lblRepeated);
+    column->addWidget(new QLabel("Among its neighbours:", pictures));
+    column->addWidget(lblAmong);
+    column->addStretch(1);
+    auto* scrolled = new QScrollArea(this);
+    scrolled->setObjectName("scrPictures");
+    scrolled->setWidget(pictures);
+    scrolled->setWidgetResizable(true);
+    scrolled->setFrameShape(QFrame::NoFrame);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { parentWidget()->close(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(pictures, 1);
+    layout->addWidget(scrolled, 1);
     layout->addWidget(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Room for the pictures at 1 x and the scroll bar beside them.
+    setMinimumWidth(3 * Image::TileWidth + 2 * column->contentsMargins().left() +
+                    scrolled->verticalScrollBar()->sizeHint().width() + 24);
     connect(optOnce, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             SetMagnification(1);
@@ -53,6 +65,7 @@ TilingWindow::TilingWindow(QWidget* parent, const QString& name) : QDialog(paren
         if (on)
             SetMagnification(2);
     });
+    Dock(this, main, "Preview Tiling", std::move(shown));
 }
 
 void TilingWindow::Show(const QImage& tile, const std::array<QImage, 9>& around,

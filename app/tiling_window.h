@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QDialog>
 #include <QLabel>
 #include <QRadioButton>
 #include <array>
+#include <functional>
 
 // "Preview Tiling": a tile drawn 3 x 3 beside itself, at 1 x or 2 x, so that its seams show,
 // and the tile among its neighbours in the tileset as a map places them side by side.
-class TilingWindow : public QDialog
+class TilingWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    // `name`: the object name, one for each tab's window.
-    TilingWindow(QWidget* parent, const QString& name);
+    // `name`: the object name, one for each tab's window. Docked in `main` (docks.h), hidden;
+    // `shown` fills it each time it comes into sight.
+    TilingWindow(QWidget* main, const QString& name, std::function<void()> shown);
 
     // Shows `tile` repeated and the 3 x 3 cells around it, `around[4]` the tile itself and a
     // null image where the tileset has no tile; `about` names the tile ("tile 5 of set.bmp").

@@ -4,8 +4,8 @@
 #include "app/commands/file_reading.h"
 #include "app/commands/sentences.h"
 #include "app/commands/viewer_picture.h"
+#include "app/docks.h"
 #include "app/menu_bar.h"
-#include "app/report_window.h"
 #include "app/settings.h"
 #include "app/viewer_drawing.h"
 
@@ -43,6 +43,7 @@ constexpr int ReducedSide = 4096;
 
 ViewerPage::ViewerPage(const PageContext& context) : Page(context)
 {
+    tiling_ = new TilingWindow(context_.Window, "frmTilingViewer", [this] { ShowTiling(false); });
     followed_ = std::make_unique<Browser::FollowedFile>(
         context_.Changes, [this] { FitViewerImage(path_); }, [this] { FileGone(); });
     frame_ =
@@ -179,21 +180,19 @@ void ViewerPage::ChooseTile(QPointF at)
         row >= rows)
         return;
     tilingTile_ = column * rows + row;
-    if (tiling_ && tiling_->isVisible())
+    if (tiling_->isVisible())
         ShowTiling(false);
 }
 
 void ViewerPage::ShowTiling(bool bringUp)
 {
-    if (!tiling_)
-        tiling_ = new TilingWindow(context_.Window, "frmTilingViewer");
     const std::array<QImage, 9> around = CellsAround(shown_, tilingTile_);
     const QString name = Browser::ShownFileName(path_);
     tiling_->Show(around[4], around,
                   around[4].isNull() ? QString("No tileset of whole 96 x 72 tiles.")
                                      : QString("tile %1 of %2").arg(tilingTile_ + 1).arg(name));
     if (bringUp)
-        ShowBeside(tiling_, context_.Window);
+        ShowDocked(tiling_);
 }
 
 void ViewerPage::Pointed(QPointF at)
@@ -329,7 +328,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
     PlaceInfo();
     if (zoom_ != ViewerZoom::Fit)
         ShowTileset();
-    if (tiling_ && tiling_->isVisible())
+    if (tiling_->isVisible())
         ShowTiling(false);
 }
 

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "app/commands/sentences.h"
+#include "app/docks.h"
 #include "app/picture_box.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
@@ -22,15 +23,21 @@ std::vector<ReportWindow::Line> Lines(const Commands::Report& report)
 
 WorkshopWindows::WorkshopWindows(QWidget* window, Commands::Workshop& workshop, Runner run)
     : QObject(window), window_(window), workshop_(workshop), run_(std::move(run))
-{}
+{
+    // Made hidden with the window, so that its kept state can place and open them.
+    colours_ = new ReportWindow(window_, "Colours", "frmColours", [this] { ShowColours(false); });
+    connect(colours_, &ReportWindow::tilesChosen, this,
+            [this](std::vector<int> tiles) { run_([&] { workshop_.Select(tiles.front()); }); });
+    duplicates_ = new ReportWindow(window_, "Duplicate Tiles", "frmDuplicates",
+                                   [this] { ShowDuplicates(false); });
+    connect(duplicates_, &ReportWindow::tilesChosen, this, [this](std::vector<int> tiles) {
+        run_([&] { workshop_.SelectTiles({tiles.begin(), tiles.end()}, tiles.front()); });
+    });
+    tiling_ = new TilingWindow(window_, "frmTilingAssembler", [this] { ShowTiling(false); });
+}
 
 void WorkshopWindows::ShowColours(bool bringUp)
 {
-    if (!colours_) {
-        colours_ = new ReportWindow(window_, "Colours", "frmColours");
-        connect(colours_, &ReportWindow::tilesChosen, this,
-                [this](std::vector<int> tiles) { run_([&] { workshop_.Select(tiles.front()); }); });
-    }
     const Assembler::AssemblerState& grid = workshop_.Grid();
     const std::string palette =
         workshop_.PaletteName().empty()
@@ -43,27 +50,19 @@ void WorkshopWindows::ShowColours(bool bringUp)
                                 workshop_.ChangesByTile(), palette, number);
     colours_->Show(QString::fromStdString(report.Summary), Lines(report));
     if (bringUp)
-        ShowBeside(colours_, window_);
+        ShowDocked(colours_);
 }
 
 void WorkshopWindows::ShowDuplicates(bool bringUp)
 {
-    if (!duplicates_) {
-        duplicates_ = new ReportWindow(window_, "Duplicate Tiles", "frmDuplicates");
-        connect(duplicates_, &ReportWindow::tilesChosen, this, [this](std::vector<int> tiles) {
-            run_([&] { workshop_.SelectTiles({tiles.begin(), tiles.end()}, tiles.front()); });
-        });
-    }
     const Commands::Report report = Commands::DuplicatesReport(workshop_.Duplicates());
     duplicates_->Show(QString::fromStdString(report.Summary), Lines(report));
     if (bringUp)
-        ShowBeside(duplicates_, window_);
+        ShowDocked(duplicates_);
 }
 
 void WorkshopWindows::ShowTiling(bool bringUp)
 {
-    if (!tiling_)
-        tiling_ = new TilingWindow(window_, "frmTilingAssembler");
     const Assembler::AssemblerState& grid = workshop_.Grid();
     // The selected tile, or the first.
     const std::optional<int> shown = workshop_.Selected() ? workshop_.Selected()
@@ -81,20 +80,19 @@ void WorkshopWindows::ShowTiling(bool bringUp)
     }
     tiling_->Show(around[4], around, about);
     if (bringUp)
-        ShowBeside(tiling_, window_);
+        ShowDocked(tiling_);
 }
 
 void WorkshopWindows::Follow(const Commands::WorkshopNotice& notice)
 {
     using What = Commands::WorkshopNotice::What;
-    if (tiling_ && tiling_->isVisible() && notice.Change != What::CurrentTile &&
-        notice.Change != What::Saved)
+    if (tiling_->isVisible() && notice.Change != What::CurrentTile && notice.Change != What::Saved)
         ShowTiling(false);
     if (notice.Change == What::Selection || notice.Change == What::CurrentTile ||
         notice.Change == What::Saved)
         return;
-    if (colours_ && colours_->isVisible())
+    if (colours_->isVisible())
         ShowColours(false);
-    if (duplicates_ && duplicates_->isVisible() && notice.Change != What::View)
+    if (duplicates_->isVisible() && notice.Change != What::View)
         ShowDuplicates(false);
 }

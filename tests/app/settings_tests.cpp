@@ -1,3 +1,4 @@
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSettings>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "app/report_window.h"
 #include "app/settings.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -86,6 +88,45 @@ TEST_F(Remembering, ANewRunTakesUpTheFolderOptionsZoomAndRecentTilesets)
               "/c/maps/set.bmp is not there any more: it is taken off the recent tilesets.");
     EXPECT_TRUE(settings->RecentTilesets().isEmpty());
     EXPECT_FALSE(recent->isVisible());
+}
+
+// The report windows dock beside the tabs: the window widens by them, so the zoom view is
+// whole and uncovered; a second opens tabbed with the first; a new run has them where they were.
+TEST_F(Remembering, TheReportWindowsDockBesideTheViewAndComeBackWhereTheyWere)
+{
+    const auto uncovered = [](Form1& in, const char* dockName) {
+        auto* dock = Control<QDockWidget>(in, dockName);
+        const QRect zoom(Control<QWidget>(in, "frViewFrame")->mapTo(&in, QPoint(0, 0)),
+                         Control<QWidget>(in, "frViewFrame")->size());
+        EXPECT_TRUE(dock->isVisible()) << dockName;
+        EXPECT_FALSE(dock->isFloating()) << dockName;
+        EXPECT_FALSE(dock->geometry().intersects(zoom)) << dockName;
+        EXPECT_GE(in.centralWidget()->width(), in.centralWidget()->minimumWidth()) << dockName;
+        EXPECT_EQ(in.dockWidgetArea(dock), Qt::RightDockWidgetArea) << dockName;
+    };
+    {
+        std::unique_ptr<Settings> settings;
+        std::unique_ptr<Form1> first = Run(settings);
+        const int width = first->width();
+        Load(TestPicture(96, 72, 8, 1), *first);
+        Control<QPushButton>(*first, "cmdAdd")->click();
+        Control<QAction>(*first, "mnuColours")->trigger();
+        uncovered(*first, "frmColoursDock");
+        EXPECT_GT(first->width(), width);
+        const int widened = first->width();
+        Control<QAction>(*first, "mnuDuplicates")->trigger();
+        uncovered(*first, "frmDuplicatesDock");
+        EXPECT_EQ(first->width(), widened); // in the same room, tabbed
+        EXPECT_EQ(first->tabifiedDockWidgets(Control<QDockWidget>(*first, "frmColoursDock")),
+                  QList<QDockWidget*>{Control<QDockWidget>(*first, "frmDuplicatesDock")});
+        first->Remember();
+    }
+    std::unique_ptr<Settings> settings;
+    std::unique_ptr<Form1> second = Run(settings);
+    uncovered(*second, "frmDuplicatesDock");
+    EXPECT_FALSE(Control<QDockWidget>(*second, "frmTilingAssemblerDock")->isVisible());
+    // Filled as it came into sight.
+    EXPECT_FALSE(Control<ReportWindow>(*second, "frmDuplicates")->Heading()->text().isEmpty());
 }
 
 #ifndef _WIN32
