@@ -177,6 +177,40 @@ std::vector<Duplicate> FindDuplicates(int count, const std::function<TilePixels(
     return found;
 }
 
+std::vector<Renumbered> Renumber(int beforeCount, const std::function<TilePixels(int)>& beforeAt,
+                                 int afterCount, const std::function<TilePixels(int)>& afterAt)
+{
+    std::unordered_multimap<std::uint64_t, int> now;
+    for (int i = 0; i < afterCount; ++i)
+        now.emplace(Hash(afterAt(i)), i);
+    std::vector<Renumbered> found;
+    for (int i = 0; i < beforeCount; ++i) {
+        const TilePixels tile = beforeAt(i);
+        Renumbered where{i, std::nullopt, Turn::Same};
+        // A tile turned is the one it is now turned back: Mirror and Flip undo themselves.
+        for (const Turn how :
+             {Turn::Same, Turn::Mirrored, Turn::Flipped, Turn::MirroredAndFlipped}) {
+            const auto [first, last] = now.equal_range(Hash(tile, how));
+            if (first == last)
+                continue;
+            const TilePixels turned = Turned(tile, how);
+            for (auto at = first; at != last; ++at)
+                if ((!where.Now || at->second < *where.Now) && afterAt(at->second) == turned)
+                    where = {i, at->second, how};
+            if (where.Now)
+                break;
+        }
+        found.push_back(where);
+    }
+    return found;
+}
+
+std::string TurnText(Turn how)
+{
+    static const char* const turns[] = {"as it is", "mirrored", "flipped", "mirrored and flipped"};
+    return turns[int(how)];
+}
+
 std::string DescribeDuplicate(const Duplicate& duplicate)
 {
     static const char* const turns[] = {"", " mirrored", " flipped", " mirrored and flipped"};

@@ -56,6 +56,26 @@ std::vector<Duplicate> FindDuplicates(const std::vector<TilePixels>& tiles,
 std::vector<Duplicate> FindDuplicates(int count, const std::function<TilePixels(int)>& tileAt,
                                       std::optional<std::int32_t> blank = std::nullopt);
 
+// Where a tile of one tileset stands in another: the earliest tile there with its pixels' colours
+// as it is, or else turned as FindDuplicates tries the turns; none when no tile there is it.
+struct Renumbered
+{
+    int Tile;               // from 0, in the first tileset
+    std::optional<int> Now; // from 0, in the second
+    Turn How = Turn::Same;  // how the tile it is now is turned
+
+    friend bool operator==(const Renumbered&, const Renumbered&) = default;
+};
+
+// Every tile of `before` (`beforeCount` made one at a time by `beforeAt`) found among the tiles of
+// `after`, in the order of `before`: a map that numbers its tiles by `before` can be renumbered
+// by it. The tiles of `after` are hashed once; a tile is compared whole only when hashes meet.
+std::vector<Renumbered> Renumber(int beforeCount, const std::function<TilePixels(int)>& beforeAt,
+                                 int afterCount, const std::function<TilePixels(int)>& afterAt);
+
+// "mirrored", "flipped", "mirrored and flipped", or "as it is".
+std::string TurnText(Turn how);
+
 // The tile of `picture` numbered `index` (from 0) as the rip numbers them: down each column of
 // whole cells, then the next.
 TilePixels NumberedTile(const Image::ImageData& picture, int index);

@@ -450,6 +450,26 @@ Result<int> Diff(Context& c)
     return differ ? Failure : Success;
 }
 
+// For every tile of the first tileset, where it stands in the second: a line each, tab-separated
+// under a header, so a map maker's own tools can renumber the maps drawn with the first.
+Result<int> Renumber(Context& c)
+{
+    const Image::ImageData before = TRY(ReadPicture(c.args[0], c.files));
+    const Image::ImageData after = TRY(ReadPicture(c.args[1], c.files));
+    const auto table = Assembler::Renumber(
+        Assembler::WholeCells(before), [&](int i) { return Assembler::NumberedTile(before, i); },
+        Assembler::WholeCells(after), [&](int i) { return Assembler::NumberedTile(after, i); });
+    c.out << "old\tnew\tturned\n";
+    for (const Assembler::Renumbered& row : table) {
+        c.out << row.Tile + 1 << "\t";
+        if (row.Now)
+            c.out << *row.Now + 1 << "\t" << Assembler::TurnText(row.How) << "\n";
+        else
+            c.out << "gone\t\n";
+    }
+    return Success;
+}
+
 // An effect that cannot fail, as Transform takes it.
 std::function<Result<void>(Image::ImageData&)> Always(void (*effect)(Image::ImageData&))
 {
@@ -604,6 +624,17 @@ const std::vector<Command>& Commands()
          2,
          {},
          Diff},
+        {"renumber",
+         "renumber OLD NEW",
+         "Tells, for every 96 x 72 tile of the tileset OLD (numbered down each column, as rip "
+         "numbers them), its number in the tileset NEW, found by its pixels' colours: the "
+         "earliest tile of NEW that is it as it is, or else mirrored, flipped or both (as report "
+         "finds duplicates), or \"gone\". One line a tile, tab-separated under the header "
+         "\"old new turned\", for remapping maps drawn with OLD.",
+         2,
+         2,
+         {},
+         Renumber},
         {"palette",
          "palette TILESET OUT",
          "Writes the palette of the 8-bit TILESET (or tile) to OUT, as a GIMP palette when OUT "

@@ -270,7 +270,7 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
     const std::size_t from = script.find("compgen -W \"") + 12;
     const std::string completion = " " + script.substr(from, script.find('"', from) - from) + " ";
     for (const char* command : {"probe", "convert", "rip", "assemble", "palette", "report", "diff",
-                                "greyscale", "mosaic", "resample", "rotate"}) {
+                                "renumber", "greyscale", "mosaic", "resample", "rotate"}) {
         EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_NE(completion.find(std::string(" ") + command + " "), std::string::npos) << command;
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
@@ -426,6 +426,7 @@ TEST_F(ToolCommand, MemoryThatRunsOutIsToldInTheSameWordsByEveryCommand)
         {"report", set},
         {"convert", set, dir / "out.bmp"},
         {"diff", set, set},
+        {"renumber", set, set},
         {"rip", set, dir / "r.bmp"},
         {"greyscale", set, dir / "g.bmp"},
         {"assemble", "-o", dir / "a.bmp", tile},
@@ -638,6 +639,95 @@ TEST_F(ToolCommand, DiffExitsWithWhetherTwoTilesetsHoldTheSameTiles)
     EXPECT_EQ(Run({"diff", a, dir / "missing.bmp"}), Tool::UsageError);
     ExpectOneErrorLine("missing.bmp");
     EXPECT_EQ(Run({"diff", a}), Tool::UsageError);
+}
+
+namespace {
+
+// Where each tile of `before` stands in `after`, the plain way: every tile of `after` compared
+// pixel by pixel in each turn, in the order Mirror and Flip are tried.
+std::string RenumberedByHand(const Image::ImageData& before, const Image::ImageData& after)
+{
+    const auto colour = [](const Image::ImageData& p, int x, int y) {
+        const std::size_t at = std::size_t(y) * std::size_t(Image::RowStride(p, p.BitCount)) +
+                               std::size_t(x) * std::size_t(p.BitCount / 8);
+        if (p.BitCount == 8) {
+            const Image::PaletteEntry& e = p.Palette[p.Pixels[at]];
+            return e.rgbRed + 256 * e.rgbGreen + 65536 * e.rgbBlue;
+        }
+        return p.Pixels[at + 2] + 256 * p.Pixels[at + 1] + 65536 * p.Pixels[at];
+    };
+    const auto cells = [](const Image::ImageData& p) {
+        return std::pair(p.Width / 96, p.Height / 72);
+    };
+    const auto [beforeColumns, beforeRows] = cells(before);
+    const auto [afterColumns, afterRows] = cells(after);
+    const char* const turns[] = {"as it is", "mirrored", "flipped", "mirrored and flipped"};
+    std::string table = "old\tnew\tturned\n";
+    for (int i = 0; i < beforeColumns * beforeRows; ++i) {
+        const int bx = i / beforeRows * 96, by = i % beforeRows * 72;
+        std::string found = "gone\t";
+        for (int how = 0; how < 4 && found == "gone\t"; ++how)
+            for (int j = 0; j < afterColumns * afterRows && found == "gone\t"; ++j) {
+                const int ax = j / afterRows * 96, ay = j % afterRows * 72;
+                bool same = true;
+                for (int y = 0; y < 72 && same; ++y)
+                    for (int x = 0; x < 96 && same; ++x)
+                        same = colour(before, bx + x, by + y) ==
+                               colour(after, ax + ((how & 1) ? 95 - x : x),
+                                      ay + ((how & 2) ? 71 - y : y));
+                if (same)
+                    found = std::to_string(j + 1) + "\t" + turns[how];
+            }
+        table += std::to_string(i + 1) + "\t" + found + "\n";
+    }
+    return table;
+}
+
+} // namespace
+
+// renumber finds every old tile in the new tileset by its colours: moved, removed, turned and
+// repeated tiles, and the same in 24 bits, as the plain search finds them.
+TEST_F(ToolCommand, RenumberTellsWhereEveryTileWentAsAPlainSearchFindsIt)
+{
+    // 14 tiles of 8 and 24 bits: two columns, so the numbers go down the first and on. Their
+    // corners of one colour, so that turned they keep the key colour top-left.
+    std::vector<std::string> args = {"assemble", "-o", dir / "old.bmp"};
+    for (int seed = 1; seed <= 14; ++seed) {
+        Image::ImageData tile = TestPicture(96, 72, seed % 3 ? 8 : 24, seed);
+        const std::size_t bytes = std::size_t(tile.BitCount / 8);
+        const std::size_t stride = std::size_t(Image::RowStride(tile, tile.BitCount));
+        for (const std::size_t corner : {95 * bytes, 71 * stride, 71 * stride + 95 * bytes})
+            std::copy_n(tile.Pixels.begin(), bytes, tile.Pixels.begin() + std::ptrdiff_t(corner));
+        args.push_back(Put("t" + std::to_string(seed) + ".bmp", MakeBmp(tile)));
+    }
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    const std::string before = dir / "old.bmp";
+    // Its own tiles, on its palette, rearranged: tile 2 gone, 3 only mirrored, 5 flipped, 1
+    // twice, the others moved.
+    ASSERT_EQ(Run({"rip", before, dir / "r.bmp"}), Tool::Success) << err.str();
+    const auto ripped = [&](int n) { return dir / ("r" + std::to_string(n) + ".bmp"); };
+    Image::ImageData mirrored = Read(ripped(3)), flipped = Read(ripped(5));
+    Image::MirrorImage(mirrored);
+    Image::FlipVertical(flipped);
+    args = {"assemble", "-o",      dir / "new.bmp",
+            ripped(14), ripped(1), Put("m.bmp", MakeBmp(mirrored)),
+            ripped(9),  ripped(4), Put("f.bmp", MakeBmp(flipped)),
+            ripped(6),  ripped(1), ripped(11),
+            ripped(7)};
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    const std::string after = dir / "new.bmp";
+    ASSERT_EQ(Run({"renumber", before, after}), Tool::Success) << err.str();
+    const std::string table = out.str();
+    EXPECT_EQ(table, RenumberedByHand(Read(before), Read(after)));
+    for (const char* line : {"old\tnew\tturned\n1\t2\tas it is\n2\tgone\t\n3\t3\tmirrored\n",
+                             "5\t6\tflipped\n", "11\t9\tas it is\n12\tgone\t\n"})
+        EXPECT_NE(table.find(line), std::string::npos) << line << table;
+    // A tileset against itself: a repeated tile is numbered with its first.
+    ASSERT_EQ(Run({"renumber", after, after}), Tool::Success);
+    EXPECT_EQ(out.str(), RenumberedByHand(Read(after), Read(after)));
+    EXPECT_NE(out.str().find("8\t2\tas it is\n"), std::string::npos) << out.str();
+    EXPECT_EQ(Run({"renumber", before, dir / "missing.bmp"}), Tool::Failure);
+    ExpectOneErrorLine("missing.bmp");
 }
 
 TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
