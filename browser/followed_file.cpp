@@ -29,6 +29,9 @@ FollowedFile::FollowedFile(OutsideChanges& changes, std::function<void()> change
 
 void FollowedFile::Follow(const std::string& hostPath)
 {
+    // A view that reads its file again goes on following it as it was.
+    if (hostPath == path_)
+        return;
     if (!watcher_.files().isEmpty())
         watcher_.removePaths(watcher_.files());
     if (!watcher_.directories().isEmpty())
@@ -71,11 +74,16 @@ void FollowedFile::Settle()
     if (!watcher_.files().contains(path) && QFileInfo::exists(path))
         watcher_.addPath(path);
     const bool gone = now.isEmpty();
-    changes_.Post("followed " + path_, [this, gone] {
-        if (gone)
+    changes_.Post("followed " + path_, [this, gone, followed = path_] {
+        // While the news waited, the view may have gone on to another file.
+        if (path_ != followed)
+            return;
+        if (gone) {
+            Follow({});
             gone_();
-        else
+        } else {
             changed_();
+        }
     });
 }
 

@@ -11,15 +11,17 @@ namespace Browser {
 class OutsideChanges;
 
 // One file a view shows, followed on disk: saved again by a paint program or replaced by a
-// rename, the view is told to read it again; gone, it is told so. News waits for a command to
-// end (OutsideChanges), and a burst of writes is told once, a moment after the last.
+// rename, the view is told to read it again; gone, it is told so and the file is followed no
+// more. News waits for a command to end (OutsideChanges), and a burst of writes is told once, a
+// moment after the last; news of a file the view has left by then is dropped.
 class FollowedFile : public QObject
 {
 public:
     FollowedFile(OutsideChanges& changes, std::function<void()> changed,
                  std::function<void()> gone);
 
-    // Follows `hostPath` from now on; an empty path follows nothing.
+    // Follows `hostPath` from now on; an empty path follows nothing, and the path followed
+    // already goes on as it is.
     void Follow(const std::string& hostPath);
     const std::string& Followed() const { return path_; }
 

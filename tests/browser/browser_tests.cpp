@@ -6,6 +6,7 @@
 
 #include "browser/drive_tree.h"
 #include "browser/file_list.h"
+#include "browser/followed_file.h"
 #include "platform/this_machine.h"
 #include "tests/fakes/faulty_file_system.h"
 #include "tests/fakes/scripted_user_interface.h"
@@ -281,6 +282,33 @@ TEST_F(BrowserTest, AFolderChangedWhileABoxIsUpWaitsForTheCommandToEnd)
     for (int wait = 0; wait < 200 && changes.Waiting() > 0; ++wait)
         QTest::qWait(10);
     EXPECT_EQ(Texts(zeta), (std::vector<std::string>{"C"}));
+}
+
+// A followed file's news waits for the box up to end; by then the view may show another file,
+// and news of the one it left is dropped. A file gone is followed no more.
+TEST_F(BrowserTest, NewsOfAFollowedFileIsForTheFileStillShown)
+{
+    int changed = 0;
+    int gone = 0;
+    Browser::FollowedFile followed(
+        changes, [&] { ++changed; }, [&] { ++gone; });
+    const std::string a = dir / "c/Maps/a.bmp";
+    const std::string e = dir / "c/Maps/e.bmp";
+    followed.Follow(a);
+    {
+        const Browser::OutsideChanges::Hold box(changes);
+        std::filesystem::remove(TestSupport::PathOf(a));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return changes.Waiting() == 1; }, 5000));
+        followed.Follow(e);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.Waiting() == 0; }, 5000));
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(followed.Followed(), e);
+
+    std::filesystem::remove(TestSupport::PathOf(e));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone == 1; }, 5000));
+    EXPECT_EQ(followed.Followed(), "");
+    EXPECT_EQ(changed, 0);
 }
 
 TEST_F(BrowserTest, AClickListsTheFolderOnceAndTellsTheWindow)
