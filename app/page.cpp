@@ -46,6 +46,14 @@ void Page::Tell(const std::string& text, Platform::Icon icon) const
     context_.Ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok, icon);
 }
 
+std::unique_ptr<Browser::FollowedFile> Page::FollowFile(std::function<void()> changed,
+                                                        std::function<void()> gone)
+{
+    return std::make_unique<Browser::FollowedFile>(
+        context_.Changes, [this, changed = std::move(changed)] { Guarded(changed); },
+        [this, gone = std::move(gone)] { Guarded(gone); });
+}
+
 QPushButton* MakeButton(const char* caption, QWidget* parent, QRect place, const char* name)
 {
     auto* button = Named(new QPushButton(caption, parent), name);

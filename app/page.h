@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/tabs.h"
+#include "browser/followed_file.h"
 #include "image/bitmap_header.h"
 #include "image/bmp_file.h"
 #include "platform/file_system.h"
@@ -116,6 +118,10 @@ protected:
     QRect Twips(int left, int top, int width, int height) const;
     // A box with the program's title and an OK button.
     void Tell(const std::string& text, Platform::Icon icon) const;
+    // The file the page shows, followed on disk: `changed` reads it again and `gone` empties
+    // what showed it, each run as a command (Guarded), once no other command runs.
+    std::unique_ptr<Browser::FollowedFile> FollowFile(std::function<void()> changed,
+                                                      std::function<void()> gone);
 
     PageContext context_;
 };

@@ -44,8 +44,7 @@ constexpr int ReducedSide = 4096;
 ViewerPage::ViewerPage(const PageContext& context) : Page(context)
 {
     tiling_ = new TilingWindow(context_.Window, "frmTilingViewer", [this] { ShowTiling(false); });
-    followed_ = std::make_unique<Browser::FollowedFile>(
-        context_.Changes, [this] { FitViewerImage(path_); }, [this] { FileGone(); });
+    followed_ = FollowFile([this] { FitViewerImage(path_); }, [this] { FileGone(); });
     frame_ =
         MakeFrame("Tileset Viewer", context_.Client, Twips(8880, 6960, 1215, 735), "FrFrame(3)");
     fittedPicture_ = Named(new QLabel(frame_), "imgViewer");
@@ -295,8 +294,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
         if (result) {
             shown_ = std::move(image);
             path_ = path;
-            if (followed_->Followed() != path)
-                followed_->Follow(path);
+            followed_->Follow(path);
             // A comparison was of the picture before.
             differing_.clear();
             differences_ = 0;
@@ -335,7 +333,6 @@ void ViewerPage::FitViewerImage(const std::string& path)
 void ViewerPage::FileGone()
 {
     const std::string gone = path_;
-    followed_->Follow({});
     path_.clear();
     shown_ = QImage();
     reduced_ = QImage();
@@ -344,9 +341,8 @@ void ViewerPage::FileGone()
     fittedPicture_->setPixmap(QPixmap());
     fittedPicture_->hide();
     enlargedPicture_->setPixmap(QPixmap());
-    infoLine_->setText(QString::fromStdString(gone) + " is gone: nothing to show.");
+    infoLine_->setText(QString::fromStdString(Commands::GoneSentence(gone)));
     PlaceInfo();
-    UpdateActions();
     emit statusChanged();
 }
 

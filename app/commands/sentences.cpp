@@ -131,6 +131,11 @@ std::string RipperStatus(const std::string& name, int width, int height)
     return text;
 }
 
+std::string GoneSentence(const std::string& file)
+{
+    return file + " is gone: nothing to show.";
+}
+
 std::string ComparisonStatus(int differences, bool sizeDiffers, const std::string& name)
 {
     const std::string tiles = Counted(differences, "tile differs", "tiles differ");

@@ -85,4 +85,7 @@ std::string ComparisonStatus(int differences, bool sizeDiffers, const std::strin
 // is made of whole ones.
 std::string RipperStatus(const std::string& name, int width, int height);
 
+// What a view says once the file it showed, named `file`, went away.
+std::string GoneSentence(const std::string& file);
+
 } // namespace Commands
