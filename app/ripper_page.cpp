@@ -17,6 +17,7 @@
 RipperPage::RipperPage(const PageContext& context) : Page(context)
 {
     tiling_ = new TilingWindow(context_.Window, "frmTilingRipper", [this] { ShowTiling(false); });
+    followed_ = FollowFile([this] { FileChosen(ripSourceFile_); }, [this] { SourceGone(); });
     frame_ = MakeFrame("Ripper", context_.Client, Twips(8880, 7680, 1215, 855), "FrFrame(2)");
     progressBar_ = Named(new QProgressBar(frame_), "pbProgress");
     progressBar_->setGeometry(Twips(465, 480, 5895, 495));
@@ -180,8 +181,12 @@ void RipperPage::FrameResized(QSize extra)
 
 QString RipperPage::StatusText() const
 {
-    if (ripSource_.BitCount == 0)
-        return {};
+    if (ripSource_.BitCount == 0) {
+        if (goneFile_.empty())
+            return {};
+        return QString::fromStdString(
+            Commands::GoneSentence(Browser::ShownFileName(goneFile_).toStdString()));
+    }
     const QString name = Browser::ShownFileName(ripSourceFile_);
     return QString::fromStdString(
         Commands::RipperStatus(name.toStdString(), ripSource_.Width, ripSource_.Height));
@@ -210,12 +215,32 @@ void RipperPage::ShowSource()
 
 void RipperPage::Loaded()
 {
+    // After a read that failed the source before stays, and so does the news of one gone.
+    if (ripSource_.BitCount != 0) {
+        followed_->Follow(ripSourceFile_);
+        goneFile_.clear();
+    }
     sourceImage_ = ToQImage(ripSource_);
     tilingTile_ = 0;
     if (tiling_->isVisible())
         ShowTiling(false);
     ShowSource();
     ripReady_ = ripEntryEnabled_ = true;
+    emit statusChanged();
+}
+
+void RipperPage::SourceGone()
+{
+    goneFile_ = ripSourceFile_;
+    ripSourceFile_.clear();
+    ripSource_ = {};
+    sourceImage_ = QImage();
+    tilingTile_ = 0;
+    ripReady_ = ripEntryEnabled_ = false;
+    sourcePreview_->Clear();
+    sourcePreview_->Refresh();
+    if (tiling_ && tiling_->isVisible())
+        ShowTiling(false);
     emit statusChanged();
 }
 

@@ -47,6 +47,8 @@ private:
     void RipTileset();
     // A tileset loaded as the rip source: shown, and the rip is on.
     void Loaded();
+    // The rip source's file went away: nothing to rip or preview, and the status line says so.
+    void SourceGone();
     // The rip source drawn in the preview as its size allows.
     void ShowSource();
 
@@ -61,8 +63,11 @@ private:
     QImage sourceImage_; // the rip source as the preview and the tiling preview read it
     int tilingTile_ = 0;
     TilingWindow* tiling_ = nullptr;
-    QAction* tilingEntry_;         // mnuTiling, View > "Preview Tiling"
-    std::string ripSourceFile_;    // the file ripSource_ was read from, which a rip never replaces
+    QAction* tilingEntry_;      // mnuTiling, View > "Preview Tiling"
+    std::string ripSourceFile_; // the file ripSource_ was read from, which a rip never replaces
+    std::string goneFile_;      // the rip source's file that went away, until another loads
+    // That file on disk: read again when it changes, the rip source emptied when it goes.
+    std::unique_ptr<Browser::FollowedFile> followed_;
     bool ripReady_ = false;        // ripButton_
     bool ripEntryEnabled_ = false; // Tileset > "Rip tiles"
     bool onOwnTab_ = false;

@@ -500,40 +500,81 @@ TEST_F(WindowOnDisk, ClickingAFileLoadsItForTheTab)
     EXPECT_TRUE(ui.Shown.empty());
 }
 
-// The file list follows its folder and the tree its open folders, whoever changes them; F5
-// reads the drives again and comes back to the folder the user was in.
-// The Viewer follows its file: saved again in place or replaced by a rename, it shows the new
-// picture; gone, the view empties and its line says so.
-TEST_F(WindowOnDisk, TheViewerFollowsItsFileOnDisk)
+// The Viewer and the Ripper follow the file they show: saved again in place or replaced by a
+// rename, it is read again and the new picture shown; gone, the picture empties, the tab says so
+// and the Ripper has nothing to rip.
+TEST_F(WindowOnDisk, TheViewerAndTheRipperFollowTheirFileOnDisk)
 {
-    SelectTab(*form, 3);
-    Click("grass1.bmp"); // 288 x 144, at its own size
-    auto* viewer = Find<QLabel>("imgViewer");
-    const auto corner = [viewer] { return viewer->pixmap().toImage().pixel(0, 0); };
     const auto colourOf = [](const Image::ImageData& picture) {
         const Image::PaletteEntry& e = picture.Palette[picture.Pixels[0]];
         return qRgb(e.rgbRed, e.rgbGreen, e.rgbBlue);
     };
-    ASSERT_EQ(corner(), colourOf(TestPicture(288, 144, 8)));
-    // Saved again in place by a paint program.
-    const Image::ImageData painted = TestPicture(288, 144, 8, 7);
-    ASSERT_NE(colourOf(painted), colourOf(TestPicture(288, 144, 8)));
-    Put("c/Maps/grass1.bmp", MakeBmp(painted));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return corner() == colourOf(painted); }, 5000));
-    // Replaced by a rename, as careful programs save.
-    const Image::ImageData renamed = TestPicture(288, 144, 8, 11);
-    Put("c/Maps/new.tmp", MakeBmp(renamed));
-    std::filesystem::rename(dir.Path() / "c/Maps/new.tmp", dir.Path() / "c/Maps/grass1.bmp");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return corner() == colourOf(renamed); }, 5000));
-    // Gone.
-    std::filesystem::remove(dir.Path() / "c/Maps/grass1.bmp");
-    auto* info = Find<QLabel>("lblInfo");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return info->text().contains("is gone"); }, 5000))
-        << info->text().toStdString();
-    EXPECT_TRUE(viewer->pixmap().isNull());
-    EXPECT_TRUE(ui.Shown.empty());
+    const auto preview = [this] { return Find<PictureBox>("pbxSetPreview"); };
+    const struct
+    {
+        int tab;
+        std::function<QRgb()> corner;  // the picture's top-left pixel as shown
+        std::function<QString()> line; // where the tab tells of its file
+        std::string goneLine;
+        std::function<void(const Image::ImageData&)> expectRead;
+        std::function<void()> expectEmptied;
+    } tabs[] = {
+        {3, [this] { return Find<QLabel>("imgViewer")->pixmap().toImage().pixel(0, 0); },
+         [this] { return Find<QLabel>("lblInfo")->text(); },
+         dir / "c/Maps/grass1.bmp" + " is gone: nothing to show.", [](const Image::ImageData&) {},
+         [this] { EXPECT_TRUE(Find<QLabel>("imgViewer")->pixmap().isNull()); }},
+        {2,
+         [&] {
+             const std::int32_t value = preview()->GetPixel(0, 0);
+             return qRgb(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
+         },
+         [this] { return Find<FittedLabel>("lblStatus")->FullText(); },
+         "grass1.bmp is gone: nothing to show.",
+         [&](const Image::ImageData& picture) {
+             EXPECT_EQ(form->Ripper().RipSource(), picture);
+             EXPECT_TRUE(Find<QPushButton>("cmdRip")->isEnabled());
+         },
+         [&] {
+             EXPECT_EQ(form->Ripper().RipSource().BitCount, 0);
+             EXPECT_FALSE(Find<QAction>("mnuRip")->isEnabled());
+             EXPECT_FALSE(Find<QPushButton>("cmdRip")->isEnabled());
+             EXPECT_EQ(preview()->GetPixel(0, 0), preview()->BackColour());
+         }},
+    };
+    auto* list = Find<QListWidget>("lstFiles");
+    for (const auto& tab : tabs) {
+        SCOPED_TRACE(tab.tab);
+        const Image::ImageData first = TestPicture(288, 144, 8);
+        Put("c/Maps/grass1.bmp", MakeBmp(first));
+        SelectTab(*form, tab.tab);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !list->findItems("grass1.bmp", Qt::MatchExactly).isEmpty(); }, 5000));
+        Click("grass1.bmp"); // 288 x 144, at its own size
+        ASSERT_EQ(tab.corner(), colourOf(first));
+        // Saved again in place by a paint program.
+        const Image::ImageData painted = TestPicture(288, 144, 8, 7);
+        ASSERT_NE(colourOf(painted), colourOf(first));
+        Put("c/Maps/grass1.bmp", MakeBmp(painted));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tab.corner() == colourOf(painted); }, 5000));
+        tab.expectRead(painted);
+        // Replaced by a rename, as careful programs save.
+        const Image::ImageData renamed = TestPicture(288, 144, 8, 11);
+        Put("c/Maps/new.tmp", MakeBmp(renamed));
+        std::filesystem::rename(dir.Path() / "c/Maps/new.tmp", dir.Path() / "c/Maps/grass1.bmp");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tab.corner() == colourOf(renamed); }, 5000));
+        tab.expectRead(renamed);
+        // Gone.
+        std::filesystem::remove(dir.Path() / "c/Maps/grass1.bmp");
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return tab.line() == QString::fromStdString(tab.goneLine); }, 5000))
+            << tab.line().toStdString();
+        tab.expectEmptied();
+        EXPECT_TRUE(ui.Shown.empty());
+    }
 }
 
+// The file list follows its folder and the tree its open folders, whoever changes them; F5
+// reads the drives again and comes back to the folder the user was in.
 TEST_F(WindowOnDisk, TheListAndTheTreeKeepUpWithTheDisk)
 {
     auto* list = Find<QListWidget>("lstFiles");
