@@ -17,6 +17,7 @@
 #include "app/focus_mark.h"
 #include "app/settings.h"
 #include "app/twips.h"
+#include "app/window_background.h"
 #include "browser/host_text.h"
 #include "platform/host_path.h"
 #include "platform/step_runner.h"
@@ -438,10 +439,9 @@ void Form1::Start(const std::vector<std::string>& paths)
     // The docks where the user left them, open or closed; a state that is not ours changes nothing.
     if (settings_)
         (void)restoreState(settings_->Docks());
-    if (settings_ && settings_->WindowMaximised())
-        showMaximized();
-    else
-        show();
+    // Nothing of the window on the screen before it is drawn: a busy machine would show its
+    // frame empty (black, under a compositor) until the first paint.
+    WindowBackground::ShowDrawn(*this, settings_ && settings_->WindowMaximised());
     // Settings that no file keeps are told where every tab shows it until a file is chosen.
     if (settings_ && !settings_->NotKept().isEmpty()) {
         fileStatus_.fill(settings_->NotKept());

@@ -1,6 +1,7 @@
 #include <QAccessible>
 #include <QLabel>
 
+#include "app/window_background.h"
 #include "browser/thumbnails.h"
 #include "tests/app/main_window_fixture.h"
 
@@ -65,6 +66,22 @@ TEST_F(MainWindow, LoadsWithItsCaptionSizeAndAssemblerMenus)
     EXPECT_FALSE(Find<QGroupBox>("FrFrame(2)")->isVisibleTo(&form));
     EXPECT_FALSE(Find<QProgressBar>("pbProgress")->isVisibleTo(&form));
     EXPECT_FALSE(form.Assembler().Document().IsModified());
+}
+
+// The picture the window system is handed before the window is mapped is the window as it
+// draws itself once shown: polished and laid out at its size, at its first size and grown.
+TEST_F(MainWindow, TheWindowIsDrawnBeforeItIsShownAsItShows)
+{
+    for (const QSize grown : {QSize(0, 0), QSize(300, 200)}) {
+        SCOPED_TRACE(grown.width());
+        Form1 fresh(files, drives, ui, 15.0);
+        fresh.resize(fresh.size() + grown);
+        const QImage before = WindowBackground::DrawnBeforeShown(fresh);
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        EXPECT_EQ(before.size(), fresh.size() * fresh.devicePixelRatio());
+        EXPECT_TRUE(before == fresh.grab().toImage());
+    }
 }
 
 TEST_F(MainWindow, AGrownWindowGivesTheFilesAndTheZoomViewTheRoom)
