@@ -239,7 +239,7 @@ void RipperPage::SourceGone()
     ripReady_ = ripEntryEnabled_ = false;
     sourcePreview_->Clear();
     sourcePreview_->Refresh();
-    if (tiling_ && tiling_->isVisible())
+    if (tiling_->isVisible())
         ShowTiling(false);
     emit statusChanged();
 }
