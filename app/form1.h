@@ -48,6 +48,7 @@ public:
     const ViewerPage& Viewer() const { return *viewer_; }
     // The hidden file list File1 and its folder.
     const Browser::FileList& File1() const { return *file1_; }
+    Browser::FileList& File1() { return *file1_; }
     // The selected tab, read from the tab strip whenever it is asked.
     Tab SelectedTab() const { return Tab(tabStrip_->currentIndex() + 1); }
 

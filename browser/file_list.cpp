@@ -1,7 +1,7 @@
 #include "browser/file_list.h"
 
-#include <QCoreApplication>
 #include <QScrollBar>
+#include <algorithm>
 #include <utility>
 
 #include "browser/host_text.h"
@@ -32,6 +32,16 @@ FileList::FileList(QListWidget& list, Platform::FileSystem& files, OutsideChange
             qOverload<>(&QTimer::start));
     connect(&changed_, &QTimer::timeout, this,
             [this] { changes_.Post("file list", [this] { Refresh(); }); });
+    inSight_.setSingleShot(true);
+    inSight_.setInterval(0);
+    connect(&inSight_, &QTimer::timeout, this, &FileList::AskForRowsInSight);
+    // A scroll, or rows laid out anew, may bring other rows into sight.
+    const auto moved = [this] {
+        if (thumbnails_)
+            inSight_.start();
+    };
+    connect(list_.verticalScrollBar(), &QScrollBar::valueChanged, this, moved);
+    connect(list_.verticalScrollBar(), &QScrollBar::rangeChanged, this, moved);
 }
 
 Platform::Result<void> FileList::SetFolder(const std::string& folder, const std::string& hostFolder)
@@ -62,28 +72,76 @@ void FileList::Populate(const std::string& folder, const std::string& hostFolder
         justListed_ = false;
     // One probe of the whole folder, which finds the folder on the disk once.
     const auto headers = Image::ReadBitmapHeaders(hostFolder, names_, files_);
+    // A folder listed afresh has no picture known: its rows need no look in the cache.
+    const bool known = !pictures_.isEmpty();
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (!filter_ || !filter_(headers[i]))
             continue;
         auto* entry = new QListWidgetItem(QString::fromStdString(names_[i]));
         entry->setData(DiskNameRole, QByteArray::fromStdString(names_[i]));
         if (thumbnails_) // before it is listed: no change for the view to follow
-            NoteThumbnail(*entry);
+            entry->setIcon(known ? PictureOf(*entry) : blank_);
         list_.addItem(entry);
+        headers_.push_back(headers[i]);
     }
+    // Once the events in hand are done, the list laid out: which rows are in sight is known
+    // then, and the window's thread has shown the names first.
     if (thumbnails_)
-        thumbnails_->Request(std::exchange(wanted_, {}));
+        inSight_.start();
 }
 
-void FileList::NoteThumbnail(QListWidgetItem& entry)
+QIcon FileList::PictureOf(const QListWidgetItem& entry) const
 {
-    const std::string path = PathOf(entry);
-    const QString text = TextOfHostPath(path);
-    const auto known = pictures_.constFind(text);
-    entry.setIcon(known != pictures_.constEnd() ? *known : blank_);
-    if (known == pictures_.constEnd()) {
-        wanted_.push_back(path);
-        waiting_.insert(text, &entry);
+    return pictures_.value(TextOfHostPath(PathOf(entry)), blank_);
+}
+
+std::pair<int, int> FileList::RowsInSight() const
+{
+    const int last = list_.count() - 1;
+    const QRect area = list_.viewport()->rect();
+    if (list_.isVisible()) {
+        const QModelIndex top = list_.indexAt(area.topLeft());
+        const QModelIndex bottom = list_.indexAt(area.bottomLeft());
+        return {top.isValid() ? top.row() : 0, bottom.isValid() ? bottom.row() : last};
+    }
+    // A hidden list is not laid out, and laying it out would measure every row for nothing:
+    // when shown, it shows its first rows, as many as its height holds.
+    const int height = std::max(1, list_.sizeHintForRow(0));
+    return {0, std::min(last, area.height() / height)};
+}
+
+void FileList::AskForRowsInSight()
+{
+    inSight_.stop();
+    if (!thumbnails_ || list_.count() == 0)
+        return;
+    const auto [top, bottom] = RowsInSight();
+    const int page = bottom - top + 1;
+    std::vector<int> rows;
+    for (int row = top; row <= std::min(bottom + page, list_.count() - 1); ++row)
+        rows.push_back(row);
+    for (int row = top - 1; row >= std::max(0, top - page); --row)
+        rows.push_back(row);
+    std::vector<Thumbnails::Job> jobs;
+    for (const int row : rows) {
+        QListWidgetItem* entry = list_.item(row);
+        const std::string path = PathOf(*entry);
+        const QString text = TextOfHostPath(path);
+        if (pictures_.contains(text) || std::size_t(row) >= headers_.size())
+            continue;
+        waiting_.insert(text, entry);
+        jobs.push_back({path, headers_[std::size_t(row)]});
+    }
+    thumbnails_->Request(std::move(jobs));
+}
+
+void FileList::TakePictures(const std::vector<FilePicture>& pictures)
+{
+    for (const FilePicture& read : pictures) {
+        const QIcon icon = read.Picture.isNull() ? blank_ : QIcon(QPixmap::fromImage(read.Picture));
+        pictures_.insert(read.Path, icon);
+        if (QListWidgetItem* entry = waiting_.take(read.Path))
+            entry->setIcon(icon);
     }
 }
 
@@ -93,47 +151,40 @@ void FileList::SetThumbnails(bool on)
         return;
     if (on) {
         thumbnails_ = std::make_unique<Thumbnails>(files_);
-        connect(thumbnails_.get(), &Thumbnails::ready, this,
-                [this](const QString& path, const QImage& picture) {
-                    const QIcon icon =
-                        picture.isNull() ? blank_ : QIcon(QPixmap::fromImage(picture));
-                    pictures_.insert(path, icon);
-                    if (QListWidgetItem* entry = waiting_.take(path))
-                        entry->setIcon(icon);
-                });
+        connect(thumbnails_.get(), &Thumbnails::ready, this, &FileList::TakePictures);
         QPixmap room(Thumbnails::Side, Thumbnails::Side);
         room.fill(Qt::transparent);
         blank_ = QIcon(room);
         list_.setIconSize(QSize(Thumbnails::Side, Thumbnails::Side));
-        RequestThumbnails();
+        for (int row = 0; row < list_.count(); ++row)
+            list_.item(row)->setIcon(blank_);
+        inSight_.start();
     } else {
         thumbnails_.reset();
+        inSight_.stop();
         pictures_.clear();
+        waiting_.clear();
         list_.setIconSize(QSize());
         for (int row = 0; row < list_.count(); ++row)
             list_.item(row)->setIcon(QIcon());
     }
 }
 
-void FileList::RequestThumbnails()
-{
-    waiting_.clear();
-    for (int row = 0; row < list_.count(); ++row)
-        NoteThumbnail(*list_.item(row));
-    thumbnails_->Request(std::exchange(wanted_, {}));
-}
-
-void FileList::WaitForThumbnails() const
+void FileList::WaitForThumbnails()
 {
     if (!thumbnails_)
         return;
+    if (inSight_.isActive())
+        AskForRowsInSight();
     thumbnails_->Wait();
-    QCoreApplication::sendPostedEvents(thumbnails_.get());
 }
 
 void FileList::Clear()
 {
     waiting_.clear(); // their entries go
+    headers_.clear();
+    if (thumbnails_)
+        thumbnails_->Forget(); // what is on its way may be of files changed since
     list_.clear();
 }
 

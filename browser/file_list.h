@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "browser/outside_changes.h"
@@ -54,11 +55,13 @@ public:
     void Clear();
 
     // Each entry with its file's picture beside its name, read after the list is filled; or the
-    // names alone (the list's first way).
+    // names alone (the list's first way). Only the rows in sight and a page on either side are
+    // read, the rows a scroll brings into sight as it does.
     void SetThumbnails(bool on);
     bool ShowsThumbnails() const { return thumbnails_ != nullptr; }
-    // Waits until every picture asked for has come in (tests and benchmarks).
-    void WaitForThumbnails() const;
+    // Asks for the pictures of the rows in sight now, not after the events in hand, and waits
+    // until every picture asked for has come in (tests and benchmarks).
+    void WaitForThumbnails();
 
     // Lists File1's folder again as it now is, the selected file kept selected (and not chosen
     // again). The list does so by itself, shortly after files in its folder are written, renamed
@@ -99,17 +102,23 @@ private:
     // The selected entry clicked last, or none.
     QListWidgetItem* ChosenEntry() const;
 
-    // Asks for the pictures of the entries the cache does not hold.
-    void RequestThumbnails();
-    // Gives `entry` its picture when known, else notes it among those to ask for.
-    void NoteThumbnail(QListWidgetItem& entry);
+    // Asks for the pictures of the rows in sight and a page on either side that the cache does
+    // not hold, those in sight first.
+    void AskForRowsInSight();
+    // The first and last rows the list shows.
+    std::pair<int, int> RowsInSight() const;
+    // The picture known for `entry`, or the room of one still to come.
+    QIcon PictureOf(const QListWidgetItem& entry) const;
+    // Puts pictures read in the cache and on the entries that wait for them.
+    void TakePictures(const std::vector<FilePicture>& pictures);
 
     QListWidget& list_;
     std::unique_ptr<Thumbnails> thumbnails_;
-    QHash<QString, QIcon> pictures_;           // by host path; emptied when the folder changes
-    QIcon blank_;                              // the room of a picture still to come
-    QHash<QString, QListWidgetItem*> waiting_; // the entries whose pictures are on their way
-    std::vector<std::string> wanted_;          // the files to ask pictures of, as listed
+    QHash<QString, QIcon> pictures_;               // by host path; emptied when the folder changes
+    QIcon blank_;                                  // the room of a picture still to come
+    QHash<QString, QListWidgetItem*> waiting_;     // the entries whose pictures were asked for
+    std::vector<Image::BitmapHeaderInfo> headers_; // each row's, as the probe read it
+    QTimer inSight_; // one request for the rows in sight once a fill or a scroll is done
     Platform::FileSystem& files_;
     OutsideChanges& changes_; // the watcher's news waits for boxes to end
     Filter filter_;

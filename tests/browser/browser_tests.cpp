@@ -3,6 +3,8 @@
 #include <QTest>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
+#include <mutex>
 
 #include "browser/drive_tree.h"
 #include "browser/file_list.h"
@@ -371,6 +373,125 @@ TEST_F(BrowserTest, NamesShowWholeAndAHoverShowsTheFullPath)
     EXPECT_GE(tree->visualItemRect(longName).width(), needed);
     EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
     EXPECT_TRUE(tree->horizontalScrollBar()->maximum() > 0);
+}
+
+// Counts, from any thread, the files opened and the headers read one at a time, the folder
+// probe aside.
+class CountingFileSystem : public Platform::FileSystem
+{
+public:
+    explicit CountingFileSystem(Platform::FileSystem& inner) : inner_(inner) {}
+
+    std::map<std::string, int> Opened() const
+    {
+        const std::lock_guard hold(lock_);
+        return opened_;
+    }
+    int HeadersRead() const
+    {
+        const std::lock_guard hold(lock_);
+        return headersRead_;
+    }
+
+    std::unique_ptr<Platform::InputFile> OpenForReading(const std::string& path) override
+    {
+        {
+            const std::lock_guard hold(lock_);
+            ++opened_[path];
+        }
+        return inner_.OpenForReading(path);
+    }
+    void ReadStartsOf(
+        const std::string& folder, const std::vector<std::string>& names, std::size_t count,
+        const std::function<void(std::size_t, const std::uint8_t*, std::size_t)>& each) override
+    {
+        inner_.ReadStartsOf(folder, names, count, each);
+    }
+    std::size_t ReadStartOf(const std::string& path, void* into, std::size_t count) override
+    {
+        {
+            const std::lock_guard hold(lock_);
+            ++headersRead_;
+        }
+        return inner_.ReadStartOf(path, into, count);
+    }
+    std::unique_ptr<Platform::OutputFile> CreateReplacing(const std::string& path,
+                                                          Platform::Durability durability) override
+    {
+        return inner_.CreateReplacing(path, durability);
+    }
+    std::optional<Platform::FileIdentity> IdentityOf(const std::string& path) override
+    {
+        return inner_.IdentityOf(path);
+    }
+    bool Exists(const std::string& path) override { return inner_.Exists(path); }
+    void Delete(const std::string& path) override { inner_.Delete(path); }
+    std::vector<Platform::FolderEntry> ListFolder(const std::string& path) override
+    {
+        return inner_.ListFolder(path);
+    }
+
+private:
+    Platform::FileSystem& inner_;
+    mutable std::mutex lock_;
+    std::map<std::string, int> opened_;
+    int headersRead_ = 0;
+};
+
+// With the pictures on, a long list reads the pictures of the rows in sight and a page on
+// either side only, each file once and its header not again; a scroll reads those it brings
+// into sight, and a scroll back reads nothing.
+TEST_F(BrowserTest, PicturesAreReadForTheRowsInSightEachFileOnce)
+{
+    std::filesystem::create_directories(dir.Path() / "c/Many");
+    const auto tile = MakeBmp(TestPicture(96, 72, 8));
+    constexpr int count = 300;
+    std::vector<std::string> paths;
+    for (int n = 0; n < count; ++n) {
+        const std::string name = "t" + std::to_string(1000 + n) + ".bmp"; // listed in this order
+        Put("c/Many/" + name, tile);
+        paths.push_back(dir / ("c/Many/" + name));
+    }
+    CountingFileSystem counted{disk};
+    auto* many = new QListWidget(&window);
+    many->setGeometry(0, 300, 171, 212); // as in the main window
+    Browser::FileList pictured(*many, counted, changes);
+    pictured.SetFilter(Image::IsTileHeader);
+    pictured.SetThumbnails(true);
+    window.show();
+    pictured.Populate("C:\\Many", dir / "c/Many");
+    ASSERT_EQ(many->count(), count);
+
+    const auto hasPicture = [&](int row) {
+        return qAlpha(many->item(row)->icon().pixmap(32, 32).toImage().pixel(16, 16)) != 0;
+    };
+    const int sides[] = {0, count - 1, 0}; // to the top, the bottom, the top again
+    for (std::size_t step = 0; step < std::size(sides); ++step) {
+        SCOPED_TRACE(step);
+        many->scrollToItem(many->item(sides[step]));
+        pictured.WaitForThumbnails();
+        const QRect area = many->viewport()->rect();
+        const int top = many->indexAt(area.topLeft()).row();
+        int bottom = many->indexAt(area.bottomLeft()).row();
+        if (bottom < 0)
+            bottom = count - 1;
+        ASSERT_GE(top, 0);
+        const int page = bottom - top + 1;
+        ASSERT_LT(3 * page, count / 2); // the test needs rows far out of sight
+        for (int row = top; row <= bottom; ++row)
+            EXPECT_TRUE(hasPicture(row)) << row;
+        // Every file read once at most, and those of the rows far out of sight not at all.
+        const auto opened = counted.Opened();
+        for (const auto& [path, times] : opened) {
+            EXPECT_EQ(times, 1) << path;
+            const auto row = int(std::find(paths.begin(), paths.end(), path) - paths.begin());
+            EXPECT_TRUE(row < 3 * page || row >= count - 3 * page) << path;
+        }
+        EXPECT_FALSE(hasPicture(count / 2));
+        EXPECT_EQ(counted.HeadersRead(), 0); // the probe's headers serve the pictures
+    }
+    EXPECT_TRUE(hasPicture(0));
+    EXPECT_TRUE(hasPicture(count - 1));
 }
 
 } // namespace
