@@ -104,9 +104,13 @@ void ViewerRedrawReference(benchmark::State& state)
     }
 }
 
-// A folder of 2,000 bitmaps listed as tiles by the file list, with their pictures asked for (they
-// come in after, off the window's thread), against opening, reading the 54 header bytes of and
-// closing each file in a plain loop.
+// A folder of 2,000 bitmaps listed as tiles by the file list with its pictures on, against
+// opening, reading the 54 header bytes of and closing each file in a plain loop. Measured: the
+// window's thread from the folder asked for until the list holds its 2,000 entries, each with
+// the room of its picture, and has asked for the pictures of its rows in sight, its events
+// handled (the pictures already read taken in): the list is then filled and takes input, the
+// pictures coming in after from the reading thread. The list has the window's size and is not
+// shown: laying out its rows is Qt's work, the same with the pictures off, and is left out.
 struct BigFolder
 {
     TestSupport::TempFolder dir;
@@ -114,6 +118,8 @@ struct BigFolder
     QListWidget list;
     Browser::OutsideChanges changes;
     Browser::FileList fileList{list, files, changes};
+    QListWidget plainList;
+    Browser::FileList plainFileList{plainList, files, changes};
     std::vector<std::string> paths;
 
     BigFolder()
@@ -124,8 +130,10 @@ struct BigFolder
             std::ofstream(paths.back(), std::ios::binary)
                 .write(reinterpret_cast<const char*>(tile.data()), std::streamsize(tile.size()));
         }
+        list.resize(171, 212); // as in the window at 96 dots per inch
         fileList.SetFilter(Image::IsTileHeader);
         fileList.SetThumbnails(true);
+        plainFileList.SetFilter(Image::IsTileHeader);
     }
 };
 
@@ -133,11 +141,32 @@ BigFolder* theFolder = nullptr;
 
 void FillFileList(benchmark::State& state)
 {
+    BigFolder& f = *theFolder;
     for (auto _ : state) {
-        theFolder->fileList.Populate("C:", theFolder->dir.Path().string());
-        if (theFolder->list.count() != 2000)
-            state.SkipWithError("not every tile was listed");
+        f.fileList.Populate("C:", f.dir.Path().string());
+        QCoreApplication::processEvents();
     }
+    if (f.list.count() != 2000)
+        state.SkipWithError("not every tile was listed");
+    // The rows in sight have their pictures; the last row, far out of sight, none.
+    f.fileList.WaitForThumbnails();
+    const auto pictured = [&](int row) {
+        return f.list.item(row)->icon().pixmap(32, 32).toImage().pixel(16, 16) != 0;
+    };
+    if (!pictured(0) || pictured(1999))
+        state.SkipWithError("the pictures asked for are not those of the rows in sight");
+}
+
+// The same list with the pictures off.
+void FillFileListWithoutPictures(benchmark::State& state)
+{
+    BigFolder& f = *theFolder;
+    for (auto _ : state) {
+        f.plainFileList.Populate("C:", f.dir.Path().string());
+        QCoreApplication::processEvents();
+    }
+    if (f.plainList.count() != 2000)
+        state.SkipWithError("not every tile was listed");
 }
 
 void FillFileListReference(benchmark::State& state)
@@ -160,6 +189,7 @@ void ProbeHeaders(benchmark::State& state)
 }
 
 BENCHMARK(FillFileList)->Unit(benchmark::kMillisecond);
+BENCHMARK(FillFileListWithoutPictures)->Unit(benchmark::kMillisecond);
 BENCHMARK(FillFileListReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProbeHeaders)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveThroughWindow)->Unit(benchmark::kMillisecond);
@@ -176,10 +206,12 @@ int main(int argc, char** argv)
     theWindow = &window;
     BigFolder folder;
     theFolder = &folder;
-    // No budget: the window's share is its 864 event pumps and the progress bar's repaints,
+    // The list without pictures has no budget of its own: it shows what the pictures add. Nor
+    // has the save: the window's share is its 864 event pumps and the progress bar's repaints,
     // whose cost is the window system's; the figure shows what that share is.
     return RunWithBudgets(argc, argv,
                           {{"FillFileList", "FillFileListReference", 2.0},
+                           {"FillFileListWithoutPictures", "FillFileListReference", 0.0},
                            {"ViewerRedrawAtTwice", "ViewerRedrawReference", 2.0},
                            {"SaveThroughWindow", "ComposeAndWrite", 0.0}});
 }
