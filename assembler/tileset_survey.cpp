@@ -294,6 +294,36 @@ std::string DescribeChange(const TileChange& change)
            Plural(change.LargestLevels, "level", "levels");
 }
 
+namespace {
+
+// Colour values in ascending order, each once. Put in place a byte at a time, in three passes
+// that compare nothing: a tile on a palette of its own brings up to 256 colours the picture's
+// palette lacks, and sorting those by comparisons took the most of the report's time.
+void SortColours(std::vector<std::int32_t>& colours)
+{
+    if (colours.size() <= 32) { // a few: comparisons are cheaper than three passes
+        std::sort(colours.begin(), colours.end());
+    } else {
+        std::vector<std::int32_t> placed(colours.size());
+        for (int shift = 0; shift < 24; shift += 8) {
+            const auto digit = [shift](std::int32_t colour) {
+                return (std::uint32_t(colour) >> shift) & 0xFF;
+            };
+            std::array<std::size_t, 257> start{};
+            for (const std::int32_t colour : colours)
+                ++start[digit(colour) + 1];
+            for (std::size_t d = 1; d < start.size(); ++d)
+                start[d] += start[d - 1];
+            for (const std::int32_t colour : colours)
+                placed[start[digit(colour)]++] = colour;
+            colours.swap(placed);
+        }
+    }
+    colours.erase(std::unique(colours.begin(), colours.end()), colours.end());
+}
+
+} // namespace
+
 ColourUse ReportColours(const Image::ImageData& picture, const AssemblerState* grid)
 {
     ColourUse use;
@@ -364,8 +394,7 @@ ColourUse ReportColours(const Image::ImageData& picture, const AssemblerState* g
                 last = colour;
             }
         }
-        std::sort(strangers.begin(), strangers.end());
-        strangers.erase(std::unique(strangers.begin(), strangers.end()), strangers.end());
+        SortColours(strangers);
         if (!strangers.empty())
             use.NotHeld.push_back({i, std::move(strangers)});
     }

@@ -145,7 +145,15 @@ TEST(ChangesByTile, PutsTheTilesASaveChangesMostFirstAndMarksTheirPixels)
 
 TEST(ReportColours, CountsEachEntrysPixelsAndTheColoursThePaletteLacks)
 {
-    const std::vector<ImageData> tiles = TestSupport::TestTiles(4);
+    std::vector<ImageData> tiles = TestSupport::TestTiles(4);
+    // A palette that holds each of its colours twice, and one that brings only a few colours.
+    ImageData twice = TestPicture(96, 72, 8, 9);
+    std::copy_n(twice.Palette.begin(), 128, twice.Palette.begin() + 128);
+    tiles.push_back(twice);
+    ImageData few = TestPicture(96, 72, 8, 11);
+    for (std::uint8_t& index : few.Pixels)
+        index %= 5;
+    tiles.push_back(few);
     const AssemblerState grid = TestSupport::GridOf(tiles);
     const ImageData composed = TestSupport::ComposeExhaustively(grid);
     const ColourUse use = ReportColours(composed, &grid);
@@ -163,13 +171,27 @@ TEST(ReportColours, CountsEachEntrysPixelsAndTheColoursThePaletteLacks)
             expected.push_back(i);
     }
     std::vector<int> listed;
-    for (const auto& strangers : use.NotHeld) {
+    for (const auto& strangers : use.NotHeld)
         listed.push_back(strangers.Tile);
-        for (const std::int32_t colour : strangers.Colours)
-            EXPECT_NE(composed.Palette[std::size_t(NearestPaletteIndex(colour, composed.Palette))],
-                      Colour::FromValue(colour).Quad());
-    }
     EXPECT_EQ(listed, expected);
+    // Each tile's colours that the palette lacks, ascending and each once, as a set holds them.
+    const auto palette = PaletteColours(composed);
+    const std::set<std::int32_t> held(palette.begin(), palette.end());
+    std::size_t most = 0;
+    std::size_t fewest = SIZE_MAX;
+    for (const auto& strangers : use.NotHeld) {
+        SCOPED_TRACE(strangers.Tile);
+        std::set<std::int32_t> lacking;
+        for (const std::int32_t colour : CellPixels(TileOf(grid, strangers.Tile), 0, 0))
+            if (!held.contains(colour))
+                lacking.insert(colour);
+        EXPECT_EQ(strangers.Colours, std::vector<std::int32_t>(lacking.begin(), lacking.end()));
+        most = std::max(most, strangers.Colours.size());
+        fewest = std::min(fewest, strangers.Colours.size());
+    }
+    // Lists long and short alike.
+    EXPECT_GT(most, 200u);
+    EXPECT_LT(fewest, 6u);
     EXPECT_EQ(ColourText(Colour{0xC8, 0x1E, 0x0A}.Value()), "#C81E0A");
 }
 
