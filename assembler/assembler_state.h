@@ -46,6 +46,7 @@ struct AssemblerState
     // first tile's, the default.
     std::vector<Image::PaletteEntry> ChosenPalette;
     std::string ChosenPaletteName; // the file it came from, for the user to see
+    std::string ChosenPaletteFile; // that file's host path, for a recipe to read it again
     std::int32_t KeyColour = 0;    // the first tile's top-left colour value
     // What the zoom view shows where no tile is: the first tile's top-left colour once one was
     // added to an empty grid, nothing (the view's own background) before and after clearing.

@@ -40,6 +40,9 @@ std::string FailureText(const Platform::Failure& failure)
         return path + " cannot be written: " + reason + ".";
     case Kind::NoPalette:
         return path + " cannot be used as a palette: " + reason + ".";
+    case Kind::Recipe:
+        return (path.empty() ? std::string("The recipe") : "The recipe " + path) +
+               " cannot be used: " + reason + ".";
     case Kind::Disk:
         return onFile() + ".";
     case Kind::Cancelled:

@@ -178,6 +178,7 @@ Platform::Result<OpenedTileset> OpenTileset(const Image::ImageData& tileset)
             tile.Palette = tileset.Palette;
             tile.Pixels.resize(std::size_t(Image::TileWidth) * Image::TileHeight);
             tile.OwnIndices = true;
+            tile.From.BaseCell = c * rows + r;
             Image::CutTile(tileset, c, r, tile);
             if (std::any_of(tile.Pixels.begin(), tile.Pixels.end(),
                             [&blank](std::uint8_t index) { return !blank[index]; }))

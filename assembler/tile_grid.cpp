@@ -1,5 +1,6 @@
 #include "assembler/tile_grid.h"
 
+#include "assembler/tileset_survey.h"
 #include "image/bmp_file.h"
 #include "image/colour.h"
 #include "image/tile_image.h"
@@ -55,6 +56,7 @@ void EmptyTileGrid(AssemblerState& state)
     state.OpenedFill.reset();
     state.ChosenPalette.clear();
     state.ChosenPaletteName.clear();
+    state.ChosenPaletteFile.clear();
 }
 
 void ApplyKeyColour(AssemblerState& state, Image::ImageData& image)
@@ -68,6 +70,7 @@ void ApplyKeyColour(AssemblerState& state, Image::ImageData& image)
     }
     if (colour == state.KeyColour)
         return;
+    image.From.Steps.push_back("key " + ColourText(state.KeyColour));
     if (image.BitCount == 8) {
         if (image.Pixels[0] < image.Palette.size())
             image.Palette[image.Pixels[0]] = ColourToQuad(state.KeyColour);

@@ -95,6 +95,7 @@ void TilesetDocument::Open(const OpenedTileset& opened)
         grid.OpenedFill = opened.FreeCellIndex;
         grid.ChosenPalette.clear();
         grid.ChosenPaletteName.clear();
+        grid.ChosenPaletteFile.clear();
         grid.KeyColour = opened.KeyColour;
         // As the first tile added sets it: the colour of its top-left pixel.
         grid.ZoomBackground = opened.KeyColour;

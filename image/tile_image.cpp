@@ -37,6 +37,7 @@ void CopyImage(const ImageData& source, ImageData& destination)
         std::copy_n(source.Palette.begin(), std::min<std::size_t>(source.Palette.size(), 256),
                     destination.Palette.begin());
     destination.Pixels = source.Pixels;
+    destination.From = source.From; // a recipe makes the copy as it made the tile
 }
 
 void DrawImage(Platform::DrawingSurface& surface, const ImageData& image)

@@ -25,6 +25,7 @@ struct Failure
         NotOpenable,       // no tileset the Assembler can take into its grid
         NotToBeWritten,    // a name whose file must not be written (the source itself, none)
         NoPalette,         // a file that gives no palette to use
+        Recipe,            // a recipe that cannot be read or used, for the reason given
         CannotBeDone,      // a request that cannot be carried out, for the reason given
         Disk,              // the disk failed: DiskNumber is its number in the disk-error table
         Cancelled,         // the user stopped the work

@@ -48,7 +48,7 @@ start_display() {
 # What every build needs: the compilers, CMake, Qt 6, libspng and the test and benchmark
 # libraries.
 BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev pkg-config libspng-dev zlib1g-dev
-                libgtest-dev libgmock-dev libbenchmark-dev)
+                libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev)
 
 # What making and checking the Debian package needs: the manual pages' maker and Debian's own
 # validators.

@@ -6,7 +6,7 @@ _quorvant_tool()
     previous=${COMP_WORDS[COMP_CWORD-1]}
     command=${COMP_WORDS[1]}
     if [ "$COMP_CWORD" -eq 1 ]; then
-        COMPREPLY=($(compgen -W "probe convert rip assemble palette report diff renumber greyscale mosaic resample rotate --help --version" -- "$current"))
+        COMPREPLY=($(compgen -W "probe convert rip assemble palette report diff renumber build greyscale mosaic resample rotate --help --version" -- "$current"))
         return
     fi
     case "$previous" in

@@ -12,6 +12,7 @@
 #include "assembler/composition.h"
 #include "assembler/failure_text.h"
 #include "assembler/grid_edit.h"
+#include "assembler/recipe.h"
 #include "assembler/tile_grid.h"
 #include "assembler/tileset_document.h"
 #include "assembler/tileset_survey.h"
@@ -332,6 +333,7 @@ Result<int> Assemble(Context& c)
     std::vector<Image::ImageData> pictures;
     for (const std::string& path : tiles) {
         pictures.push_back(TRY(ReadPicture(path, c.files)));
+        pictures.back().From.File = path; // for the recipe, as the window's list reads a tile
         const Image::ImageData& tile = pictures.back();
         if (!Assembler::IsTile(tile))
             return Platform::Failure(
@@ -342,10 +344,19 @@ Result<int> Assemble(Context& c)
     if (const auto palette = c.options.find("--palette"); palette != c.options.end()) {
         const std::vector<Image::PaletteEntry> colours = Image::FullPalette(
             TRY(Image::ReadPaletteOrPicture(palette->second, c.files, Platform::RunStraight)));
-        document.Apply("Use Palette", [&colours](Assembler::AssemblerState& grid) {
+        document.Apply("Use Palette", [&](Assembler::AssemblerState& grid) {
             grid.ChosenPalette = colours;
+            grid.ChosenPaletteFile = palette->second;
             return true;
         });
+    }
+    // The recipe is known to be writable before the tileset is written.
+    std::optional<Assembler::Recipe> recipe;
+    if (const auto named = c.options.find("--recipe"); named != c.options.end()) {
+        inputs.push_back(outputName);
+        TRY(CheckNotRead(named->second, inputs, c.files));
+        recipe = TRY(Assembler::RecipeOf(state, named->second, outputName,
+                                         from != c.options.end() ? from->second : std::string()));
     }
     Image::ImageData tileset;
     Platform::NoProgress progress;
@@ -354,8 +365,53 @@ Result<int> Assemble(Context& c)
     TRY(Image::WritePicture(outputName, tileset, c.files));
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
           << Tiles(state.TileCount()) << ")\n";
+    if (recipe) {
+        TRY(Assembler::WriteRecipe(c.options.at("--recipe"), *recipe, c.files));
+        c.out << "wrote " << c.options.at("--recipe") << " (its recipe)\n";
+    }
     if (c.options.contains("--report"))
         c.out << Assembler::DescribeSavedColours(report) << "\n";
+    return Success;
+}
+
+// The tileset a recipe makes, as the window's Save writes it; with --check, only whether the one
+// on disk is it.
+Result<int> Build(Context& c)
+{
+    const std::string& recipePath = c.args[0];
+    const Assembler::Recipe recipe = TRY(Assembler::ReadRecipe(recipePath, c.files));
+    const Assembler::AssemblerState state = TRY(Assembler::BuildGrid(recipe, recipePath, c.files));
+    if (state.Empty())
+        return Stop("the recipe holds no tile, and an empty tileset is never written", recipePath);
+    Image::ImageData tileset;
+    Platform::NoProgress progress;
+    Assembler::ComposeTileset(state, tileset, progress);
+    const auto output = c.options.find("-o");
+    const std::string outputName = output != c.options.end()
+                                       ? output->second
+                                       : Assembler::RecipeFilePath(recipePath, recipe.Tileset);
+    if (c.options.contains("--check")) {
+        Image::ImageData onDisk;
+        const bool same =
+            Image::ReadBitmap(outputName, onDisk, c.files, Platform::RunStraight).Ok() &&
+            onDisk.Width == tileset.Width && onDisk.Height == tileset.Height &&
+            onDisk.BitCount == tileset.BitCount && onDisk.Palette == tileset.Palette &&
+            onDisk.Pixels == tileset.Pixels;
+        c.out << outputName << (same ? " is what " : " is not what ") << recipePath << " makes\n";
+        return same ? Success : Failure;
+    }
+    // Its own base is the one file it may read and write: the base is read whole first, and its
+    // cells make themselves again.
+    std::vector<std::string> inputs = {recipePath};
+    for (const Assembler::RecipeTile& tile : recipe.Tiles)
+        if (tile.BaseCell < 0)
+            inputs.push_back(Assembler::RecipeFilePath(recipePath, tile.File));
+    if (!recipe.Palette.empty())
+        inputs.push_back(Assembler::RecipeFilePath(recipePath, recipe.Palette));
+    TRY(CheckNotRead(outputName, inputs, c.files));
+    TRY(Image::WritePicture(outputName, tileset, c.files));
+    c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "
+          << Tiles(state.TileCount()) << ")\n";
     return Success;
 }
 
@@ -573,7 +629,8 @@ const std::vector<Command>& Commands()
          {{"--digits", true}, {"--skip-blank", false}},
          Rip},
         {"assemble",
-         "assemble -o OUT.bmp [--from TILESET.bmp] [--palette FILE] [--report] [--tiles-of "
+         "assemble -o OUT.bmp [--from TILESET.bmp] [--palette FILE] [--recipe R.quorvant] "
+         "[--report] [--tiles-of "
          "NAME.bmp "
          "| TILE.bmp...]",
          "Adds each 96 x 72 TILE (8 or 24 bits per pixel) to a tileset in the order given, down "
@@ -592,15 +649,31 @@ const std::vector<Command>& Commands()
          "--palette FILE saves onto the palette of FILE instead of the first tile's: a GIMP "
          "(.gpl) or JASC (.pal) palette, an Adobe colour table (.act), or an 8-bit picture; "
          "every pixel takes the entry nearest its colour (the lowest entry among equals) and free "
-         "cells the entry nearest the key colour.",
+         "cells the entry nearest the key colour. "
+         "--recipe R.quorvant writes beside OUT the recipe of what was assembled (the tiles "
+         "given, --from's tileset as the base, --palette), which build makes OUT from again.",
          0,
          SIZE_MAX,
          {{"-o", true},
           {"--from", true},
           {"--palette", true},
+          {"--recipe", true},
           {"--report", false},
           {"--tiles-of", true}},
          Assemble},
+        {"build",
+         "build [-o OUT] [--check] RECIPE",
+         "Makes the tileset a recipe (a .quorvant file that the Assembler's File > \"Save "
+         "Recipe...\" or assemble --recipe wrote) describes, byte for byte as the Assembler's "
+         "Save writes it: each tile read from its file, its effects done again, the cells of "
+         "the base tileset cut from it, onto the palette it names. Writes the tileset the recipe "
+         "names, or OUT. A source that cannot be read fails naming it, and nothing is written. "
+         "--check writes nothing, and exits with 1 when the tileset on disk is not what the "
+         "recipe makes.",
+         1,
+         1,
+         {{"-o", true}, {"--check", false}},
+         Build},
         {"report",
          "report TILESET",
          "Tells what TILESET is made of: its 96 x 72 tiles (numbered down each column, as rip "

@@ -143,7 +143,8 @@ void AssemblerFiles::ChoosePalette(const std::string& folder)
 {
     if (const auto chosen = AskForPalette(folder, files_, ui_))
         workshop_.UsePalette(chosen->Colours,
-                             chosen->Path.substr(Platform::FileNameStart(chosen->Path)));
+                             chosen->Path.substr(Platform::FileNameStart(chosen->Path)),
+                             chosen->Path);
 }
 
 void AssemblerFiles::SavePalette(const std::string& folder)

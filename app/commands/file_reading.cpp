@@ -16,6 +16,7 @@ Platform::Result<std::optional<Image::ImageData>> ReadAsListed(const std::string
         return std::optional<Image::ImageData>();
     Image::ImageData read;
     TRY(Image::ReadBitmap(path, read, files, Platform::RunStraight));
+    read.From.File = path;
     return std::optional<Image::ImageData>(std::move(read));
 }
 

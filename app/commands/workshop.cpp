@@ -245,18 +245,21 @@ CommandResult Workshop::UseFirstTilesPalette()
     document_.Apply("Use First Tile's Palette", [](Assembler::AssemblerState& grid) {
         grid.ChosenPalette.clear();
         grid.ChosenPaletteName.clear();
+        grid.ChosenPaletteFile.clear();
         return true;
     });
     Changed(WorkshopNotice::What::View);
     return {};
 }
 
-void Workshop::UsePalette(const std::vector<Image::PaletteEntry>& colours, std::string name)
+void Workshop::UsePalette(const std::vector<Image::PaletteEntry>& colours, std::string name,
+                          std::string file)
 {
     const std::vector<Image::PaletteEntry> palette = Image::FullPalette(colours);
     document_.Apply("Use Palette", [&](Assembler::AssemblerState& grid) {
         grid.ChosenPalette = palette;
         grid.ChosenPaletteName = name;
+        grid.ChosenPaletteFile = file;
         return true;
     });
     Changed(WorkshopNotice::What::View);
@@ -303,17 +306,17 @@ void Workshop::SelectTiles(const std::set<int>& tiles, int current)
 
 CommandResult Workshop::Flip()
 {
-    return Effect(Image::FlipVertical);
+    return Effect("flip", Image::FlipVertical);
 }
 
 CommandResult Workshop::Mirror()
 {
-    return Effect(Image::MirrorImage);
+    return Effect("mirror", Image::MirrorImage);
 }
 
 CommandResult Workshop::Negative()
 {
-    return Effect([this](Image::ImageData& tile) {
+    return Effect("negative", [this](Image::ImageData& tile) {
         Image::NegativeImage(tile);
         document_.ApplyKeyColour(tile);
     });
@@ -384,6 +387,7 @@ void Workshop::LoadCurrentTile(Image::ImageData tile, std::string path,
 {
     currentTile_ = std::move(tile);
     currentTilePath_ = std::move(path);
+    currentTile_.From = Image::Origin{currentTilePath_, {}, -1}; // as read, nothing done to it yet
     currentTileGap_ = std::move(gap);
     effectsOn_ = true;
     Changed(WorkshopNotice::What::CurrentTile);
@@ -637,9 +641,17 @@ CommandResult Workshop::Move(int step)
     return {index + step, {}};
 }
 
-CommandResult Workshop::Effect(const std::function<void(Image::ImageData&)>& effect)
+CommandResult Workshop::Effect(const char* step,
+                               const std::function<void(Image::ImageData&)>& effect)
 {
+    const std::size_t before = currentTile_.From.Steps.size();
     effect(currentTile_);
+    // The tile's origin says what was done to it, for a recipe to do it again: the effect before
+    // any key colour its rule brought.
+    if (currentTile_.BitCount != 0) {
+        auto& steps = currentTile_.From.Steps;
+        steps.insert(steps.begin() + std::ptrdiff_t(before), step);
+    }
     Changed(WorkshopNotice::What::CurrentTile);
     return {};
 }

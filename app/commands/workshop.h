@@ -168,7 +168,9 @@ public:
 
     // The save composes onto `palette` (its colours, up to 256), named `name`, instead of the
     // first tile's: a step that can be undone.
-    void UsePalette(const std::vector<Image::PaletteEntry>& colours, std::string name);
+    // `file` is where it was read, for a recipe; empty when from none.
+    void UsePalette(const std::vector<Image::PaletteEntry>& colours, std::string name,
+                    std::string file = {});
     // The name of the palette chosen, empty while the first tile's is used.
     const std::string& PaletteName() const { return Grid().ChosenPaletteName; }
     // Several tiles selected at once, `current` among them the current one.
@@ -201,7 +203,8 @@ private:
 
     Platform::Result<CommandResult> InsertAt(int index, const Image::ImageData& tile,
                                              const char* label);
-    CommandResult Effect(const std::function<void(Image::ImageData&)>& effect);
+    // Runs `effect` on the current tile, noting `step` in its origin.
+    CommandResult Effect(const char* step, const std::function<void(Image::ImageData&)>& effect);
     CommandResult Move(int step);
     // Undo or Redo: the selection on the place the step touched.
     CommandResult HistoryStep(std::optional<int> (Assembler::TilesetDocument::*step)());

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -270,7 +271,7 @@ TEST_F(ToolCommand, HelpDescribesEveryCommandAndBadCallsSayHowToCall)
     const std::size_t from = script.find("compgen -W \"") + 12;
     const std::string completion = " " + script.substr(from, script.find('"', from) - from) + " ";
     for (const char* command : {"probe", "convert", "rip", "assemble", "palette", "report", "diff",
-                                "renumber", "greyscale", "mosaic", "resample", "rotate"}) {
+                                "renumber", "build", "greyscale", "mosaic", "resample", "rotate"}) {
         EXPECT_NE(help.find(std::string("  ") + command + " "), std::string::npos) << command;
         EXPECT_NE(completion.find(std::string(" ") + command + " "), std::string::npos) << command;
         EXPECT_EQ(Run({command, "--help"}), Tool::Success);
@@ -728,6 +729,70 @@ TEST_F(ToolCommand, RenumberTellsWhereEveryTileWentAsAPlainSearchFindsIt)
     EXPECT_NE(out.str().find("8\t2\tas it is\n"), std::string::npos) << out.str();
     EXPECT_EQ(Run({"renumber", before, dir / "missing.bmp"}), Tool::Failure);
     ExpectOneErrorLine("missing.bmp");
+}
+
+// A recipe makes its tileset again byte for byte: from a base tileset, tiles of 8 and 24 bits
+// and a palette file, in its folder or moved with its sources to another one.
+TEST_F(ToolCommand, BuildMakesWhatAssembleWroteFromItsRecipeWhereverTheyAreMoved)
+{
+    std::filesystem::create_directories(dir.Path() / "work/tiles");
+    const auto base = Put("work/base.bmp", MakeBmp(TestSupport::TestTileset({1, 5, false, true})));
+    std::vector<std::string> args = {"assemble", "-o",       dir / "work/set.bmp",     "--from",
+                                     base,       "--recipe", dir / "work/set.quorvant"};
+    for (int n = 0; n < 4; ++n)
+        args.push_back(Put("work/tiles/t" + std::to_string(n) + ".bmp",
+                           MakeBmp(TestPicture(96, 72, n % 2 ? 24 : 8, n + 20))));
+    const std::string gpl = "GIMP Palette\nName: few\n#\n0 0 0\n255 255 255\n200 30 40\n";
+    args.insert(args.end(), {"--palette", Put("work/few.gpl", {gpl.begin(), gpl.end()})});
+    ASSERT_EQ(Run(args), Tool::Success) << err.str();
+    const std::vector<std::uint8_t> made = Bytes(dir / "work/set.bmp");
+    std::filesystem::rename(dir.Path() / "work/set.bmp", dir.Path() / "work/kept.bmp");
+    ASSERT_EQ(Run({"build", dir / "work/set.quorvant"}), Tool::Success) << err.str();
+    EXPECT_EQ(Bytes(dir / "work/set.bmp"), made);
+    EXPECT_EQ(Run({"build", "--check", dir / "work/set.quorvant"}), Tool::Success) << out.str();
+
+    // Moved with its sources, it finds them beside it.
+    std::filesystem::rename(dir.Path() / "work", dir.Path() / "moved");
+    ASSERT_EQ(Run({"build", "-o", dir / "moved/again.bmp", dir / "moved/set.quorvant"}),
+              Tool::Success)
+        << err.str();
+    EXPECT_EQ(Bytes(dir / "moved/again.bmp"), made);
+    // A tileset that is not what the recipe makes is told so by --check.
+    std::filesystem::copy_file(dir.Path() / "moved/base.bmp", dir.Path() / "moved/set.bmp",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Run({"build", "--check", dir / "moved/set.quorvant"}), Tool::Failure);
+}
+
+// A recipe that cannot be used is one line and exit 1, and nothing is written.
+TEST_F(ToolCommand, BuildRefusesARecipeItCannotUseInOneLineWritingNothing)
+{
+    const auto tile = Put("t.bmp", MakeBmp(TestPicture(96, 72, 8, 3)));
+    const std::string head = "{\"format\": \"Quorvant recipe\", \"tileset\": \"out.bmp\", "
+                             "\"columns\": 0, \"rows\": 12, \"key colour\": \"#000000\", ";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"a missing source", head + "\"version\": 1, \"tiles\": [{\"file\": \"gone.bmp\"}]}",
+         "gone.bmp"},
+        {"an unknown version", head + "\"version\": 7, \"tiles\": []}",
+         "its version 7 is not one this program knows"},
+        {"a damaged file", head.substr(0, 40), "it is not a recipe"},
+        {"an unknown step",
+         head + "\"version\": 1, \"tiles\": [{\"file\": \"t.bmp\", \"steps\": "
+                "[\"shake\"]}]}",
+         "no step this program knows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto recipe = Put("r.quorvant", {c.text.begin(), c.text.end()});
+        EXPECT_EQ(Run({"build", recipe}), Tool::Failure);
+        ExpectOneErrorLine(c.said);
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out.bmp"));
+    }
+    (void)tile;
 }
 
 TEST_F(ToolCommand, AssembleSavesOntoAPaletteOfTheUsersChoice)
