@@ -5,6 +5,7 @@
 #include <QActionGroup>
 
 #include "app/commands/failure_box.h"
+#include "app/commands/recipe_command.h"
 #include "app/commands/save_command.h"
 #include "app/commands/sentences.h"
 #include "app/menu_bar.h"
@@ -113,6 +114,11 @@ void AssemblerPage::ConnectEntries()
     saveAsEntry_ = own("mnuSaveAs", [this] { SaveTileset({{}, workshop_.TilesetPath()}); });
     savePaletteEntry_ =
         own("mnuSavePalette", [this] { files_.SavePalette(context_.File1.HostFolder()); });
+    saveRecipeEntry_ = own("mnuSaveRecipe", [this] {
+        if (Commands::SaveRecipe(workshop_, context_.File1.HostFolder(), context_.Files,
+                                 context_.Ui))
+            emit statusChanged();
+    });
     auto* zooms = new QActionGroup(this);
     for (int times = 1; times <= 3; ++times) {
         QAction* entry = own(times == 1   ? "mnuZoom1"
@@ -265,7 +271,9 @@ bool AssemblerPage::SaveTileset(const Commands::SaveTo& to)
     if (!saved)
         return false;
     const std::string& writtenTo = saved.Value();
+    const std::string before = workshop_.TilesetPath();
     workshop_.MarkSaved(writtenTo);
+    Commands::KeepRecipe(workshop_, writtenTo, before, context_.Files, context_.Ui);
     if (!writtenTo.empty())
         emit tilesetFiled(writtenTo);
     return true;
@@ -379,8 +387,10 @@ void AssemblerPage::UpdateActions()
         entry->setEnabled(onOwnTab_);
     }
     openEntry_->setVisible(onOwnTab_);
-    savePaletteEntry_->setVisible(onOwnTab_);
-    savePaletteEntry_->setEnabled(!Grid().Empty());
+    for (QAction* entry : {savePaletteEntry_, saveRecipeEntry_}) {
+        entry->setVisible(onOwnTab_);
+        entry->setEnabled(!Grid().Empty());
+    }
     for (QAction* entry : {saveEntry_, saveInPlaceEntry_, saveAsEntry_})
         entry->setEnabled(fileEntriesEnabled_);
     clearEntry_->setEnabled(fileEntriesEnabled_);

@@ -111,6 +111,7 @@ private:
     QAction* saveInPlaceEntry_;                       // mnuSaveInPlace
     QAction* saveAsEntry_;                            // mnuSaveAs
     QAction* savePaletteEntry_;                       // mnuSavePalette
+    QAction* saveRecipeEntry_;                        // mnuSaveRecipe
     QAction* cellsEntry_;                             // mnuCellGrid
     std::vector<QAction*> zoomEntries_;               // View: the zoom view at 1, 2 or 3 x
     std::vector<QAction*> viewEntries_;               // every View entry of this tab

@@ -111,13 +111,15 @@ Answer QtUserInterface::ShowMessage(const std::string& text, const std::string& 
 namespace {
 
 const QString DialogKeys[] = {"Dialogs/Tileset", "Dialogs/RipTiles",   "Dialogs/Palette",
-                              "Dialogs/Open",    "Dialogs/UsePalette", "Dialogs/Compare"};
+                              "Dialogs/Open",    "Dialogs/UsePalette", "Dialogs/Compare",
+                              "Dialogs/Recipe"};
 const QString& TilesetKey = DialogKeys[0];
 const QString& RipTilesKey = DialogKeys[1];
 const QString& PaletteKey = DialogKeys[2];
 const QString& OpenKey = DialogKeys[3];
 const QString& UsePaletteKey = DialogKeys[4];
 const QString& CompareKey = DialogKeys[5];
+const QString& RecipeKey = DialogKeys[6];
 
 } // namespace
 
@@ -204,6 +206,25 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
     return Browser::HostPathOf(dialog.selectedFiles().first());
 }
 
+std::string QtUserInterface::AskSaveRecipeName(const std::string& initialFolder,
+                                               const std::string& offeredName)
+{
+    QFileDialog dialog(QApplication::activeWindow(), "Save Recipe...",
+                       StartFolder(initialFolder, RecipeKey));
+    dialog.setHistory(History());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    dialog.setNameFilters({"Quorvant recipe (*.quorvant)"});
+    dialog.setDefaultSuffix("quorvant");
+    if (!offeredName.empty())
+        dialog.selectFile(Browser::TextOfHostPath(offeredName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    Used(RecipeKey, dialog.selectedFiles().first());
+    return Browser::HostPathOf(dialog.selectedFiles().first());
+}
+
 std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder,
                                              Platform::OpenFor what)
 {
@@ -213,7 +234,8 @@ std::string QtUserInterface::AskOpenFileName(const std::string& initialFolder,
                                                              : "Compare With...";
     const QString filter =
         palette ? "Palettes and pictures (*.gpl *.pal *.act *.bmp *.png);;All files (*)"
-                : "*.bmp *.png";
+        : what == Platform::OpenFor::Tileset ? "Tilesets and recipes (*.bmp *.png *.quorvant)"
+                                             : "*.bmp *.png";
     // Each kind keeps its own folder: a palette's must not move where tilesets are opened from.
     const QString& key = what == Platform::OpenFor::Tileset ? OpenKey
                          : palette                          ? UsePaletteKey

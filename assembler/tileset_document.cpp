@@ -104,6 +104,23 @@ void TilesetDocument::Open(const OpenedTileset& opened)
     MarkSaved();
 }
 
+void TilesetDocument::OpenGrid(const AssemblerState& grid)
+{
+    Apply("Open Recipe", [&](AssemblerState& state) {
+        state = grid;
+        return true;
+    });
+    MarkSaved();
+}
+
+void TilesetDocument::Rebase()
+{
+    for (std::size_t c = 0; c < grid_.TileGrid.size(); ++c)
+        for (std::size_t r = 0; r < grid_.TileGrid[c].Tiles.size(); ++r)
+            if (Image::Origin& from = grid_.TileGrid[c].Tiles[r].From; from.BaseCell >= 0)
+                from.BaseCell = int(c) * grid_.Rows + int(r);
+}
+
 std::optional<int> TilesetDocument::Undo()
 {
     touched_ = false;

@@ -54,6 +54,11 @@ public:
 
     // Starts the grid afresh from an opened tileset's tiles; the grid is the file on disk.
     void Open(const OpenedTileset& opened);
+    // Starts the grid afresh as `grid` (a recipe made it); the grid is the file on disk.
+    void OpenGrid(const AssemblerState& grid);
+    // The grid's base tileset was written over with the grid: each of its tiles is now the cell
+    // of its place there.
+    void Rebase();
 
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }

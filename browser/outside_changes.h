@@ -70,6 +70,12 @@ public:
         const OutsideChanges::Hold hold(changes_);
         return inner_.AskSaveFileName(initialFolder, what, offeredName);
     }
+    std::string AskSaveRecipeName(const std::string& initialFolder,
+                                  const std::string& offeredName) override
+    {
+        const OutsideChanges::Hold hold(changes_);
+        return inner_.AskSaveRecipeName(initialFolder, offeredName);
+    }
     std::string AskSavePaletteName(const std::string& initialFolder) override
     {
         const OutsideChanges::Hold hold(changes_);

@@ -38,6 +38,12 @@ public:
     // gets the chosen kind's. An empty text when the user chose nothing.
     virtual std::string AskSavePaletteName(const std::string& initialFolder) = 0;
 
+    // Asks for the name of a recipe file to save, the dialog opening in `initialFolder` offering
+    // `offeredName`; a name typed without an extension gets .quorvant. An empty text when the
+    // user chose nothing.
+    virtual std::string AskSaveRecipeName(const std::string& initialFolder,
+                                          const std::string& offeredName) = 0;
+
     // Asks for a file to open for `what`, the dialog opening in `initialFolder`; an empty text
     // when the user chose nothing.
     virtual std::string AskOpenFileName(const std::string& initialFolder, OpenFor what) = 0;

@@ -5,8 +5,10 @@
 #include "app/commands/failure_box.h"
 #include "app/commands/file_reading.h"
 #include "app/commands/palette_command.h"
+#include "app/commands/recipe_command.h"
 #include "assembler/composition.h"
 #include "assembler/grid_edit.h"
+#include "assembler/recipe.h"
 #include "assembler/tile_grid.h"
 #include "errors/guarded_step.h"
 #include "image/bitmap_header.h"
@@ -64,6 +66,15 @@ bool AssemblerFiles::OpenIntoGrid(const Image::ImageData& picture, const std::st
 
 bool AssemblerFiles::OpenTilesetFile(const std::string& path)
 {
+    if (Assembler::IsRecipeName(path)) {
+        const std::optional<RecipeGrid> made = ReadRecipeGrid(path, files_, ui_);
+        if (!made ||
+            !OfferToSave("Save the tiles of this tileset before another one takes their place?"))
+            return false;
+        workshop_.OpenRecipe(made->Grid, made->Tileset, path, made->Base);
+        TellUnreadSources(*made, path, ui_);
+        return true;
+    }
     // A picture its header shows to be no tileset is refused before it is read: a large one
     // would otherwise be read whole for nothing.
     if (const Image::BitmapHeaderInfo header = Image::ReadBitmapHeader(path, files_);

@@ -34,6 +34,8 @@ const std::vector<MenuEntry>& MenuEntries()
         {"mnuSaveInPlace",       Assembler, M::File,    0, "&Save",                                 {"F2"},                     false, true,  false, true},
         {"mnuSaveAs",            Assembler, M::File,    0, "Sa&ve As...",                           {"Ctrl+Shift+S"},           false, true,  false, true},
         {"mnuSavePalette",       Assembler, M::File,    0, "Save &Palette As...",                   {}},
+        // What the tileset is made of, beside it, for quorvant-tool build and the next session.
+        {"mnuSaveRecipe",        Assembler, M::File,    0, "Save Re&cipe...",                       {}},
         {"mnuRipperSavePalette", Ripper,    M::File,    0, "Save &Palette As...",                   {}},
         {"mnuRecent",            Window,    M::File,    0, "&Recent Tilesets",                      {},                         false, true,  true},
         {"mnuExit",              Window,    M::File,    1, "&Exit",                                 {"Ctrl+E"}},

@@ -509,6 +509,8 @@ void Workshop::Clear()
     currentTileGap_.reset();
     effectsOn_ = false;
     tilesetPath_.clear();
+    basePath_.clear();
+    recipePath_.clear();
     // Clearing is a change that can be undone; the empty grid counts as saved.
     document_.Clear();
     Changed(WorkshopNotice::What::Cleared);
@@ -517,14 +519,30 @@ void Workshop::Clear()
 void Workshop::Open(const Assembler::OpenedTileset& opened, std::string path)
 {
     tilesetPath_ = std::move(path);
+    basePath_ = tilesetPath_;
+    recipePath_.clear();
     document_.Open(opened);
+    Changed(WorkshopNotice::What::Opened);
+}
+
+void Workshop::OpenRecipe(const Assembler::AssemblerState& grid, std::string tilesetPath,
+                          std::string recipePath, std::string basePath)
+{
+    tilesetPath_ = std::move(tilesetPath);
+    recipePath_ = std::move(recipePath);
+    basePath_ = std::move(basePath);
+    document_.OpenGrid(grid);
     Changed(WorkshopNotice::What::Opened);
 }
 
 void Workshop::MarkSaved(std::string path)
 {
-    if (!path.empty())
+    if (!path.empty()) {
+        // The tileset the opened tiles were cut from now holds them where they stand.
+        if (path == basePath_)
+            document_.Rebase();
         tilesetPath_ = std::move(path);
+    }
     document_.MarkSaved();
     Changed(WorkshopNotice::What::Saved);
 }

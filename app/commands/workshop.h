@@ -152,6 +152,15 @@ public:
     void Open(const Assembler::OpenedTileset& opened, std::string path = {});
     // The grid as it is now is the one on disk, at `path` when it was written there.
     void MarkSaved(std::string path = {});
+    // Starts the grid afresh as `grid`, made by the recipe at `recipePath` that makes
+    // `tilesetPath`, its base cells those of `basePath`.
+    void OpenRecipe(const Assembler::AssemblerState& grid, std::string tilesetPath,
+                    std::string recipePath, std::string basePath);
+    // The grid's recipe, which every save keeps up to date: empty until one is saved or opened.
+    const std::string& RecipePath() const { return recipePath_; }
+    void KeepRecipeIn(std::string path) { recipePath_ = std::move(path); }
+    // The tileset whose cells the grid's opened tiles are: the one opened, or written over since.
+    const std::string& BasePath() const { return basePath_; }
     // The file the grid was last opened from or saved to; empty for a new tileset.
     const std::string& TilesetPath() const { return tilesetPath_; }
     // A command meant to change the grid found nothing to change.
@@ -216,6 +225,8 @@ private:
     Image::ImageData currentTile_;
     std::string currentTilePath_; // the file the current tile was read from
     std::string tilesetPath_;     // the file the grid was opened from or saved to
+    std::string basePath_;        // the tileset the opened tiles are cells of
+    std::string recipePath_;      // the recipe every save keeps up to date
     std::optional<Platform::Failure>
         currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;

@@ -1,6 +1,7 @@
 #include "image/bitmap_header.h"
 #include "tests/app/main_window_fixture.h"
 
+#include "assembler/recipe.h"
 #include "browser/host_text.h"
 
 // The Assembler tab: Add, Clear, the effects, Save, the zoom view and its bars, the workshop.
@@ -1160,4 +1161,122 @@ TEST_F(MainWindow, SeveralSelectedTilesAreRemovedMovedDuplicatedAndDraggedTogeth
     // A plain click on one of several, let go where it was pressed, selects it alone.
     click(2);
     EXPECT_EQ(selection(), (std::set<int>{2}));
+}
+
+namespace {
+
+// What quorvant-tool build writes for the recipe at `path`: the grid it makes, composed and
+// written to `out`.
+std::vector<std::uint8_t> BuiltFrom(const std::string& path, const std::string& out,
+                                    Platform::FileSystem& files)
+{
+    const auto recipe = Assembler::ReadRecipe(path, files);
+    EXPECT_TRUE(recipe) << (recipe ? "" : recipe.Error().Reason);
+    if (!recipe)
+        return {};
+    const auto grid = Assembler::BuildGrid(recipe.Value(), path, files);
+    EXPECT_TRUE(grid) << (grid ? "" : grid.Error().Reason);
+    if (!grid)
+        return {};
+    Image::ImageData tileset;
+    Platform::NoProgress quiet;
+    Assembler::ComposeTileset(grid.Value(), tileset, quiet);
+    EXPECT_TRUE(Image::WritePicture(out, tileset, files));
+    std::ifstream in(TestSupport::PathOf(out), std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace
+
+// A tileset made in the window from files with effects, moved about and saved with its recipe:
+// the recipe makes the same bytes, in its folder or moved with its sources; every save keeps it
+// up to date; opened, it gives the grid again, a source that is gone taken from the tileset.
+TEST_F(WindowOnDisk, ARecipeMakesTheSavedTilesetAgainAndOpensIntoTheGrid)
+{
+    Put("c/Maps/b.bmp", MakeBmp(TestPicture(96, 72, 24, 5)));
+    Put("c/Maps/c.bmp", MakeBmp(TestPicture(96, 72, 8, 9)));
+    auto* list = Find<QListWidget>("lstFiles");
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 3; })); // a, b and c
+    const auto add = [this](const char* name, std::vector<const char*> effects) {
+        Click(name);
+        for (const char* effect : effects)
+            Find<QAction>(effect)->trigger();
+        Find<QPushButton>("cmdAdd")->click();
+    };
+    add("a.bmp", {});
+    add("b.bmp", {"mnuMirror"});
+    add("c.bmp", {"mnuNegative", "mnuFlip"});
+    add("b.bmp", {"mnuNegative"}); // the preview keeps its mirror, and the key colour it took
+    Find<QAction>("mnuMoveEarlier")->trigger(); // the last tile one place up
+    const std::string set = dir / "c/Maps/set.bmp";
+    ui.SaveNames = {set};
+    Find<QPushButton>("cmdSave")->click();
+    ui.RecipeNames = {dir / "c/Maps/set.quorvant"};
+    Find<QAction>("mnuSaveRecipe")->trigger();
+    EXPECT_EQ(ui.RecipeOffered, (std::vector<std::string>{"set.quorvant"}));
+    EXPECT_EQ(ui.Shown.back().Text, "Recipe saved.");
+    EXPECT_EQ(BuiltFrom(dir / "c/Maps/set.quorvant", dir / "built.bmp", files),
+              Bytes("c/Maps/set.bmp"));
+
+    std::filesystem::create_directories(dir.Path() / "moved");
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp", "set.quorvant"})
+        std::filesystem::copy_file(dir.Path() / "c/Maps" / name, dir.Path() / "moved" / name);
+    EXPECT_EQ(BuiltFrom(dir / "moved/set.quorvant", dir / "moved/set.bmp", files),
+              Bytes("c/Maps/set.bmp"));
+
+    // A save keeps the recipe beside the tileset up to date.
+    add("c.bmp", {"mnuMirror"});
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_EQ(Bytes("c/Maps/set.bmp").size(), 54u + 1024 + 96 * 72 * 5);
+    EXPECT_EQ(BuiltFrom(dir / "c/Maps/set.quorvant", dir / "built.bmp", files),
+              Bytes("c/Maps/set.bmp"));
+
+    // Opened, it is the grid again; a source gone is named, its tile the tileset's.
+    const Image::ImageData composed = [&] {
+        Image::ImageData made;
+        Platform::NoProgress quiet;
+        Assembler::ComposeTileset(form->Assembler().Grid(), made, quiet);
+        return made;
+    }();
+    std::filesystem::remove(dir.Path() / "c/Maps/b.bmp");
+    Find<QAction>("mnuSetClear")->trigger();
+    ui.Shown.clear();
+    ui.OpenNames = {dir / "c/Maps/set.quorvant"};
+    Find<QAction>("mnuOpen")->trigger();
+    ASSERT_EQ(ui.Shown.size(), 1u);
+    EXPECT_NE(ui.Shown[0].Text.find(dir / "c/Maps/b.bmp"), std::string::npos) << ui.Shown[0].Text;
+    EXPECT_EQ(form->Assembler().Grid().TileCount(), 5);
+    EXPECT_EQ(form->Assembler().Workshop().TilesetPath(), set);
+    Image::ImageData again;
+    Platform::NoProgress quiet;
+    Assembler::ComposeTileset(form->Assembler().Grid(), again, quiet);
+    EXPECT_EQ(again, composed);
+}
+
+// The cells of an opened tileset are its recipe's base: saved back over it, moved and saved
+// again, the recipe still makes what the file holds.
+TEST_F(WindowOnDisk, ARecipeFollowsItsBaseTilesetThroughSavesInPlace)
+{
+    Put("c/Maps/base.bmp", MakeBmp(TestSupport::TestTileset({2, 5, false, true})));
+    const std::string base = dir / "c/Maps/base.bmp";
+    ui.OpenNames = {base};
+    Find<QAction>("mnuOpen")->trigger();
+    ASSERT_EQ(form->Assembler().Grid().TileCount(), 10);
+    Click("a.bmp");
+    Find<QPushButton>("cmdAdd")->click();
+    ui.RecipeNames = {dir / "c/Maps/base.quorvant"};
+    Find<QAction>("mnuSaveRecipe")->trigger();
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // The added tile a place earlier each round: the base's cells move with the saves.
+        Find<QAction>("mnuMoveEarlier")->trigger();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        QTest::keyClick(form.get(), Qt::Key_F2);
+        EXPECT_EQ(ui.Shown.back().Text, "File saved.");
+        EXPECT_EQ(BuiltFrom(dir / "c/Maps/base.quorvant", dir / "built.bmp", files),
+                  Bytes("c/Maps/base.bmp"));
+    }
 }

@@ -105,6 +105,13 @@ std::string ScriptedUserInterface::AskSavePaletteName(const std::string& initial
     return AnswerDialog("palette", PaletteDialogFolders, PaletteNames, initialFolder);
 }
 
+std::string ScriptedUserInterface::AskSaveRecipeName(const std::string& initialFolder,
+                                                     const std::string& offeredName)
+{
+    RecipeOffered.push_back(offeredName);
+    return AnswerDialog("recipe", RecipeDialogFolders, RecipeNames, initialFolder);
+}
+
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder,
                                                    Platform::SaveFor what,
                                                    const std::string& offeredName)

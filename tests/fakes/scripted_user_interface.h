@@ -39,6 +39,9 @@ public:
     std::deque<std::string> SaveNames;
     std::deque<std::string> OpenNames;
     std::deque<std::string> PaletteNames;
+    std::deque<std::string> RecipeNames;
+    std::vector<std::string> RecipeDialogFolders;
+    std::vector<std::string> RecipeOffered;
     std::vector<std::string> PaletteDialogFolders;
     std::vector<std::string> OpenDialogFolders;
     std::vector<ShownMessage> Shown;
@@ -64,6 +67,9 @@ public:
     std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override;
     // Answered from PaletteNames, then ChooseName, else nothing.
     std::string AskSavePaletteName(const std::string& initialFolder) override;
+    // Notes the name it offered in RecipeOffered; answered from RecipeNames, then ChooseName.
+    std::string AskSaveRecipeName(const std::string& initialFolder,
+                                  const std::string& offeredName) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 

@@ -1,0 +1,109 @@
+#include "app/commands/recipe_command.h"
+
+#include "app/commands/failure_box.h"
+#include "assembler/recipe.h"
+#include "platform/host_path.h"
+#include "platform/program_info.h"
+
+namespace Commands {
+
+namespace {
+
+// The recipe of the grid as it stands, kept in `recipePath` and making `tilesetPath`.
+bool WriteGridRecipe(const Workshop& workshop, const std::string& recipePath,
+                     const std::string& tilesetPath, Platform::FileSystem& files,
+                     Platform::UserInterface& ui)
+{
+    Platform::Result<Assembler::Recipe> recipe =
+        Assembler::RecipeOf(workshop.Grid(), recipePath, tilesetPath, workshop.BasePath());
+    Platform::Result<void> written = recipe
+                                         ? Assembler::WriteRecipe(recipePath, recipe.Value(), files)
+                                         : Platform::Result<void>(recipe.Error());
+    if (!written) {
+        ShowFailure(written.Error(), ui);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<RecipeGrid> ReadRecipeGrid(const std::string& path, Platform::FileSystem& files,
+                                         Platform::UserInterface& ui)
+{
+    Platform::Result<Assembler::Recipe> recipe = Assembler::ReadRecipe(path, files);
+    if (!recipe) {
+        ShowFailure(recipe.Error(), ui);
+        return std::nullopt;
+    }
+    RecipeGrid made;
+    Platform::Result<Assembler::AssemblerState> grid =
+        Assembler::BuildGrid(recipe.Value(), path, files, &made.Unread);
+    if (!grid) {
+        ShowFailure(grid.Error(), ui);
+        return std::nullopt;
+    }
+    made.Grid = grid.ReleaseValue();
+    made.Tileset = Assembler::RecipeFilePath(path, recipe.Value().Tileset);
+    if (!recipe.Value().Base.empty())
+        made.Base = Assembler::RecipeFilePath(path, recipe.Value().Base);
+    return made;
+}
+
+void TellUnreadSources(const RecipeGrid& made, const std::string& path, Platform::UserInterface& ui)
+{
+    if (made.Unread.empty())
+        return;
+    std::string text = "These sources of " + path + " cannot be read; their tiles are taken from " +
+                       made.Tileset + ":";
+    for (const std::string& source : made.Unread)
+        text += "\r\n" + source;
+    ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                   Platform::Icon::Exclamation);
+}
+
+bool SaveRecipe(Workshop& workshop, const std::string& folder, Platform::FileSystem& files,
+                Platform::UserInterface& ui)
+{
+    if (workshop.Grid().Empty())
+        return false;
+    const std::string& tilesetPath = workshop.TilesetPath();
+    const std::string beside =
+        tilesetPath.empty() ? std::string() : Assembler::RecipeBeside(tilesetPath);
+    const std::size_t name = Platform::FileNameStart(beside);
+    std::string start = beside.empty() ? folder : beside.substr(0, name);
+    if (start.size() > 1 && (start.back() == '/' || start.back() == '\\') &&
+        start[start.size() - 2] != ':')
+        start.pop_back();
+    const std::string chosen = ui.AskSaveRecipeName(start, beside.substr(name));
+    if (chosen.empty())
+        return false;
+    // A new tileset is the recipe's name as a bitmap, where its first save may put it.
+    std::string tileset = tilesetPath;
+    if (tileset.empty()) {
+        const std::size_t dot = chosen.rfind('.');
+        tileset = (dot != std::string::npos && dot > Platform::FileNameStart(chosen)
+                       ? chosen.substr(0, dot)
+                       : chosen) +
+                  ".bmp";
+    }
+    if (!WriteGridRecipe(workshop, chosen, tileset, files, ui))
+        return false;
+    workshop.KeepRecipeIn(chosen);
+    ui.ShowMessage("Recipe saved.", Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                   Platform::Icon::None);
+    return true;
+}
+
+void KeepRecipe(Workshop& workshop, const std::string& tilesetPath, const std::string& before,
+                Platform::FileSystem& files, Platform::UserInterface& ui)
+{
+    if (workshop.RecipePath().empty() || tilesetPath.empty())
+        return;
+    const std::string beside =
+        tilesetPath == before ? workshop.RecipePath() : Assembler::RecipeBeside(tilesetPath);
+    if (WriteGridRecipe(workshop, beside, tilesetPath, files, ui))
+        workshop.KeepRecipeIn(beside);
+}
+
+} // namespace Commands
