@@ -25,7 +25,10 @@ QString Text(const std::string& text)
 } // namespace
 
 AssemblerPage::AssemblerPage(const PageContext& context)
-    : Page(context), files_(workshop_, context.Files, context.Ui, [this] { return SaveTileset(); })
+    : Page(context), files_(workshop_, context.Files, context.Ui, [this] { return SaveTileset(); }),
+      sources_(workshop_, [this](std::function<void()> changed, std::function<void()> gone) {
+          return FollowFile(std::move(changed), std::move(gone));
+      })
 {
     BuildControls();
     ConnectEntries();
@@ -190,6 +193,8 @@ void AssemblerPage::RunCommand(Commands::CommandId id)
         windows_->ShowDuplicates();
     else if (result.Opens == Window::PaletteFile)
         files_.ChoosePalette(context_.File1.HostFolder());
+    else if (result.Opens == Window::ChangedSources)
+        Commands::RefreshChangedTiles(workshop_, context_.Files, context_.Ui);
 }
 
 void AssemblerPage::UpdateSavedColours()
@@ -225,6 +230,7 @@ void AssemblerPage::WorkshopChanged(const Commands::WorkshopNotice& notice)
         break;
     case What::Edited:
     case What::Added:
+        sources_.Update();
         // The key-colour rule may have changed the current tile: its preview is repainted, not
         // drawn anew.
         tilePreview_->Refresh();
@@ -232,6 +238,7 @@ void AssemblerPage::WorkshopChanged(const Commands::WorkshopNotice& notice)
         UpdateSavedColours();
         break;
     case What::Opened:
+        sources_.Update();
         fileEntriesEnabled_ = !Grid().Empty();
         UpdateSavedColours();
         break;
@@ -239,6 +246,7 @@ void AssemblerPage::WorkshopChanged(const Commands::WorkshopNotice& notice)
         UpdateSavedColours();
         break;
     case What::Cleared:
+        sources_.Update();
         tilePreview_->SetBackColour(ButtonFaceColour());
         tilePreview_->Clear();
         tilePreview_->Refresh();
@@ -376,6 +384,8 @@ QString AssemblerPage::StatusText() const
         .Magnification = zoomView_->Magnification(),
         .PaletteName = Browser::TextOfHostPath(workshop_.PaletteName()).toStdString(),
         .SavedColours = workshop_.ShowingSavedColours() ? savedColoursLine_ : std::string(),
+        .NewerSources = workshop_.NewerSourceCount(),
+        .GoneSources = workshop_.GoneSourceCount(),
     };
     return Text(Commands::AssemblerStatus(facts));
 }

@@ -13,6 +13,7 @@
 #include "app/frm_status.h"
 #include "app/page.h"
 #include "app/picture_box.h"
+#include "app/source_watch.h"
 #include "app/workshop_windows.h"
 #include "app/zoom_view_widget.h"
 
@@ -87,6 +88,7 @@ private:
 
     Commands::Workshop workshop_;
     Commands::AssemblerFiles files_;
+    SourceWatch sources_;             // the files the tiles were read from, followed on disk
     bool fileEntriesEnabled_ = false; // File's Clear Tileset and Save Tileset
     bool onOwnTab_ = true;            // "Open Tileset..." shows on this tab only
     std::string savedColoursLine_;    // the Show Saved Colours line, the status line's too

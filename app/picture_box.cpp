@@ -166,6 +166,15 @@ void PictureBox::SetChosenAreas(std::vector<QRect> areas)
     update();
 }
 
+void PictureBox::SetFlaggedAreas(std::vector<QRect> areas, std::vector<QRect> gone)
+{
+    if (areas == flagged_ && gone == gone_)
+        return;
+    flagged_ = std::move(areas);
+    gone_ = std::move(gone);
+    update();
+}
+
 void PictureBox::SetCellGrid(std::vector<QRect> cells, std::vector<QRect> free)
 {
     if (cells == cells_ && free == freeCells_)
@@ -217,6 +226,21 @@ void PictureBox::paintEvent(QPaintEvent*)
             painter.drawRect(OnScreen(area).adjusted(1, 1, -2, -2));
         }
     }
+    // A corner folded over: orange for a source saved again, grey crossed for one gone.
+    for (const auto& [areas, colour] :
+         {std::pair{&flagged_, QColor(255, 140, 0)}, std::pair{&gone_, QColor(128, 128, 128)}})
+        for (const QRect& area : *areas) {
+            const QRect shown = OnScreen(area);
+            const int side = std::max(8, shown.width() / 6);
+            const QPoint corner = shown.topRight() + QPoint(1, 0);
+            const QPolygon fold({corner, corner - QPoint(side, 0), corner + QPoint(0, side)});
+            painter.setPen(QPen(Qt::black, 1));
+            painter.setBrush(colour);
+            painter.drawPolygon(fold);
+            painter.setBrush(Qt::NoBrush);
+            if (areas == &gone_)
+                painter.drawLine(corner - QPoint(side / 2, 0), corner + QPoint(0, side / 2));
+        }
     if (markCount_ > 0) {
         const QImage& marks = marksLightNow_ ? marksLight_ : marksDark_;
         painter.drawImage(QRect(QPoint(0, 0), marks.size() * times_), marks);

@@ -52,6 +52,11 @@ public:
     // box takes that size, and the places its signals give stay the picture's own.
     void SetMagnification(int times);
     int Magnification() const { return times_; }
+    // A mark in the corner of each of `areas`: tiles whose source is newer, and (`gone`) those
+    // whose source went away.
+    void SetFlaggedAreas(std::vector<QRect> areas, std::vector<QRect> gone);
+    const std::vector<QRect>& FlaggedAreas() const { return flagged_; }
+    const std::vector<QRect>& GoneAreas() const { return gone_; }
     // Lines where `cells` end, and the `free` ones among them hatched; none when both are empty.
     void SetCellGrid(std::vector<QRect> cells, std::vector<QRect> free);
     const std::vector<QRect>& Cells() const { return cells_; }
@@ -94,6 +99,7 @@ private:
     std::vector<QRect> cells_;
     std::vector<QRect> freeCells_;
     std::vector<QRect> chosen_;
+    std::vector<QRect> flagged_, gone_;
     QImage marksDark_, marksLight_; // the marks in black and in white
     int markCount_ = 0;
     bool marksLightNow_ = false;

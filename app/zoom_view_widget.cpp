@@ -208,6 +208,12 @@ void ZoomView::UpdateSelection()
             if (const QRect cell = CellRect(index); !cell.isEmpty())
                 chosen.push_back(cell);
     zoomPicture_->SetChosenAreas(std::move(chosen));
+    std::vector<QRect> newer, gone;
+    for (const int index : workshop_.TilesWithNewerSources())
+        if (const QRect cell = CellRect(index); !cell.isEmpty())
+            (workshop_.SourceGone(Assembler::TileOf(Grid(), index).From.File) ? gone : newer)
+                .push_back(cell);
+    zoomPicture_->SetFlaggedAreas(std::move(newer), std::move(gone));
     const std::optional<int> selected = workshop_.Selected();
     zoomPicture_->SetFrame(selected ? CellRect(*selected) : QRect());
 }
@@ -277,6 +283,7 @@ void ZoomView::Follow(const Commands::WorkshopNotice& notice)
     }
     case What::View:
         Redraw();
+        UpdateSelection(); // the marks of tiles whose source changed
         return;
     case What::Edited:
         // The bars' ranges are what adding the grid's tiles sets; the view stays where the user

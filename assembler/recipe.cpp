@@ -160,21 +160,6 @@ Platform::Result<std::int32_t> ColourOfText(const std::string& text)
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
-// Reads the tile `file` of a recipe and does its steps again; the failure names the file.
-Platform::Result<Image::ImageData> SourceTile(const std::string& path,
-                                              const std::vector<std::string>& steps,
-                                              Platform::FileSystem& files)
-{
-    Image::ImageData tile;
-    TRY(Image::ReadBitmap(path, tile, files, Platform::RunStraight));
-    if (!IsTile(tile))
-        return Platform::Failure(Kind::NotATile, "is no 96 x 72 tile of 8 or 24 bits", path);
-    for (const std::string& step : steps)
-        DoStep(step, tile);
-    tile.From = Image::Origin{path, steps, -1};
-    return tile;
-}
-
 } // namespace
 
 std::string RecipeBeside(const std::string& tilesetPath)
@@ -327,6 +312,20 @@ Platform::Result<Recipe> RecipeOf(const AssemblerState& state, const std::string
     return recipe;
 }
 
+Platform::Result<Image::ImageData> MakeFromSource(const std::string& path,
+                                                  const std::vector<std::string>& steps,
+                                                  Platform::FileSystem& files)
+{
+    Image::ImageData tile;
+    TRY(Image::ReadBitmap(path, tile, files, Platform::RunStraight));
+    if (!IsTile(tile))
+        return Platform::Failure(Kind::NotATile, "is no 96 x 72 tile of 8 or 24 bits", path);
+    for (const std::string& step : steps)
+        DoStep(step, tile);
+    tile.From = Image::Origin{path, steps, -1};
+    return tile;
+}
+
 std::string RecipeFilePath(const std::string& recipePath, const std::string& file)
 {
     const std::filesystem::path named = PathOf(file);
@@ -396,7 +395,7 @@ Platform::Result<AssemblerState> BuildGrid(const Recipe& recipe, const std::stri
             continue;
         }
         const std::string path = RecipeFilePath(recipePath, cell.File);
-        Platform::Result<Image::ImageData> tile = SourceTile(path, cell.Steps, files);
+        Platform::Result<Image::ImageData> tile = MakeFromSource(path, cell.Steps, files);
         if (!tile && unread) {
             if (std::optional<Image::ImageData> kept = cellOfMade(i)) {
                 unread->push_back(path);

@@ -60,6 +60,12 @@ Platform::Result<void> WriteRecipe(const std::string& path, const Recipe& recipe
 Platform::Result<Recipe> RecipeOf(const AssemblerState& state, const std::string& recipePath,
                                   const std::string& tilesetPath, const std::string& basePath);
 
+// The tile in the file `path`, read and checked, with `steps` done again on it as the window did
+// them; it fails naming the file.
+Platform::Result<Image::ImageData> MakeFromSource(const std::string& path,
+                                                  const std::vector<std::string>& steps,
+                                                  Platform::FileSystem& files);
+
 // Where a recipe's file stands on this machine: `file` against the folder of `recipePath`.
 std::string RecipeFilePath(const std::string& recipePath, const std::string& file);
 

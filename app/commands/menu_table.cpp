@@ -53,6 +53,7 @@ const std::vector<MenuEntry>& MenuEntries()
         {"mnuDuplicates",        Assembler, M::Edit,    3, "Find Duplicate &Tiles",                 {}},
         {"mnuUsePalette",        Assembler, M::Edit,    4, "Use P&alette...",                       {}},
         {"mnuFirstTilesPalette", Assembler, M::Edit,    4, "Use &First Tile's Palette",             {},                         true},
+        {"mnuRefreshChanged",    Assembler, M::Edit,    5, "Refres&h Changed Tiles",                {}},
         // The Tile Effects entries have always had no key of their own: theirs work beside them.
         {"mnuFlip",              Assembler, M::Tile,    0, "Flip Tile",                             {"Ctrl+F"},                 false, false},
         {"mnuMirror",            Assembler, M::Tile,    0, "Mirror Image",                          {"Ctrl+M"},                 false, false},

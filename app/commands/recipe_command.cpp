@@ -1,6 +1,9 @@
 #include "app/commands/recipe_command.h"
 
+#include <algorithm>
+
 #include "app/commands/failure_box.h"
+#include "assembler/grid_edit.h"
 #include "assembler/recipe.h"
 #include "platform/host_path.h"
 #include "platform/program_info.h"
@@ -104,6 +107,32 @@ void KeepRecipe(Workshop& workshop, const std::string& tilesetPath, const std::s
         tilesetPath == before ? workshop.RecipePath() : Assembler::RecipeBeside(tilesetPath);
     if (WriteGridRecipe(workshop, beside, tilesetPath, files, ui))
         workshop.KeepRecipeIn(beside);
+}
+
+void RefreshChangedTiles(Workshop& workshop, Platform::FileSystem& files,
+                         Platform::UserInterface& ui)
+{
+    std::vector<std::pair<int, Image::ImageData>> fresh;
+    std::vector<std::string> unread;
+    for (const int place : workshop.TilesWithNewerSources()) {
+        const Image::Origin& from = Assembler::TileOf(workshop.Grid(), place).From;
+        if (workshop.SourceGone(from.File))
+            continue;
+        Platform::Result<Image::ImageData> tile =
+            Assembler::MakeFromSource(from.File, from.Steps, files);
+        if (tile)
+            fresh.emplace_back(place, tile.ReleaseValue());
+        else if (std::find(unread.begin(), unread.end(), from.File) == unread.end())
+            unread.push_back(from.File + " (" + tile.Error().Reason + ")");
+    }
+    workshop.RefreshTiles(fresh);
+    if (unread.empty())
+        return;
+    std::string text = "These sources cannot be read now; their tiles stay as they were:";
+    for (const std::string& source : unread)
+        text += "\r\n" + source;
+    ui.ShowMessage(text, Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                   Platform::Icon::Exclamation);
 }
 
 } // namespace Commands

@@ -40,4 +40,9 @@ bool SaveRecipe(Workshop& workshop, const std::string& folder, Platform::FileSys
 void KeepRecipe(Workshop& workshop, const std::string& tilesetPath, const std::string& before,
                 Platform::FileSystem& files, Platform::UserInterface& ui);
 
+// Edit > "Refresh Changed Tiles": every tile whose source changed read again, its steps done
+// again, as one step; a source that cannot be read now is named in one box and its tile kept.
+void RefreshChangedTiles(Workshop& workshop, Platform::FileSystem& files,
+                         Platform::UserInterface& ui);
+
 } // namespace Commands

@@ -107,6 +107,13 @@ std::string AssemblerStatus(const AssemblerFacts& facts)
         text += dot + std::to_string(facts.SelectedCount) + " tiles selected";
     if (facts.Selected)
         text += dot + TilePlace(*facts.Selected, facts.Rows);
+    // Right after the tiles: what the user can act on.
+    if (facts.NewerSources > 0)
+        text += dot +
+                Counted(facts.NewerSources, "tile has a newer source", "tiles have newer sources");
+    if (facts.GoneSources > 0)
+        text +=
+            dot + Counted(facts.GoneSources, "tile's source is gone", "tiles' sources are gone");
     if (facts.Magnification > 1)
         text += dot + "zoom " + std::to_string(facts.Magnification) + " x";
     if (!facts.PaletteName.empty())

@@ -74,6 +74,8 @@ struct AssemblerFacts
     int Magnification = 1;
     std::string PaletteName;  // the palette chosen, as shown; empty for the first tile's
     std::string SavedColours; // the Show Saved Colours line while it is shown
+    int NewerSources = 0;     // tiles whose source file changed since they were read
+    int GoneSources = 0;      // tiles whose source file went away
 };
 std::string AssemblerStatus(const AssemblerFacts& facts);
 

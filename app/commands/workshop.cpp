@@ -47,6 +47,7 @@ const std::vector<WorkshopCommand>& Workshop::Table()
     const auto effectsOn = [](const W& w) { return w.effectsOn_; };
     const auto holdsTiles = [](const W& w) { return !w.Grid().Empty(); };
     const auto paletteChosen = [](const W& w) { return !w.Grid().ChosenPalette.empty(); };
+    const auto sourcesNewer = [](const W& w) { return w.NewerSourceCount() > 0; };
     using Window = CommandResult::Window;
     const auto opens = [](Window window) {
         return [window](W&) { return CommandResult{{}, window}; };
@@ -72,6 +73,7 @@ const std::vector<WorkshopCommand>& Workshop::Table()
         {CommandId::Flip,                 "mnuFlip",              effectsOn,        &W::Flip},
         {CommandId::Mirror,               "mnuMirror",            effectsOn,        &W::Mirror},
         {CommandId::Negative,             "mnuNegative",          effectsOn,        &W::Negative},
+        {CommandId::RefreshChanged,       "mnuRefreshChanged",    sourcesNewer,     opens(Window::ChangedSources)},
     };
     // clang-format on
     return table;
@@ -359,8 +361,10 @@ void Workshop::Changed(WorkshopNotice::What what, std::optional<int> place,
         changes_.reset();
     }
 
-    if (what == What::Opened || what == What::Cleared)
+    if (what == What::Opened || what == What::Cleared) {
         selected_.reset();
+        changedSources_.clear(); // the tiles were read just now, or are gone
+    }
     // The selection goes to the place the change touched, or the tile that now fills it.
     if (what == What::Edited && place)
         selected_ = place;
@@ -523,6 +527,73 @@ void Workshop::Open(const Assembler::OpenedTileset& opened, std::string path)
     recipePath_.clear();
     document_.Open(opened);
     Changed(WorkshopNotice::What::Opened);
+}
+
+std::set<std::string> Workshop::SourceFiles() const
+{
+    std::set<std::string> files;
+    for (int i = 0; i < Grid().TileCount(); ++i)
+        if (const std::string& file = Assembler::TileOf(Grid(), i).From.File; !file.empty())
+            files.insert(file);
+    return files;
+}
+
+void Workshop::SourceChanged(const std::string& path, bool gone)
+{
+    if (!SourceFiles().contains(path))
+        return;
+    changedSources_[path] = gone;
+    Changed(WorkshopNotice::What::View);
+}
+
+std::vector<int> Workshop::TilesWithNewerSources() const
+{
+    std::vector<int> tiles;
+    if (!changedSources_.empty())
+        for (int i = 0; i < Grid().TileCount(); ++i)
+            if (changedSources_.contains(Assembler::TileOf(Grid(), i).From.File))
+                tiles.push_back(i);
+    return tiles;
+}
+
+bool Workshop::SourceGone(const std::string& path) const
+{
+    const auto found = changedSources_.find(path);
+    return found != changedSources_.end() && found->second;
+}
+
+int Workshop::NewerSourceCount() const
+{
+    int count = 0;
+    for (const int tile : TilesWithNewerSources())
+        count += !SourceGone(Assembler::TileOf(Grid(), tile).From.File);
+    return count;
+}
+
+int Workshop::GoneSourceCount() const
+{
+    return int(TilesWithNewerSources().size()) - NewerSourceCount();
+}
+
+void Workshop::RefreshTiles(const std::vector<std::pair<int, Image::ImageData>>& fresh)
+{
+    if (fresh.empty())
+        return;
+    std::set<int> places;
+    for (const auto& [place, tile] : fresh)
+        places.insert(place);
+    document_.Apply(
+        "Refresh Changed Tiles",
+        [&](Assembler::AssemblerState& grid) {
+            for (const auto& [place, tile] : fresh)
+                grid.TileGrid[std::size_t(place / grid.Rows)]
+                    .Tiles[std::size_t(place % grid.Rows)] = tile;
+            return true;
+        },
+        fresh.front().first, fresh.front().first, places, places);
+    for (const auto& [place, tile] : fresh)
+        changedSources_.erase(tile.From.File);
+    Changed(WorkshopNotice::What::Edited, fresh.front().first);
 }
 
 void Workshop::OpenRecipe(const Assembler::AssemblerState& grid, std::string tilesetPath,

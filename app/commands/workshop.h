@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@ enum class CommandId {
     Flip,
     Mirror,
     Negative,
+    RefreshChanged,
 };
 
 class Workshop;
@@ -42,7 +44,7 @@ struct CommandResult
 {
     std::optional<int> Place;
     // What the window is to show or ask for the command: a report window, or the palette file.
-    enum class Window { None, Colours, Duplicates, PaletteFile };
+    enum class Window { None, Colours, Duplicates, PaletteFile, ChangedSources };
     Window Opens = Window::None;
 };
 
@@ -161,6 +163,23 @@ public:
     void KeepRecipeIn(std::string path) { recipePath_ = std::move(path); }
     // The tileset whose cells the grid's opened tiles are: the one opened, or written over since.
     const std::string& BasePath() const { return basePath_; }
+
+    // Every file the grid's tiles were read from.
+    std::set<std::string> SourceFiles() const;
+    // The file `path` that tiles were read from changed on disk, or went away (`gone`): those
+    // tiles are marked until they are read again.
+    void SourceChanged(const std::string& path, bool gone);
+    // The tiles whose source changed or went away since they were read, in order.
+    std::vector<int> TilesWithNewerSources() const;
+    // Whether the source `path` went away.
+    bool SourceGone(const std::string& path) const;
+    // How many tiles have a source that changed and is there to read again, and how many one
+    // that is gone.
+    int NewerSourceCount() const;
+    int GoneSourceCount() const;
+    // Puts each tile of `fresh` (its place and the tile read again from its source) in its
+    // place as one step, "Refresh Changed Tiles"; their sources count as read.
+    void RefreshTiles(const std::vector<std::pair<int, Image::ImageData>>& fresh);
     // The file the grid was last opened from or saved to; empty for a new tileset.
     const std::string& TilesetPath() const { return tilesetPath_; }
     // A command meant to change the grid found nothing to change.
@@ -223,10 +242,11 @@ private:
     std::set<int> selection_; // holds selected_ and the others chosen with it
     int anchor_ = 0;          // where Shift reaches from: the tile last selected alone
     Image::ImageData currentTile_;
-    std::string currentTilePath_; // the file the current tile was read from
-    std::string tilesetPath_;     // the file the grid was opened from or saved to
-    std::string basePath_;        // the tileset the opened tiles are cells of
-    std::string recipePath_;      // the recipe every save keeps up to date
+    std::string currentTilePath_;                // the file the current tile was read from
+    std::string tilesetPath_;                    // the file the grid was opened from or saved to
+    std::string basePath_;                       // the tileset the opened tiles are cells of
+    std::string recipePath_;                     // the recipe every save keeps up to date
+    std::map<std::string, bool> changedSources_; // changed since read: whether it is gone
     std::optional<Platform::Failure>
         currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;

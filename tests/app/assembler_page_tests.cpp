@@ -1280,3 +1280,55 @@ TEST_F(WindowOnDisk, ARecipeFollowsItsBaseTilesetThroughSavesInPlace)
                   Bytes("c/Maps/base.bmp"));
     }
 }
+
+// A tile follows its file: saved again or replaced by a rename, the tile is marked and Refresh
+// Changed Tiles takes the new pixels as one step that Undo takes back; a file gone is marked too.
+TEST_F(WindowOnDisk, TilesFollowTheirSourceFilesUntilRefreshed)
+{
+    Put("c/Maps/b.bmp", MakeBmp(TestPicture(96, 72, 8, 5)));
+    auto* list = Find<QListWidget>("lstFiles");
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->count() == 2; }));
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        Click(name);
+        Find<QPushButton>("cmdAdd")->click();
+    }
+    const Commands::Workshop& workshop = form->Assembler().Workshop();
+    auto* refresh = Find<QAction>("mnuRefreshChanged");
+    auto* status = Find<FittedLabel>("lblStatus");
+    const Image::ImageData before = Assembler::TileOf(workshop.Grid(), 1);
+    EXPECT_FALSE(refresh->isEnabled());
+
+    const struct
+    {
+        const char* how;
+        int seed;
+        bool renamed;
+    } changes[] = {{"saved again", 6, false}, {"replaced by a rename", 7, true}};
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.how);
+        const Image::ImageData drawn = TestPicture(96, 72, 8, change.seed);
+        Put(change.renamed ? "c/b.new" : "c/Maps/b.bmp", MakeBmp(drawn));
+        if (change.renamed)
+            std::filesystem::rename(dir.Path() / "c/b.new", dir.Path() / "c/Maps/b.bmp");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return workshop.NewerSourceCount() == 1; }));
+        EXPECT_EQ(Find<PictureBox>("Picture2")->FlaggedAreas().size(), 1u);
+        EXPECT_TRUE(status->FullText().contains("1 tile has a newer source"))
+            << status->FullText().toStdString();
+        ASSERT_TRUE(refresh->isEnabled());
+        refresh->trigger();
+        EXPECT_EQ(Assembler::TileOf(workshop.Grid(), 1).Pixels, drawn.Pixels);
+        EXPECT_EQ(workshop.NewerSourceCount(), 0);
+        EXPECT_TRUE(Find<PictureBox>("Picture2")->FlaggedAreas().empty());
+        EXPECT_EQ(workshop.Document().UndoLabel(), "Refresh Changed Tiles");
+    }
+    Find<QAction>("mnuUndo")->trigger();
+    Find<QAction>("mnuUndo")->trigger();
+    EXPECT_EQ(Assembler::TileOf(workshop.Grid(), 1), before);
+
+    std::filesystem::remove(dir.Path() / "c/Maps/b.bmp");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return workshop.GoneSourceCount() == 1; }));
+    EXPECT_EQ(Find<PictureBox>("Picture2")->GoneAreas().size(), 1u);
+    EXPECT_TRUE(status->FullText().contains("1 tile's source is gone"));
+    EXPECT_FALSE(refresh->isEnabled());
+    EXPECT_EQ(workshop.Grid().TileCount(), 2); // nothing taken away
+}

@@ -192,8 +192,9 @@ TEST_F(WorkshopTest, TheSelectionEnablesItsCommandsAndTheHistoryUndoAndRedo)
     Fill(3);
     workshop.LoadCurrentTile(TestPicture(96, 72, 8, 40), "t.bmp");
     workshop.Select(1);
-    // All but Redo, and going back to the first tile's palette, which is in use.
-    EXPECT_EQ(enabled().size(), Workshop::Table().size() - 2);
+    // All but Redo, going back to the first tile's palette, which is in use, and refreshing
+    // tiles whose sources are as they were read.
+    EXPECT_EQ(enabled().size(), Workshop::Table().size() - 3);
     EXPECT_EQ(workshop.MenuText(CommandId::Undo), "&Undo Add Tiles");
     EXPECT_EQ(workshop.MenuText(CommandId::Redo), "&Redo");
     // A command that is off does nothing and tells nothing.
