@@ -328,6 +328,21 @@ Platform::Result<Image::ImageData> MakeFromSource(const std::string& path,
 
 std::string RecipeFilePath(const std::string& recipePath, const std::string& file)
 {
+    // The usual name, a plain path down from the recipe's folder, is joined as it is: a recipe
+    // of many tiles is read for little more than its files.
+    const std::size_t folderEnd = Platform::FileNameStart(recipePath);
+    const bool plain = !file.empty() && file.front() != '/' && folderEnd > 0 &&
+                       file.find(':') == std::string::npos &&
+                       file.find('\\') == std::string::npos &&
+                       ("/" + file + "/").find("/./") == std::string::npos &&
+                       ("/" + file + "/").find("/../") == std::string::npos;
+    if (plain) {
+        std::string joined = recipePath.substr(0, folderEnd) + file;
+#ifdef _WIN32
+        std::replace(joined.begin() + std::ptrdiff_t(folderEnd), joined.end(), '/', '\\');
+#endif
+        return joined;
+    }
     const std::filesystem::path named = PathOf(file);
     if (named.is_absolute() || recipePath.empty())
         return Utf8(named.lexically_normal().make_preferred().u8string());

@@ -4,7 +4,8 @@
 // writer, and is left out of both. A rip is all or nothing and on the disk when it returns: it and
 // its references write every tile under a temporary name, bring them to the disk with one syncfs
 // of the folder's file system (the rip with an fsync of each tile beside them shows it to be the
-// cheaper way), and only then rename them.
+// cheaper way), and only then rename them. A recipe of 132 tiles is made into its grid against
+// reading its 132 files.
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "assembler/recipe.h"
 #include "bench/must.h"
 #include "bench/ratio_reporter.h"
 #include "image/bmp_file.h"
@@ -205,6 +207,48 @@ void RipIntoCrowdedFolderReference(benchmark::State& state)
         RipByHand(Crowded(), chosen);
 }
 
+// A recipe of the 132 tiles the workspace ripped, each with a step as the window records them.
+const std::string& RecipeOfRippedTiles()
+{
+    static const std::string path = [] {
+        Assembler::Recipe recipe;
+        recipe.Tileset = "tileset.bmp";
+        for (int n = 1; n <= 132; ++n)
+            recipe.Tiles.push_back({"probe" + std::to_string(n) + ".bmp", {"key #FF00FF"}, -1});
+        const std::string named = (Space().folder / "tileset.quorvant").string();
+        Must(Assembler::WriteRecipe(named, recipe, Space().files));
+        return named;
+    }();
+    return path;
+}
+
+void BuildRecipeGrid(benchmark::State& state)
+{
+    const std::string& path = RecipeOfRippedTiles();
+    for (auto _ : state) {
+        const auto recipe = Assembler::ReadRecipe(path, Space().files);
+        auto grid = Assembler::BuildGrid(recipe.Value(), path, Space().files);
+        if (!grid || grid.Value().TileCount() != 132)
+            std::abort();
+        benchmark::DoNotOptimize(grid.Value().TileGrid.data());
+    }
+}
+
+void BuildRecipeGridReference(benchmark::State& state)
+{
+    // The 132 tiles read and kept, as the grid keeps them.
+    for (auto _ : state) {
+        std::vector<Image::ImageData> tiles(132);
+        for (int n = 1; n <= 132; ++n)
+            Must(Image::ReadBitmap(
+                (Space().folder / ("probe" + std::to_string(n) + ".bmp")).string(),
+                tiles[std::size_t(n) - 1], Space().files, Platform::RunStraight));
+        benchmark::DoNotOptimize(tiles.data());
+    }
+}
+
+BENCHMARK(BuildRecipeGrid)->Unit(benchmark::kMillisecond);
+BENCHMARK(BuildRecipeGridReference)->Unit(benchmark::kMillisecond);
 BENCHMARK(ReadTileset)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ReadTilesetReference)->Unit(benchmark::kMicrosecond);
 BENCHMARK(WriteTileset)->Unit(benchmark::kMicrosecond);
@@ -223,5 +267,6 @@ int main(int argc, char** argv)
                           {{"ReadTileset", "ReadTilesetReference", 2.0},
                            {"WriteTileset", "WriteTilesetReference", 2.0},
                            {"RipTileset", "RipTilesetReference", 1.5},
-                           {"RipIntoCrowdedFolder", "RipIntoCrowdedFolderReference", 1.5}});
+                           {"RipIntoCrowdedFolder", "RipIntoCrowdedFolderReference", 1.5},
+                           {"BuildRecipeGrid", "BuildRecipeGridReference", 1.2}});
 }
