@@ -117,6 +117,10 @@ void AssemblerPage::ConnectEntries()
     saveAsEntry_ = own("mnuSaveAs", [this] { SaveTileset({{}, workshop_.TilesetPath()}); });
     savePaletteEntry_ =
         own("mnuSavePalette", [this] { files_.SavePalette(context_.File1.HostFolder()); });
+    saveRenumberingEntry_ = own("mnuSaveRenumbering", [this] {
+        Commands::SaveRenumbering(workshop_, context_.File1.HostFolder(), context_.Files,
+                                  context_.Ui);
+    });
     saveRecipeEntry_ = own("mnuSaveRecipe", [this] {
         if (Commands::SaveRecipe(workshop_, context_.File1.HostFolder(), context_.Files,
                                  context_.Ui))
@@ -397,10 +401,11 @@ void AssemblerPage::UpdateActions()
         entry->setEnabled(onOwnTab_);
     }
     openEntry_->setVisible(onOwnTab_);
-    for (QAction* entry : {savePaletteEntry_, saveRecipeEntry_}) {
+    for (QAction* entry : {savePaletteEntry_, saveRecipeEntry_, saveRenumberingEntry_}) {
         entry->setVisible(onOwnTab_);
         entry->setEnabled(!Grid().Empty());
     }
+    saveRenumberingEntry_->setEnabled(!Grid().Empty() && !workshop_.NumberedAsOpened().empty());
     for (QAction* entry : {saveEntry_, saveInPlaceEntry_, saveAsEntry_})
         entry->setEnabled(fileEntriesEnabled_);
     clearEntry_->setEnabled(fileEntriesEnabled_);

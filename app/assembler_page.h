@@ -114,6 +114,7 @@ private:
     QAction* saveAsEntry_;                            // mnuSaveAs
     QAction* savePaletteEntry_;                       // mnuSavePalette
     QAction* saveRecipeEntry_;                        // mnuSaveRecipe
+    QAction* saveRenumberingEntry_;                   // mnuSaveRenumbering
     QAction* cellsEntry_;                             // mnuCellGrid
     std::vector<QAction*> zoomEntries_;               // View: the zoom view at 1, 2 or 3 x
     std::vector<QAction*> viewEntries_;               // every View entry of this tab

@@ -206,17 +206,20 @@ std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder
     return Browser::HostPathOf(dialog.selectedFiles().first());
 }
 
-std::string QtUserInterface::AskSaveRecipeName(const std::string& initialFolder,
-                                               const std::string& offeredName)
+std::string QtUserInterface::AskSaveTextName(const std::string& initialFolder,
+                                             Platform::TextFor what, const std::string& offeredName)
 {
-    QFileDialog dialog(QApplication::activeWindow(), "Save Recipe...",
+    const bool recipe = what == Platform::TextFor::Recipe;
+    QFileDialog dialog(QApplication::activeWindow(),
+                       recipe ? "Save Recipe..." : "Save Renumbering...",
                        StartFolder(initialFolder, RecipeKey));
     dialog.setHistory(History());
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
-    dialog.setNameFilters({"Quorvant recipe (*.quorvant)"});
-    dialog.setDefaultSuffix("quorvant");
+    dialog.setNameFilters(
+        {recipe ? "Quorvant recipe (*.quorvant)" : "Tab-separated table (*.tsv)"});
+    dialog.setDefaultSuffix(recipe ? "quorvant" : "tsv");
     if (!offeredName.empty())
         dialog.selectFile(Browser::TextOfHostPath(offeredName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

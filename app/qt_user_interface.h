@@ -22,8 +22,8 @@ public:
                                 const std::string& offeredName) override;
     std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override;
     std::string AskSavePaletteName(const std::string& initialFolder) override;
-    std::string AskSaveRecipeName(const std::string& initialFolder,
-                                  const std::string& offeredName) override;
+    std::string AskSaveTextName(const std::string& initialFolder, Platform::TextFor what,
+                                const std::string& offeredName) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 

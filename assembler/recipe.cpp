@@ -276,7 +276,12 @@ Platform::Result<Recipe> ReadRecipe(const std::string& path, Platform::FileSyste
 Platform::Result<void> WriteRecipe(const std::string& path, const Recipe& recipe,
                                    Platform::FileSystem& files)
 {
-    const std::string text = RecipeText(recipe);
+    return WriteTextFile(path, RecipeText(recipe), files);
+}
+
+Platform::Result<void> WriteTextFile(const std::string& path, const std::string& text,
+                                     Platform::FileSystem& files)
+{
     return Platform::Attempt([&] {
         auto out = files.CreateReplacing(path, Platform::Durability::Synced);
         out->Write(text.data(), text.size());

@@ -53,6 +53,10 @@ Platform::Result<Recipe> ReadRecipe(const std::string& path, Platform::FileSyste
 Platform::Result<void> WriteRecipe(const std::string& path, const Recipe& recipe,
                                    Platform::FileSystem& files);
 
+// Writes `text` to the file `path` (a host path), whole or not at all.
+Platform::Result<void> WriteTextFile(const std::string& path, const std::string& text,
+                                     Platform::FileSystem& files);
+
 // The recipe of `state` kept in `recipePath`, making `tilesetPath`, its base cells those of
 // `basePath` (host paths; the base empty when the grid has no base tiles): each tile's origin,
 // relative to the recipe's folder where it can be. Fails (Kind::Recipe) naming the first tile

@@ -205,6 +205,16 @@ std::vector<Renumbered> Renumber(int beforeCount, const std::function<TilePixels
     return found;
 }
 
+std::string RenumberingText(const std::vector<Renumbered>& table)
+{
+    std::string text = "old\tnew\tturned\n";
+    for (const Renumbered& row : table)
+        text += std::to_string(row.Tile + 1) + "\t" +
+                (row.Now ? std::to_string(*row.Now + 1) + "\t" + TurnText(row.How) : "gone\t") +
+                "\n";
+    return text;
+}
+
 std::string TurnText(Turn how)
 {
     static const char* const turns[] = {"as it is", "mirrored", "flipped", "mirrored and flipped"};

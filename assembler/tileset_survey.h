@@ -75,6 +75,9 @@ std::vector<Renumbered> Renumber(int beforeCount, const std::function<TilePixels
 
 // "mirrored", "flipped", "mirrored and flipped", or "as it is".
 std::string TurnText(Turn how);
+// The table for a map maker's tools: "old<TAB>new<TAB>turned" and a line a tile, numbered from 1
+// as the rip numbers tiles, "gone" for a tile that is not there any more.
+std::string RenumberingText(const std::vector<Renumbered>& table);
 
 // The tile of `picture` numbered `index` (from 0) as the rip numbers them: down each column of
 // whole cells, then the next.

@@ -70,11 +70,11 @@ public:
         const OutsideChanges::Hold hold(changes_);
         return inner_.AskSaveFileName(initialFolder, what, offeredName);
     }
-    std::string AskSaveRecipeName(const std::string& initialFolder,
-                                  const std::string& offeredName) override
+    std::string AskSaveTextName(const std::string& initialFolder, Platform::TextFor what,
+                                const std::string& offeredName) override
     {
         const OutsideChanges::Hold hold(changes_);
-        return inner_.AskSaveRecipeName(initialFolder, offeredName);
+        return inner_.AskSaveTextName(initialFolder, what, offeredName);
     }
     std::string AskSavePaletteName(const std::string& initialFolder) override
     {

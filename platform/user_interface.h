@@ -14,6 +14,8 @@ enum class SaveFor { Tileset, RipTiles };
 // What the open dialog chooses: a tileset to open into the grid, a palette (a palette file or a
 // picture) to save onto, or a tileset to compare the Viewer's with.
 enum class OpenFor { Tileset, Palette, Comparison };
+// What a text file saved is: a tileset's recipe, or the table of its tiles' new numbers.
+enum class TextFor { Recipe, Renumbering };
 
 // The services of the user's desktop that the core asks for: modal message boxes, the save
 // dialog and ending the program at once.
@@ -38,11 +40,11 @@ public:
     // gets the chosen kind's. An empty text when the user chose nothing.
     virtual std::string AskSavePaletteName(const std::string& initialFolder) = 0;
 
-    // Asks for the name of a recipe file to save, the dialog opening in `initialFolder` offering
-    // `offeredName`; a name typed without an extension gets .quorvant. An empty text when the
-    // user chose nothing.
-    virtual std::string AskSaveRecipeName(const std::string& initialFolder,
-                                          const std::string& offeredName) = 0;
+    // Asks for the name of a text file to save for `what`, the dialog opening in `initialFolder`
+    // offering `offeredName`; a name typed without an extension gets the kind's (.quorvant,
+    // .tsv). An empty text when the user chose nothing.
+    virtual std::string AskSaveTextName(const std::string& initialFolder, TextFor what,
+                                        const std::string& offeredName) = 0;
 
     // Asks for a file to open for `what`, the dialog opening in `initialFolder`; an empty text
     // when the user chose nothing.

@@ -515,14 +515,7 @@ Result<int> Renumber(Context& c)
     const auto table = Assembler::Renumber(
         Assembler::WholeCells(before), [&](int i) { return Assembler::NumberedTile(before, i); },
         Assembler::WholeCells(after), [&](int i) { return Assembler::NumberedTile(after, i); });
-    c.out << "old\tnew\tturned\n";
-    for (const Assembler::Renumbered& row : table) {
-        c.out << row.Tile + 1 << "\t";
-        if (row.Now)
-            c.out << *row.Now + 1 << "\t" << Assembler::TurnText(row.How) << "\n";
-        else
-            c.out << "gone\t\n";
-    }
+    c.out << Assembler::RenumberingText(table);
     return Success;
 }
 

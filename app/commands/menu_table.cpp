@@ -36,6 +36,7 @@ const std::vector<MenuEntry>& MenuEntries()
         {"mnuSavePalette",       Assembler, M::File,    0, "Save &Palette As...",                   {}},
         // What the tileset is made of, beside it, for quorvant-tool build and the next session.
         {"mnuSaveRecipe",        Assembler, M::File,    0, "Save Re&cipe...",                       {}},
+        {"mnuSaveRenumbering",   Assembler, M::File,    0, "Save Re&numbering...",                  {}},
         {"mnuRipperSavePalette", Ripper,    M::File,    0, "Save &Palette As...",                   {}},
         {"mnuRecent",            Window,    M::File,    0, "&Recent Tilesets",                      {},                         false, true,  true},
         {"mnuExit",              Window,    M::File,    1, "&Exit",                                 {"Ctrl+E"}},

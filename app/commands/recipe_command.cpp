@@ -5,6 +5,7 @@
 #include "app/commands/failure_box.h"
 #include "assembler/grid_edit.h"
 #include "assembler/recipe.h"
+#include "assembler/tileset_survey.h"
 #include "platform/host_path.h"
 #include "platform/program_info.h"
 
@@ -78,7 +79,8 @@ bool SaveRecipe(Workshop& workshop, const std::string& folder, Platform::FileSys
     if (start.size() > 1 && (start.back() == '/' || start.back() == '\\') &&
         start[start.size() - 2] != ':')
         start.pop_back();
-    const std::string chosen = ui.AskSaveRecipeName(start, beside.substr(name));
+    const std::string chosen =
+        ui.AskSaveTextName(start, Platform::TextFor::Recipe, beside.substr(name));
     if (chosen.empty())
         return false;
     // A new tileset is the recipe's name as a bitmap, where its first save may put it.
@@ -107,6 +109,39 @@ void KeepRecipe(Workshop& workshop, const std::string& tilesetPath, const std::s
         tilesetPath == before ? workshop.RecipePath() : Assembler::RecipeBeside(tilesetPath);
     if (WriteGridRecipe(workshop, beside, tilesetPath, files, ui))
         workshop.KeepRecipeIn(beside);
+}
+
+bool SaveRenumbering(Workshop& workshop, const std::string& folder, Platform::FileSystem& files,
+                     Platform::UserInterface& ui)
+{
+    const std::vector<Assembler::TilePixels>& before = workshop.NumberedAsOpened();
+    if (before.empty() || workshop.Grid().Empty())
+        return false;
+    const Image::ImageData& saved = workshop.SavedColours();
+    const std::vector<Assembler::Renumbered> table = Assembler::Renumber(
+        int(before.size()), [&](int i) { return before[std::size_t(i)]; },
+        Assembler::WholeCells(saved), [&](int i) { return Assembler::NumberedTile(saved, i); });
+    const std::string& tileset = workshop.TilesetPath();
+    const std::size_t name = Platform::FileNameStart(tileset);
+    const std::size_t dot = tileset.rfind('.');
+    const std::string offered =
+        tileset.substr(name,
+                       dot != std::string::npos && dot > name ? dot - name : std::string::npos) +
+        " renumbering.tsv";
+    std::string start = name > 0 ? tileset.substr(0, name) : folder;
+    if (name > 1 && start[start.size() - 2] != ':')
+        start.pop_back();
+    const std::string chosen = ui.AskSaveTextName(start, Platform::TextFor::Renumbering, offered);
+    if (chosen.empty())
+        return false;
+    if (auto written = Assembler::WriteTextFile(chosen, Assembler::RenumberingText(table), files);
+        !written) {
+        ShowFailure(written.Error(), ui);
+        return false;
+    }
+    ui.ShowMessage("Renumbering saved.", Platform::ProgramInfo::Title, Platform::Buttons::Ok,
+                   Platform::Icon::None);
+    return true;
 }
 
 void RefreshChangedTiles(Workshop& workshop, Platform::FileSystem& files,

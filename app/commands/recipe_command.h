@@ -45,4 +45,10 @@ void KeepRecipe(Workshop& workshop, const std::string& tilesetPath, const std::s
 void RefreshChangedTiles(Workshop& workshop, Platform::FileSystem& files,
                          Platform::UserInterface& ui);
 
+// File > "Save Renumbering...": for every tile of the tileset as it was opened, its number in the
+// grid as a save writes it, or "gone", in a tab-separated file the user names (offered beside
+// the tileset). Returns whether it was written.
+bool SaveRenumbering(Workshop& workshop, const std::string& folder, Platform::FileSystem& files,
+                     Platform::UserInterface& ui);
+
 } // namespace Commands

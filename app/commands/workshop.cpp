@@ -515,6 +515,7 @@ void Workshop::Clear()
     tilesetPath_.clear();
     basePath_.clear();
     recipePath_.clear();
+    asOpened_.clear();
     // Clearing is a change that can be undone; the empty grid counts as saved.
     document_.Clear();
     Changed(WorkshopNotice::What::Cleared);
@@ -525,6 +526,9 @@ void Workshop::Open(const Assembler::OpenedTileset& opened, std::string path)
     tilesetPath_ = std::move(path);
     basePath_ = tilesetPath_;
     recipePath_.clear();
+    asOpened_.clear();
+    for (const Image::ImageData& tile : opened.Tiles)
+        asOpened_.push_back(Assembler::CellPixels(tile, 0, 0));
     document_.Open(opened);
     Changed(WorkshopNotice::What::Opened);
 }
@@ -602,6 +606,7 @@ void Workshop::OpenRecipe(const Assembler::AssemblerState& grid, std::string til
     tilesetPath_ = std::move(tilesetPath);
     recipePath_ = std::move(recipePath);
     basePath_ = std::move(basePath);
+    asOpened_.clear();
     document_.OpenGrid(grid);
     Changed(WorkshopNotice::What::Opened);
 }

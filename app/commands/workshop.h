@@ -164,6 +164,10 @@ public:
     // The tileset whose cells the grid's opened tiles are: the one opened, or written over since.
     const std::string& BasePath() const { return basePath_; }
 
+    // The tiles of the tileset as it was opened, by their colours, in the rip's numbers: what a
+    // renumbering starts from. Empty for a grid that was not opened from a tileset.
+    const std::vector<Assembler::TilePixels>& NumberedAsOpened() const { return asOpened_; }
+
     // Every file the grid's tiles were read from.
     std::set<std::string> SourceFiles() const;
     // The file `path` that tiles were read from changed on disk, or went away (`gone`): those
@@ -242,11 +246,12 @@ private:
     std::set<int> selection_; // holds selected_ and the others chosen with it
     int anchor_ = 0;          // where Shift reaches from: the tile last selected alone
     Image::ImageData currentTile_;
-    std::string currentTilePath_;                // the file the current tile was read from
-    std::string tilesetPath_;                    // the file the grid was opened from or saved to
-    std::string basePath_;                       // the tileset the opened tiles are cells of
-    std::string recipePath_;                     // the recipe every save keeps up to date
-    std::map<std::string, bool> changedSources_; // changed since read: whether it is gone
+    std::string currentTilePath_;                 // the file the current tile was read from
+    std::string tilesetPath_;                     // the file the grid was opened from or saved to
+    std::string basePath_;                        // the tileset the opened tiles are cells of
+    std::string recipePath_;                      // the recipe every save keeps up to date
+    std::map<std::string, bool> changedSources_;  // changed since read: whether it is gone
+    std::vector<Assembler::TilePixels> asOpened_; // the opened tileset's tiles, for renumbering
     std::optional<Platform::Failure>
         currentTileGap_; // the current tile was read with a step passed over
     bool effectsOn_ = false;

@@ -1211,9 +1211,9 @@ TEST_F(WindowOnDisk, ARecipeMakesTheSavedTilesetAgainAndOpensIntoTheGrid)
     const std::string set = dir / "c/Maps/set.bmp";
     ui.SaveNames = {set};
     Find<QPushButton>("cmdSave")->click();
-    ui.RecipeNames = {dir / "c/Maps/set.quorvant"};
+    ui.TextNames = {dir / "c/Maps/set.quorvant"};
     Find<QAction>("mnuSaveRecipe")->trigger();
-    EXPECT_EQ(ui.RecipeOffered, (std::vector<std::string>{"set.quorvant"}));
+    EXPECT_EQ(ui.TextOffered, (std::vector<std::string>{"set.quorvant"}));
     EXPECT_EQ(ui.Shown.back().Text, "Recipe saved.");
     EXPECT_EQ(BuiltFrom(dir / "c/Maps/set.quorvant", dir / "built.bmp", files),
               Bytes("c/Maps/set.bmp"));
@@ -1266,7 +1266,7 @@ TEST_F(WindowOnDisk, ARecipeFollowsItsBaseTilesetThroughSavesInPlace)
     ASSERT_EQ(form->Assembler().Grid().TileCount(), 10);
     Click("a.bmp");
     Find<QPushButton>("cmdAdd")->click();
-    ui.RecipeNames = {dir / "c/Maps/base.quorvant"};
+    ui.TextNames = {dir / "c/Maps/base.quorvant"};
     Find<QAction>("mnuSaveRecipe")->trigger();
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
@@ -1331,4 +1331,35 @@ TEST_F(WindowOnDisk, TilesFollowTheirSourceFilesUntilRefreshed)
     EXPECT_TRUE(status->FullText().contains("1 tile's source is gone"));
     EXPECT_FALSE(refresh->isEnabled());
     EXPECT_EQ(workshop.Grid().TileCount(), 2); // nothing taken away
+}
+
+// Save Renumbering... tells where each tile of the tileset as opened went: moved, or gone.
+TEST_F(WindowOnDisk, TheRenumberingOfAReopenedTilesetTellsWhereEachTileWent)
+{
+    Put("c/Maps/set17.bmp", MakeBmp(TestSupport::TestTileset({2, 5, false, false})));
+    ui.OpenNames = {dir / "c/Maps/set17.bmp"};
+    Find<QAction>("mnuOpen")->trigger();
+    auto* picture = Find<PictureBox>("Picture2");
+    QTest::mouseClick(picture, Qt::LeftButton, {}, CellCentre(0, 0));
+    Find<QAction>("mnuMoveLater")->trigger();
+    Find<QAction>("mnuMoveLater")->trigger(); // the first tile is third now
+    QTest::mouseClick(picture, Qt::LeftButton, {}, CellCentre(1, 4));
+    Find<QAction>("mnuRemove")->trigger(); // the tenth is gone
+    ui.TextNames = {dir / "c/Maps/set17 renumbering.tsv"};
+    ASSERT_TRUE(Find<QAction>("mnuSaveRenumbering")->isEnabled());
+    Find<QAction>("mnuSaveRenumbering")->trigger();
+    EXPECT_EQ(ui.TextOffered, (std::vector<std::string>{"set17 renumbering.tsv"}));
+    EXPECT_EQ(ui.TextDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
+    const std::vector<std::uint8_t> bytes = Bytes("c/Maps/set17 renumbering.tsv");
+    std::string expected = "old\tnew\tturned\n1\t3\tas it is\n2\t1\tas it is\n3\t2\tas it is\n";
+    // Tiles 5 and 6 of this tileset are alike: each is found as the earlier.
+    for (int n = 4; n <= 9; ++n)
+        expected += std::to_string(n) + "\t" + std::to_string(n == 6 ? 5 : n) + "\tas it is\n";
+    expected += "10\tgone\t\n";
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), expected);
+    // A grid that was not opened from a tileset has nothing to renumber.
+    Find<QAction>("mnuSetClear")->trigger();
+    Click("a.bmp");
+    Find<QPushButton>("cmdAdd")->click();
+    EXPECT_FALSE(Find<QAction>("mnuSaveRenumbering")->isEnabled());
 }

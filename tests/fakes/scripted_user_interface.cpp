@@ -105,11 +105,12 @@ std::string ScriptedUserInterface::AskSavePaletteName(const std::string& initial
     return AnswerDialog("palette", PaletteDialogFolders, PaletteNames, initialFolder);
 }
 
-std::string ScriptedUserInterface::AskSaveRecipeName(const std::string& initialFolder,
-                                                     const std::string& offeredName)
+std::string ScriptedUserInterface::AskSaveTextName(const std::string& initialFolder,
+                                                   Platform::TextFor,
+                                                   const std::string& offeredName)
 {
-    RecipeOffered.push_back(offeredName);
-    return AnswerDialog("recipe", RecipeDialogFolders, RecipeNames, initialFolder);
+    TextOffered.push_back(offeredName);
+    return AnswerDialog("text", TextDialogFolders, TextNames, initialFolder);
 }
 
 std::string ScriptedUserInterface::AskSaveFileName(const std::string& initialFolder,

@@ -39,9 +39,9 @@ public:
     std::deque<std::string> SaveNames;
     std::deque<std::string> OpenNames;
     std::deque<std::string> PaletteNames;
-    std::deque<std::string> RecipeNames;
-    std::vector<std::string> RecipeDialogFolders;
-    std::vector<std::string> RecipeOffered;
+    std::deque<std::string> TextNames;
+    std::vector<std::string> TextDialogFolders;
+    std::vector<std::string> TextOffered;
     std::vector<std::string> PaletteDialogFolders;
     std::vector<std::string> OpenDialogFolders;
     std::vector<ShownMessage> Shown;
@@ -67,9 +67,9 @@ public:
     std::string AskOpenFileName(const std::string& initialFolder, Platform::OpenFor what) override;
     // Answered from PaletteNames, then ChooseName, else nothing.
     std::string AskSavePaletteName(const std::string& initialFolder) override;
-    // Notes the name it offered in RecipeOffered; answered from RecipeNames, then ChooseName.
-    std::string AskSaveRecipeName(const std::string& initialFolder,
-                                  const std::string& offeredName) override;
+    // Notes the name it offered in TextOffered; answered from TextNames, then ChooseName.
+    std::string AskSaveTextName(const std::string& initialFolder, Platform::TextFor what,
+                                const std::string& offeredName) override;
     void SetWaitPointer(bool waiting) override;
     [[noreturn]] void EndProgramNow() override;
 
