@@ -55,9 +55,9 @@ BUILD_PACKAGES=(cmake ninja-build g++ qt6-base-dev libgl-dev libxcb1-dev pkg-con
 PACKAGE_CHECK_PACKAGES=(help2man dpkg-dev lintian desktop-file-utils appstream man-db)
 
 # What the Windows cross-build and its tests under Wine need: mingw-w64's posix-threads g++, Wine
-# and GoogleTest's sources; Debian's source tools for Qt's source package; NSIS and zip for the
-# installer and the zip; a virtual display, a window manager and xdotool to drive the window.
-WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils nsis zip
+# and GoogleTest's sources; Debian's source tools for Qt's source package; NSIS, zip and unzip for
+# the installer and the zip; a virtual display, a window manager and xdotool to drive the window.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils nsis zip unzip
                   xvfb openbox xdotool imagemagick)
 
 # source_packages_available PACKAGE=VERSION...: makes `apt-get source` find them in Debian's own

@@ -17,6 +17,17 @@ zip_file=$out/quorvant-$version-windows.zip
 echo "== The Windows installer and zip of Quorvant $version"
 rm -rf "$out/package"
 cmake --install build-windows --prefix "$stage" >/dev/null
+# The build carries debug sections (RelWithDebInfo); what ships is without them. Each program's
+# and library's own go to build-windows/symbols/ (its path with .debug), which the shipped file
+# names in its .gnu_debuglink, for reading crash reports.
+symbols=$out/symbols
+rm -rf "$symbols"
+while IFS= read -r -d '' binary; do
+    debug=$symbols/${binary#"$stage"/}.debug
+    mkdir -p "$(dirname "$debug")"
+    x86_64-w64-mingw32-objcopy --only-keep-debug "$binary" "$debug"
+    x86_64-w64-mingw32-objcopy --strip-all --add-gnu-debuglink="$debug" "$binary"
+done < <(find "$stage" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 # The uninstaller removes exactly what was installed: a Delete for every file, then each folder,
 # the deepest first.
 list=$out/package/files.nsh
@@ -34,7 +45,33 @@ quorvant.ini here and writes nothing into the registry. Remove it to keep
 them in the user's registry instead.
 MARKER
 (cd "$out/package" && rm -f "$zip_file" && zip -qr "$zip_file" Quorvant)
-echo "made $(basename "$installer") ($(du -h "$installer" | cut -f1)) and $(basename "$zip_file")"
+echo "made $(basename "$installer") ($(du -h "$installer" | cut -f1)) and $(basename "$zip_file")" \
+    "($(du -h "$zip_file" | cut -f1))"
+
+# no_debug_sections FOLDER WHAT: every program and library in FOLDER, which WHAT ships, is
+# without debug sections.
+no_debug_sections() {
+    local binary count=0 heavy=()
+    while IFS= read -r -d '' binary; do
+        count=$((count + 1))
+        x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_' &&
+            heavy+=("${binary#"$1"/}")
+    done < <(find "$1" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+    if [ "$count" -eq 0 ] || [ ${#heavy[@]} -gt 0 ]; then
+        echo "$2 ships $count programs and libraries, with debug sections: ${heavy[*]}" >&2
+        exit 1
+    fi
+    echo "$2: $count programs and libraries, no debug sections"
+}
+unzipped=$out/package/unzipped
+unzip -q "$zip_file" -d "$unzipped"
+no_debug_sections "$unzipped/Quorvant" "the zip"
+rm -rf "$unzipped"
+# The symbols are kept for crash reports.
+x86_64-w64-mingw32-objdump -h "$symbols/quorvant.exe.debug" | grep -q ' \.debug_info' || {
+    echo "no debug symbols kept for quorvant.exe" >&2
+    exit 1
+}
 
 echo "== Installing, starting and uninstalling it in a fresh Wine prefix, for the user and for all"
 fresh_wine_prefix install
@@ -70,6 +107,7 @@ try_install() {
             exit 1
         }
     done
+    no_debug_sections "$folder" "the installer ($kind)"
     [ ! -e "$folder/quorvant-portable.txt" ] || {
         echo "$kind: the installed program would keep its settings beside itself" >&2
         exit 1
