@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from build/ and checks it as Debian's own validators do: lintian on
 # the .deb, desktop-file-validate on the menu entry, appstreamcli on the metadata, man on the
-# manual pages; then runs the programs extracted from it in a temporary root.
+# manual pages; checks that its notes tell the drives as Linux has them; then runs the programs
+# extracted from it in a temporary root.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -33,6 +34,15 @@ for page in "$root"/usr/share/man/man1/*.1.gz; do
     fi
 done
 
+# The notes tell the drives as this build has them, not as the Windows build does.
+notes=$root/usr/share/quorvant/readMe.txt
+if ! grep -qF '/run/media or /mnt' "$notes" || grep -qF 'letters Windows gives them' "$notes" ||
+    grep -q '[{}]' "$notes"; then
+    echo "the package's notes do not tell the drives as Linux has them:" >&2
+    grep -A3 -F 'Files frame' "$notes" >&2
+    exit 1
+fi
+
 echo "== The programs from the package"
 tool="$root/usr/bin/quorvant-tool"
 "$tool" --version | grep -qx "quorvant-tool [0-9.]*"
@@ -58,4 +68,4 @@ if [ "$status" -ne 124 ]; then
     cat "$root/run.txt" >&2
     exit 1
 fi
-echo "package checked: lintian, desktop-file-validate, appstreamcli, man, the programs"
+echo "package checked: lintian, desktop-file-validate, appstreamcli, man, the notes, the programs"

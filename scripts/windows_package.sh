@@ -63,9 +63,19 @@ no_debug_sections() {
     fi
     echo "$2: $count programs and libraries, no debug sections"
 }
+# windows_notes FILE WHAT: the notes WHAT ships tell Windows' drives, not the Linux build's.
+windows_notes() {
+    if ! grep -qF 'letters Windows gives them' "$1" || grep -qF '/run/media or /mnt' "$1" ||
+        grep -q '[{}]' "$1"; then
+        echo "$2: the notes do not tell the drives as Windows has them:" >&2
+        grep -A3 -F 'Files frame' "$1" >&2
+        exit 1
+    fi
+}
 unzipped=$out/package/unzipped
 unzip -q "$zip_file" -d "$unzipped"
 no_debug_sections "$unzipped/Quorvant" "the zip"
+windows_notes "$unzipped/Quorvant/readMe.txt" "the zip"
 rm -rf "$unzipped"
 # The symbols are kept for crash reports.
 x86_64-w64-mingw32-objdump -h "$symbols/quorvant.exe.debug" | grep -q ' \.debug_info' || {
@@ -108,6 +118,7 @@ try_install() {
         }
     done
     no_debug_sections "$folder" "the installer ($kind)"
+    windows_notes "$folder/readMe.txt" "the installer ($kind)"
     [ ! -e "$folder/quorvant-portable.txt" ] || {
         echo "$kind: the installed program would keep its settings beside itself" >&2
         exit 1
