@@ -72,6 +72,18 @@ windows_notes() {
         exit 1
     fi
 }
+# starts_as_invoked FILE WHAT: the manifest of WHAT asks Windows to start it with its caller's
+# rights, no administrator's: an install for the user alone must not ask for one (a setup with no
+# manifest at all Windows would elevate by its name).
+starts_as_invoked() {
+    local levels
+    levels=$(grep -aoE 'requestedExecutionLevel +level="[A-Za-z]+"' "$1" | sort -u)
+    if [ "$levels" != 'requestedExecutionLevel level="asInvoker"' ]; then
+        echo "$2 asks to start as: ${levels:-nothing}" >&2
+        exit 1
+    fi
+}
+starts_as_invoked "$installer" "the installer"
 unzipped=$out/package/unzipped
 unzip -q "$zip_file" -d "$unzipped"
 no_debug_sections "$unzipped/Quorvant" "the zip"
@@ -119,6 +131,7 @@ try_install() {
     done
     no_debug_sections "$folder" "the installer ($kind)"
     windows_notes "$folder/readMe.txt" "the installer ($kind)"
+    starts_as_invoked "$folder/uninstall.exe" "the uninstaller ($kind)"
     [ ! -e "$folder/quorvant-portable.txt" ] || {
         echo "$kind: the installed program would keep its settings beside itself" >&2
         exit 1
@@ -151,7 +164,14 @@ try_install() {
     echo "installed for $kind in ${folder#$drive_c/}: both programs answer --version $version;" \
         "Start menu, uninstall (with its size) and Open with (.bmp, .png) entries made"
 
-    wine "$folder/uninstall.exe" /S "/$kind"
+    # Add/Remove Programs' quiet command names the mode; started from the folder without one, the
+    # uninstaller finds it.
+    wine reg query "$uninstall" /v QuietUninstallString | tr -d '\r' |
+        grep -qF "\\uninstall.exe\" /S /$kind"
+    case $kind in
+    CurrentUser) wine "$folder/uninstall.exe" /S /CurrentUser ;;
+    AllUsers) wine "$folder/uninstall.exe" /S ;;
+    esac
     wineserver -w
     # The uninstaller copies itself away and finishes from there: give it a moment.
     for _ in $(seq 50); do
