@@ -56,7 +56,8 @@ PACKAGE_CHECK_PACKAGES=(help2man dpkg-dev lintian desktop-file-utils appstream m
 
 # What the Windows cross-build and its tests under Wine need: mingw-w64's posix-threads g++, Wine
 # and GoogleTest's sources; Debian's source tools for Qt's source package; NSIS, zip and unzip for
-# the installer and the zip; a virtual display, a window manager and xdotool to drive the window.
+# the installer and the zip; a virtual display, a window manager and xdotool to drive the window,
+# ImageMagick for its screenshots and the installer's picture.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix wine wine64 googletest dpkg-dev xz-utils nsis zip unzip
                   xvfb openbox xdotool imagemagick)
 

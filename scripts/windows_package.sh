@@ -35,9 +35,15 @@ list=$out/package/files.nsh
     find . -type f | sed 's|^\./||; s|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|' &&
     find . -mindepth 1 -type d | awk '{ print length($0) " " $0 }' | sort -rn | cut -d' ' -f2- |
     sed 's|^\./||; s|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|') >"$list"
+# The picture of the welcome and finish pages, 164 x 314 as they show it: the About window's tile
+# map, darkened, under the program's icon. NSIS reads only the old BMP format.
+picture=$out/package/welcome.bmp
+convert \( assets/about.png -resize x314 -gravity center -crop 164x314+0+0 +repage -modulate 55 \) \
+    assets/icons/quorvant-128.png -gravity north -geometry +0+40 -composite \
+    -background white -alpha remove -alpha off -type TrueColor "BMP3:$picture"
 makensis -V2 -DVERSION="$version" -DFILES="$stage" -DFILE_LIST="$list" \
-    -DOUTFILE="$installer" -DICON="$root/assets/icons/quorvant.ico" -DLICENSE="$root/COPYING" \
-    packaging/windows/quorvant.nsi
+    -DOUTFILE="$installer" -DICON="$root/assets/icons/quorvant.ico" -DPICTURE="$picture" \
+    -DLICENSE="$root/COPYING" packaging/windows/quorvant.nsi
 # The zip is the portable kind: its marker file keeps the settings beside quorvant.exe.
 cat >"$stage/quorvant-portable.txt" <<'MARKER'
 While this file lies beside quorvant.exe, Quorvant keeps its settings in

@@ -3,9 +3,10 @@
 ; the machine's keys), with a Start menu entry, a desktop shortcut if chosen, an entry in
 ; Add/Remove Programs with its size and page, and "Open with" for .bmp and .png files.
 ; makensis -DVERSION=0.2.1 -DFILES=folder -DFILE_LIST=list.nsh -DOUTFILE=setup.exe
-;          -DICON=quorvant.ico -DLICENSE=COPYING quorvant.nsi
+;          -DICON=quorvant.ico -DPICTURE=welcome.bmp -DLICENSE=COPYING quorvant.nsi
 ; FILE_LIST holds a Delete line for every file and an RMDir line for every folder of FILES
-; (deepest first), so the uninstaller removes what was installed and nothing else.
+; (deepest first), so the uninstaller removes what was installed and nothing else. PICTURE is the
+; 164 x 314 bitmap of the welcome and finish pages.
 ; Silently: setup.exe /S installs for the user; /AllUsers for all users (asking for an
 ; administrator when it is not run as one); /DesktopShortcut adds the desktop shortcut.
 Unicode true
@@ -25,6 +26,7 @@ RequestExecutionLevel user
 !insertmacro Given FILE_LIST
 !insertmacro Given OUTFILE
 !insertmacro Given ICON
+!insertmacro Given PICTURE
 !insertmacro Given LICENSE
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Quorvant"
 !define OPEN_WITH "Software\Classes\Applications\quorvant.exe"
@@ -38,11 +40,14 @@ RequestExecutionLevel user
 
 Name "Quorvant ${VERSION}"
 OutFile "${OUTFILE}"
+BrandingText "Quorvant ${VERSION}"
+UninstallCaption "Remove Quorvant ${VERSION}"
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey "ProductName" "Quorvant"
 VIAddVersionKey "ProductVersion" "${VERSION}"
 VIAddVersionKey "FileVersion" "${VERSION}"
-VIAddVersionKey "FileDescription" "Quorvant installer"
+; The uninstaller is written from the installer and carries the same version resource.
+VIAddVersionKey "FileDescription" "Quorvant installer and uninstaller"
 VIAddVersionKey "LegalCopyright" "The Quorvant crew, GNU GPL 3 or later"
 
 ; CurrentUser or AllUsers.
@@ -55,6 +60,7 @@ Var ModePageCurrentUser
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PICTURE}"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "This installs Quorvant ${VERSION}, which assembles 96 x 72 tiles into tilesets, rips tilesets into numbered tiles and views them, with quorvant-tool for the command line.$\r$\n$\r$\nIt can be installed for you alone, with no administrator, or for everyone on this computer.$\r$\n$\r$\nClick Next to continue."
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipWhenElevated
@@ -73,6 +79,7 @@ Page custom ModePage ModePageLeave
 !define MUI_FINISHPAGE_SHOWREADME_FUNCTION ShowNotes
 !define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
 !insertmacro MUI_PAGE_FINISH
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "This removes Quorvant ${VERSION} from $INSTDIR with its Start menu entry, its desktop shortcut and its entries in the registry. The tilesets and tiles you made stay."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
@@ -115,6 +122,11 @@ SectionEnd
 Section /o "Desktop shortcut" SectionDesktop
   CreateShortcut "$DESKTOP\Quorvant.lnk" "$INSTDIR\quorvant.exe"
 SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SectionProgram} "Quorvant and quorvant-tool with their notes and the Qt libraries they need, a Start menu entry, an entry in Add/Remove Programs and $\"Open with$\" for .bmp and .png files."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SectionDesktop} "A shortcut to Quorvant on the desktop."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
 
 ; Administrator PREFIX: $0 is 1 when this process has an administrator's rights (elevated), else 0.
 !macro Administrator PREFIX
