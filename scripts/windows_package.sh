@@ -110,8 +110,16 @@ drive_c=$WINEPREFIX/drive_c
 # try_install KIND ROOT OPTIONS...: installs silently with OPTIONS, checks what KIND of install
 # (CurrentUser, AllUsers) puts where, starts both programs, uninstalls and finds nothing left.
 try_install() {
-    local kind=$1 root=$2
+    local kind=$1 root=$2 classes="$2\\Software\\Classes"
     shift 2
+    # What the uninstaller must leave: another program's entry in the .bmp files' Open with list,
+    # and the type's own value. The .png files have no key yet: the install makes it.
+    wine reg add "$classes\\.bmp" /ve /d Paint.Picture /f >/dev/null
+    wine reg add "$classes\\.bmp\\OpenWithList\\mspaint.exe" /f >/dev/null
+    if wine reg query "$classes\\.png" >/dev/null 2>&1; then
+        echo "$kind: the fresh prefix has a key for .png files already" >&2
+        exit 1
+    fi
     wine "$installer" /S "$@"
     wineserver -w
     local folder start_menu
@@ -188,15 +196,20 @@ try_install() {
     [ -e "$folder" ] && left+=("$(cd "$folder" && find . | head -n 20)")
     [ -e "$start_menu" ] && left+=("the Start menu entry")
     [ -n "$desktop" ] && [ -e "$desktop" ] && left+=("the desktop shortcut")
-    for key in "$uninstall" "$root\\Software\\Classes\\Applications\\quorvant.exe" \
-        "$root\\Software\\Classes\\.png\\OpenWithList\\quorvant.exe" "$root\\Software\\Quorvant"; do
+    for key in "$uninstall" "$classes\\Applications\\quorvant.exe" \
+        "$classes\\.bmp\\OpenWithList\\quorvant.exe" "$classes\\.png" "$root\\Software\\Quorvant"; do
         wine reg query "$key" >/dev/null 2>&1 && left+=("$key")
     done
     if [ ${#left[@]} -gt 0 ]; then
         echo "$kind: the uninstaller left: ${left[*]}" >&2
         exit 1
     fi
-    echo "uninstalled for $kind: nothing of it left"
+    wine reg query "$classes\\.bmp\\OpenWithList\\mspaint.exe" >/dev/null 2>&1 &&
+        wine reg query "$classes\\.bmp" /ve | tr -d '\r' | grep -q 'Paint\.Picture' || {
+        echo "$kind: the uninstaller took another program's Open with entry or the .bmp type" >&2
+        exit 1
+    }
+    echo "uninstalled for $kind: nothing of it left, the .bmp type and its other Open with entry kept"
 }
 try_install CurrentUser HKCU
 try_install AllUsers HKLM /AllUsers /DesktopShortcut

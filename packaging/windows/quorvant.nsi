@@ -345,8 +345,16 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Quorvant.lnk"
   Delete "$DESKTOP\Quorvant.lnk"
-  DeleteRegKey SHCTX "Software\Classes\.bmp\OpenWithList\quorvant.exe"
-  DeleteRegKey SHCTX "Software\Classes\.png\OpenWithList\quorvant.exe"
+  ; Our entry in each type's Open with list, then the list and the type's key where that leaves
+  ; them empty, as the install made them: another program's entry or the type's own values keep
+  ; them.
+  !macro RemoveOpenWith TYPE
+    DeleteRegKey SHCTX "Software\Classes\${TYPE}\OpenWithList\quorvant.exe"
+    DeleteRegKey /ifempty SHCTX "Software\Classes\${TYPE}\OpenWithList"
+    DeleteRegKey /ifempty SHCTX "Software\Classes\${TYPE}"
+  !macroend
+  !insertmacro RemoveOpenWith .bmp
+  !insertmacro RemoveOpenWith .png
   DeleteRegKey SHCTX "${OPEN_WITH}"
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
   DeleteRegKey SHCTX "Software\Quorvant"
