@@ -419,6 +419,9 @@ Platform::Result<AssemblerState> BuildGrid(const Recipe& recipe, const std::stri
         if (!tile && unread) {
             if (std::optional<Image::ImageData> kept = cellOfMade(i)) {
                 unread->push_back(path);
+                // Still its source's tile: a recipe saved again names it, and its file, back,
+                // makes it again.
+                kept->From = Image::Origin{path, cell.Steps, -1};
                 tiles.push_back(std::move(*kept));
                 continue;
             }

@@ -72,6 +72,9 @@ bool AssemblerFiles::OpenTilesetFile(const std::string& path)
             !OfferToSave("Save the tiles of this tileset before another one takes their place?"))
             return false;
         workshop_.OpenRecipe(made->Grid, made->Tileset, path, made->Base);
+        // Their tiles are the tileset's, marked as tiles whose source is gone.
+        for (const std::string& source : made->Unread)
+            workshop_.SourceChanged(source, true);
         TellUnreadSources(*made, path, ui_);
         return true;
     }

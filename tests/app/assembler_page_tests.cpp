@@ -1249,6 +1249,7 @@ TEST_F(WindowOnDisk, ARecipeMakesTheSavedTilesetAgainAndOpensIntoTheGrid)
     EXPECT_NE(ui.Shown[0].Text.find(dir / "c/Maps/b.bmp"), std::string::npos) << ui.Shown[0].Text;
     EXPECT_EQ(form->Assembler().Grid().TileCount(), 5);
     EXPECT_EQ(form->Assembler().Workshop().TilesetPath(), set);
+    EXPECT_EQ(form->Assembler().Workshop().GoneSourceCount(), 2); // b.bmp's two tiles, marked
     Image::ImageData again;
     Platform::NoProgress quiet;
     Assembler::ComposeTileset(form->Assembler().Grid(), again, quiet);
@@ -1362,4 +1363,35 @@ TEST_F(WindowOnDisk, TheRenumberingOfAReopenedTilesetTellsWhereEachTileWent)
     Click("a.bmp");
     Find<QPushButton>("cmdAdd")->click();
     EXPECT_FALSE(Find<QAction>("mnuSaveRenumbering")->isEnabled());
+}
+
+// A recipe the window cannot use is one box, and the grid stays as it was.
+TEST_F(WindowOnDisk, ARecipeThatCannotBeUsedIsOneBoxAndTheGridStays)
+{
+    Click("a.bmp");
+    Find<QPushButton>("cmdAdd")->click();
+    const std::string head = "{\"format\": \"Quorvant recipe\", \"tileset\": \"out.bmp\", "
+                             "\"columns\": 0, \"rows\": 12, \"key colour\": \"#000000\", ";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* said;
+    } cases[] = {
+        {"a missing source and no tileset",
+         head + "\"version\": 1, \"tiles\": [{\"file\": \"gone.bmp\"}]}", "gone.bmp"},
+        {"an unknown version", head + "\"version\": 2, \"tiles\": []}", "version 2"},
+        {"a damaged file", head.substr(0, 30), "it is not a recipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("c/Maps/r.quorvant", {c.text.begin(), c.text.end()});
+        ui.Shown.clear();
+        ui.OpenNames = {dir / "c/Maps/r.quorvant"};
+        Find<QAction>("mnuOpen")->trigger();
+        ASSERT_EQ(ui.Shown.size(), 1u);
+        EXPECT_NE(ui.Shown[0].Text.find(c.said), std::string::npos) << ui.Shown[0].Text;
+        EXPECT_EQ(form->Assembler().Grid().TileCount(), 1);
+        EXPECT_TRUE(form->Assembler().Document().IsModified());
+    }
 }
