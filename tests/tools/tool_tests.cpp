@@ -758,8 +758,7 @@ TEST_F(ToolCommand, BuildMakesWhatAssembleWroteFromItsRecipeWhereverTheyAreMoved
         << err.str();
     EXPECT_EQ(Bytes(dir / "moved/again.bmp"), made);
     // A tileset that is not what the recipe makes is told so by --check.
-    std::filesystem::copy_file(dir.Path() / "moved/base.bmp", dir.Path() / "moved/set.bmp",
-                               std::filesystem::copy_options::overwrite_existing);
+    Put("moved/set.bmp", Bytes(dir / "moved/base.bmp"));
     EXPECT_EQ(Run({"build", "--check", dir / "moved/set.quorvant"}), Tool::Failure);
 }
 
