@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <cstdlib>
 
+#include "app/commands/save_name.h"
 #include "app/settings.h"
 #include "browser/host_text.h"
 
@@ -16,6 +17,12 @@ namespace {
 
 // Pixels a title bar takes besides its text: the window's icon and its buttons.
 constexpr int TitleBarRoom = 160;
+
+// The suffix of the save dialog's type "*.bmp" or "*.png".
+QString Suffix(const QString& filter)
+{
+    return filter == "*.png" ? "png" : "bmp";
+}
 
 using Platform::Answer;
 using Platform::Buttons;
@@ -74,13 +81,12 @@ QFileDialog& QtUserInterface::cdDialog(Platform::SaveFor what)
     made = std::make_unique<QFileDialog>();
     QFileDialog& dialog = *made;
     dialog.setWindowTitle("Tileset File...");
+    // BMP first and by default; a name typed without a dot takes the chosen type's, and the
+    // dialog asks about that name itself.
     dialog.setDefaultSuffix("bmp");
-    // BMP first and by default; a name typed without an extension takes the chosen type's.
     dialog.setNameFilters({"*.bmp", "*.png"});
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                     [&dialog](const QString& filter) {
-                         dialog.setDefaultSuffix(filter == "*.png" ? "png" : "bmp");
-                     });
+                     [&dialog](const QString& filter) { dialog.setDefaultSuffix(Suffix(filter)); });
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false); // ask before replacing
@@ -155,24 +161,48 @@ void QtUserInterface::Used(const QString& key, const QString& chosen)
         settings_->SetFolder(key, QFileInfo(chosen).absolutePath());
 }
 
+std::string QtUserInterface::AskInSaveDialog(Platform::SaveFor what, const QString& folder,
+                                             const QString& offered)
+{
+    QFileDialog& dialog = cdDialog(what);
+    dialog.setDirectory(folder);
+    dialog.setHistory(History());
+    dialog.selectFile(offered);
+    for (;;) {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return {};
+        const std::string typed = Browser::HostPathOf(dialog.selectedFiles().first());
+        const std::string completed =
+            Commands::CompletedSaveName(typed, Suffix(dialog.selectedNameFilter()).toStdString());
+        const QString chosen = Browser::TextOfHostPath(completed);
+        // The dialog asked about the name it gave; one the program completed is asked about here,
+        // and a No opens the dialog again on it, as the dialog stays open after its own No.
+        if (completed == typed || !QFileInfo::exists(chosen) ||
+            ShowMessage(Commands::ReplaceQuestion(completed), dialog.windowTitle().toStdString(),
+                        Buttons::YesNoDefaultNo, Platform::Icon::Exclamation) == Answer::Yes)
+            return completed;
+        dialog.setDirectory(QFileInfo(chosen).absolutePath());
+        dialog.selectFile(QFileInfo(chosen).fileName());
+    }
+}
+
 std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
                                              Platform::SaveFor what, const std::string& offeredName)
 {
     const bool tileset = what == Platform::SaveFor::Tileset;
     const QString& key = tileset ? TilesetKey : RipTilesKey;
     QString& last = tileset ? lastTileset_ : lastRipTiles_;
-    QFileDialog& dialog = cdDialog(what);
-    dialog.setDirectory(StartFolder(initialFolder, key));
-    dialog.setHistory(History());
-    dialog.selectFile(offeredName.empty() ? last : Browser::TextOfHostPath(offeredName));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    const QString folder = StartFolder(initialFolder, key);
+    const QString offered = offeredName.empty() ? last : Browser::TextOfHostPath(offeredName);
+    const std::string chosen = AskInSaveDialog(what, folder, offered);
+    if (chosen.empty())
         return {};
-    const QString chosen = dialog.selectedFiles().first();
-    last = QFileInfo(chosen).fileName();
-    Used(key, chosen);
+    const QString file = Browser::TextOfHostPath(chosen);
+    last = QFileInfo(file).fileName();
+    Used(key, file);
     if (settings_)
         settings_->SetFolder(key + "Name", last);
-    return Browser::HostPathOf(chosen);
+    return chosen;
 }
 
 std::string QtUserInterface::AskSavePaletteName(const std::string& initialFolder)

@@ -42,6 +42,10 @@ private:
     // the program's start should not wait for.
     QFileDialog& cdDialog(Platform::SaveFor what);
     std::map<Platform::SaveFor, std::unique_ptr<QFileDialog>> cdDialogs_;
+    // The file `what`'s dialog names, opening in `folder` offering `offered`: the typed name
+    // completed (Commands::CompletedSaveName); empty when the user chose nothing.
+    std::string AskInSaveDialog(Platform::SaveFor what, const QString& folder,
+                                const QString& offered);
     Settings* settings_ = nullptr;
     QString lastTileset_; // the save dialog offers the name last chosen for the same command
     QString lastRipTiles_;

@@ -31,7 +31,9 @@ public:
 
     // Asks for the name of a file to save, the dialog opening in `initialFolder` and offering
     // `offeredName` (a name without its folder), or the name last chosen for `what` when that is
-    // empty; an empty text when the user chose nothing.
+    // empty; an empty text when the user chose nothing. The name is the file to write: one typed
+    // without .bmp or .png (in any case) gets the chosen type's, and the user agreed before it
+    // replaces a file.
     virtual std::string AskSaveFileName(const std::string& initialFolder, SaveFor what,
                                         const std::string& offeredName) = 0;
 

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
 #include <set>
@@ -187,6 +189,75 @@ TEST(FileDialogs, TheRipOffersNoNameTheSaveChose)
     ASSERT_FALSE(offered.isEmpty());
     EXPECT_TRUE(offered.first().endsWith("/set17.bmp")) << offered.first().toStdString();
     EXPECT_EQ(QDir(folder), QDir(Browser::TextOfHostPath(dir / "list")));
+}
+
+// A typed .bmp or .png keeps its extension whatever type is chosen, and any other name takes the
+// type's. Before a name the program completed replaces a file it asks in the dialog's words, and
+// a No opens the dialog again on that name.
+TEST(FileDialogs, ATypedBmpOrPngKeepsItAndACompletedNameIsAskedAbout)
+{
+    TestSupport::TempFolder dir;
+    const QString folder = Browser::TextOfHostPath(dir / "maps");
+    QDir().mkpath(folder);
+    QFile(folder + "/notes.txt.bmp").open(QIODevice::WriteOnly);
+    const struct
+    {
+        const char* typed;
+        const char* type;
+        Platform::Answer answer; // to the program's question, None when it asks none
+        const char* chosen;      // empty when a No cancelled the dialog shown again
+    } cases[] = {
+        {"x.png", "*.bmp", Platform::Answer::None, "x.png"},
+        {"x.PNG", "*.bmp", Platform::Answer::None, "x.PNG"},
+        {"x.bmp", "*.png", Platform::Answer::None, "x.bmp"},
+        {"x", "*.png", Platform::Answer::None, "x.png"},
+        {"x", "*.bmp", Platform::Answer::None, "x.bmp"},
+        {"notes.txt", "*.bmp", Platform::Answer::Yes, "notes.txt.bmp"},
+        {"notes.txt", "*.bmp", Platform::Answer::No, ""},
+    };
+    for (const auto& c : cases) {
+        QtUserInterface ui;
+        std::vector<std::string> questions;
+        std::vector<QString> offeredAgain;
+        bool typed = false;
+        // The user: types the name with the type chosen, answers the box, cancels a dialog shown
+        // again after noting the name it offers.
+        QTimer user;
+        QObject::connect(&user, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                questions.push_back((box->windowTitle() + ": " + box->text()).toStdString());
+                EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+                box->button(c.answer == Platform::Answer::Yes ? QMessageBox::Yes : QMessageBox::No)
+                    ->click();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal); dialog && !typed) {
+                typed = true;
+                dialog->selectNameFilter(c.type);
+                emit dialog->filterSelected(c.type); // as the dialog does when the user picks it
+                dialog->selectFile(c.typed);
+                static_cast<QDialog*>(dialog)->accept(); // as the Save button does
+            } else if (dialog) {
+                offeredAgain = {dialog->directory().absolutePath(),
+                                dialog->selectedFiles().first()};
+                dialog->reject();
+            }
+        });
+        user.start(0);
+        const std::string chosen = ui.AskSaveFileName(dir / "maps", Platform::SaveFor::Tileset, {});
+        EXPECT_EQ(chosen, *c.chosen ? dir / ("maps/" + std::string(c.chosen)) : "") << c.typed;
+        if (c.answer == Platform::Answer::None) {
+            EXPECT_TRUE(questions.empty()) << c.typed;
+            continue;
+        }
+        EXPECT_EQ(questions, std::vector<std::string>{"Tileset File...: notes.txt.bmp already "
+                                                      "exists.\nDo you want to replace it?"});
+        if (c.answer == Platform::Answer::No) {
+            ASSERT_EQ(offeredAgain.size(), 2u);
+            EXPECT_EQ(QDir(offeredAgain[0]), QDir(folder));
+            EXPECT_TRUE(offeredAgain[1].endsWith("/notes.txt.bmp"))
+                << offeredAgain[1].toStdString();
+        }
+    }
 }
 
 // A line too long for its place keeps its first parts whole, never a word cut, and tells the
