@@ -11,6 +11,9 @@
 
 #include "app/commands/save_name.h"
 #include "app/settings.h"
+#ifdef Q_OS_WIN
+#include "app/windows_save_dialog.h"
+#endif
 #include "browser/host_text.h"
 
 namespace {
@@ -194,7 +197,17 @@ std::string QtUserInterface::AskSaveFileName(const std::string& initialFolder,
     QString& last = tileset ? lastTileset_ : lastRipTiles_;
     const QString folder = StartFolder(initialFolder, key);
     const QString offered = offeredName.empty() ? last : Browser::TextOfHostPath(offeredName);
-    const std::string chosen = AskInSaveDialog(what, folder, offered);
+    std::string chosen;
+#ifdef Q_OS_WIN
+    // Where Qt would show Windows' own dialog the program drives that dialog itself.
+    std::optional<QString> native;
+    if (QGuiApplication::platformName() == "windows")
+        native = AskWindowsSaveName(QApplication::activeWindow(), "Tileset File...", folder,
+                                    offered, types_[what]);
+    chosen = native ? Browser::HostPathOf(*native) : AskInSaveDialog(what, folder, offered);
+#else
+    chosen = AskInSaveDialog(what, folder, offered);
+#endif
     if (chosen.empty())
         return {};
     const QString file = Browser::TextOfHostPath(chosen);

@@ -46,6 +46,9 @@ private:
     // completed (Commands::CompletedSaveName); empty when the user chose nothing.
     std::string AskInSaveDialog(Platform::SaveFor what, const QString& folder,
                                 const QString& offered);
+#ifdef Q_OS_WIN
+    std::map<Platform::SaveFor, int> types_; // the type each of Windows' own dialogs last had
+#endif
     Settings* settings_ = nullptr;
     QString lastTileset_; // the save dialog offers the name last chosen for the same command
     QString lastRipTiles_;
