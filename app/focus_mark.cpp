@@ -58,6 +58,13 @@ void MarkedList::paintEvent(QPaintEvent* event)
     }
 }
 
+void MarkedList::scrollContentsBy(int dx, int dy)
+{
+    QListWidget::scrollContentsBy(dx, dy);
+    if (hasFocus())
+        viewport()->update();
+}
+
 void MarkedList::focusInEvent(QFocusEvent* event)
 {
     QListWidget::focusInEvent(event);

@@ -22,6 +22,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The mark moves with what is scrolled: the whole list is drawn again, mark and all.
+    void scrollContentsBy(int dx, int dy) override;
     // Down or Up with no entry chosen chooses the first, not the one after the current row.
     void keyPressEvent(QKeyEvent* event) override;
     QMimeData* mimeData(const QList<QListWidgetItem*>& entries) const override;

@@ -1,5 +1,7 @@
 #include <QAccessible>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 
 #include "app/window_background.h"
 #include "browser/thumbnails.h"
@@ -365,6 +367,37 @@ TEST_F(MainWindow, TheFileListAndTheZoomViewMarkTheKeyboardsFocus)
         }
         const QPoint middle = control->rect().center();
         EXPECT_EQ(on.pixel(middle), away.pixel(middle)) << control->objectName().toStdString();
+    }
+}
+
+// The list's mark stays one frame along its edge while its entries scroll under it by less than
+// the list shows (what scrolls by more is drawn anew whole): what the screen shows after each key
+// is what the list draws afresh.
+TEST_F(MainWindow, TheFileListsMarkStaysOneFrameWhenTheListScrolls)
+{
+    QListWidget* list = List();
+    for (int i = 0; i < 20; ++i)
+        files.Put("/c/t" + std::to_string(100 + i) + ".bmp", MakeBmp(TestPicture(96, 72, 8, 1)));
+    ClickDrive(form, "Work (C:)");
+    list->setFocus();
+    ASSERT_TRUE(list->hasFocus());
+    QWidget* viewport = list->viewport();
+    QScrollBar* bar = list->verticalScrollBar();
+    for (const Qt::Key key : {Qt::Key_End, Qt::Key_Home, Qt::Key_End}) {
+        const int before = bar->value();
+        QTest::keyClick(list, key);
+        QApplication::processEvents();
+        ASSERT_GT(std::abs(bar->value() - before), 0) << key;
+        ASSERT_LT(std::abs(bar->value() - before), bar->pageStep()) << key;
+        const QRect area(viewport->mapTo(&form, QPoint(0, 0)), viewport->size());
+        const QImage shown =
+            QGuiApplication::primaryScreen()
+                ->grabWindow(form.winId(), area.x(), area.y(), area.width(), area.height())
+                .toImage()
+                .convertToFormat(QImage::Format_RGB32);
+        const QImage drawn = viewport->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(shown.size(), drawn.size()) << key;
+        EXPECT_TRUE(shown == drawn) << "the screen differs from the list's drawing after " << key;
     }
 }
 
