@@ -18,6 +18,7 @@
 #include "app/settings.h"
 #include "app/twips.h"
 #include "app/window_background.h"
+#include "app/window_numbers.h"
 #include "browser/host_text.h"
 #include "platform/host_path.h"
 #include "platform/step_runner.h"
@@ -350,11 +351,11 @@ QString Form1::FileStatus(const std::string& path) const
     } catch (const std::exception&) {
         // gone since it was listed: its page tells
     }
-    return QString("%1 x %2, %3 bits, %L4 bytes")
+    return QString("%1 x %2, %3 bits, %4 bytes")
         .arg(header.Width)
         .arg(std::abs(header.Height))
         .arg(header.BitCount)
-        .arg(bytes);
+        .arg(QString::fromStdString(WindowNumber(std::int64_t(bytes))));
 }
 
 void Form1::UpdateStatus()

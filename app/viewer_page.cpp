@@ -8,6 +8,7 @@
 #include "app/menu_bar.h"
 #include "app/settings.h"
 #include "app/viewer_drawing.h"
+#include "app/window_numbers.h"
 
 #include <QActionGroup>
 #include <QImage>
@@ -149,7 +150,7 @@ bool ViewerPage::CompareWith(const std::string& path)
         return false;
     // What the Viewer would not show, it does not compare either.
     const std::optional<Image::ImageData> other =
-        Commands::ReadForViewer(path, context_.Files, context_.Ui);
+        Commands::ReadForViewer(path, context_.Files, context_.Ui, WindowNumber);
     if (!other)
         return false;
     std::int64_t outside = 0;
@@ -242,7 +243,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
 {
     const auto header = Image::ReadBitmapHeader(path, context_.Files);
     // A picture beyond what the Viewer can hold is refused before a byte of it is read.
-    if (auto shown = Commands::ViewerRefusal(header); !shown) {
+    if (auto shown = Commands::ViewerRefusal(header, WindowNumber); !shown) {
         Platform::Failure failure = shown.ReleaseError();
         failure.Path = path;
         Commands::ShowFailure(failure, context_.Ui);
@@ -310,7 +311,7 @@ void ViewerPage::FitViewerImage(const std::string& path)
                     .arg(picture.Height)
                     .arg(picture.BitCount)
                     .arg(QString::fromStdString(Commands::Counted(tiles, "tile", "tiles")))
-                    .arg(result->FileBytes));
+                    .arg(QString::fromStdString(WindowNumber(std::int64_t(result->FileBytes)))));
             DrawFitted();
         } else {
             // A picture the reader refuses is told as on every tab; a disk failure the user

@@ -79,7 +79,7 @@ private:
     QLabel* fittedPicture_;     // imgViewer, the viewer's picture, stretched to its size
     QScrollArea* enlargedArea_; // scrViewer, the picture at its own size or larger, panned
     QLabel* enlargedPicture_;   // imgZoomed, the picture inside scrViewer
-    QLabel* infoLine_;          // lblInfo, "1056 x 864, 8 bits per pixel, 132 tiles, 913462 bytes"
+    QLabel* infoLine_;          // lblInfo, "1056 x 864, 8 bits per pixel, 132 tiles, 913,462 bytes"
     QAction* fitEntry_;         // mnuFit
     QAction* actualEntry_;      // mnuActual
     QAction* doubleEntry_;      // mnuDouble

@@ -1,10 +1,9 @@
 #include "app/workshop_windows.h"
 
-#include <QLocale>
-
 #include "app/commands/sentences.h"
 #include "app/docks.h"
 #include "app/picture_box.h"
+#include "app/window_numbers.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
 #include "browser/host_text.h"
@@ -43,11 +42,9 @@ void WorkshopWindows::ShowColours(bool bringUp)
         workshop_.PaletteName().empty()
             ? "the first tile's palette"
             : "the palette of " + Browser::TextOfHostPath(workshop_.PaletteName()).toStdString();
-    // Thousands grouped as the desktop's language groups them.
-    const auto number = [](std::int64_t n) { return QString("%L1").arg(n).toStdString(); };
     const Commands::Report report =
         Commands::ColoursReport(grid, workshop_.SavedColours(), workshop_.SavedColoursReport(),
-                                workshop_.ChangesByTile(), palette, number);
+                                workshop_.ChangesByTile(), palette, WindowNumber);
     colours_->Show(QString::fromStdString(report.Summary), Lines(report));
     if (bringUp)
         ShowDocked(colours_);

@@ -19,7 +19,8 @@ std::uint64_t ViewerPictureBytes(const Image::BitmapHeaderInfo& header)
     return stride * std::uint64_t(std::abs(std::int64_t{header.Height}));
 }
 
-Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header)
+Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header,
+                                     const NumberText& number)
 {
     const std::uint64_t bytes = ViewerPictureBytes(header);
     if (bytes <= MaxViewerPictureBytes)
@@ -27,15 +28,15 @@ Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header)
     return Platform::Failure{Platform::Failure::Kind::UnsupportedFormat,
                              "a picture of " + std::to_string(header.Width) + " x " +
                                  std::to_string(std::abs(std::int64_t{header.Height})) + " (" +
-                                 std::to_string(bytes >> 20) + " MB) is larger than the " +
-                                 std::to_string(MaxViewerPictureBytes >> 20) +
+                                 number(std::int64_t(bytes >> 20)) + " MB) is larger than the " +
+                                 number(std::int64_t(MaxViewerPictureBytes >> 20)) +
                                  " MB the Viewer shows"};
 }
 
 std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
-                                              Platform::UserInterface& ui)
+                                              Platform::UserInterface& ui, const NumberText& number)
 {
-    if (auto shown = ViewerRefusal(Image::ReadBitmapHeader(path, files)); !shown) {
+    if (auto shown = ViewerRefusal(Image::ReadBitmapHeader(path, files), number); !shown) {
         Platform::Failure failure = shown.ReleaseError();
         failure.Path = path;
         ShowFailure(failure, ui);

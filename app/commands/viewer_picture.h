@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/commands/sentences.h"
 #include "image/bitmap_header.h"
 #include "image/image_data.h"
 #include "platform/file_system.h"
@@ -20,14 +21,16 @@ inline constexpr std::uint64_t MaxViewerPictureBytes = std::uint64_t{256} << 20;
 std::uint64_t ViewerPictureBytes(const Image::BitmapHeaderInfo& header);
 
 // Fails when the Viewer refuses a picture by its header alone, before reading any of it: larger
-// than MaxViewerPictureBytes (UnsupportedFormat).
-Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header);
+// than MaxViewerPictureBytes (UnsupportedFormat), its sizes written by `number`.
+Platform::Result<void> ViewerRefusal(const Image::BitmapHeaderInfo& header,
+                                     const NumberText& number = PlainNumber);
 
 // Reads the picture at `path` as the Viewer takes a second one to compare with: refused by its
 // header as ViewerRefusal says, read with the wait pointer under the disk-error policy with bare
 // words. What it refuses is told in its box; nothing then.
 std::optional<Image::ImageData> ReadForViewer(const std::string& path, Platform::FileSystem& files,
-                                              Platform::UserInterface& ui);
+                                              Platform::UserInterface& ui,
+                                              const NumberText& number = PlainNumber);
 
 // Where the viewer shows a picture of width x height pixels in a frame of frameWidth x
 // frameHeight twips: at natural size when it fits both ways, else scaled down in steps of 10 %

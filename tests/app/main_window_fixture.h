@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QTest>
@@ -40,6 +41,19 @@ using Platform::Buttons;
 using Platform::Icon;
 using TestSupport::MakeBmp;
 using TestSupport::TestPicture;
+
+// The desktop's language for one test, the one before back at its end.
+class DesktopLanguage
+{
+public:
+    explicit DesktopLanguage(const QLocale& language) { QLocale::setDefault(language); }
+    ~DesktopLanguage() { QLocale::setDefault(before_); }
+    DesktopLanguage(const DesktopLanguage&) = delete;
+    DesktopLanguage& operator=(const DesktopLanguage&) = delete;
+
+private:
+    QLocale before_;
+};
 
 inline const std::string kExitOffer =
     "You really otta save your set before you exit the Quorvant...";

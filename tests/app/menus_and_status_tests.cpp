@@ -11,6 +11,7 @@
 #include "app/commands/menu_table.h"
 #include "app/menu_bar.h"
 #include "app/qt_user_interface.h"
+#include "app/window_numbers.h"
 #include "browser/host_text.h"
 #include "tests/app/main_window_fixture.h"
 #include "tests/support/temp_folder.h"
@@ -257,6 +258,32 @@ TEST(FileDialogs, ATypedBmpOrPngKeepsItAndACompletedNameIsAskedAbout)
             EXPECT_TRUE(offeredAgain[1].endsWith("/notes.txt.bmp"))
                 << offeredAgain[1].toStdString();
         }
+    }
+}
+
+// Every count and size the window shows is written one way: thousands grouped as the desktop's
+// language groups them, none where it groups none.
+TEST(WindowNumbers, GroupThousandsAsTheDesktopsLanguageDoes)
+{
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    const struct
+    {
+        QLocale language;
+        std::int64_t number;
+        const char* written;
+    } cases[] = {
+        {english, 0, "0"},
+        {english, 999, "999"},
+        {english, 1000, "1,000"},
+        {english, 166966, "166,966"},
+        {english, -1234567, "-1,234,567"},
+        {english, 4294967296, "4,294,967,296"},
+        {QLocale(QLocale::German, QLocale::Germany), 166966, "166.966"},
+        {QLocale::c(), 166966, "166966"},
+    };
+    for (const auto& c : cases) {
+        const DesktopLanguage language(c.language);
+        EXPECT_EQ(WindowNumber(c.number), c.written) << c.language.name().toStdString();
     }
 }
 

@@ -54,6 +54,7 @@ TEST_F(MainWindow, TheViewerShowsWhatTheReaderReadsAndFitsItBothWays)
 // than the Viewer holds is refused by its header, before any of it is read.
 TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
 {
+    const DesktopLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     SelectTab(3);
     auto* viewer = Find<QLabel>("imgViewer");
     Image::ImageData large;
@@ -117,7 +118,7 @@ TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
     ASSERT_EQ(ui.Shown.size(), 1u);
     EXPECT_EQ(ui.Shown[0].Text, "Image format unsupported\r\nThe file " +
                                     Platform::JoinHostPath("/c", "huge.bmp") +
-                                    " cannot be read: a picture of 32736 x 32760 (1022 MB) is "
+                                    " cannot be read: a picture of 32736 x 32760 (1,022 MB) is "
                                     "larger than the 256 MB the Viewer shows.");
     EXPECT_NE(Find<QLabel>("lblInfo")->text().indexOf("4800 x 7200"), -1); // the picture before
 }
@@ -149,6 +150,7 @@ using namespace WindowTests;
 
 TEST_F(MainWindow, TheViewerZoomsPansAndNumbersTheTiles)
 {
+    const DesktopLanguage english(QLocale(QLocale::English, QLocale::UnitedStates));
     SelectTab(3);
     const Image::ImageData set = TestPicture(1056, 864, 8, 6);
     Load(set);
@@ -156,9 +158,11 @@ TEST_F(MainWindow, TheViewerZoomsPansAndNumbersTheTiles)
     auto* zoomed = Find<QLabel>("imgZoomed");
     auto* area = Find<QScrollArea>("scrViewer");
     const QSize fitted = viewer->size();
+    // Its size written as the status line writes it.
+    ASSERT_EQ(files.Bytes("/c/f1.bmp").size(), 913462u);
     EXPECT_EQ(Find<QLabel>("lblInfo")->text(),
-              "1056 x 864, 8 bits per pixel, 132 tiles, " +
-                  QString::number(files.Bytes("/c/f1.bmp").size()) + " bytes");
+              "1056 x 864, 8 bits per pixel, 132 tiles, 913,462 bytes");
+    EXPECT_EQ(Find<QLabel>("lblFile")->text(), "1056 x 864, 8 bits, 913,462 bytes");
 
     // Ctrl+1: the tileset at its own size, larger than the frame, so it pans.
     QTest::keySequence(&form, QKeySequence(Qt::CTRL | Qt::Key_1));

@@ -22,6 +22,11 @@ TEST(ViewerRefusal, RefusesByTheHeaderAPictureLargerThanTheViewerHolds)
     EXPECT_EQ(refused.Error().Reason,
               "a picture of 32736 x 32760 (1022 MB) is larger than the 256 MB the Viewer shows");
     EXPECT_FALSE(ViewerRefusal(BitmapHeaderInfo{16384, 16385, 8}));
+    // Its sizes as the window writes numbers; the picture's sides as they are.
+    const auto marked = [](std::int64_t n) { return "<" + std::to_string(n) + ">"; };
+    EXPECT_EQ(
+        ViewerRefusal(BitmapHeaderInfo{32736, -32760, 8}, marked).Error().Reason,
+        "a picture of 32736 x 32760 (<1022> MB) is larger than the <256> MB the Viewer shows");
 }
 
 TEST(FitViewerImage, ScalesInStepsOfTenPercentUntilThePictureFits)
