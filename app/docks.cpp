@@ -23,10 +23,10 @@ void MakeRoom(QMainWindow& main, QDockWidget& dock)
     if (main.isMaximized() || main.isFullScreen())
         return;
     const QWidget* client = main.centralWidget();
-    const int needed = dock.sizeHint().width() +
-                       main.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr,
-                                                 &main) -
-                       (client->width() - client->minimumWidth());
+    const int needed =
+        dock.sizeHint().width() +
+        main.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &main) -
+        (client->width() - client->minimumWidth());
     if (needed <= 0)
         return;
     QRect place = main.geometry();
