@@ -100,6 +100,7 @@ int main(int argc, char** argv)
 {
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
+    ScreenDensity::UseWholeScales();
     ScreenDensity::FollowXServer(argc, argv);
     QApplication app(argc, argv);
     // A save cut short by a logout or a kill leaves no temporary file beside its target.

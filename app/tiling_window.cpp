@@ -109,6 +109,17 @@ void TilingWindow::Draw()
                 painter.drawImage(place, around_[std::size_t(i)]);
         }
     }
-    lblRepeated->setPixmap(QPixmap::fromImage(repeated_));
-    lblAmong->setPixmap(QPixmap::fromImage(among_));
+    lblRepeated->setPixmap(OnScreen(repeated_));
+    lblAmong->setPixmap(OnScreen(among_));
+}
+
+QPixmap TilingWindow::OnScreen(const QImage& picture) const
+{
+    // In the screen's own pixels, each pixel a block of them: a label smooths a picture of fewer
+    // pixels than the screen shows it in, blending a tile's colours.
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap = QPixmap::fromImage(
+        picture.scaled(picture.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(ratio);
+    return pixmap;
 }

@@ -27,6 +27,7 @@ public:
 
 private:
     void Draw();
+    QPixmap OnScreen(const QImage& picture) const;
 
     QLabel* about_;
     QLabel* lblRepeated;

@@ -1,6 +1,7 @@
 #include "image/bitmap_header.h"
 #include "tests/app/main_window_fixture.h"
 
+#include "app/tiling_window.h"
 #include "assembler/recipe.h"
 #include "browser/host_text.h"
 
@@ -914,19 +915,31 @@ TEST_F(WindowOnDisk, SavingOntoALinkedTilesetKeepsTheLink)
     EXPECT_EQ(ui.SaveDialogFolders, (std::vector<std::string>{dir / "c/Maps"}));
 }
 
-TEST_F(AtTwiceTheScale, TilesAreDrawnAsWholePixels)
+TEST_F(AtTheScreensScale, TilesAreDrawnAsWholePixels)
 {
-    Load(TestPicture(96, 72, 24, 7));
-    Button("cmdAdd")->click();
-    for (const char* name : {"Picture2", "pbxTilePreview"}) {
-        PictureBox* box = Picture(name);
-        const QImage drawn = box->grab().toImage();
-        ASSERT_EQ(drawn.size(), box->size() * 2) << name;
-        // Every screen pixel of the tile is the colour of the picture pixel it belongs to.
-        for (int y = 0; y < 72 * 2; ++y)
-            for (int x = 0; x < 96 * 2; ++x)
-                ASSERT_EQ(drawn.pixel(x, y), box->Image().pixel(x / 2, y / 2))
-                    << name << " at " << x << "," << y;
+    AddTiles(2);
+    PictureBox* preview = Picture("pbxTilePreview");
+    EXPECT_EQ(BlockSize(preview->grab().toImage(), preview->Image().copy(0, 0, 96, 72)), scale);
+    // The zoom view at each of its magnifications, its first cell the first tile.
+    PictureBox* zoom = Picture("Picture2");
+    const QImage first = ToQImage(Assembler::TileOf(form.Assembler().Grid(), 0));
+    for (const auto& [entry, times] :
+         {std::pair{"mnuZoom1", 1}, {"mnuZoom2", 2}, {"mnuZoom3", 3}}) {
+        Entry(entry)->trigger();
+        EXPECT_EQ(BlockSize(zoom->grab().toImage(), first), times * scale) << entry;
+    }
+    // The tiling preview of the second tile, at 1 x and 2 x.
+    Entry("mnuZoom1")->trigger();
+    QTest::mouseClick(zoom, Qt::LeftButton, {}, CellCentre(0, 1));
+    Entry("mnuTilingAssembler")->trigger();
+    auto* tiling = form.findChild<TilingWindow*>("frmTilingAssembler");
+    ASSERT_NE(tiling, nullptr);
+    const QImage repeated = tiling->Repeated();
+    for (const int times : {1, 2}) {
+        tiling->SetMagnification(times);
+        EXPECT_EQ(BlockSize(tiling->findChild<QLabel*>("lblRepeated")->grab().toImage(), repeated),
+                  times * scale)
+            << times << " x";
     }
 }
 

@@ -850,3 +850,30 @@ TEST_F(MainWindow, TheFileListShowsEachFilesPictureAndTheStatusLineItsSize)
     Entry("mnuFilePictures")->trigger();
     EXPECT_TRUE(List()->item(0)->icon().isNull());
 }
+
+namespace {
+
+using namespace WindowTests;
+
+// Laid out at the scale of its pictures: on every tab each control lies whole inside the frame
+// that holds it, the zoom view's picture and bars and the previews among them.
+TEST_F(AtTheScreensScale, EveryControlLiesInsideItsFrame)
+{
+    for (int tab = 1; tab <= 3; ++tab) {
+        SelectTab(tab);
+        for (const QGroupBox* frame : form.centralWidget()->findChildren<QGroupBox*>()) {
+            if (!frame->isVisible())
+                continue;
+            for (const QWidget* control :
+                 frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->isVisible()) {
+                    EXPECT_TRUE(frame->rect().contains(control->geometry()))
+                        << control->objectName().toStdString() << " in "
+                        << frame->objectName().toStdString() << " on tab " << tab;
+                }
+            }
+        }
+    }
+}
+
+} // namespace

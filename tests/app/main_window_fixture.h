@@ -7,11 +7,14 @@
 #include <QTest>
 #include <QUrl>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 
 #include "app/form1.h"
+#include "app/qt_user_interface.h"
 #include "assembler/composition.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
@@ -110,7 +113,9 @@ protected:
 
     std::unique_ptr<Form1> MakeWindow(Fakes::ScriptedUserInterface& user)
     {
-        auto made = std::make_unique<Form1>(files, drives, user, 15.0);
+        // Laid out as the program lays its window out on this screen: 15 twips to a pixel at 96
+        // dpi.
+        auto made = std::make_unique<Form1>(files, drives, user, ScreenTwipsPerPixel());
         made->show();
         // Active, as the window a user works in is: the keyboard's focus and shortcuts reach it.
         made->activateWindow();
@@ -215,12 +220,35 @@ inline void Drop(QWidget* target, const std::vector<std::string>& paths)
     QApplication::sendEvent(target, &drop);
 }
 
-// As on a 192-dpi screen: these run on their own with QT_SCALE_FACTOR=2, beside the layout
-// tests of the window, and are left out of the run at the usual scale.
-class AtTwiceTheScale : public MainWindow
+// The size of the blocks in which `drawn` (a grab, in device pixels) shows `picture` from its
+// top-left corner, as much of it as the grab holds: every run of one colour, along every row and
+// column, as long as the first, and every block the colour of its pixel of the picture. 0 when
+// they are not: runs of 1, 2, 1, 2 pixels at 150 %, or colours blended. The picture's
+// neighbouring pixels must differ.
+inline int BlockSize(const QImage& drawn, const QImage& picture)
+{
+    int block = 1;
+    while (block < drawn.width() && drawn.pixel(block, 0) == drawn.pixel(0, 0))
+        ++block;
+    const int width = std::min(picture.width(), drawn.width() / block) * block;
+    const int height = std::min(picture.height(), drawn.height() / block) * block;
+    if (width == 0 || height == 0)
+        return 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (drawn.pixel(x, y) != picture.pixel(x / block, y / block))
+                return 0;
+    return block;
+}
+
+// As on the screens of the ctest entries app_tests_at_*_dpi, Qt's offscreen platform given one
+// screen of a density and a size each: these run only there, and are left out of the run at the
+// usual scale.
+class AtTheScreensScale : public MainWindow
 {
 protected:
-    void SetUp() override { ASSERT_EQ(form.devicePixelRatioF(), 2.0); }
+    // The whole magnification nearest to the screen's scale: a picture pixel's block at 1 x.
+    int scale = int(std::lround(form.devicePixelRatioF()));
 };
 
 } // namespace WindowTests

@@ -79,6 +79,14 @@ TEST_F(WindowOnDisk, TheRipNeverReplacesTheTilesetItRips)
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "c/Maps/grass2.bmp"));
 }
 
+TEST_F(AtTheScreensScale, TheRippersPreviewShowsEachPixelAsAWholeBlock)
+{
+    SelectTab(2);
+    const Image::ImageData tileset = TestPicture(288, 216, 8, 5);
+    Load(tileset);
+    EXPECT_EQ(BlockSize(Picture("pbxSetPreview")->grab().toImage(), ToQImage(tileset)), scale);
+}
+
 } // namespace
 
 namespace {

@@ -123,23 +123,24 @@ TEST_F(MainWindow, TheViewerShowsAVeryLargePictureAndRefusesOneBeyondItsRoom)
     EXPECT_NE(Find<QLabel>("lblInfo")->text().indexOf("4800 x 7200"), -1); // the picture before
 }
 
-TEST_F(AtTwiceTheScale, TheViewerUsesTheScreensPixelsAndKeepsTheColoursUnblurred)
+TEST_F(AtTheScreensScale, TheViewerUsesTheScreensPixelsAndKeepsTheColoursUnblurred)
 {
     SelectTab(3);
     auto* viewer = Find<QLabel>("imgViewer");
     const Image::ImageData tileset = TestPicture(288, 216, 8, 3);
     Load(tileset);
     const QPixmap shown = viewer->pixmap();
-    EXPECT_EQ(shown.devicePixelRatio(), 2.0);
-    EXPECT_EQ(shown.size(), viewer->contentsRect().size() * 2);
-    // Enlarged, no pixel is a blend of its neighbours: each is a colour of the palette.
-    std::set<QRgb> palette;
-    for (const Image::PaletteEntry& entry : tileset.Palette)
-        palette.insert(qRgb(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
-    const QImage image = shown.toImage();
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ASSERT_TRUE(palette.count(image.pixel(x, y))) << x << "," << y;
+    EXPECT_EQ(shown.devicePixelRatio(), viewer->devicePixelRatioF());
+    EXPECT_EQ(shown.size(), viewer->contentsRect().size() * viewer->devicePixelRatioF());
+    // Fitted at its own size, at 100 % and at 200 %: each pixel a block of whole screen pixels
+    // in the colour of its palette entry, never a blend of its neighbours.
+    const QImage picture = ToQImage(tileset);
+    EXPECT_EQ(BlockSize(viewer->grab(viewer->contentsRect()).toImage(), picture), scale);
+    auto* zoomed = Find<QLabel>("imgZoomed");
+    for (const auto& [entry, times] : {std::pair{"mnuActual", 1}, {"mnuDouble", 2}}) {
+        Entry(entry)->trigger();
+        EXPECT_EQ(BlockSize(zoomed->grab().toImage(), picture), times * scale) << entry;
+    }
 }
 
 } // namespace

@@ -1,0 +1,14 @@
+// The window tests run real widgets; they need one application object for the whole run, scaled
+// as the program's own.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "app/screen_density.h"
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    ScreenDensity::UseWholeScales();
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}
