@@ -42,7 +42,7 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
 {
     setObjectName("Form1");
     setWindowTitle("Quorvant - eat 'em up, yum!");
-    setFixedSize(Px(WindowWidthTwips), Px(WindowHeightTwips)); // the width the tab strip takes
+    setFixedSize(FirstClientSize(twipsPerPixel_)); // the width the tab strip takes
     BuildControls();
     bar_ = std::make_unique<MenuBar>(*this, settings != nullptr);
     // The sizes are those of the area below the menu bar: the window is that and the bar, as tall
@@ -50,7 +50,7 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
     // at that size, its smallest, and may grow.
     setMinimumSize(0, 0);
     setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    centralWidget()->setMinimumSize(Px(WindowWidthTwips), Px(WindowHeightTwips));
+    centralWidget()->setMinimumSize(FirstClientSize(twipsPerPixel_));
     layout()->setSizeConstraint(QLayout::SetMinimumSize);
     layout()->activate();
     resize(minimumSize());
@@ -98,6 +98,12 @@ Form1::Form1(Platform::FileSystem& files, Platform::Drives& drives, Platform::Us
 }
 
 Form1::~Form1() = default;
+
+QSize Form1::FirstClientSize(double twipsPerPixel)
+{
+    return {TwipsToPixels(WindowWidthTwips, twipsPerPixel),
+            TwipsToPixels(WindowHeightTwips, twipsPerPixel)};
+}
 
 int Form1::Px(int twips) const
 {

@@ -64,6 +64,9 @@ public:
     // Keeps the window's place, the tree's folder and the pages' choices in the settings.
     void Remember();
 
+    // The area below the menu bar at the window's first size, in pixels at `twipsPerPixel`.
+    static QSize FirstClientSize(double twipsPerPixel);
+
     // The place a window kept at `kept` takes on screens whose free areas are `screens`: kept
     // when a screen holds it whole, its size alone (centred on the first screen) when a screen
     // holds that, otherwise nothing (an empty rectangle) and the first size stands.

@@ -86,8 +86,11 @@ bool AnsweredOnTheCommandLine(int argc, char** argv)
                    "options\nand the recent tilesets are kept in ~/.config/Quorvant/quorvant.conf "
                    "(the folder\n$XDG_CONFIG_HOME names, when set); a damaged file is set aside "
                    "as\nquorvant.conf.damaged and the program starts as on a first start.\n\n"
-                   "Environment: on an X server that sets no Xft.dpi the window follows the "
-                   "server's\ndensity in whole steps; QT_SCALE_FACTOR chooses a scale by hand.\n\n"
+                   "Environment: the window is laid out at the screen's scale rounded to a whole "
+                   "one (150 %\nas 200 %), on an X server that sets no Xft.dpi at the server's "
+                   "own density, and at\nthe largest whole scale that fits where the screen is too "
+                   "small for it; QT_SCALE_FACTOR\nchooses a scale by hand, "
+                   "QT_SCALE_FACTOR_ROUNDING_POLICY=PassThrough keeps a fraction.\n\n"
                    "Exit status: 0 when the window is closed or Exit is chosen.\n\n"
                    "quorvant-tool(1) does the same jobs from the command line.\n";
             return true;
@@ -100,8 +103,7 @@ int main(int argc, char** argv)
 {
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
-    ScreenDensity::UseWholeScales();
-    ScreenDensity::FollowXServer(argc, argv);
+    ScreenDensity::ChooseScale(argc, argv, Form1::FirstClientSize(15.0));
     QApplication app(argc, argv);
     // A save cut short by a logout or a kill leaves no temporary file beside its target.
     Platform::RemoveTemporaryFilesOnSignals();
@@ -111,7 +113,7 @@ int main(int argc, char** argv)
     const std::unique_ptr<Platform::Registry> registry = Platform::MachineRegistry();
     const std::unique_ptr<Platform::ProgramStarter> starter = Platform::MachineProgramStarter();
     const std::string folder = Platform::ProgramFolder();
-    const double twipsPerPixel = ScreenTwipsPerPixel();
+    const double twipsPerPixel = ScreenDensity::TwipsPerPixel();
     const std::vector<std::string> named = FilesNamed();
     const std::unique_ptr<Settings> settings = Settings::Open(QString::fromStdString(folder));
     ui.RememberIn(*settings);

@@ -4,9 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QMessageBox>
-#include <QScreen>
 #include <cstdlib>
 
 #include "app/commands/save_name.h"
@@ -308,11 +306,4 @@ void QtUserInterface::EndProgramNow()
 {
     // At once: no window's closing routine, and so no offer to save, runs afterwards.
     std::_Exit(0);
-}
-
-double ScreenTwipsPerPixel()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
-    return 1440.0 / (dpi > 0 ? dpi : 96.0);
 }

@@ -54,6 +54,3 @@ private:
     QString lastRipTiles_;
     bool waiting_ = false;
 };
-
-// Twips per screen pixel: 1440 / the screen's logical dots per inch (15 at 96).
-double ScreenTwipsPerPixel();

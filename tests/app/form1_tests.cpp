@@ -855,6 +855,28 @@ namespace {
 
 using namespace WindowTests;
 
+// The first window, placed as the program places it, lies whole on the screen's free area, its
+// status line and the file list's foot with it, laid out at the scale its ctest entry gives
+// (QUORVANT_TEST_SCALE): the screen's own, or the largest whole scale that fits.
+TEST_F(AtTheScreensScale, TheFirstWindowFitsTheScreenWhole)
+{
+    bool given = false;
+    const double at = qEnvironmentVariable("QUORVANT_TEST_SCALE").toDouble(&given);
+    ASSERT_TRUE(given);
+    form.Start({});
+    const QRect free = form.screen()->availableGeometry();
+    const auto onScreen = [](const QWidget* widget) {
+        return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+    };
+    EXPECT_TRUE(free.contains(form.frameGeometry()));
+    EXPECT_TRUE(free.contains(onScreen(form.statusBar())));
+    EXPECT_TRUE(free.contains(onScreen(List())));
+    // The area below the menu bar is 682 x 578 pixels at scale 1.
+    const QSizeF client = QSizeF(form.centralWidget()->size()) * form.devicePixelRatioF();
+    EXPECT_NEAR(client.width(), 682 * at, 1);
+    EXPECT_NEAR(client.height(), 578 * at, 1);
+}
+
 // Laid out at the scale of its pictures: on every tab each control lies whole inside the frame
 // that holds it, the zoom view's picture and bars and the previews among them.
 TEST_F(AtTheScreensScale, EveryControlLiesInsideItsFrame)

@@ -14,7 +14,7 @@
 #include <set>
 
 #include "app/form1.h"
-#include "app/qt_user_interface.h"
+#include "app/screen_density.h"
 #include "assembler/composition.h"
 #include "assembler/grid_edit.h"
 #include "assembler/tile_grid.h"
@@ -113,9 +113,8 @@ protected:
 
     std::unique_ptr<Form1> MakeWindow(Fakes::ScriptedUserInterface& user)
     {
-        // Laid out as the program lays its window out on this screen: 15 twips to a pixel at 96
-        // dpi.
-        auto made = std::make_unique<Form1>(files, drives, user, ScreenTwipsPerPixel());
+        // Laid out as the program lays its window out on this screen.
+        auto made = std::make_unique<Form1>(files, drives, user, ScreenDensity::TwipsPerPixel());
         made->show();
         // Active, as the window a user works in is: the keyboard's focus and shortcuts reach it.
         made->activateWindow();

@@ -3,12 +3,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "app/form1.h"
 #include "app/screen_density.h"
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    ScreenDensity::UseWholeScales();
+    ScreenDensity::ChooseScale(argc, argv, Form1::FirstClientSize(15.0));
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }
