@@ -105,6 +105,7 @@ int main(int argc, char** argv)
         return 0;
     ScreenDensity::ChooseScale(argc, argv, Form1::FirstClientSize(15.0));
     QApplication app(argc, argv);
+    ScreenDensity::ScaleText();
     // A save cut short by a logout or a kill leaves no temporary file beside its target.
     Platform::RemoveTemporaryFilesOnSignals();
     Platform::MachineDrives drives;

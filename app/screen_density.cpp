@@ -1,5 +1,7 @@
 #include "app/screen_density.h"
 
+#include <QApplication>
+#include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
@@ -81,10 +83,26 @@ void ChooseScale(int argc, char** argv, QSize client)
         return;
     chosen = scale;
     // QT_SCALE_FACTOR multiplies the screen's factor. At a ratio that stays (125 %, where Qt
-    // keeps the screen's logical dpi at a factor of 1) the twips alone make the window smaller.
+    // keeps the screen's logical dpi at a factor of 1) the twips and ScaleText make the window
+    // smaller.
     const double factor =
         qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble() * scale / screen->Ratio;
     qputenv("QT_SCALE_FACTOR", QByteArray::number(factor, 'g', 17));
+}
+
+void ScaleText()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    QFont font = QApplication::font();
+    if (!chosen || !screen || font.pointSizeF() <= 0)
+        return;
+    // Text of a point size is drawn at the logical dpi.
+    const double textScale = screen->devicePixelRatio() * screen->logicalDotsPerInch() / 96.0;
+    if (std::abs(textScale - *chosen) < 0.01)
+        return;
+    // One font for all, the desktop's own for menus and the like giving way to it.
+    font.setPointSizeF(font.pointSizeF() * *chosen / textScale);
+    QApplication::setFont(font);
 }
 
 double TwipsPerPixel()

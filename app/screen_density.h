@@ -14,6 +14,10 @@ namespace ScreenDensity {
 // chosen by hand (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) stands. `argv` stays as it is.
 void ChooseScale(int argc, char** argv, QSize client);
 
+// Once the application is made: its text at the scale ChooseScale chose, where Qt keeps the
+// screen's own (125 % made 100 % on a small screen: Qt's factor stays 1, and its logical dpi 120).
+void ScaleText();
+
 // Once the application is made: the twips to a logical pixel that lay the window out at the
 // scale ChooseScale chose, or at the screen's own logical dots per inch (15 at 96 dpi).
 double TwipsPerPixel();

@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -875,6 +876,24 @@ TEST_F(AtTheScreensScale, TheFirstWindowFitsTheScreenWhole)
     const QSizeF client = QSizeF(form.centralWidget()->size()) * form.devicePixelRatioF();
     EXPECT_NEAR(client.width(), 682 * at, 1);
     EXPECT_NEAR(client.height(), 578 * at, 1);
+}
+
+// The text is laid out at the window's scale too: every button of every tab shows its whole
+// caption.
+TEST_F(AtTheScreensScale, EveryButtonShowsItsWholeCaption)
+{
+    if (QFontDatabase::families().isEmpty()) // Wine's offscreen platform finds none
+        GTEST_SKIP() << "no fonts to measure the captions in";
+    for (int tab = 1; tab <= 3; ++tab) {
+        SelectTab(tab);
+        for (const QPushButton* button : form.centralWidget()->findChildren<QPushButton*>()) {
+            if (!button->isVisible())
+                continue;
+            const QString caption = QString(button->text()).remove('&');
+            EXPECT_LE(button->fontMetrics().horizontalAdvance(caption), button->width() - 4)
+                << caption.toStdString() << " on tab " << tab;
+        }
+    }
 }
 
 // Laid out at the scale of its pictures: on every tab each control lies whole inside the frame

@@ -11,5 +11,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     ScreenDensity::ChooseScale(argc, argv, Form1::FirstClientSize(15.0));
     QApplication app(argc, argv);
+    ScreenDensity::ScaleText();
     return RUN_ALL_TESTS();
 }
