@@ -112,7 +112,7 @@ void AssemblerPage::ConnectEntries()
     saveEntry_ = own("mnuSave", [this] { SaveTileset(); });
     // A tileset with a file goes back to it; a new one is asked for as Save Tileset asks.
     saveInPlaceEntry_ = own("mnuSaveInPlace", [this] {
-        SaveTileset({workshop_.TilesetPath(), {}});
+        SaveTileset({workshop_.FileIsCurrent() ? workshop_.TilesetPath() : std::string(), {}});
     });
     saveAsEntry_ = own("mnuSaveAs", [this] { SaveTileset({{}, workshop_.TilesetPath()}); });
     savePaletteEntry_ =
@@ -379,7 +379,8 @@ QString AssemblerPage::StatusText() const
     const std::string& path = workshop_.TilesetPath();
     const Commands::AssemblerFacts facts{
         .TilesetName = path.empty() ? std::string() : Browser::ShownFileName(path).toStdString(),
-        .SavesTo = Browser::TextOfHostPath(path).toStdString(),
+        .SavesTo =
+            workshop_.FileIsCurrent() ? Browser::TextOfHostPath(path).toStdString() : std::string(),
         .Modified = workshop_.Document().IsModified(),
         .Tiles = Grid().TileCount(),
         .Rows = Grid().Rows,

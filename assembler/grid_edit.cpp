@@ -211,6 +211,7 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
     snapshot.OpenedFill = state.OpenedFill;
     snapshot.ChosenPalette = state.ChosenPalette;
     snapshot.ChosenPaletteName = state.ChosenPaletteName;
+    snapshot.ChosenPaletteFile = state.ChosenPaletteFile;
     snapshot.KeyColour = state.KeyColour;
     snapshot.ZoomBackground = state.ZoomBackground;
     const std::vector<std::shared_ptr<const Image::ImageData>> none;
@@ -220,7 +221,9 @@ GridHistory::Snapshot GridHistory::Take(const AssemblerState& state) const
         // A change touches few tiles: the same tile is found at its old place or one beside it.
         std::shared_ptr<const Image::ImageData> shared;
         for (std::size_t j : {i, i + 1, i - 1})
-            if (!shared && j < previous.size() && *previous[j] == tiles[i])
+            // Shared only with its origin: a recipe makes the tile it names.
+            if (!shared && j < previous.size() && *previous[j] == tiles[i] &&
+                previous[j]->From == tiles[i].From)
                 shared = previous[j];
         snapshot.Tiles.push_back(shared ? shared
                                         : std::make_shared<const Image::ImageData>(tiles[i]));
@@ -242,6 +245,7 @@ void GridHistory::Restore(AssemblerState& state) const
     state.OpenedFill = snapshot.OpenedFill;
     state.ChosenPalette = snapshot.ChosenPalette;
     state.ChosenPaletteName = snapshot.ChosenPaletteName;
+    state.ChosenPaletteFile = snapshot.ChosenPaletteFile;
     state.KeyColour = snapshot.KeyColour;
     state.ZoomBackground = snapshot.ZoomBackground;
 }
@@ -251,7 +255,16 @@ void GridHistory::Reset(const AssemblerState& state)
     states_.clear();
     at_ = 0;
     states_.push_back(Take(state));
+    states_.back().Id = ++lastId_;
     saved_ = 0;
+}
+
+bool GridHistory::Reaches(std::uint64_t id) const
+{
+    for (std::size_t i = 0; i <= at_ && i < states_.size(); ++i)
+        if (states_[i].Id == id)
+            return true;
+    return false;
 }
 
 void GridHistory::Record(const AssemblerState& state, std::string label, std::optional<int> place,
@@ -264,6 +277,7 @@ void GridHistory::Record(const AssemblerState& state, std::string label, std::op
     snapshot.PlaceBefore = placeBefore ? placeBefore : place;
     snapshot.Chosen = std::move(chosen);
     snapshot.ChosenBefore = std::move(chosenBefore);
+    snapshot.Id = ++lastId_;
     states_.resize(at_ + 1);
     if (saved_ && *saved_ > at_)
         saved_.reset(); // the saved state was undone and is now beyond reach

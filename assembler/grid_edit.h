@@ -114,6 +114,10 @@ public:
     void MarkSaved() { saved_ = at_; }
     // Whether the grid is as it was when last saved or cleared.
     bool AtSaved() const { return saved_ == at_; }
+    // The state reached now, named once for all; and whether the state `id` is it or one it was
+    // reached through (not undone since).
+    std::uint64_t StateId() const { return states_.empty() ? 0 : states_[at_].Id; }
+    bool Reaches(std::uint64_t id) const;
 
 private:
     struct Snapshot
@@ -126,6 +130,7 @@ private:
         std::vector<Image::PaletteEntry>
             ChosenPalette; // empty but for the steps after one was chosen
         std::string ChosenPaletteName;
+        std::string ChosenPaletteFile;
         std::int32_t KeyColour = 0;
         std::optional<std::int32_t> ZoomBackground;
         std::string Label;              // the change that led here
@@ -133,6 +138,7 @@ private:
         std::optional<int> PlaceBefore; // where that tile was before it
         std::set<int> Chosen;           // the tiles it names, after it and before it
         std::set<int> ChosenBefore;
+        std::uint64_t Id = 0; // one of its own, never given again
     };
 
     Snapshot Take(const AssemblerState& state) const;
@@ -141,6 +147,7 @@ private:
     std::vector<Snapshot> states_;
     std::set<int> chosenByLastStep_;
     std::size_t at_ = 0;
+    std::uint64_t lastId_ = 0;
     std::optional<std::size_t> saved_;
 };
 

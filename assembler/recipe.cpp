@@ -46,10 +46,19 @@ std::string Utf8(const std::u8string& text)
 // where it can be, whole where it cannot (another drive).
 std::string Relative(const std::string& path, const std::string& recipePath)
 {
-    const std::filesystem::path folder = PathOf(recipePath).parent_path();
-    const std::filesystem::path relative = PathOf(path).lexically_relative(folder);
-    if (relative.empty() || PathOf(path).root_name() != folder.root_name())
-        return Utf8(PathOf(path).generic_u8string());
+    // Both from the root, so that a name given from the working folder is one the recipe's
+    // folder finds.
+    std::error_code unknown;
+    std::filesystem::path file =
+        std::filesystem::absolute(PathOf(path), unknown).lexically_normal();
+    const std::filesystem::path folder =
+        std::filesystem::absolute(PathOf(recipePath), unknown).lexically_normal().parent_path();
+    if (unknown)
+        file = PathOf(path);
+    const std::filesystem::path relative = file.lexically_relative(folder);
+    if (relative.empty() || !Platform::SameNameIgnoringCase(Utf8(file.root_name().u8string()),
+                                                            Utf8(folder.root_name().u8string())))
+        return Utf8(file.generic_u8string());
     return Utf8(relative.generic_u8string());
 }
 
@@ -276,7 +285,14 @@ Platform::Result<Recipe> ReadRecipe(const std::string& path, Platform::FileSyste
 Platform::Result<void> WriteRecipe(const std::string& path, const Recipe& recipe,
                                    Platform::FileSystem& files)
 {
-    return WriteTextFile(path, RecipeText(recipe), files);
+    std::string text;
+    try {
+        text = RecipeText(recipe);
+    } catch (const nlohmann::json::exception&) {
+        // A name the disk gives in bytes that are no UTF-8 text, which JSON cannot hold.
+        return Refused("a file it names has a name that is not UTF-8 text", path);
+    }
+    return WriteTextFile(path, text, files);
 }
 
 Platform::Result<void> WriteTextFile(const std::string& path, const std::string& text,
@@ -364,9 +380,9 @@ Platform::Result<AssemblerState> BuildGrid(const Recipe& recipe, const std::stri
     state.Columns = recipe.Columns;
     state.KeyColour = recipe.KeyColour;
     std::optional<OpenedTileset> base;
+    Image::ImageData picture; // the base tileset, whose cells are cut by their number
     if (!recipe.Base.empty()) {
         const std::string path = RecipeFilePath(recipePath, recipe.Base);
-        Image::ImageData picture;
         TRY(Image::ReadBitmap(path, picture, files, Platform::RunStraight));
         Platform::Result<OpenedTileset> opened = OpenTileset(picture);
         if (!opened) {
@@ -405,13 +421,21 @@ Platform::Result<AssemblerState> BuildGrid(const Recipe& recipe, const std::stri
     for (std::size_t i = 0; i < recipe.Tiles.size(); ++i) {
         const RecipeTile& cell = recipe.Tiles[i];
         if (cell.BaseCell >= 0) {
-            if (cell.BaseCell >= int(base->Tiles.size()))
+            // Blank cells after its last tile are cells too: a tile saved there is one.
+            const int cells = base->Columns * base->Rows;
+            if (cell.BaseCell >= cells)
                 return Refused("tile " + std::to_string(i + 1) + " is cell " +
                                    std::to_string(cell.BaseCell + 1) +
-                                   " of the base tileset, which has " +
-                                   std::to_string(base->Tiles.size()),
+                                   " of the base tileset, which has " + std::to_string(cells),
                                recipePath);
-            tiles.push_back(base->Tiles[std::size_t(cell.BaseCell)]);
+            if (cell.BaseCell < int(base->Tiles.size())) {
+                tiles.push_back(base->Tiles[std::size_t(cell.BaseCell)]);
+                continue;
+            }
+            Image::ImageData tile = base->Tiles.front();
+            Image::CutTile(picture, cell.BaseCell / base->Rows, cell.BaseCell % base->Rows, tile);
+            tile.From.BaseCell = cell.BaseCell;
+            tiles.push_back(std::move(tile));
             continue;
         }
         const std::string path = RecipeFilePath(recipePath, cell.File);

@@ -71,6 +71,10 @@ public:
     // The tiles the last Undo or Redo chose again: a step of several tiles brings back all of them.
     const std::set<int>& ChosenByLastStep() const { return history_.ChosenByLastStep(); }
 
+    // The state of the grid now, named once for all, and whether the state `id` is it or one it
+    // was reached through (not undone since).
+    std::uint64_t StateId() const { return history_.StateId(); }
+    bool Reaches(std::uint64_t id) const { return history_.Reaches(id); }
     // Whether the tileset holds changes that were neither saved nor cleared.
     bool IsModified() const { return touched_ || !history_.AtSaved(); }
     // The grid as it is now is what the disk holds.

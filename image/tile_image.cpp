@@ -37,7 +37,10 @@ void CopyImage(const ImageData& source, ImageData& destination)
         std::copy_n(source.Palette.begin(), std::min<std::size_t>(source.Palette.size(), 256),
                     destination.Palette.begin());
     destination.Pixels = source.Pixels;
-    destination.From = source.From; // a recipe makes the copy as it made the tile
+    // A copy is the same tile: a recipe makes it as it made the tile, and an opened tileset's
+    // tile keeps its indices.
+    destination.From = source.From;
+    destination.OwnIndices = source.OwnIndices;
 }
 
 void DrawImage(Platform::DrawingSurface& surface, const ImageData& image)

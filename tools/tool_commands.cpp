@@ -400,14 +400,12 @@ Result<int> Build(Context& c)
         c.out << outputName << (same ? " is what " : " is not what ") << recipePath << " makes\n";
         return same ? Success : Failure;
     }
-    // Its own base is the one file it may read and write: the base is read whole first, and its
-    // cells make themselves again.
+    // Its own base and palette are the files it may read and write: both are read whole before
+    // anything is written, and the base's cells make themselves again.
     std::vector<std::string> inputs = {recipePath};
     for (const Assembler::RecipeTile& tile : recipe.Tiles)
         if (tile.BaseCell < 0)
             inputs.push_back(Assembler::RecipeFilePath(recipePath, tile.File));
-    if (!recipe.Palette.empty())
-        inputs.push_back(Assembler::RecipeFilePath(recipePath, recipe.Palette));
     TRY(CheckNotRead(outputName, inputs, c.files));
     TRY(Image::WritePicture(outputName, tileset, c.files));
     c.out << "wrote " << outputName << " (" << Describe(tileset.Width, tileset.Height, 8) << ", "

@@ -29,10 +29,12 @@ void AssemblerFiles::LoadTile(const std::string& path)
     std::optional<Platform::Failure> gap = workshop_.CurrentTileGap();
     (void)guarded([&] {
         const auto read = Image::ReadBitmap(path, tile, files_, guarded);
-        if (!read)
+        if (!read) {
             ShowFailure(read.Error(), ui_);
-        else // a tile with gaps is shown, but never added
+        } else { // a tile with gaps is shown, but never added
             gap = read->Whole ? std::nullopt : std::optional(Image::MissingParts(path));
+            tile.From = Image::Origin{path, {}, -1}; // as read, nothing done to it yet
+        }
         tilePath = path;
     });
     workshop_.LoadCurrentTile(std::move(tile), tilePath, gap);
@@ -67,6 +69,7 @@ bool AssemblerFiles::OpenIntoGrid(const Image::ImageData& picture, const std::st
 bool AssemblerFiles::OpenTilesetFile(const std::string& path)
 {
     if (Assembler::IsRecipeName(path)) {
+        // Read first, as a tileset is: a recipe that cannot be used asks nothing.
         const std::optional<RecipeGrid> made = ReadRecipeGrid(path, files_, ui_);
         if (!made ||
             !OfferToSave("Save the tiles of this tileset before another one takes their place?"))

@@ -71,7 +71,9 @@ bool SaveRecipe(Workshop& workshop, const std::string& folder, Platform::FileSys
 {
     if (workshop.Grid().Empty())
         return false;
-    const std::string& tilesetPath = workshop.TilesetPath();
+    // A grid its file never held (undone past its opening) names no tileset yet.
+    const std::string tilesetPath =
+        workshop.FileIsCurrent() ? workshop.TilesetPath() : std::string();
     const std::string beside =
         tilesetPath.empty() ? std::string() : Assembler::RecipeBeside(tilesetPath);
     const std::size_t name = Platform::FileNameStart(beside);

@@ -391,7 +391,6 @@ void Workshop::LoadCurrentTile(Image::ImageData tile, std::string path,
 {
     currentTile_ = std::move(tile);
     currentTilePath_ = std::move(path);
-    currentTile_.From = Image::Origin{currentTilePath_, {}, -1}; // as read, nothing done to it yet
     currentTileGap_ = std::move(gap);
     effectsOn_ = true;
     Changed(WorkshopNotice::What::CurrentTile);
@@ -530,6 +529,7 @@ void Workshop::Open(const Assembler::OpenedTileset& opened, std::string path)
     for (const Image::ImageData& tile : opened.Tiles)
         asOpened_.push_back(Assembler::CellPixels(tile, 0, 0));
     document_.Open(opened);
+    fileState_ = document_.StateId();
     Changed(WorkshopNotice::What::Opened);
 }
 
@@ -608,15 +608,23 @@ void Workshop::OpenRecipe(const Assembler::AssemblerState& grid, std::string til
     basePath_ = std::move(basePath);
     asOpened_.clear();
     document_.OpenGrid(grid);
+    fileState_ = document_.StateId();
     Changed(WorkshopNotice::What::Opened);
 }
 
 void Workshop::MarkSaved(std::string path)
 {
     if (!path.empty()) {
-        // The tileset the opened tiles were cut from now holds them where they stand.
-        if (path == basePath_)
+        if (!FileIsCurrent()) {
+            // A grid its file never held starts afresh with the file it is saved to.
+            basePath_.clear();
+            recipePath_.clear();
+            asOpened_.clear();
+            fileState_ = document_.StateId();
+        } else if (path == basePath_) {
+            // The tileset the opened tiles were cut from now holds them where they stand.
             document_.Rebase();
+        }
         tilesetPath_ = std::move(path);
     }
     document_.MarkSaved();

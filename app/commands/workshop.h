@@ -161,12 +161,17 @@ public:
     // The grid's recipe, which every save keeps up to date: empty until one is saved or opened.
     const std::string& RecipePath() const { return recipePath_; }
     void KeepRecipeIn(std::string path) { recipePath_ = std::move(path); }
-    // The tileset whose cells the grid's opened tiles are: the one opened, or written over since.
-    const std::string& BasePath() const { return basePath_; }
+    // The tileset whose cells the grid's opened tiles are: the one opened, or written over since;
+    // empty when the grid is not that tileset's any more.
+    std::string BasePath() const { return FileIsCurrent() ? basePath_ : std::string(); }
 
     // The tiles of the tileset as it was opened, by their colours, in the rip's numbers: what a
     // renumbering starts from. Empty for a grid that was not opened from a tileset.
-    const std::vector<Assembler::TilePixels>& NumberedAsOpened() const { return asOpened_; }
+    const std::vector<Assembler::TilePixels>& NumberedAsOpened() const
+    {
+        static const std::vector<Assembler::TilePixels> none;
+        return FileIsCurrent() ? asOpened_ : none;
+    }
 
     // Every file the grid's tiles were read from.
     std::set<std::string> SourceFiles() const;
@@ -186,6 +191,9 @@ public:
     void RefreshTiles(const std::vector<std::pair<int, Image::ImageData>>& fresh);
     // The file the grid was last opened from or saved to; empty for a new tileset.
     const std::string& TilesetPath() const { return tilesetPath_; }
+    // Whether that file is this grid's: an Undo past the step that opened or first saved it
+    // leaves a grid the file never held, which Save must not write over it unasked.
+    bool FileIsCurrent() const { return !tilesetPath_.empty() && document_.Reaches(fileState_); }
     // A command meant to change the grid found nothing to change.
     void MarkModified() { document_.MarkModified(); }
 
@@ -246,10 +254,11 @@ private:
     std::set<int> selection_; // holds selected_ and the others chosen with it
     int anchor_ = 0;          // where Shift reaches from: the tile last selected alone
     Image::ImageData currentTile_;
-    std::string currentTilePath_;                 // the file the current tile was read from
-    std::string tilesetPath_;                     // the file the grid was opened from or saved to
-    std::string basePath_;                        // the tileset the opened tiles are cells of
-    std::string recipePath_;                      // the recipe every save keeps up to date
+    std::string currentTilePath_; // the file the current tile was read from
+    std::string tilesetPath_;     // the file the grid was opened from or saved to
+    std::string basePath_;        // the tileset the opened tiles are cells of
+    std::string recipePath_;      // the recipe every save keeps up to date
+    std::uint64_t fileState_ = 0; // the grid\'s state when its file became the tileset\'s
     std::map<std::string, bool> changedSources_;  // changed since read: whether it is gone
     std::vector<Assembler::TilePixels> asOpened_; // the opened tileset's tiles, for renumbering
     std::optional<Platform::Failure>

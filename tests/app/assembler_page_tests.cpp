@@ -795,6 +795,23 @@ TEST_F(MainWindow, SaveWritesATilesetBackToItsOwnFileAndSaveAsOffersIt)
     ASSERT_TRUE(Image::ReadBitmap("/c/other.bmp", written, files, Platform::RunStraight));
     EXPECT_EQ(written, TestSupport::ComposeExhaustively(form.Assembler().Grid()));
 
+    // Undone past the opening, the grid is not the file's: Save asks.
+    Entry("mnuSetClear")->trigger();
+    Entry("mnuUndo")->trigger();
+    const std::size_t asked = ui.SaveDialogFolders.size();
+    ui.SaveNames = {"/c/elsewhere.bmp"};
+    press(QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(ui.SaveDialogFolders.size(), asked + 1);
+    ui.OpenNames = {"/c/other.bmp"};
+    Entry("mnuOpen")->trigger();
+    Entry("mnuUndo")->trigger();
+    ui.SaveNames = {"/c/undone.bmp"};
+    press(QKeySequence(Qt::Key_F2));
+    EXPECT_EQ(ui.SaveDialogFolders.size(), asked + 2);
+    EXPECT_EQ(files.Bytes("/c/undone.bmp"), files.Bytes("/c/elsewhere.bmp"));
+    ui.OpenNames = {"/c/other.bmp"};
+    Entry("mnuOpen")->trigger();
+
     ClickDrive(form, "Empty (D:)"); // the list elsewhere: Save As keeps to the tileset's folder
     ui.SaveNames = {"/c/as.bmp"};
     press(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -1407,4 +1424,25 @@ TEST_F(WindowOnDisk, ARecipeThatCannotBeUsedIsOneBoxAndTheGridStays)
         EXPECT_EQ(form->Assembler().Grid().TileCount(), 1);
         EXPECT_TRUE(form->Assembler().Document().IsModified());
     }
+}
+
+// A blank tile the grid keeps after its last one is a cell of its base too: saved over the base,
+// the recipe still makes it.
+TEST_F(WindowOnDisk, ARecipeKeepsABlankLastTileOfItsBase)
+{
+    Image::ImageData set = TestPicture(96, 216, 8, 3);
+    std::fill(set.Pixels.begin() + 96 * 72, set.Pixels.begin() + 96 * 144, set.Pixels[0]);
+    Put("c/Maps/gap.bmp", MakeBmp(set));
+    ui.OpenNames = {dir / "c/Maps/gap.bmp"};
+    Find<QAction>("mnuOpen")->trigger();
+    ASSERT_EQ(form->Assembler().Grid().TileCount(), 3); // the blank cell before the last a tile
+    QTest::mouseClick(Find<PictureBox>("Picture2"), Qt::LeftButton, {}, CellCentre(0, 2));
+    Find<QAction>("mnuRemove")->trigger();
+    ui.TextNames = {dir / "c/Maps/gap.quorvant"};
+    Find<QAction>("mnuSaveRecipe")->trigger();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_F2);
+    EXPECT_EQ(BuiltFrom(dir / "c/Maps/gap.quorvant", dir / "built.bmp", files),
+              Bytes("c/Maps/gap.bmp"));
 }

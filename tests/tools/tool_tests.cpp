@@ -762,6 +762,24 @@ TEST_F(ToolCommand, BuildMakesWhatAssembleWroteFromItsRecipeWhereverTheyAreMoved
     EXPECT_EQ(Run({"build", "--check", dir / "moved/set.quorvant"}), Tool::Failure);
 }
 
+// Names given from the working folder are written as the recipe's folder finds them.
+TEST_F(ToolCommand, ARecipeNamesTilesGivenFromTheWorkingFolderAsItsOwnFolderFindsThem)
+{
+    std::filesystem::create_directories(dir.Path() / "tiles");
+    Put("tiles/t.bmp", MakeBmp(TestPicture(96, 72, 8, 4)));
+    std::filesystem::create_directories(dir.Path() / "out");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path() / "tiles");
+    const int again =
+        Run({"assemble", "-o", dir / "out/set.bmp", "--recipe", dir / "out/set.quorvant", "t.bmp"});
+    std::filesystem::current_path(before);
+    ASSERT_EQ(again, Tool::Success) << err.str();
+    const std::vector<std::uint8_t> made = Bytes(dir / "out/set.bmp");
+    ASSERT_EQ(Run({"build", "-o", dir / "out/again.bmp", dir / "out/set.quorvant"}), Tool::Success)
+        << err.str();
+    EXPECT_EQ(Bytes(dir / "out/again.bmp"), made);
+}
+
 // A recipe that cannot be used is one line and exit 1, and nothing is written.
 TEST_F(ToolCommand, BuildRefusesARecipeItCannotUseInOneLineWritingNothing)
 {

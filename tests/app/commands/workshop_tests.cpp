@@ -337,6 +337,20 @@ TEST_F(WorkshopTest, TheEffectsChangeTheCurrentTileAndTheSavedColoursFollowTheGr
     EXPECT_EQ(notices.back().Change, What::Cleared);
 }
 
+// Undo brings back the palette file with the palette, so that a recipe names the one in use.
+TEST_F(WorkshopTest, UndoBringsBackThePaletteFileWithItsColours)
+{
+    Fill(2);
+    const std::vector<PaletteEntry> colours = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+    workshop.UsePalette(colours, "a.gpl", "/p/a.gpl");
+    workshop.UsePalette(colours, "b.gpl", "/p/b.gpl");
+    (void)workshop.Run(CommandId::Undo);
+    EXPECT_EQ(workshop.Grid().ChosenPaletteFile, "/p/a.gpl");
+    (void)workshop.Run(CommandId::UseFirstTilesPalette);
+    (void)workshop.Run(CommandId::Undo);
+    EXPECT_EQ(workshop.Grid().ChosenPaletteFile, "/p/a.gpl");
+}
+
 TEST_F(WorkshopTest, APaletteChosenIsWhatTheSaveComposesOntoUntilTheFirstTilesIsTakenBack)
 {
     Fill(4);
