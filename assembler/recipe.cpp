@@ -109,8 +109,12 @@ Platform::Result<const Json*> Field(const Json& object, const char* key, Test te
 
 Platform::Result<int> Number(const Json& object, const char* key, int least, int most)
 {
+    // Unsigned ones too, so that a huge one is told as it stands, never wrapped round.
     const Json* value = TRY(Field(
         object, key, [](const Json& v) { return v.is_number_integer(); }, "a whole number"));
+    if (value->is_number_unsigned() && value->get<std::uint64_t>() > std::uint64_t(most))
+        return Refused(std::string("its \"") + key + "\" is " + value->dump() + ", not " +
+                       std::to_string(least) + " to " + std::to_string(most));
     const auto n = value->get<std::int64_t>();
     if (n < least || n > most)
         return Refused(std::string("its \"") + key + "\" is " + std::to_string(n) + ", not " +
@@ -131,6 +135,8 @@ Platform::Result<RecipeTile> TileOfJson(const Json& cell, std::size_t index)
     if (!cell.is_object())
         return Refused(which + " is not an object");
     RecipeTile tile;
+    if (cell.contains("base cell") && cell.contains("file"))
+        return Refused(which + " names both a file and a base cell");
     if (cell.contains("base cell")) {
         auto cellNumber = Number(cell, "base cell", 1, GridColumns * GridRows);
         if (!cellNumber)
@@ -138,9 +144,11 @@ Platform::Result<RecipeTile> TileOfJson(const Json& cell, std::size_t index)
         tile.BaseCell = cellNumber.Value() - 1;
         return tile;
     }
+    if (!cell.contains("file"))
+        return Refused(which + " names neither a file nor a base cell");
     auto file = Text(cell, "file");
     if (!file || file.Value().empty())
-        return Refused(which + " names neither a file nor a base cell");
+        return Refused(which + ": its \"file\" is not the name of a file");
     tile.File = file.Value();
     if (const auto steps = cell.find("steps"); steps != cell.end()) {
         if (!steps->is_array())
@@ -237,6 +245,8 @@ Platform::Result<Recipe> ParseRecipe(std::string_view text)
                        std::to_string(Recipe::FormatVersion) + ")");
     Recipe recipe;
     recipe.Tileset = TRY(Text(json, "tileset"));
+    if (recipe.Tileset.empty() || recipe.Tileset.back() == '/' || recipe.Tileset.back() == '\\')
+        return Refused("its \"tileset\" names no file");
     recipe.Base = TRY(Text(json, "base", false));
     recipe.Columns = TRY(Number(json, "columns", 0, GridColumns));
     recipe.Rows = TRY(Number(json, "rows", 1, GridRows));

@@ -1,6 +1,7 @@
 #include "app/commands/recipe_command.h"
 
 #include <algorithm>
+#include <set>
 
 #include "app/commands/failure_box.h"
 #include "assembler/grid_edit.h"
@@ -151,6 +152,7 @@ void RefreshChangedTiles(Workshop& workshop, Platform::FileSystem& files,
 {
     std::vector<std::pair<int, Image::ImageData>> fresh;
     std::vector<std::string> unread;
+    std::set<std::string> told; // a source of several tiles is named once
     for (const int place : workshop.TilesWithNewerSources()) {
         const Image::Origin& from = Assembler::TileOf(workshop.Grid(), place).From;
         if (workshop.SourceGone(from.File))
@@ -159,7 +161,7 @@ void RefreshChangedTiles(Workshop& workshop, Platform::FileSystem& files,
             Assembler::MakeFromSource(from.File, from.Steps, files);
         if (tile)
             fresh.emplace_back(place, tile.ReleaseValue());
-        else if (std::find(unread.begin(), unread.end(), from.File) == unread.end())
+        else if (told.insert(from.File).second)
             unread.push_back(from.File + " (" + tile.Error().Reason + ")");
     }
     workshop.RefreshTiles(fresh);

@@ -797,6 +797,15 @@ TEST_F(ToolCommand, BuildRefusesARecipeItCannotUseInOneLineWritingNothing)
         {"an unknown version", head + "\"version\": 7, \"tiles\": []}",
          "its version 7 is not one this program knows"},
         {"a damaged file", head.substr(0, 40), "it is not a recipe"},
+        {"a huge number",
+         "{\"format\": \"Quorvant recipe\", \"tileset\": \"out.bmp\", \"columns\": 0, "
+         "\"rows\": 18446744073709551615, \"key colour\": \"#000000\", \"version\": 1, "
+         "\"tiles\": []}",
+         "its \"rows\" is 18446744073709551615"},
+        {"a tile of both kinds",
+         head + "\"version\": 1, \"base\": \"b.bmp\", \"tiles\": [{\"file\": \"t.bmp\", "
+                "\"base cell\": 1}]}",
+         "names both a file and a base cell"},
         {"an unknown step",
          head + "\"version\": 1, \"tiles\": [{\"file\": \"t.bmp\", \"steps\": "
                 "[\"shake\"]}]}",
