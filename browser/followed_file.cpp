@@ -1,6 +1,7 @@
 #include "browser/followed_file.h"
 
 #include <QFileInfo>
+#include <cstdint>
 
 #include "browser/host_text.h"
 #include "browser/outside_changes.h"
@@ -25,6 +26,11 @@ FollowedFile::FollowedFile(OutsideChanges& changes, std::function<void()> change
     // the file's own watch has ended.
     connect(&watcher_, &QFileSystemWatcher::fileChanged, this, &FollowedFile::Noticed);
     connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, &FollowedFile::Noticed);
+}
+
+FollowedFile::~FollowedFile()
+{
+    *alive_ = false;
 }
 
 void FollowedFile::Follow(const std::string& hostPath)
@@ -74,9 +80,13 @@ void FollowedFile::Settle()
     if (!watcher_.files().contains(path) && QFileInfo::exists(path))
         watcher_.addPath(path);
     const bool gone = now.isEmpty();
-    changes_.Post("followed " + path_, [this, gone, followed = path_] {
-        // While the news waited, the view may have gone on to another file.
-        if (path_ != followed)
+    // Keyed by this follower: another one of the same file has news of its own.
+    const std::string key =
+        "followed " + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + " " + path_;
+    changes_.Post(key, [this, alive = alive_, gone, followed = path_] {
+        // While the news waited, the follower may have gone, or the view gone on to another
+        // file.
+        if (!*alive || path_ != followed)
             return;
         if (gone) {
             Follow({});

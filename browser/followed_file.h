@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QTimer>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Browser {
@@ -19,6 +20,7 @@ class FollowedFile : public QObject
 public:
     FollowedFile(OutsideChanges& changes, std::function<void()> changed,
                  std::function<void()> gone);
+    ~FollowedFile() override;
 
     // Follows `hostPath` from now on; an empty path follows nothing, and the path followed
     // already goes on as it is.
@@ -38,6 +40,8 @@ private:
     QString stamp_;
     QFileSystemWatcher watcher_;
     QTimer settle_;
+    // Cleared as this goes: news that waited behind a box finds it gone and is dropped.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace Browser
