@@ -313,6 +313,29 @@ TEST_F(BrowserTest, NewsOfAFollowedFileIsForTheFileStillShown)
     EXPECT_EQ(changed, 0);
 }
 
+// A follower that goes while its news waits behind a box leaves nothing to run; two followers
+// of one file each hear of it.
+TEST_F(BrowserTest, NewsOfAFollowerThatWentIsDroppedAndEachFollowerHasItsOwn)
+{
+    int gone = 0, kept = 0;
+    const std::string a = dir / "c/Maps/a.bmp";
+    auto going = std::make_unique<Browser::FollowedFile>(
+        changes, [&] {}, [&] { ++gone; });
+    Browser::FollowedFile staying(
+        changes, [&] {}, [&] { ++kept; });
+    going->Follow(a);
+    staying.Follow(a);
+    {
+        const Browser::OutsideChanges::Hold box(changes);
+        std::filesystem::remove(TestSupport::PathOf(a));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return changes.Waiting() == 2; }, 5000));
+        going.reset();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return changes.Waiting() == 0; }, 5000));
+    EXPECT_EQ(gone, 0);
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(BrowserTest, AClickListsTheFolderOnceAndTellsTheWindow)
 {
     // A first click on a folder reads the folder once, not once for the node and once for the
