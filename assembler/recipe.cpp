@@ -270,20 +270,12 @@ Platform::Result<Recipe> ParseRecipe(std::string_view text)
 
 Platform::Result<Recipe> ReadRecipe(const std::string& path, Platform::FileSystem& files)
 {
-    std::string text;
-    bool tooLarge = false;
-    TRY(Platform::Attempt([&] {
-        auto in = files.OpenForReading(path);
-        tooLarge = in->Size() > LargestRecipe;
-        if (!tooLarge) {
-            text.resize(std::size_t(in->Size()));
-            text.resize(in->ReadUpTo(0, text.data(), text.size()));
-        }
-        in->Close();
-    }));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    TRY(Platform::Attempt([&] { bytes = Platform::ReadSmallFile(files, path, LargestRecipe); }));
     Platform::Result<Recipe> recipe =
-        tooLarge ? Platform::Result<Recipe>(Refused("it is larger than a recipe can be (1 MB)"))
-                 : ParseRecipe(text);
+        !bytes ? Platform::Result<Recipe>(Refused("it is larger than a recipe can be (1 MB)"))
+               : ParseRecipe(
+                     std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
     if (!recipe) {
         Platform::Failure failure = recipe.ReleaseError();
         failure.Path = path;

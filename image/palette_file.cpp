@@ -191,21 +191,11 @@ Platform::Result<std::vector<PaletteEntry>> ColoursOf(const std::vector<std::uin
 Platform::Result<std::vector<PaletteEntry>> ReadPalette(const std::string& fileName,
                                                         Platform::FileSystem& files)
 {
-    constexpr std::uint64_t Largest = 1 << 20;
-    std::vector<std::uint8_t> bytes;
-    bool tooLarge = false;
-    TRY(Platform::Attempt([&] {
-        auto in = files.OpenForReading(fileName);
-        tooLarge = in->Size() > Largest;
-        if (!tooLarge) {
-            bytes.resize(std::size_t(in->Size()));
-            bytes.resize(in->ReadUpTo(0, bytes.data(), bytes.size()));
-        }
-        in->Close();
-    }));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    TRY(Platform::Attempt([&] { bytes = Platform::ReadSmallFile(files, fileName, 1 << 20); }));
     Platform::Result<Colours> colours =
-        tooLarge ? Refused("it is larger than a palette file can be (1 MB)")
-                 : ColoursOf(bytes, FormatOf(fileName));
+        !bytes ? Refused("it is larger than a palette file can be (1 MB)")
+               : ColoursOf(*bytes, FormatOf(fileName));
     if (!colours) {
         Platform::Failure failure = colours.ReleaseError();
         failure.Path = fileName;

@@ -73,4 +73,17 @@ void InputFile::ReadBlocksExactly(std::uint64_t offset, const std::vector<Block>
         throw ShortReadError(Name());
 }
 
+std::optional<std::vector<std::uint8_t>> ReadSmallFile(FileSystem& files, const std::string& path,
+                                                       std::uint64_t largest)
+{
+    auto in = files.OpenForReading(path);
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (in->Size() <= largest) {
+        bytes.emplace(std::size_t(in->Size()));
+        bytes->resize(in->ReadUpTo(0, bytes->data(), bytes->size()));
+    }
+    in->Close();
+    return bytes;
+}
+
 } // namespace Platform

@@ -156,4 +156,9 @@ public:
     virtual std::vector<FolderEntry> ListFolder(const std::string& path) = 0;
 };
 
+// The bytes of the small file `path` (a palette, a recipe), read whole; nothing when it holds
+// more than `largest`, which is not read. Throws the file layer's FileError.
+std::optional<std::vector<std::uint8_t>> ReadSmallFile(FileSystem& files, const std::string& path,
+                                                       std::uint64_t largest);
+
 } // namespace Platform

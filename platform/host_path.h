@@ -20,6 +20,10 @@ std::string JoinHostPath(const std::string& folder, const std::string& name);
 // drive's colon on Windows), or 0 when there is none. What comes before it are folders.
 std::size_t FileNameStart(const std::string& path);
 
+// The folder `path` names its file in, without the separator before the name but with a root's
+// ("/", "C:\\"); empty when the path names no folder.
+std::string FolderOfHostPath(const std::string& path);
+
 // Case-blind equality of two names (ASCII letters fold; other bytes compare as they are): only
 // for listing, where "*.bmp" matches a.BMP as users moving files from Windows expect.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -78,10 +78,7 @@ bool SaveRecipe(Workshop& workshop, const std::string& folder, Platform::FileSys
     const std::string beside =
         tilesetPath.empty() ? std::string() : Assembler::RecipeBeside(tilesetPath);
     const std::size_t name = Platform::FileNameStart(beside);
-    std::string start = beside.empty() ? folder : beside.substr(0, name);
-    if (start.size() > 1 && (start.back() == '/' || start.back() == '\\') &&
-        start[start.size() - 2] != ':')
-        start.pop_back();
+    const std::string start = beside.empty() ? folder : Platform::FolderOfHostPath(beside);
     const std::string chosen =
         ui.AskSaveTextName(start, Platform::TextFor::Recipe, beside.substr(name));
     if (chosen.empty())
@@ -131,9 +128,7 @@ bool SaveRenumbering(Workshop& workshop, const std::string& folder, Platform::Fi
         tileset.substr(name,
                        dot != std::string::npos && dot > name ? dot - name : std::string::npos) +
         " renumbering.tsv";
-    std::string start = name > 0 ? tileset.substr(0, name) : folder;
-    if (name > 1 && start[start.size() - 2] != ':')
-        start.pop_back();
+    const std::string start = name > 0 ? Platform::FolderOfHostPath(tileset) : folder;
     const std::string chosen = ui.AskSaveTextName(start, Platform::TextFor::Renumbering, offered);
     if (chosen.empty())
         return false;

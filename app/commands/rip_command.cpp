@@ -36,9 +36,7 @@ bool ReplacingAgreed(const Image::ImageData& source, const std::string& chosenNa
     if (existing == 0)
         return true;
     const std::size_t nameStart = Platform::FileNameStart(chosenName);
-    std::string folder = chosenName.substr(0, nameStart);
-    if (folder.size() > 1 && folder[folder.size() - 2] != ':')
-        folder.pop_back(); // the separator, but a root's ("/", "C:\\")
+    const std::string folder = Platform::FolderOfHostPath(chosenName);
     const std::string where = folder.empty() ? "the current folder" : folder;
     const std::string text =
         count == 1

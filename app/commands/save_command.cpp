@@ -22,10 +22,8 @@ Platform::Result<std::string> SaveTileset(const Assembler::AssemblerState& state
     std::string fileName = to.File;
     if (fileName.empty()) {
         const std::size_t name = Platform::FileNameStart(to.Offered);
-        std::string folder = to.Offered.empty() ? currentFolder : to.Offered.substr(0, name);
-        // The folder without its last separator, but a root's ("/", "C:\\") kept whole.
-        if (!to.Offered.empty() && folder.size() > 1 && folder[folder.size() - 2] != ':')
-            folder.pop_back();
+        const std::string folder =
+            to.Offered.empty() ? currentFolder : Platform::FolderOfHostPath(to.Offered);
         (void)guarded([&] {
             fileName =
                 ui.AskSaveFileName(folder, Platform::SaveFor::Tileset, to.Offered.substr(name));
